@@ -1,0 +1,50 @@
+#pragma once
+
+// Control surface of the stand-in host library: what tests and the
+// command-line host use to set the host's answers and to read back what the
+// module asked of it. Not part of the interfaces the module calls.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ravo/plugin2/iface/HostExport.h"
+#include "ravo/plugin2/iface/ILogger.h"
+
+namespace ravo::host {
+
+struct LogLine {
+    std::uint32_t level;
+    std::string text;
+};
+
+// The host's one logger. It keeps every line it is given.
+class RAVO_HOST_API RecordingLogger : public plugin2::iface::ILogger {
+public:
+    void log(std::uint32_t level, const std::string& text) override;
+    bool isEnabled(std::uint32_t level) override;
+
+    // Lowest level that isEnabled answers true for (default 0: all levels).
+    void setMinimumLevel(std::uint32_t level);
+    std::vector<LogLine> lines() const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+    std::uint32_t minimumLevel_ = 0;
+};
+
+RAVO_HOST_API RecordingLogger& hostLogger();
+
+// When false, the logger factory (id 8) answers null.
+RAVO_HOST_API void setLoggerAvailable(bool available);
+
+// Every call the module makes on a host object, in order, as one text each
+// ("Registry.announceVersions(...)", "getFactoryFuncById(8)", ...).
+RAVO_HOST_API void recordCall(const std::string& call);
+RAVO_HOST_API std::vector<std::string> recordedCalls();
+RAVO_HOST_API void clearRecordedCalls();
+
+}  // namespace ravo::host
