@@ -1,0 +1,41 @@
+#pragma once
+
+// Loads a plug-in module the way the host library does: dlopen, the
+// initialisation entry with the host's registry, the type list, and the
+// service getters found by the names the module registered.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ravo/host/HostObjects.h"
+#include "ravo/plugin2/iface/HostExport.h"
+
+namespace ravo::host {
+
+class RAVO_HOST_API ModuleLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class RAVO_HOST_API LoadedModule {
+public:
+    // Throws ModuleLoadError when the file cannot be loaded or lacks an entry.
+    explicit LoadedModule(const std::string& path);
+    ~LoadedModule();
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+
+    bool initialize(Registry& registry);
+    std::vector<std::int32_t> types();
+    // The address of an exported symbol, or null.
+    void* symbol(const std::string& name) const;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    void* handle_ = nullptr;
+};
+
+}  // namespace ravo::host

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kavrelrules_54_0 {
+class IKXValidator;
+}
+
+namespace ravo::plugin {
+
+// The module's one validator, created on first use.
+const kavrelrules_54_0::IKXValidator& getValidatorInstance();
+
+}  // namespace ravo::plugin

@@ -1,0 +1,106 @@
+// Loads the built module through the stand-in host exactly as the host
+// library does and checks what it announces and registers.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ravo/host/ModuleLoader.h"
+#include "ravo/host/StandInHost.h"
+
+namespace {
+
+using ravo::host::LoadedModule;
+using ravo::host::Registry;
+using TextMap = ravo::plugin2::iface::TextMap;
+
+const TextMap kBaseMap = {
+    {"Label-Information", "6.0"},
+    {"Datenart", "77"},
+    {"Veranlagungszeitraum", "2016"},
+    {"ZAL Runtime-Version", "54_0"},
+};
+
+class ModuleLoad : public ::testing::Test {
+protected:
+    LoadedModule module{RAVO_MODULE_PATH};
+};
+
+TEST_F(ModuleLoad, AnnouncesVersionsAndRegistersFourServicesInOrder) {
+    Registry registry;
+    ravo::host::clearRecordedCalls();
+    EXPECT_TRUE(module.initialize(registry));
+
+    ASSERT_EQ(registry.announcedVersions, (std::vector<std::string>{"43, 2, 4, 0", "2025, 43, 2, 4", "42.0.0.0"}));
+    ASSERT_EQ(registry.registrations.size(), 4u);
+    const std::pair<int, const char*> expected[] = {
+        {1, "ravo_plugin_get_selectlistservice_euer"},
+        {4, "ravo_plugin_get_processinginformation_service_euer"},
+        {7, "ravo_plugin_get_schema_resolver_service_euer"},
+        {2, "ravo_plugin_get_dataprocessing_service_euer"},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(registry.registrations[i].kind, expected[i].first);
+        EXPECT_EQ(registry.registrations[i].getterName, expected[i].second);
+        EXPECT_EQ(registry.registrations[i].dataTypeId, "EUER_2016");
+    }
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(registry.registrations[i].properties, kBaseMap) << i;
+
+    TextMap extended = kBaseMap;
+    extended["ZAL Paketbezeichnung"] = "";
+    extended["Druckvorlage-Information"] = "2016_77.xml*6.0";
+    EXPECT_EQ(registry.registrations[3].properties, extended);
+
+    // The announcement comes first, then the registrations; nothing else is asked of the host.
+    const auto calls = ravo::host::recordedCalls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[1], "Registry.announceVersions(43, 2, 4, 0 | 2025, 43, 2, 4 | 42.0.0.0)");
+    EXPECT_EQ(calls[5], "Registry.registerService(2, ravo_plugin_get_dataprocessing_service_euer, EUER_2016)");
+}
+
+TEST_F(ModuleLoad, InitialisingAgainDoesTheSameAgain) {
+    Registry first, second;
+    module.initialize(first);
+    module.initialize(second);
+    ASSERT_EQ(second.registrations.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(first.registrations[i].properties, second.registrations[i].properties);
+}
+
+TEST_F(ModuleLoad, TypeListGetsTheSingleValueTwo) {
+    EXPECT_EQ(module.types(), (std::vector<std::int32_t>{2}));
+}
+
+TEST_F(ModuleLoad, ValidatorFactoryPairIsExportedUnderItsQualifiedName) {
+    // Mangled names of ravo_77_2016::ErzeugeKXValidator_ravo_77_2016() and
+    // ravo_77_2016::ReleaseKXValidator_ravo_77_2016(const KXValidator_ravo_77_2016*).
+    EXPECT_NE(module.symbol("_ZN12ravo_77_201631ErzeugeKXValidator_ravo_77_2016Ev"), nullptr);
+    EXPECT_NE(module.symbol("_ZN12ravo_77_201631ReleaseKXValidator_ravo_77_2016EPKNS_24KXValidator_ravo_77_2016E"),
+              nullptr);
+    EXPECT_EQ(module.symbol("ErzeugeKXValidator_ravo_77_2016"), nullptr);
+}
+
+TEST_F(ModuleLoad, InternalsAreNotExported) {
+    EXPECT_EQ(module.symbol("_ZN4ravo6plugin16initializePluginERNS_7plugin24iface15IPluginRegistryE"), nullptr);
+    EXPECT_EQ(module.symbol("_ZN4ravo4util13errorCodeNameEi"), nullptr);
+    EXPECT_EQ(module.symbol("_ZTIN5boost3any11placeholderE"), nullptr);
+}
+
+TEST(ModuleFile, VersionMarkersAreStoredInTheBuiltFile) {
+    std::ifstream in(RAVO_MODULE_PATH, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("\xC2\xA7RAVOVERSIONPROD=43, 2, 4, 0"), std::string::npos);
+    EXPECT_NE(bytes.find("\xC2\xA7RAVOVERSIONFILE=2025, 43, 2, 4"), std::string::npos);
+}
+
+TEST(ModuleFile, MissingModuleIsAClearError) {
+    try {
+        LoadedModule missing("/nonexistent/libnothing.so");
+        FAIL();
+    } catch (const ravo::host::ModuleLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot load module \"/nonexistent/libnothing.so\""), std::string::npos);
+    }
+}
+
+}  // namespace
