@@ -13,9 +13,9 @@ namespace {
 // Tax-office numbers and Land numbers of the default profile: a small, valid
 // sample, enough for the example declarations.
 constexpr const char* kDefaultProfile = R"({
-  "flags": {"testCase": false, "printWanted": false, "noFileCheck": false,
-            "errorRulesOnly": false, "hintRulesOnly": false, "orderKeyWanted": false},
-  "texts": {"procedure": "send-NoSig", "producerId": "00000", "pdfTarget": ""},
+  "flags": {"allRules": true, "printWanted": false, "released": true, "ruleKindChoice": true,
+            "releaseDateCheck": false, "noFileWrite": false, "testCase": false, "authenticated": false},
+  "texts": {"procedureName": "EUER", "procedure": "send-NoSig", "producerId": "00000", "pdfTarget": ""},
   "settings": {},
   "yesNoSettings": {},
   "taxOffices": ["1116", "2166", "2241", "2613", "3046", "4151", "5117", "9198", "9201"],

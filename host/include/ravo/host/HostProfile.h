@@ -16,7 +16,10 @@
 namespace ravo::host {
 
 struct RAVO_HOST_API HostProfile {
-    // Flags and texts of the processing object, by name ("testCase", "printWanted", ...).
+    // Flags of the processing object and its transfer data: "allRules",
+    // "printWanted", "released", "ruleKindChoice", "releaseDateCheck",
+    // "noFileWrite", "testCase", "authenticated". Texts: "procedureName",
+    // "procedure", "producerId", "pdfTarget".
     std::map<std::string, bool> flags;
     std::map<std::string, std::string> texts;
     // Settings object: text and yes/no settings by key.

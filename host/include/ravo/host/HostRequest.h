@@ -1,0 +1,129 @@
+#pragma once
+
+// The stand-in host's request, processing object, error collector and
+// tax-number service. They answer from the active host profile and keep what
+// the module hands them, so that tests and the command-line host can show it.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ravo/plugin2/iface/HostExport.h"
+#include "ravo/plugin2/iface/IErrorCollector.h"
+#include "ravo/plugin2/iface/IRequest.h"
+#include "ravo/plugin2/iface/ITaxNumberService.h"
+
+namespace ravo::host {
+
+class RAVO_HOST_API ProcedureRecord : public plugin2::iface::IProcedureRecord {
+public:
+    std::string getName() const override;
+    void setReceiverKind(const std::string& kind) override;
+    void setReceiverText(const std::string& text) override;
+    std::optional<std::string> receiverKind, receiverText;
+};
+
+class RAVO_HOST_API TransferData : public plugin2::iface::ITransferData {
+public:
+    std::string getProducerId() const override;
+    std::string getProcedure() const override;
+    bool isAuthenticated() const override;
+};
+
+class RAVO_HOST_API ProcessingObject : public plugin2::iface::IProcessingObject {
+public:
+    plugin2::iface::IProcedureRecord* getProcedureRecord() override;
+    plugin2::iface::ITransferData* getTransferData() override;
+    bool isAllRules() const override;
+    bool isPrintWanted() const override;
+    bool isReleased() const override;
+    bool isRuleKindChoice() const override;
+    bool isReleaseDateCheck() const override;
+    std::string getPdfTarget() const override;
+    bool isNoFileWrite() const override;
+    bool isTestCase() const override;
+
+    ProcedureRecord procedure;
+    TransferData transfer;
+};
+
+class RAVO_HOST_API Request : public plugin2::iface::IRequest {
+public:
+    explicit Request(std::string inputXml);
+    std::string getInputXml() const override;
+    plugin2::iface::IProcessingObject* getProcessingObject() override;
+    plugin2::iface::INutzdaten* getNutzdaten() override;
+    void setNutzdaten(std::unique_ptr<plugin2::iface::INutzdaten> list) override;
+    void setDataPartSpan(std::int64_t start, std::int64_t length) override;
+    void setWrittenDataBlock(const std::string& xml) override;
+
+    std::string inputXml;
+    ProcessingObject processing;
+    std::unique_ptr<plugin2::iface::INutzdaten> nutzdaten;
+    std::optional<std::pair<std::int64_t, std::int64_t>> dataPartSpan;
+    std::optional<std::string> writtenDataBlock;
+};
+
+// One error or hint record; a value the module did not set stays empty.
+class RAVO_HOST_API ErrorRecord : public plugin2::iface::IErrorRecord {
+public:
+    std::string getErrorId() const override;
+    void setTicket(const std::string& v) override;
+    void setFieldName(const std::string& v) override;
+    void setLastIndex(const std::string& v) override;
+    void setFirstIndex(const std::string& v) override;
+    void setFormLine(const std::string& v) override;
+    void setContext(const plugin2::iface::TextPairs& v) override;
+    void setUsb(const std::string& v) override;
+    void setPrivateNumber(const std::string& v) override;
+    void setRuleName(const std::string& v) override;
+    void setErrorId(const std::string& v) override;
+    void setText(const std::string& v) override;
+
+    // Set values by name, in the host's order: "ticket", "field", "lastIndex",
+    // "firstIndex", "formLine", "usb", "privateNumber", "ruleName", "errorId", "text".
+    std::map<std::string, std::string> values;
+    std::optional<plugin2::iface::TextPairs> context;
+};
+
+struct RAVO_HOST_API Finding {
+    std::string kind;  // "error" or "hint"
+    ErrorRecord record;
+};
+
+class RAVO_HOST_API ErrorCollector : public plugin2::iface::IErrorCollector {
+public:
+    void newRecord(std::unique_ptr<plugin2::iface::IErrorRecord>& record) override;
+    void addNumberedFinding(const std::string& ticket, std::int32_t id) override;
+    void addDetailedFinding(const plugin2::iface::DetailedFinding& finding) override;
+    void addError(const plugin2::iface::IErrorRecord& record) override;
+    void addHint(const plugin2::iface::IErrorRecord& record) override;
+    void setTeleNummer(const std::string& teleNummer, const std::string& ticket) override;
+    void setOrderKey(const std::string& orderKey, const std::string& ticket) override;
+    std::uint32_t getErrorCount() const override;
+
+    std::vector<Finding> findings;
+    std::vector<std::pair<std::string, std::int32_t>> numberedFindings;
+    std::vector<plugin2::iface::DetailedFinding> detailedFindings;
+    std::map<std::string, std::string> teleNummern;  // by ticket
+    std::map<std::string, std::string> orderKeys;    // by ticket
+};
+
+class RAVO_HOST_API TaxNumberService : public plugin2::iface::ITaxNumberService {
+public:
+    std::uint32_t printTaxNumber(const std::string& taxNumber, std::string& printText) override;
+    bool isTaxOfficeKnown(std::int32_t federalTaxOfficeNumber) override;
+    std::string getLandCode(const std::string& landNumber, std::string& result) override;
+    std::unique_ptr<plugin2::iface::IHostFormatting> getFormatting(const std::string& key) override;
+    std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> getCheckDigitMethod(const std::string& a,
+                                                                               const std::string& b,
+                                                                               const std::string& c) override;
+    std::vector<std::pair<std::string, std::string>> getPairList(std::uint32_t id) override;
+    bool isLandCodeKnown(const std::string& landCode) override;
+    std::set<std::string> getWordsToAvoid() override;
+    bool answerPassedOn(const std::string& question) override;
+};
+
+}  // namespace ravo::host

@@ -1,0 +1,223 @@
+#include "ravo/host/HostRequest.h"
+
+#include "ravo/host/HostProfile.h"
+#include "ravo/host/StandInHost.h"
+
+namespace ravo::host {
+namespace {
+
+bool flag(const char* name) {
+    const auto& f = activeProfile().flags;
+    const auto it = f.find(name);
+    return it != f.end() && it->second;
+}
+
+std::string text(const char* name) {
+    const auto& t = activeProfile().texts;
+    const auto it = t.find(name);
+    return it == t.end() ? std::string() : it->second;
+}
+
+bool recordedFlag(const char* call, const char* name) {
+    recordCall(call);
+    return flag(name);
+}
+
+}  // namespace
+
+std::string ProcedureRecord::getName() const {
+    recordCall("ProcedureRecord.getName()");
+    return text("procedureName");
+}
+void ProcedureRecord::setReceiverKind(const std::string& kind) {
+    recordCall("ProcedureRecord.setReceiverKind(" + kind + ")");
+    receiverKind = kind;
+}
+void ProcedureRecord::setReceiverText(const std::string& t) {
+    recordCall("ProcedureRecord.setReceiverText(" + t + ")");
+    receiverText = t;
+}
+
+std::string TransferData::getProducerId() const {
+    recordCall("TransferData.getProducerId()");
+    return text("producerId");
+}
+std::string TransferData::getProcedure() const {
+    recordCall("TransferData.getProcedure()");
+    return text("procedure");
+}
+bool TransferData::isAuthenticated() const { return recordedFlag("TransferData.isAuthenticated()", "authenticated"); }
+
+plugin2::iface::IProcedureRecord* ProcessingObject::getProcedureRecord() {
+    recordCall("ProcessingObject.getProcedureRecord()");
+    return &procedure;
+}
+plugin2::iface::ITransferData* ProcessingObject::getTransferData() {
+    recordCall("ProcessingObject.getTransferData()");
+    return &transfer;
+}
+bool ProcessingObject::isAllRules() const { return recordedFlag("ProcessingObject.isAllRules()", "allRules"); }
+bool ProcessingObject::isPrintWanted() const { return recordedFlag("ProcessingObject.isPrintWanted()", "printWanted"); }
+bool ProcessingObject::isReleased() const { return recordedFlag("ProcessingObject.isReleased()", "released"); }
+bool ProcessingObject::isRuleKindChoice() const {
+    return recordedFlag("ProcessingObject.isRuleKindChoice()", "ruleKindChoice");
+}
+bool ProcessingObject::isReleaseDateCheck() const {
+    return recordedFlag("ProcessingObject.isReleaseDateCheck()", "releaseDateCheck");
+}
+std::string ProcessingObject::getPdfTarget() const {
+    recordCall("ProcessingObject.getPdfTarget()");
+    return text("pdfTarget");
+}
+bool ProcessingObject::isNoFileWrite() const { return recordedFlag("ProcessingObject.isNoFileWrite()", "noFileWrite"); }
+bool ProcessingObject::isTestCase() const { return recordedFlag("ProcessingObject.isTestCase()", "testCase"); }
+
+Request::Request(std::string xml) : inputXml(std::move(xml)) {}
+std::string Request::getInputXml() const {
+    recordCall("Request.getInputXml()");
+    return inputXml;
+}
+plugin2::iface::IProcessingObject* Request::getProcessingObject() {
+    recordCall("Request.getProcessingObject()");
+    return &processing;
+}
+plugin2::iface::INutzdaten* Request::getNutzdaten() {
+    recordCall("Request.getNutzdaten()");
+    return nutzdaten.get();
+}
+void Request::setNutzdaten(std::unique_ptr<plugin2::iface::INutzdaten> list) {
+    recordCall("Request.setNutzdaten()");
+    nutzdaten = std::move(list);
+}
+void Request::setDataPartSpan(std::int64_t start, std::int64_t length) {
+    recordCall("Request.setDataPartSpan(" + std::to_string(start) + ", " + std::to_string(length) + ")");
+    dataPartSpan = {start, length};
+}
+void Request::setWrittenDataBlock(const std::string& xml) {
+    recordCall("Request.setWrittenDataBlock(" + std::to_string(xml.size()) + " bytes)");
+    writtenDataBlock = xml;
+}
+
+std::string ErrorRecord::getErrorId() const {
+    const auto it = values.find("errorId");
+    return it == values.end() ? std::string() : it->second;
+}
+void ErrorRecord::setTicket(const std::string& v) { values["ticket"] = v; }
+void ErrorRecord::setFieldName(const std::string& v) { values["field"] = v; }
+void ErrorRecord::setLastIndex(const std::string& v) { values["lastIndex"] = v; }
+void ErrorRecord::setFirstIndex(const std::string& v) { values["firstIndex"] = v; }
+void ErrorRecord::setFormLine(const std::string& v) { values["formLine"] = v; }
+void ErrorRecord::setContext(const plugin2::iface::TextPairs& v) { context = v; }
+void ErrorRecord::setUsb(const std::string& v) { values["usb"] = v; }
+void ErrorRecord::setPrivateNumber(const std::string& v) { values["privateNumber"] = v; }
+void ErrorRecord::setRuleName(const std::string& v) { values["ruleName"] = v; }
+void ErrorRecord::setErrorId(const std::string& v) { values["errorId"] = v; }
+void ErrorRecord::setText(const std::string& v) { values["text"] = v; }
+
+void ErrorCollector::newRecord(std::unique_ptr<plugin2::iface::IErrorRecord>& record) {
+    recordCall("ErrorCollector.newRecord()");
+    record = std::make_unique<ErrorRecord>();
+}
+void ErrorCollector::addNumberedFinding(const std::string& ticket, std::int32_t id) {
+    recordCall("ErrorCollector.addNumberedFinding(" + ticket + ", " + std::to_string(id) + ")");
+    numberedFindings.emplace_back(ticket, id);
+}
+void ErrorCollector::addDetailedFinding(const plugin2::iface::DetailedFinding& finding) {
+    recordCall("ErrorCollector.addDetailedFinding(" + finding.ticket + ", " + finding.findingCode + ")");
+    detailedFindings.push_back(finding);
+}
+void ErrorCollector::addError(const plugin2::iface::IErrorRecord& record) {
+    recordCall("ErrorCollector.addError()");
+    if (const auto* r = dynamic_cast<const ErrorRecord*>(&record)) findings.push_back({"error", *r});
+}
+void ErrorCollector::addHint(const plugin2::iface::IErrorRecord& record) {
+    recordCall("ErrorCollector.addHint()");
+    if (const auto* r = dynamic_cast<const ErrorRecord*>(&record)) findings.push_back({"hint", *r});
+}
+void ErrorCollector::setTeleNummer(const std::string& teleNummer, const std::string& ticket) {
+    recordCall("ErrorCollector.setTeleNummer(" + teleNummer + ", " + ticket + ")");
+    teleNummern[ticket] = teleNummer;
+}
+void ErrorCollector::setOrderKey(const std::string& orderKey, const std::string& ticket) {
+    recordCall("ErrorCollector.setOrderKey(" + orderKey + ", " + ticket + ")");
+    orderKeys[ticket] = orderKey;
+}
+std::uint32_t ErrorCollector::getErrorCount() const {
+    recordCall("ErrorCollector.getErrorCount()");
+    std::uint32_t n = static_cast<std::uint32_t>(numberedFindings.size() + detailedFindings.size());
+    for (const auto& f : findings) n += f.kind == "error" ? 1 : 0;
+    return n;
+}
+
+namespace {
+
+class EmptyFormatting : public plugin2::iface::IHostFormatting {
+public:
+    std::uint32_t number1() const override { return 0; }
+    std::uint32_t number2() const override { return 0; }
+    std::uint32_t number3() const override { return 0; }
+    std::uint32_t number4() const override { return 0; }
+    void text1(std::string& out) const override { out.clear(); }
+    void text2(std::string& out) const override { out.clear(); }
+    void text3(std::string& out) const override { out.clear(); }
+    void text4(std::string& out) const override { out.clear(); }
+};
+
+class EmptyCheckDigitMethod : public plugin2::iface::IHostCheckDigitMethod {
+public:
+    std::string name() const override { return {}; }
+    std::vector<std::int32_t> weights() const override { return {}; }
+    std::vector<std::int32_t> summands() const override { return {}; }
+};
+
+}  // namespace
+
+std::uint32_t TaxNumberService::printTaxNumber(const std::string& taxNumber, std::string& printText) {
+    recordCall("TaxNumberService.printTaxNumber(" + taxNumber + ")");
+    printText = taxNumber;
+    return 0;
+}
+bool TaxNumberService::isTaxOfficeKnown(std::int32_t number) {
+    recordCall("TaxNumberService.isTaxOfficeKnown(" + std::to_string(number) + ")");
+    const std::string key = std::to_string(number);
+    return activeProfile().taxOffices.count(key) != 0;
+}
+std::string TaxNumberService::getLandCode(const std::string& landNumber, std::string& result) {
+    recordCall("TaxNumberService.getLandCode(" + landNumber + ")");
+    const auto& l = activeProfile().laender;
+    const auto it = l.find(landNumber);
+    result = it == l.end() ? std::string() : it->second;
+    return result;
+}
+std::unique_ptr<plugin2::iface::IHostFormatting> TaxNumberService::getFormatting(const std::string& key) {
+    recordCall("TaxNumberService.getFormatting(" + key + ")");
+    return std::make_unique<EmptyFormatting>();
+}
+std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> TaxNumberService::getCheckDigitMethod(const std::string& a,
+                                                                                             const std::string& b,
+                                                                                             const std::string& c) {
+    recordCall("TaxNumberService.getCheckDigitMethod(" + a + ", " + b + ", " + c + ")");
+    return std::make_unique<EmptyCheckDigitMethod>();
+}
+std::vector<std::pair<std::string, std::string>> TaxNumberService::getPairList(std::uint32_t id) {
+    recordCall("TaxNumberService.getPairList(" + std::to_string(id) + ")");
+    return {};
+}
+bool TaxNumberService::isLandCodeKnown(const std::string& landCode) {
+    recordCall("TaxNumberService.isLandCodeKnown(" + landCode + ")");
+    for (const auto& [number, code] : activeProfile().laender) {
+        if (code == landCode) return true;
+    }
+    return false;
+}
+std::set<std::string> TaxNumberService::getWordsToAvoid() {
+    recordCall("TaxNumberService.getWordsToAvoid()");
+    const auto& w = activeProfile().wordsToAvoid;
+    return {w.begin(), w.end()};
+}
+bool TaxNumberService::answerPassedOn(const std::string& question) {
+    recordCall("TaxNumberService.answerPassedOn(" + question + ")");
+    return false;
+}
+
+}  // namespace ravo::host
