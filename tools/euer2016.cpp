@@ -76,6 +76,7 @@ int runInfo(const CommonOptions& opt) {
         }
         doc["registrations"] = regs;
         doc["types"] = types;
+        doc["hostCalls"] = ravo::host::recordedCalls();
         if (opt.log) doc["log"] = logJson();
         std::cout << doc.dump(2) << "\n";
         return EXIT_OK;
@@ -95,6 +96,8 @@ int runInfo(const CommonOptions& opt) {
     for (const auto t : types) std::cout << " " << t;
     std::cout << "\n";
     if (opt.log) {
+        std::cout << "Host calls:\n";
+        for (const auto& call : ravo::host::recordedCalls()) std::cout << "  " << call << "\n";
         for (const auto& line : ravo::host::hostLogger().lines()) {
             std::cout << "[" << line.level << "] " << line.text << "\n";
         }
