@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ravo::util {
+
+// Turns a person's or firm's name into a code of exactly `length` capital
+// letters: firm-type words removed, consonants first, then the vowels from the
+// end, then "X". Never fails.
+std::string normalizeName(std::string name, std::uint32_t length);
+
+}  // namespace ravo::util
