@@ -16,9 +16,12 @@ constexpr std::int64_t MICROS_PER_MINUTE = 60 * MICROS_PER_SECOND;
 constexpr std::int64_t MICROS_PER_HOUR = 60 * MICROS_PER_MINUTE;
 constexpr std::int64_t MICROS_PER_DAY = 24 * MICROS_PER_HOUR;
 
-// A step larger than this leaves the supported years by far; beyond it the
-// tick arithmetic of the date-time type would overflow.
-constexpr __int128 MAX_STEP_MICROS = static_cast<__int128>(4000000000000000000LL);
+// The date-time type counts microseconds from day 0 of its day numbers. It
+// reads a calendar date back correctly (or refuses it with bad_year) only for
+// counts from 0 up to the start of the year 65536, where its 16-bit year
+// wraps round and a far-off instant would read as a supported year.
+constexpr std::int64_t DAY_NUMBER_OF_YEAR_65536 = 25657592;
+constexpr __int128 END_OF_READABLE_MICROS = static_cast<__int128>(DAY_NUMBER_OF_YEAR_65536) * MICROS_PER_DAY;
 
 // Order of instants: minus infinity, the dates, not-a-date-time, plus infinity.
 int rankOf(const DateTime& t) {
@@ -111,9 +114,18 @@ std::optional<DateTime> addMonthsOrNone(const DateTime& d, std::int64_t k) {
     return result;
 }
 
+// d plus k units. No check against the supported years; only a result that
+// the date-time type could no longer read back as its true date (or whose
+// tick count would overflow) raises bad_year.
 DateTime addMicros(const DateTime& d, std::int64_t k, std::int64_t unitMicros) {
     const __int128 step = static_cast<__int128>(k) * unitMicros;
-    if (step > MAX_STEP_MICROS || step < -MAX_STEP_MICROS) {
+    if (d.is_special()) {
+        return d;
+    }
+    const DateTime origin(date(1400, 1, 1));
+    const __int128 ticks = static_cast<__int128>((d - origin).total_microseconds()) +
+                           static_cast<__int128>(origin.date().day_number()) * MICROS_PER_DAY + step;
+    if (ticks < 0 || ticks >= END_OF_READABLE_MICROS) {
         throw boost::gregorian::bad_year();
     }
     return d + boost::posix_time::microseconds(static_cast<std::int64_t>(step));

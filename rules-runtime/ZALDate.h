@@ -53,7 +53,9 @@ public:
     static ZALDate min(const ZALDate& a, const ZALDate& b);
 
     // d plus n units (n truncated toward zero). Year and month steps that
-    // leave the years 1400 to 9999 raise boost::gregorian::bad_year.
+    // leave the years 1400 to 9999 raise boost::gregorian::bad_year; smaller
+    // units are not range-checked, except that a result whose calendar date
+    // could not be read back truly (past the year 65535) raises it too.
     static ZALDate addPeriod(const ZALDate& d, const ZALRationalNumber& n, int unit);
     // The whole units from a to b (negative when b is earlier).
     static ZALRationalNumber difference(const ZALDate& a, const ZALDate& b, int unit);

@@ -88,6 +88,10 @@ TEST(ZALDateTest, StepsOutsideTheSupportedYearsAreRefused) {
         // Beyond the tick range of the date-time type.
         {"2016-01-01", "2147483647", UNIT_DAY, ""},
         {"2016-01-01", "-2147483648", UNIT_HOUR, ""},
+        // Past the year 65535 the calendar year of the date-time type wraps
+        // round (this one would read as 2014); before its day 0 likewise.
+        {"2016-01-01", "23936000", UNIT_DAY, ""},
+        {"1400-01-01", "-2232401", UNIT_DAY, ""},
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(c.start + " + " + c.amount + " unit " + std::to_string(c.unit));
@@ -98,6 +102,11 @@ TEST(ZALDateTest, StepsOutsideTheSupportedYearsAreRefused) {
             EXPECT_STREQ(e.what(), "Year is out of valid range: 1400..9999");
         }
     }
+    // Day steps are not held to the supported years: the instant exists and
+    // compares; only reading its calendar date raises.
+    const ZALDate beyond = ZALDate::addPeriod(date("9999-12-31"), num("1"), UNIT_DAY);
+    EXPECT_TRUE(beyond.value() > at("9999-12-31"));
+    EXPECT_THROW((void)ZALDate::component(beyond, UNIT_YEAR), boost::gregorian::bad_year);
 }
 
 TEST(ZALDateTest, AddPeriodMarks) {
