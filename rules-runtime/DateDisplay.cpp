@@ -9,7 +9,8 @@ namespace kavrelrules_54_0 {
 
 namespace {
 
-const std::string kNull = "null";
+// constant-initialised, so it is usable from other files' static initialisers
+constexpr char kNull[] = "null";
 
 bool isKnownOrder(const std::string& order) {
     return order == "JMT" || order == "JTM" || order == "MTJ" || order == "MJT" || order == "TMJ" ||
