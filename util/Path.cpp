@@ -264,7 +264,7 @@ Path canonicalPath(const Path& path) {
         full += kSeparator;
         full += path.text();
     }
-    if (full.size() > kMaxCanonicalLength || full.find('\0') != std::string::npos) {
+    if (full.find('\0') != std::string::npos) {
         throw fail();
     }
 
@@ -292,6 +292,10 @@ Path canonicalPath(const Path& path) {
     }
     if (result.empty() || full.back() == kSeparator) {
         result += kSeparator;
+    }
+    // The limit holds for the canonical form, not for the text it came from.
+    if (result.size() > kMaxCanonicalLength) {
+        throw fail();
     }
     return Path(result);
 }

@@ -96,8 +96,13 @@ std::string transcodeToUtf8(const XMLCh* text, std::size_t length, const Transco
     } catch (const xercesc::OutOfMemoryException&) {
         return std::string();
     } catch (const xercesc::XMLException& e) {
-        const XMLCh* libraryMessage = e.getMessage();
-        const std::string message = transcodeToUtf8(libraryMessage, wideLength(libraryMessage), transcoder, 2);
+        // Only the error text needs the message; converting it in mode 2
+        // cannot come back here for its own message.
+        std::string message;
+        if (errorMode == kTranscodeThrow) {
+            const XMLCh* libraryMessage = e.getMessage();
+            message = transcodeToUtf8(libraryMessage, wideLength(libraryMessage), transcoder, 2);
+        }
         return toUtf8Failure(text, length, errorMode, message, static_cast<int>(e.getCode()));
     }
 }

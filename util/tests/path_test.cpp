@@ -343,6 +343,12 @@ TEST_F(PathFileSystemTest, CanonicalPath) {
     for (const auto& c : cases) {
         EXPECT_EQ(u::canonicalPath(Path(c.path)).str(), c.expected) << c.path;
     }
+    // A long text whose canonical form is short stays within the limit.
+    std::string detour = "/a";
+    for (int i = 0; i < 20000; ++i) {
+        detour += "/./b/..";
+    }
+    EXPECT_EQ(u::canonicalPath(Path(detour)).str(), "/a");
     const std::string huge = "/" + std::string(40000, 'h');
     const auto failed = thrown([&] { u::canonicalPath(Path(huge)); });
     ASSERT_TRUE(failed.has_value());

@@ -34,16 +34,20 @@ std::u16string wide(const XMLCh* text) {
 }
 
 // A transcoder whose conversion to bytes copies ASCII and fails, in the way
-// chosen, on the first unit from 128 up.
+// chosen, on the first unit from 128 up; or, with EveryUnit, fails on any
+// unit in both directions (its own error messages included).
 class FailingTranscoder : public xercesc::XMLTranscoder {
 public:
-    enum class Failure { LibraryError, OutOfMemory };
+    enum class Failure { LibraryError, OutOfMemory, EveryUnit };
 
     explicit FailingTranscoder(Failure failure)
         : XMLTranscoder(u"FAKE", 4096, XMLPlatformUtils::fgMemoryManager), failure_(failure) {}
 
     XMLSize_t transcodeFrom(const XMLByte* const, const XMLSize_t, XMLCh* const, const XMLSize_t, XMLSize_t& eaten,
                             unsigned char* const) override {
+        if (failure_ == Failure::EveryUnit) {
+            ThrowXML(xercesc::TranscodingException, xercesc::XMLExcepts::Trans_BadSrcSeq);
+        }
         eaten = 0;
         return 0;
     }
@@ -52,7 +56,7 @@ public:
                           const XMLSize_t maxBytes, XMLSize_t& eaten, const UnRepOpts) override {
         XMLSize_t i = 0;
         for (; i < count && i < maxBytes; ++i) {
-            if (source[i] >= 128) {
+            if (source[i] >= 128 || failure_ == Failure::EveryUnit) {
                 if (failure_ == Failure::OutOfMemory) {
                     throw xercesc::OutOfMemoryException();
                 }
@@ -164,6 +168,23 @@ TEST(TranscodeTest, ReplacementTakesExactlyTheGivenUnits) {
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), libraryError(units, 2, failing.get()));
     }
+}
+
+TEST(TranscodeTest, LibraryMessageThatCannotBeConvertedEither) {
+    // The library's message goes through the same transcoder; when that fails
+    // too, the message is left empty instead of being tried again and again.
+    const TranscoderHandle failing(new FailingTranscoder(FailingTranscoder::Failure::EveryUnit));
+    const XMLCh units[] = {0x0041, 0x00E4, 0};
+    EXPECT_EQ(transcodeToUtf8(units, 2, failing, 0), "A?");
+    EXPECT_EQ(transcodeToUtf8(units, 2, failing, 2), "");
+    const std::string code = std::to_string(static_cast<int>(xercesc::XMLExcepts::Trans_Unrepresentable));
+    try {
+        transcodeToUtf8(units, 2, failing, 1);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Fehler beim Transkodieren von Unicode: \"\" Fehlercode: " + code);
+    }
+    EXPECT_THROW(transcodeFromUtf8("abc", failing), std::runtime_error);
 }
 
 TEST(TranscodeTest, OutOfMemoryGivesEmptyTextInEveryMode) {
