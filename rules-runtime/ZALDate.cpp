@@ -211,7 +211,9 @@ bool ZALDate::lessThan(const ZALDate& a, const ZALDate& b) {
     return c < 0;
 }
 
-ZALDate ZALDate::max(const ZALDate& a, const ZALDate& b) {
+// The later (sign 1) or earlier (sign -1) of two dates; a date without a value
+// gives way to the other, and ties keep the first.
+ZALDate ZALDate::pick(const ZALDate& a, const ZALDate& b, int sign) {
     if (a.isAbsent_ || b.isAbsent_) {
         return ABSENT_DATE();
     }
@@ -222,22 +224,12 @@ ZALDate ZALDate::max(const ZALDate& a, const ZALDate& b) {
     if (!b.hasValue()) {
         return ZALDate(a.value_, marked, false);
     }
-    return ZALDate(compareInstants(a.value_, b.value_) >= 0 ? a.value_ : b.value_, marked, false);
+    return ZALDate(sign * compareInstants(a.value_, b.value_) >= 0 ? a.value_ : b.value_, marked, false);
 }
 
-ZALDate ZALDate::min(const ZALDate& a, const ZALDate& b) {
-    if (a.isAbsent_ || b.isAbsent_) {
-        return ABSENT_DATE();
-    }
-    const bool marked = a.isMarkedEmpty_ || b.isMarkedEmpty_;
-    if (!a.hasValue()) {
-        return ZALDate(b.value_, marked, false);
-    }
-    if (!b.hasValue()) {
-        return ZALDate(a.value_, marked, false);
-    }
-    return ZALDate(compareInstants(a.value_, b.value_) <= 0 ? a.value_ : b.value_, marked, false);
-}
+ZALDate ZALDate::max(const ZALDate& a, const ZALDate& b) { return pick(a, b, 1); }
+
+ZALDate ZALDate::min(const ZALDate& a, const ZALDate& b) { return pick(a, b, -1); }
 
 ZALDate ZALDate::addPeriod(const ZALDate& d, const ZALRationalNumber& n, int unit) {
     if (d.isAbsent_ || n.isAbsent()) {

@@ -63,6 +63,7 @@ public:
     static ZALRationalNumber component(const ZALDate& d, int unit);
 
 private:
+    static ZALDate pick(const ZALDate& a, const ZALDate& b, int sign);
     DateTime value_;
     bool isMarkedEmpty_;
     bool isAbsent_;
