@@ -11,9 +11,13 @@
 namespace ravo::plugin2::iface {
 
 // The module's block list as the host holds it (implemented by the module).
+// Slot order: 0 destructor, 1 describe.
 class INutzdaten {
 public:
-    virtual ~INutzdaten() = default;
+    virtual ~INutzdaten() = default;  // 0
+    // 1: writes a dump of the list to the host logger. This body writes
+    // nothing; the module's list replaces it.
+    virtual void describe() const {}
 };
 
 class IProcedureRecord {
