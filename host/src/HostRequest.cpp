@@ -182,25 +182,24 @@ bool TaxNumberService::isTaxOfficeKnown(std::int32_t number) {
     const std::string key = std::to_string(number);
     return activeProfile().taxOffices.count(key) != 0;
 }
-std::string TaxNumberService::getLandCode(const std::string& landNumber, std::string& result) {
+void TaxNumberService::getLandCode(const std::string& landNumber, std::string& result) {
     recordCall("TaxNumberService.getLandCode(" + landNumber + ")");
     const auto& l = activeProfile().laender;
     const auto it = l.find(landNumber);
     result = it == l.end() ? std::string() : it->second;
-    return result;
 }
-std::unique_ptr<plugin2::iface::IHostFormatting> TaxNumberService::getFormatting(const std::string& key) {
-    recordCall("TaxNumberService.getFormatting(" + key + ")");
+std::unique_ptr<plugin2::iface::IHostFormatting> TaxNumberService::getFormatting(std::int32_t bundeslandnummer) {
+    recordCall("TaxNumberService.getFormatting(" + std::to_string(bundeslandnummer) + ")");
     return std::make_unique<EmptyFormatting>();
 }
-std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> TaxNumberService::getCheckDigitMethod(const std::string& a,
-                                                                                             const std::string& b,
-                                                                                             const std::string& c) {
-    recordCall("TaxNumberService.getCheckDigitMethod(" + a + ", " + b + ", " + c + ")");
+std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> TaxNumberService::getCheckDigitMethod(
+    std::int32_t bundeslandnummer, std::int32_t taxOfficeNumber, std::int32_t district) {
+    recordCall("TaxNumberService.getCheckDigitMethod(" + std::to_string(bundeslandnummer) + ", " +
+               std::to_string(taxOfficeNumber) + ", " + std::to_string(district) + ")");
     return std::make_unique<EmptyCheckDigitMethod>();
 }
-std::vector<std::pair<std::string, std::string>> TaxNumberService::getPairList(std::uint32_t id) {
-    recordCall("TaxNumberService.getPairList(" + std::to_string(id) + ")");
+std::vector<std::pair<std::string, std::string>> TaxNumberService::getPairList(std::int32_t bundeslandnummer) {
+    recordCall("TaxNumberService.getPairList(" + std::to_string(bundeslandnummer) + ")");
     return {};
 }
 bool TaxNumberService::isLandCodeKnown(const std::string& landCode) {
@@ -215,9 +214,9 @@ std::set<std::string> TaxNumberService::getWordsToAvoid() {
     const auto& w = activeProfile().wordsToAvoid;
     return {w.begin(), w.end()};
 }
-bool TaxNumberService::answerPassedOn(const std::string& question) {
-    recordCall("TaxNumberService.answerPassedOn(" + question + ")");
-    return false;
+bool TaxNumberService::answerPassedOn(std::int32_t taxOfficeNumber) {
+    recordCall("TaxNumberService.answerPassedOn(" + std::to_string(taxOfficeNumber) + ")");
+    return activeProfile().taxOffices.count(std::to_string(taxOfficeNumber)) != 0;
 }
 
 }  // namespace ravo::host

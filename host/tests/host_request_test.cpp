@@ -55,8 +55,22 @@ TEST_F(HostRequest, TaxNumberServiceReferenceData) {
     EXPECT_FALSE(service.isTaxOfficeKnown(1234));
     EXPECT_TRUE(service.isLandCodeKnown("BY"));
     EXPECT_FALSE(service.isLandCodeKnown("XX"));
-    std::string code;
-    EXPECT_EQ(service.getLandCode("09", code), "BY");
+    std::string code = "stale";
+    service.getLandCode("09", code);
+    EXPECT_EQ(code, "BY");
+    service.getLandCode("99", code);
+    EXPECT_EQ(code, "");
+    // Admitted tax offices are the known ones.
+    EXPECT_TRUE(service.answerPassedOn(9198));
+    EXPECT_FALSE(service.answerPassedOn(9116));
+    // The profile holds no layouts, methods or patterns: empty records, no patterns.
+    const auto formatting = service.getFormatting(91);
+    ASSERT_NE(formatting, nullptr);
+    EXPECT_EQ(formatting->number1(), 0u);
+    const auto method = service.getCheckDigitMethod(91, -1, 123);
+    ASSERT_NE(method, nullptr);
+    EXPECT_EQ(method->name(), "");
+    EXPECT_TRUE(service.getPairList(91).empty());
     setActiveProfile(HostProfile::fromJson(R"({"wordsToAvoid": ["ABC", "XYZ"]})"));
     EXPECT_EQ(service.getWordsToAvoid(), (std::set<std::string>{"ABC", "XYZ"}));
 }

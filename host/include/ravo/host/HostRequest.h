@@ -111,19 +111,23 @@ public:
     std::map<std::string, std::string> orderKeys;    // by ticket
 };
 
+// Answers from the active profile: known tax offices ("taxOffices", which
+// are also the admitted ones), Land codes ("laender") and the words to avoid.
+// The profile holds no layouts, check-digit methods or negative patterns:
+// their records are empty and the pattern list is empty.
 class RAVO_HOST_API TaxNumberService : public plugin2::iface::ITaxNumberService {
 public:
     std::uint32_t printTaxNumber(const std::string& taxNumber, std::string& printText) override;
     bool isTaxOfficeKnown(std::int32_t federalTaxOfficeNumber) override;
-    std::string getLandCode(const std::string& landNumber, std::string& result) override;
-    std::unique_ptr<plugin2::iface::IHostFormatting> getFormatting(const std::string& key) override;
-    std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> getCheckDigitMethod(const std::string& a,
-                                                                               const std::string& b,
-                                                                               const std::string& c) override;
-    std::vector<std::pair<std::string, std::string>> getPairList(std::uint32_t id) override;
+    void getLandCode(const std::string& landNumber, std::string& result) override;
+    std::unique_ptr<plugin2::iface::IHostFormatting> getFormatting(std::int32_t bundeslandnummer) override;
+    std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> getCheckDigitMethod(std::int32_t bundeslandnummer,
+                                                                               std::int32_t taxOfficeNumber,
+                                                                               std::int32_t district) override;
+    std::vector<std::pair<std::string, std::string>> getPairList(std::int32_t bundeslandnummer) override;
     bool isLandCodeKnown(const std::string& landCode) override;
     std::set<std::string> getWordsToAvoid() override;
-    bool answerPassedOn(const std::string& question) override;
+    bool answerPassedOn(std::int32_t taxOfficeNumber) override;
 };
 
 }  // namespace ravo::host
