@@ -1,0 +1,163 @@
+#include "io/ErklEdsHandler.h"
+
+#include <cstdint>
+
+#include <xercesc/sax2/Attributes.hpp>
+
+#include "util/StatusCodes.h"
+
+namespace ravo::zal2 {
+
+namespace {
+
+constexpr std::uint32_t kMaskIndex = 0x1;
+constexpr std::uint32_t kMaskLfdNr = 0x10;
+constexpr std::uint32_t kMaskNr = 0x100;
+constexpr std::uint32_t kMaskWert = 0x1000;
+constexpr std::uint32_t kMaskComplete = kMaskIndex | kMaskLfdNr | kMaskNr | kMaskWert;
+
+// The hexadecimal digit of the mask that counts one attribute.
+std::uint32_t digit(std::uint32_t mask, std::uint32_t unit) { return (mask / unit) & 0xF; }
+
+bool isVorsatzTextElement(const std::string& name) {
+    return name == "StNr" || name == "ID" || name == "IDEhefrau" || name == "Zeitraum" || name == "Erstelldatum" ||
+           name == "Erstellzeit" || name == "AbsName" || name == "AbsStr" || name == "AbsPlz" || name == "AbsOrt" ||
+           name == "Copyright";
+}
+
+}  // namespace
+
+ErklEdsHandler::ErklEdsHandler(ZALErklDaten* target, std::uint64_t inputLength,
+                               plugin2::iface::IProgressReporter* progress, xercesc::SAX2XMLReader* reader)
+    : ErklHandler(target, inputLength, progress, reader) {}
+
+ErklEdsHandler::~ErklEdsHandler() = default;
+
+bool ErklEdsHandler::handleVorsatz(const xercesc::Attributes& attrs) {
+    const int r = matchElement("Vorsatz", vorsatz_, 1, true);
+    if (r == kElementGefunden) {
+        readVorsatzAttributes(attrs);
+        return true;
+    }
+    if (r == kNichtImElement) {
+        return false;
+    }
+    if (isVorsatzTextElement(currentElement_)) {
+        rejectAttributes(currentElement_, attrs);
+        return true;
+    }
+    const int r2 = matchElement("Rueckuebermittlung", rueckuebermittlung_, 1, true);
+    if (r2 == kElementGefunden) {
+        readRueckuebermittlungAttributes(attrs);
+    } else if (r2 == kImElement) {
+        if (currentElement_ == "ArtRueckuebermittlung" || currentElement_ == "SchluesselRueckuebermittlung" ||
+            currentElement_ == "AdresseRueckuebermittlung") {
+            rejectAttributes(currentElement_, attrs);
+        } else {
+            warn("Unbekanntes Element " + currentElement_ + " in Rückübermittlung wird ignoriert");
+        }
+    } else {
+        warn("Unbekanntes Element " + currentElement_ + " in Vorsatz wird ignoriert");
+    }
+    return true;
+}
+
+bool ErklEdsHandler::handleFelder(const xercesc::Attributes& attrs) {
+    if (matchElement("Usb", usb_, 0, true) == kElementGefunden) {
+        readUsbAttributes(attrs);
+        return true;
+    }
+    const int r2 = matchElement("Feld", feld_, 0, true);
+    if (r2 == kElementGefunden) {
+        readFeldAttributes(currentElement_, attrs);
+    } else if (r2 == kImElement) {
+        warn("Unbekanntes Element " + currentElement_ + " in Feld wird ignoriert");
+    } else {
+        warn("Unbekanntes Element " + currentElement_ + " wird ignoriert");
+    }
+    return true;
+}
+
+void ErklEdsHandler::storeVorsatzText(std::string text) {
+    if (endedElement_ == "TeleNummer") {
+        warn("Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert " + text +
+             " wird nicht verwendet.");
+        return;
+    }
+    ErklHandler::storeVorsatzText(std::move(text));
+}
+
+void ErklEdsHandler::readFeldAttributes(std::string /*elementName*/, const xercesc::Attributes& attrs) {
+    std::uint32_t mask = 0;
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        const std::string name = attributeName(attrs, i);
+        if (name == "index") {
+            indexText_ = attributeValue(attrs, i);
+            mask += kMaskIndex;
+        } else if (name == "lfdNr") {
+            lfdNrText_ = attributeValue(attrs, i);
+            mask += kMaskLfdNr;
+        } else if (name == "nr") {
+            feldNrText_ = attributeValue(attrs, i);
+            mask += kMaskNr;
+        } else if (name == "wert") {
+            wertText_ = attributeValue(attrs, i);
+            mask += kMaskWert;
+        } else if (name == "alias") {
+            aliasText_ = attributeValue(attrs, i);
+        } else if (!isSchemaInstanceAttribute(attrs, i)) {
+            warn("Unbekanntes Feldattribut " + name + "  wird ignoriert");
+        }
+    }
+    if (mask == kMaskComplete) {
+        return;
+    }
+    if (digit(mask, kMaskIndex) != 1) {
+        raiseError(util::status::RAVO_IO_PARSE_FEHLER, "Feld " + feldNrText_ + " hat kein Attribut " + "index.");
+    }
+    if (digit(mask, kMaskLfdNr) != 1) {
+        raiseError(util::status::RAVO_IO_PARSE_FEHLER, "Feld " + feldNrText_ + " hat kein Attribut " + "lfdNr.");
+    }
+    if (digit(mask, kMaskNr) != 1) {
+        raiseError(util::status::RAVO_IO_PARSE_FEHLER, "Feld hat kein Attribut nr.");
+    }
+    raiseError(util::status::RAVO_IO_PARSE_FEHLER, "Feld " + feldNrText_ + " hat kein Attribut " + "wert.");
+}
+
+void ErklEdsHandler::endElement(const XMLCh* const /*uri*/, const XMLCh* const localname,
+                                const XMLCh* const /*qname*/) {
+    std::string text = beginEndElement(localname);
+    const std::string& ended = endedElement_;
+    if (ended == "DatenTeil") {
+        dataPartEnd_ = previousEndOffset_;
+        dispatchText(std::move(text));
+    } else if (ended == "Nutzdatenblock") {
+        nutzdatenblock_.open = false;
+    } else if (ended == "Nutzdaten") {
+        nutzdaten_.open = false;
+    } else if (ended == "NutzdatenHeader") {
+        nutzdatenHeader_.open = false;
+    } else if (ended == "Hersteller") {
+        hersteller_.open = false;
+    } else if (ended == "Jahressteuererklaerung") {
+        jahressteuererklaerung_.open = false;
+    } else if (ended == "Vorsatz") {
+        vorsatz_.open = false;
+    } else if (ended == "Rueckuebermittlung") {
+        rueckuebermittlung_.open = false;
+    } else if (ended == "Usb") {
+        usbText_.clear();
+        usb_.open = false;
+    } else if (ended == "Feld") {
+        storeFeldwert();
+        feld_.open = false;
+        lfdNrText_.clear();
+        indexText_.clear();
+        aliasText_.clear();
+        wertText_.clear();
+    } else {
+        dispatchText(std::move(text));
+    }
+}
+
+}  // namespace ravo::zal2

@@ -1,0 +1,174 @@
+#pragma once
+
+// The common base of the two SAX2 handlers that read an input declaration
+// into one declaration block. It follows the parser's byte offsets, collects
+// character data, keeps the open grouping elements (an open flag and a
+// counter each), reads the data-block header (NutzdatenHeader) and the
+// declaration header (Vorsatz), stores the field whose Feld element ended,
+// logs warnings with line and column and ends the parse with a
+// ReaderException on the first error. The two forms add the field part.
+//
+// Elements and attributes are recognised by their local name alone.
+
+#include <cstdint>
+#include <string>
+
+#include <xercesc/sax2/DefaultHandler.hpp>
+
+#include "util/Transcode.h"
+
+XERCES_CPP_NAMESPACE_BEGIN
+class SAX2XMLReader;
+XERCES_CPP_NAMESPACE_END
+
+namespace kavrelrules_54_0 {
+class IMetaDatenartVZApp;
+}
+
+namespace ravo::plugin2::iface {
+class IProgressReporter;
+}
+
+namespace ravo::zal2 {
+
+class ZALErklDaten;
+
+class ErklHandler : public xercesc::DefaultHandler {
+public:
+    // Open flag and counter of one grouping element. A group is open from
+    // its start tag to the end tag of an element of the same local name; the
+    // counter counts its starts over the whole document.
+    struct GroupState {
+        bool open = false;
+        std::uint32_t count = 0;
+    };
+
+    // The block, the progress reporter (may be null) and the SAX2 reader
+    // belong to the caller and must outlive the handler.
+    ErklHandler(ZALErklDaten* target, std::uint64_t inputLength, plugin2::iface::IProgressReporter* progress,
+                xercesc::SAX2XMLReader* reader);
+    ~ErklHandler() override;
+
+    ErklHandler(const ErklHandler&) = delete;
+    ErklHandler& operator=(const ErklHandler&) = delete;
+
+    // The data type's metadata (not owned); set before parsing.
+    void setMetadata(const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
+
+    // Byte offsets of the data part in the input, as recorded while parsing.
+    std::uint64_t getDataPartStart() const;
+    std::uint64_t getDataPartEnd() const;
+    // Host status code of the error raised last; 0 when none was.
+    std::uint32_t getErrorCode() const;
+
+    // ContentHandler
+    void setDocumentLocator(const xercesc::Locator* const locator) override;
+    void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
+                      const xercesc::Attributes& attrs) override;
+    void characters(const XMLCh* const chars, const XMLSize_t length) override;
+
+    // ErrorHandler: warnings are ignored, errors end the parse.
+    void warning(const xercesc::SAXParseException& exc) override;
+    void error(const xercesc::SAXParseException& exc) override;
+    void fatalError(const xercesc::SAXParseException& exc) override;
+
+    // Result of matchElement.
+    static constexpr int kNichtImElement = 0;  // not the group's element, group not open
+    static constexpr int kElementGefunden = 1;  // the group's element; the group is now open
+    static constexpr int kImElement = 2;        // another element inside the open group
+
+protected:
+    // A start tag inside Nutzdatenblock: the NutzdatenHeader subtree.
+    virtual bool handleNutzdatenHeader(const xercesc::Attributes& attrs);
+    // A start tag inside Nutzdatenblock: the Nutzdaten subtree.
+    virtual bool handleNutzdaten(const xercesc::Attributes& attrs);
+    // A start tag inside Nutzdaten.
+    virtual bool handleJahressteuererklaerung(const xercesc::Attributes& attrs);
+    // A start tag inside Jahressteuererklaerung: the Vorsatz subtree.
+    virtual bool handleVorsatz(const xercesc::Attributes& attrs) = 0;
+    // A start tag inside Jahressteuererklaerung: the field part.
+    virtual bool handleFelder(const xercesc::Attributes& attrs) = 0;
+    // Warns about every attribute of an element that takes none.
+    virtual void rejectAttributes(std::string elementName, const xercesc::Attributes& attrs);
+    virtual void readEmpfaengerAttributes(std::string elementName, const xercesc::Attributes& attrs);
+    // Value of an element that ended inside Vorsatz.
+    virtual void storeVorsatzText(std::string text);
+    virtual void storeRueckuebermittlungText(std::string text);
+    virtual void storeNutzdatenHeaderText(std::string text);
+    virtual void storeHerstellerText(std::string text);
+    virtual void readFeldAttributes(std::string elementName, const xercesc::Attributes& attrs) = 0;
+    virtual void readRueckuebermittlungAttributes(const xercesc::Attributes& attrs);
+    virtual void readVorsatzAttributes(const xercesc::Attributes& attrs);
+    virtual void readJahressteuererklaerungAttributes(const xercesc::Attributes& attrs);
+    virtual void readUsbAttributes(const xercesc::Attributes& attrs);
+    virtual void readNutzdatenHeaderAttributes(const xercesc::Attributes& attrs);
+    // Stores the field whose Feld element just ended.
+    virtual void storeFeldwert();
+    // "Zeile <line> (Spalte <column>): <text>" to the host log at level 3.
+    virtual void warn(std::string text);
+    // Ends the parse with a ReaderException carrying the code and the text
+    // behind the current position.
+    [[noreturn]] virtual void raiseError(std::uint32_t code, std::string text);
+    // Parser text to UTF-8 into out; length is the count of UTF-16 units, or
+    // kTerminated for a zero-terminated text. A failed conversion raises 610301006.
+    virtual std::string& toUtf8(std::string& out, const XMLCh* text, XMLSize_t length);
+
+    static constexpr XMLSize_t kTerminated = static_cast<XMLSize_t>(-1);
+
+    // Compares the current element with the group's name (see kNichtImElement
+    // and the following). A group started inside itself, or more often than
+    // the maximum (0: no limit), raises 610301006; without silent an element
+    // outside the group is warned about.
+    int matchElement(const char* name, GroupState& group, std::uint32_t maximum, bool silent);
+
+    // The first steps of every endElement: offsets, the ended element's name,
+    // and its text (taken from the buffer, which is emptied).
+    std::string beginEndElement(const XMLCh* localname);
+    // Hands the text of an element that is no grouping element to the storer
+    // of the open header group; dropped elsewhere.
+    void dispatchText(std::string text);
+    // Whether the attribute belongs to the XML Schema instance namespace.
+    static bool isSchemaInstanceAttribute(const xercesc::Attributes& attrs, XMLSize_t index);
+    // Position prefix "Zeile <line> (Spalte <column>): ".
+    std::string positionText() const;
+    // Local name and value of an attribute in UTF-8.
+    std::string attributeName(const xercesc::Attributes& attrs, XMLSize_t index);
+    std::string attributeValue(const xercesc::Attributes& attrs, XMLSize_t index);
+
+    std::uint32_t errorCode_ = 0;
+    std::uint64_t dataPartStart_ = 0;
+    std::uint64_t dataPartEnd_ = 0;
+    const kavrelrules_54_0::IMetaDatenartVZApp* metadata_ = nullptr;
+    ZALErklDaten* target_;
+    std::uint64_t inputLength_;
+    plugin2::iface::IProgressReporter* progress_;
+    xercesc::SAX2XMLReader* reader_;
+    util::TranscoderHandle transcoder_;
+    const xercesc::Locator* locator_ = nullptr;
+    std::uint64_t startOffset_ = 0;
+    std::uint64_t previousStartOffset_ = 0;
+    std::uint64_t endOffset_ = 0;
+    std::uint64_t previousEndOffset_ = 0;
+
+    GroupState nutzdatenblock_;
+    GroupState nutzdatenHeader_;
+    GroupState hersteller_;
+    GroupState nutzdaten_;
+    GroupState jahressteuererklaerung_;
+    GroupState vorsatz_;
+    GroupState rueckuebermittlung_;
+    GroupState usb_;
+    GroupState feld_;
+
+    std::string textBuffer_;
+    std::string currentElement_;
+    std::string endedElement_;
+    std::string lfdNrText_;
+    std::string feldNrText_;
+    std::string indexText_;
+    std::string usbText_;
+    std::string wertText_;
+    std::string aliasText_;
+};
+
+}  // namespace ravo::zal2

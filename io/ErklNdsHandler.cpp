@@ -1,0 +1,199 @@
+#include "io/ErklNdsHandler.h"
+
+#include <cstdint>
+
+#include <xercesc/sax2/Attributes.hpp>
+
+#include "plugin/ZALErklDaten.h"
+#include "util/Logger.h"
+#include "util/StatusCodes.h"
+
+namespace ravo::zal2 {
+
+namespace {
+
+constexpr std::uint32_t kMaskIndex = 0x1;
+constexpr std::uint32_t kMaskNr = 0x10;
+constexpr std::uint32_t kMaskWert = 0x100;
+constexpr std::uint32_t kMaskComplete = kMaskIndex | kMaskNr | kMaskWert;
+
+std::uint32_t digit(std::uint32_t mask, std::uint32_t unit) { return (mask / unit) & 0xF; }
+
+bool isVorsatzTextElement(const std::string& name) {
+    return name == "TeleNummer" || name == "StNr" || name == "ID" || name == "IDEhefrau" || name == "Zeitraum" ||
+           name == "Erstelldatum" || name == "Erstellzeit" || name == "AbsName" || name == "AbsStr" ||
+           name == "AbsPlz" || name == "AbsOrt" || name == "Copyright";
+}
+
+// Attribute warnings of this form go to the log without a position.
+void warnPlain(const std::string& text) { util::writeLog(util::loglevel::kWarning, text); }
+
+}  // namespace
+
+ErklNdsHandler::ErklNdsHandler(ZALErklDaten* target, std::uint64_t inputLength,
+                               plugin2::iface::IProgressReporter* progress, xercesc::SAX2XMLReader* reader)
+    : ErklHandler(target, inputLength, progress, reader) {}
+
+ErklNdsHandler::~ErklNdsHandler() = default;
+
+bool ErklNdsHandler::handleVorsatz(const xercesc::Attributes& attrs) {
+    const int r = matchElement("Vorsatz", vorsatz_, 1, true);
+    if (r == kElementGefunden) {
+        readVorsatzAttributes(attrs);
+        return true;
+    }
+    if (r == kNichtImElement) {
+        return false;
+    }
+    if (isVorsatzTextElement(currentElement_)) {
+        rejectAttributes(currentElement_, attrs);
+        return true;
+    }
+    const int r2 = matchElement("Rueckuebermittlung", rueckuebermittlung_, 1, true);
+    if (r2 == kElementGefunden) {
+        readRueckuebermittlungAttributes(attrs);
+    } else if (r2 == kImElement) {
+        if (currentElement_ == "ArtRueckuebermittlung" || currentElement_ == "SchluesselRueckuebermittlung" ||
+            currentElement_ == "AdresseRueckuebermittlung") {
+            rejectAttributes(currentElement_, attrs);
+        } else {
+            warn("Unbekanntes Element " + currentElement_ + " in Rückübermittlung wird ignoriert");
+        }
+    } else {
+        warn("Unbekanntes Element " + currentElement_ + " in Vorsatz wird ignoriert");
+    }
+    return true;
+}
+
+bool ErklNdsHandler::handleFelder(const xercesc::Attributes& attrs) {
+    const int r = matchElement("Vordruck", vordruck_, 0, true);
+    if (r == kElementGefunden) {
+        readVordruckAttributes(attrs);
+        return true;
+    }
+    if (r == kNichtImElement) {
+        return false;
+    }
+    const int r2 = matchElement("Feld", feld_, 0, true);
+    if (r2 == kElementGefunden) {
+        readFeldAttributes(currentElement_, attrs);
+    } else if (r2 == kImElement) {
+        const int r3 = matchElement("Kz", kz_, 1, true);
+        if (r3 == kElementGefunden) {
+            readKennzahlAttributes(attrs);
+        } else if (r3 == kImElement) {
+            warn("Unbekanntes Element " + currentElement_ + " in Kennzahl wird ignoriert");
+        } else {
+            warn("Unbekanntes Element " + currentElement_ + " in Feld wird ignoriert");
+        }
+    } else {
+        warn("Unbekanntes Element " + currentElement_ + " in Vordruck wird ignoriert");
+    }
+    return true;
+}
+
+void ErklNdsHandler::storeVorsatzText(std::string text) {
+    if (endedElement_ == "TeleNummer") {
+        target_->setTeleNummer(text);
+        return;
+    }
+    ErklHandler::storeVorsatzText(std::move(text));
+}
+
+void ErklNdsHandler::readVordruckAttributes(const xercesc::Attributes& attrs) {
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        const std::string name = attributeName(attrs, i);
+        if (name == "name") {
+            // accepted, not used
+        } else if (name == "lfdNr") {
+            lfdNrText_ = attributeValue(attrs, i);
+        } else if (!isSchemaInstanceAttribute(attrs, i)) {
+            warnPlain("Unbekanntes Attribut " + name + " in Vordruck wird ignoriert");
+        }
+    }
+}
+
+void ErklNdsHandler::readKennzahlAttributes(const xercesc::Attributes& attrs) {
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        const std::string name = attributeName(attrs, i);
+        if (name == "usb") {
+            usbText_ = attributeValue(attrs, i);
+        } else if (name == "nr" || name == "sb" || name == "wert") {
+            // accepted, not used
+        } else if (!isSchemaInstanceAttribute(attrs, i)) {
+            warnPlain("Unbekanntes Attribut " + name + " in Kennzahl wird ignoriert");
+        }
+    }
+}
+
+void ErklNdsHandler::readFeldAttributes(std::string /*elementName*/, const xercesc::Attributes& attrs) {
+    std::uint32_t mask = 0;
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        const std::string name = attributeName(attrs, i);
+        if (name == "index") {
+            indexText_ = attributeValue(attrs, i);
+            mask += kMaskIndex;
+        } else if (name == "nr") {
+            feldNrText_ = attributeValue(attrs, i);
+            mask += kMaskNr;
+        } else if (name == "wert") {
+            wertText_ = attributeValue(attrs, i);
+            mask += kMaskWert;
+        } else if (name == "format") {
+            // accepted, not used
+        } else if (!isSchemaInstanceAttribute(attrs, i)) {
+            warnPlain("Unbekanntes Feldattribut " + name + " wird ignoriert");
+        }
+    }
+    if (mask == kMaskComplete) {
+        return;
+    }
+    if (digit(mask, kMaskIndex) != 1) {
+        raiseError(util::status::RAVO_IO_PARSE_FEHLER, "Feld " + feldNrText_ + " hat kein Attribut " + "index.");
+    }
+    if (digit(mask, kMaskNr) != 1) {
+        raiseError(util::status::RAVO_IO_PARSE_FEHLER, "Feld hat kein Attribut nr.");
+    }
+    raiseError(util::status::RAVO_IO_PARSE_FEHLER, "Feld " + feldNrText_ + " hat kein Attribut " + "wert.");
+}
+
+void ErklNdsHandler::endElement(const XMLCh* const /*uri*/, const XMLCh* const localname,
+                                const XMLCh* const /*qname*/) {
+    std::string text = beginEndElement(localname);
+    const std::string& ended = endedElement_;
+    if (ended == "DatenTeil") {
+        dataPartEnd_ = previousEndOffset_;
+        dispatchText(std::move(text));
+    } else if (ended == "Nutzdatenblock") {
+        nutzdatenblock_.open = false;
+    } else if (ended == "Nutzdaten") {
+        nutzdaten_.open = false;
+    } else if (ended == "NutzdatenHeader") {
+        nutzdatenHeader_.open = false;
+    } else if (ended == "Hersteller") {
+        hersteller_.open = false;
+    } else if (ended == "Jahressteuererklaerung") {
+        jahressteuererklaerung_.open = false;
+    } else if (ended == "Vorsatz") {
+        vorsatz_.open = false;
+    } else if (ended == "Rueckuebermittlung") {
+        rueckuebermittlung_.open = false;
+    } else if (ended == "Vordruck") {
+        vordruck_.open = false;
+        lfdNrText_.clear();
+    } else if (ended == "Feld") {
+        storeFeldwert();
+        feld_.open = false;
+        indexText_.clear();
+        aliasText_.clear();
+        wertText_.clear();
+        usbText_.clear();
+        kz_.count = 0;
+    } else if (ended == "Kz") {
+        kz_.open = false;
+    } else {
+        dispatchText(std::move(text));
+    }
+}
+
+}  // namespace ravo::zal2

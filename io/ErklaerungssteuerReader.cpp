@@ -1,0 +1,162 @@
+#include "io/ErklaerungssteuerReader.h"
+
+#include <memory>
+#include <new>
+#include <utility>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "io/ErklEdsHandler.h"
+#include "io/ErklNdsHandler.h"
+#include "io/ReaderException.h"
+#include "plugin/ZALErklDaten.h"
+#include "plugin/ZALNutzdatenListe.h"
+#include "ravo/plugin2/iface/Factory.h"
+#include "ravo/plugin2/iface/IHostServices.h"
+#include "ravo/plugin2/iface/IRequest.h"
+#include "util/Logger.h"
+
+namespace ravo::zal2 {
+
+namespace {
+
+constexpr const char* kReadErklXmlDatenName = "ravo::zal2::ErklaerungssteuerReader::readErklXmlDaten";
+constexpr std::int32_t kProgressStageRead = 10;
+
+// The parser library is set up once for the process and stays set up; the
+// set-up counts, so a host that set it up itself is not disturbed.
+void ensureXercesInitialised() {
+    static const bool initialised = [] {
+        xercesc::XMLPlatformUtils::Initialize();
+        return true;
+    }();
+    static_cast<void>(initialised);
+}
+
+std::unique_ptr<plugin2::iface::IProgressReporter> createProgressReporter(plugin2::iface::IHostContext* context) {
+    const plugin2::iface::FactoryFunc factory = getFactoryFuncById(plugin2::iface::FACTORY_PROGRESS);
+    if (factory == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<plugin2::iface::IProgressReporter>(
+        static_cast<plugin2::iface::IProgressReporter*>(factory(context)));
+}
+
+}  // namespace
+
+ErklaerungssteuerReader::ErklaerungssteuerReader(plugin2::iface::IHostContext* hostContext)
+    : hostContext_(hostContext) {}
+
+util::HostStatusCode ErklaerungssteuerReader::readEds(plugin2::iface::IRequest& request,
+                                                      const kavrelrules_54_0::IMetaDatenartVZApp* metadata) {
+    const util::TraceScope trace(util::loglevel::kInfo, "ravo::zal2::ErklaerungssteuerReader::readEds");
+    return read(request, metadata, 0);
+}
+
+util::HostStatusCode ErklaerungssteuerReader::readNds(plugin2::iface::IRequest& request,
+                                                      const kavrelrules_54_0::IMetaDatenartVZApp* metadata) {
+    const util::TraceScope trace(util::loglevel::kInfo, "ravo::zal2::ErklaerungssteuerReader::readNds");
+    return read(request, metadata, 1);
+}
+
+util::HostStatusCode ErklaerungssteuerReader::read(plugin2::iface::IRequest& request,
+                                                   const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
+                                                   std::uint32_t mode) {
+    auto block = std::make_unique<ZALErklDaten>();
+    const std::string input = request.getInputXml();
+    const util::HostStatusCode result = readErklXmlDaten(*block, mode, input, metadata);
+    if (result != util::status::RAVO_OK) {
+        return result;
+    }
+    auto liste = std::make_unique<ZALNutzdatenListe>();
+    liste->add(std::move(block));
+    request.setNutzdaten(std::move(liste));
+    // The span is handed over as offsets into the request's own input text.
+    // A recorded end below the start (no DatenTeil around the data block)
+    // gives an empty span at the start.
+    const std::uint64_t length = dataPartEnd_ >= dataPartStart_ ? dataPartEnd_ - dataPartStart_ : 0;
+    request.setDataPartSpan(static_cast<std::int64_t>(dataPartStart_), static_cast<std::int64_t>(length));
+    return result;
+}
+
+util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& target, std::uint32_t mode,
+                                                               std::string_view input,
+                                                               const kavrelrules_54_0::IMetaDatenartVZApp* metadata) {
+    const util::TraceScope trace(util::loglevel::kInfo, kReadErklXmlDatenName);
+    ensureXercesInitialised();
+
+    const auto inputLength = static_cast<std::uint64_t>(input.size());
+    std::unique_ptr<plugin2::iface::IProgressReporter> progress = createProgressReporter(hostContext_);
+    if (progress) {
+        progress->report(kProgressStageRead, 0, static_cast<std::int64_t>(inputLength));
+    }
+
+    // Bounds entity expansion; referenced by the parser, so it outlives it.
+    xercesc::SecurityManager securityManager;
+    std::unique_ptr<xercesc::SAX2XMLReader> parser(
+        xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
+
+    std::unique_ptr<ErklHandler> handler;
+    if (mode == 0) {
+        handler = std::make_unique<ErklEdsHandler>(&target, inputLength, progress.get(), parser.get());
+    } else {
+        handler = std::make_unique<ErklNdsHandler>(&target, inputLength, progress.get(), parser.get());
+    }
+    handler->setMetadata(metadata);
+
+    parser->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
+    parser->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
+    parser->setFeature(xercesc::XMLUni::fgXercesCalculateSrcOfs, true);
+    parser->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+    // No external entity is fetched, and entity expansion is bounded.
+    parser->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    parser->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &securityManager);
+
+    parser->setContentHandler(handler.get());
+    parser->setErrorHandler(handler.get());
+
+    auto source = std::make_unique<xercesc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(input.data()),
+                                                               static_cast<XMLSize_t>(input.size()),
+                                                               "EDS (in memory)", false,
+                                                               xercesc::XMLPlatformUtils::fgMemoryManager);
+
+    try {
+        parser->parse(*source);
+        dataPartStart_ = handler->getDataPartStart();
+        dataPartEnd_ = handler->getDataPartEnd();
+        if (progress) {
+            progress->report(kProgressStageRead, static_cast<std::int64_t>(inputLength),
+                             static_cast<std::int64_t>(inputLength));
+        }
+        return util::status::RAVO_OK;
+    } catch (const ReaderException& e) {
+        errorText_ = "XML Reader: " + e.message;
+        util::writeLog(util::loglevel::kError, errorText_);
+        return e.code;
+    } catch (const xercesc::OutOfMemoryException&) {
+        util::writeLog(util::loglevel::kError, std::string(kReadErklXmlDatenName) + ": Nicht genuegend Arbeitsspeicher ");
+        throw std::bad_alloc();
+    } catch (const std::exception& e) {
+        errorText_ = std::string("XML Reader: ") + e.what();
+        util::writeLog(util::loglevel::kError, errorText_);
+        return util::status::RAVO_IO_PARSE_FEHLER;
+    } catch (...) {
+        errorText_ = std::string("Exception in ") + kReadErklXmlDatenName;
+        util::writeLog(util::loglevel::kError, errorText_);
+        throw;
+    }
+}
+
+std::uint64_t ErklaerungssteuerReader::getDataPartStart() const { return dataPartStart_; }
+
+std::uint64_t ErklaerungssteuerReader::getDataPartEnd() const { return dataPartEnd_; }
+
+const std::string& ErklaerungssteuerReader::getErrorText() const { return errorText_; }
+
+}  // namespace ravo::zal2
