@@ -168,9 +168,10 @@ void ZalErgebnisAdapter::fill(plugin2::iface::IErrorRecord& record, const std::s
     const int usb = field.getUsb();
     if (usb != kUsbNichtGesetzt) record.setUsb(indexText(usb == kUsbEingabeMinusZwei ? -2 : usb));
 
-    if (const auto* erkl = dynamic_cast<const ZALErklDaten*>(data_)) {
-        record.setPrivateNumber(erkl->getPrivateKennnummer(field));
-    }
+    // A field without indices cannot carry a private number (the block keys
+    // them by indexed identifiers and refuses to look one up without).
+    const auto* erkl = dynamic_cast<const ZALErklDaten*>(data_);
+    if (erkl && !indices.empty()) record.setPrivateNumber(erkl->getPrivateKennnummer(field));
 
     const std::vector<boost::any> params{boost::any(field.getName())};
     const boost::any metaFeld = metadata_->getWertParams(MetaDatenartKeys::KEY_MetaFeld(), params);

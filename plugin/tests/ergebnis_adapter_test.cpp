@@ -280,6 +280,21 @@ TEST_F(AdapterFixture, FormLineIsSetOnlyForAKnownFieldWithALineNumber) {
     }
 }
 
+TEST_F(AdapterFixture, AFieldWithoutIndicesOfADeclarationBlockIsStillHandedOn) {
+    const ZALIdentifier noIndices("Betrag", true);
+    ASSERT_TRUE(noIndices.getIndices().empty());
+    auto a = adapter(block);
+    a.addFehler("R", "1", noIndices, "t");
+    ASSERT_EQ(collector.findings.size(), 1U);
+    const auto& r = collector.findings[0].record;
+    EXPECT_EQ(value(r, "field"), "Betrag");
+    EXPECT_EQ(value(r, "firstIndex"), "<unset>");
+    EXPECT_EQ(value(r, "lastIndex"), "<unset>");
+    EXPECT_EQ(value(r, "privateNumber"), "<unset>");
+    EXPECT_EQ(value(r, "text"), "t");
+    EXPECT_EQ(a.getFehlerAnzahl(), 1);
+}
+
 TEST_F(AdapterFixture, PrivateNumberOnlyForDeclarationBlocks) {
     ZALDaten plain("");
     plain.setNutzdatenTicket("P");

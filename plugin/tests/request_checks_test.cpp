@@ -320,6 +320,19 @@ TEST_F(PrintWriteAccess, CollectiveDeliveryChecksEveryBlocksFileInOrder) {
                                         "FileSystem.setPath(" + dir + "/T3.pdf)"}));
 }
 
+TEST_F(PrintWriteAccess, TicketThatLeadsOutOfTheTargetDirectoryIsNotTouched) {
+    fs::create_directory(dir + "/sub");
+    printInto(dir + "/sub/%t.pdf");
+    ravo::host::Request request("<xml/>");
+    ravo::host::clearRecordedCalls();
+    EXPECT_EQ(ravo::zal2::checkPrintWriteAccess(&hostContext, *request.getProcessingObject(), {"T1", "../T2"}),
+              INTERN);
+    EXPECT_EQ(callsStartingWith("FileSystem.setPath"),
+              (std::vector<std::string>{"FileSystem.setPath(" + dir + "/sub/T1.pdf)"}));
+    EXPECT_EQ(loggedLines(),
+              (std::vector<Line>{{kError, "Vollstaendiger PDF-Dateiname kann nicht bestimmt werden"}}));
+}
+
 TEST_F(PrintWriteAccess, NoFileNameOrNoFileSystemObject) {
     printInto("");
     EXPECT_EQ(runFor({"T1"}), INTERN);

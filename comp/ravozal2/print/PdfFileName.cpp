@@ -10,6 +10,12 @@ namespace {
 constexpr char kTicketPlaceholder[] = "%t";
 constexpr char kNameWithoutTicket[] = "Uebertragungsprotokoll";
 
+// Whether the text can stand inside one component of a path without
+// changing the directory: no separator, no zero byte, not "." or "..".
+bool isFileNamePart(const std::string& text) {
+    return text.find_first_of(std::string("/\0", 2)) == std::string::npos && text != "." && text != "..";
+}
+
 }  // namespace
 
 std::string makePdfFileName(const std::string& filePattern, const std::string& ticket, bool nameOnly,
@@ -19,6 +25,9 @@ std::string makePdfFileName(const std::string& filePattern, const std::string& t
         return ticket.empty() ? std::string(kNameWithoutTicket) : ticket;
     }
     if (multipleBlocks) {
+        // The ticket becomes part of a file name: one that would name another
+        // directory, or that the file functions would cut short, gives no name.
+        if (!isFileNamePart(ticket)) return std::string();
         // The file functions take UTF-8 names: the ticket needs no conversion.
         const std::string& fileTicket = ticket;
         if (util::contains(path.text(), kTicketPlaceholder)) {

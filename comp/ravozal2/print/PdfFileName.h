@@ -14,6 +14,8 @@ namespace ravo::zal2 {
 // - several blocks: every "%t" of the pattern replaced by the ticket; a
 //   pattern without "%t" gets "_" and the ticket behind the stem of its last
 //   component, before the extension ("/out/beleg.pdf" -> "/out/beleg_T1.pdf").
+//   A ticket that holds "/" or a zero byte, or is "." or "..", would lead
+//   out of the pattern's directory: it gives the empty text.
 //
 // The separator is "/". File names on this platform are UTF-8 bytes, so the
 // ticket goes in unchanged. An empty result means that no name can be

@@ -43,6 +43,14 @@ const Case kCases[] = {
     {"SeveralBlocksEveryPlaceholder", "/out/%t/beleg_%t.pdf", "T1", false, true, "/out/T1/beleg_T1.pdf"},
     {"TicketHoldingPlaceholderIsNotReplacedAgain", "/out/%t.pdf", "a%tb", false, true, "/out/a%tb.pdf"},
     {"TicketWithUmlautStaysUtf8", "/out/%t.pdf", "Prüf\xC3\x9F", false, true, "/out/Prüf\xC3\x9F.pdf"},
+    // Several blocks: a ticket that would lead out of the directory gives no name.
+    {"TicketWithSlashGivesNoName", "/out/%t.pdf", "../etc/x", false, true, ""},
+    {"TicketWithSlashBehindStemGivesNoName", "/out/beleg.pdf", "a/b", false, true, ""},
+    {"DotDotTicketGivesNoName", "/out/%t/beleg.pdf", "..", false, true, ""},
+    {"DotTicketGivesNoName", "/out/%t/beleg.pdf", ".", false, true, ""},
+    {"TicketWithZeroByteGivesNoName", "/out/%t.pdf", std::string("a\0b", 3), false, true, ""},
+    {"TicketWithDotsInsideIsAName", "/out/%t.pdf", "a..b", false, true, "/out/a..b.pdf"},
+    {"OneBlockIgnoresTheTicket", "/out/beleg.pdf", "../x", false, false, "/out/beleg.pdf"},
     // Name only: the ticket, or the fallback name; nothing else added.
     {"NameOnlyGivesTicket", "/out/beleg.pdf", "T1", true, true, "T1"},
     {"NameOnlyEmptyTicket", "/out/beleg.pdf", "", true, false, "Uebertragungsprotokoll"},
