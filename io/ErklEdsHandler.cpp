@@ -19,12 +19,6 @@ constexpr std::uint32_t kMaskComplete = kMaskIndex | kMaskLfdNr | kMaskNr | kMas
 // The hexadecimal digit of the mask that counts one attribute.
 std::uint32_t digit(std::uint32_t mask, std::uint32_t unit) { return (mask / unit) & 0xF; }
 
-bool isVorsatzTextElement(const std::string& name) {
-    return name == "StNr" || name == "ID" || name == "IDEhefrau" || name == "Zeitraum" || name == "Erstelldatum" ||
-           name == "Erstellzeit" || name == "AbsName" || name == "AbsStr" || name == "AbsPlz" || name == "AbsOrt" ||
-           name == "Copyright";
-}
-
 }  // namespace
 
 ErklEdsHandler::ErklEdsHandler(ZALErklDaten* target, std::uint64_t inputLength,
@@ -32,35 +26,6 @@ ErklEdsHandler::ErklEdsHandler(ZALErklDaten* target, std::uint64_t inputLength,
     : ErklHandler(target, inputLength, progress, reader) {}
 
 ErklEdsHandler::~ErklEdsHandler() = default;
-
-bool ErklEdsHandler::handleVorsatz(const xercesc::Attributes& attrs) {
-    const int r = matchElement("Vorsatz", vorsatz_, 1, true);
-    if (r == kElementGefunden) {
-        readVorsatzAttributes(attrs);
-        return true;
-    }
-    if (r == kNichtImElement) {
-        return false;
-    }
-    if (isVorsatzTextElement(currentElement_)) {
-        rejectAttributes(currentElement_, attrs);
-        return true;
-    }
-    const int r2 = matchElement("Rueckuebermittlung", rueckuebermittlung_, 1, true);
-    if (r2 == kElementGefunden) {
-        readRueckuebermittlungAttributes(attrs);
-    } else if (r2 == kImElement) {
-        if (currentElement_ == "ArtRueckuebermittlung" || currentElement_ == "SchluesselRueckuebermittlung" ||
-            currentElement_ == "AdresseRueckuebermittlung") {
-            rejectAttributes(currentElement_, attrs);
-        } else {
-            warn("Unbekanntes Element " + currentElement_ + " in Rückübermittlung wird ignoriert");
-        }
-    } else {
-        warn("Unbekanntes Element " + currentElement_ + " in Vorsatz wird ignoriert");
-    }
-    return true;
-}
 
 bool ErklEdsHandler::handleFelder(const xercesc::Attributes& attrs) {
     if (matchElement("Usb", usb_, 0, true) == kElementGefunden) {
@@ -127,25 +92,11 @@ void ErklEdsHandler::readFeldAttributes(std::string /*elementName*/, const xerce
 void ErklEdsHandler::endElement(const XMLCh* const /*uri*/, const XMLCh* const localname,
                                 const XMLCh* const /*qname*/) {
     std::string text = beginEndElement(localname);
+    if (endSharedElement(text)) {
+        return;
+    }
     const std::string& ended = endedElement_;
-    if (ended == "DatenTeil") {
-        dataPartEnd_ = previousEndOffset_;
-        dispatchText(std::move(text));
-    } else if (ended == "Nutzdatenblock") {
-        nutzdatenblock_.open = false;
-    } else if (ended == "Nutzdaten") {
-        nutzdaten_.open = false;
-    } else if (ended == "NutzdatenHeader") {
-        nutzdatenHeader_.open = false;
-    } else if (ended == "Hersteller") {
-        hersteller_.open = false;
-    } else if (ended == "Jahressteuererklaerung") {
-        jahressteuererklaerung_.open = false;
-    } else if (ended == "Vorsatz") {
-        vorsatz_.open = false;
-    } else if (ended == "Rueckuebermittlung") {
-        rueckuebermittlung_.open = false;
-    } else if (ended == "Usb") {
+    if (ended == "Usb") {
         usbText_.clear();
         usb_.open = false;
     } else if (ended == "Feld") {

@@ -17,7 +17,6 @@ public:
     void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override;
 
 protected:
-    bool handleVorsatz(const xercesc::Attributes& attrs) override;
     bool handleFelder(const xercesc::Attributes& attrs) override;
     // A given TeleNummer is refused: the processing forms it itself.
     void storeVorsatzText(std::string text) override;

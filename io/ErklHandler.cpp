@@ -191,6 +191,41 @@ void ErklHandler::readEmpfaengerAttributes(std::string elementName, const xerces
     }
 }
 
+bool ErklHandler::handleVorsatz(const xercesc::Attributes& attrs) {
+    const int r = matchElement("Vorsatz", vorsatz_, 1, true);
+    if (r == kElementGefunden) {
+        readVorsatzAttributes(attrs);
+        return true;
+    }
+    if (r == kNichtImElement) {
+        return false;
+    }
+    if (isVorsatzTextElement(currentElement_)) {
+        rejectAttributes(currentElement_, attrs);
+        return true;
+    }
+    const int r2 = matchElement("Rueckuebermittlung", rueckuebermittlung_, 1, true);
+    if (r2 == kElementGefunden) {
+        readRueckuebermittlungAttributes(attrs);
+    } else if (r2 == kImElement) {
+        if (currentElement_ == "ArtRueckuebermittlung" || currentElement_ == "SchluesselRueckuebermittlung" ||
+            currentElement_ == "AdresseRueckuebermittlung") {
+            rejectAttributes(currentElement_, attrs);
+        } else {
+            warn("Unbekanntes Element " + currentElement_ + " in Rückübermittlung wird ignoriert");
+        }
+    } else {
+        warn("Unbekanntes Element " + currentElement_ + " in Vorsatz wird ignoriert");
+    }
+    return true;
+}
+
+bool ErklHandler::isVorsatzTextElement(const std::string& name) const {
+    return name == "StNr" || name == "ID" || name == "IDEhefrau" || name == "Zeitraum" || name == "Erstelldatum" ||
+           name == "Erstellzeit" || name == "AbsName" || name == "AbsStr" || name == "AbsPlz" || name == "AbsOrt" ||
+           name == "Copyright";
+}
+
 void ErklHandler::storeVorsatzText(std::string text) {
     using Setter = void (ZALErklDaten::*)(const std::string&);
     struct Entry {
@@ -420,6 +455,31 @@ std::string ErklHandler::beginEndElement(const XMLCh* localname) {
     std::string text = std::move(textBuffer_);
     textBuffer_.clear();
     return text;
+}
+
+bool ErklHandler::endSharedElement(std::string& text) {
+    const std::string& ended = endedElement_;
+    if (ended == "DatenTeil") {
+        dataPartEnd_ = previousEndOffset_;
+        dispatchText(std::move(text));
+    } else if (ended == "Nutzdatenblock") {
+        nutzdatenblock_.open = false;
+    } else if (ended == "Nutzdaten") {
+        nutzdaten_.open = false;
+    } else if (ended == "NutzdatenHeader") {
+        nutzdatenHeader_.open = false;
+    } else if (ended == "Hersteller") {
+        hersteller_.open = false;
+    } else if (ended == "Jahressteuererklaerung") {
+        jahressteuererklaerung_.open = false;
+    } else if (ended == "Vorsatz") {
+        vorsatz_.open = false;
+    } else if (ended == "Rueckuebermittlung") {
+        rueckuebermittlung_.open = false;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void ErklHandler::dispatchText(std::string text) {

@@ -84,8 +84,13 @@ protected:
     virtual bool handleNutzdaten(const xercesc::Attributes& attrs);
     // A start tag inside Nutzdaten.
     virtual bool handleJahressteuererklaerung(const xercesc::Attributes& attrs);
-    // A start tag inside Jahressteuererklaerung: the Vorsatz subtree.
-    virtual bool handleVorsatz(const xercesc::Attributes& attrs) = 0;
+    // A start tag inside Jahressteuererklaerung: the Vorsatz subtree with its
+    // text elements (isVorsatzTextElement) and the Rueckuebermittlung group.
+    virtual bool handleVorsatz(const xercesc::Attributes& attrs);
+    // Whether the element is a text element of Vorsatz (outside
+    // Rueckuebermittlung): StNr, ID, IDEhefrau, Zeitraum, Erstelldatum,
+    // Erstellzeit, AbsName, AbsStr, AbsPlz, AbsOrt and Copyright.
+    virtual bool isVorsatzTextElement(const std::string& name) const;
     // A start tag inside Jahressteuererklaerung: the field part.
     virtual bool handleFelder(const xercesc::Attributes& attrs) = 0;
     // Warns about every attribute of an element that takes none.
@@ -124,6 +129,11 @@ protected:
     // The first steps of every endElement: offsets, the ended element's name,
     // and its text (taken from the buffer, which is emptied).
     std::string beginEndElement(const XMLCh* localname);
+    // The end tag of the data part or of a grouping element that both forms
+    // share (Nutzdatenblock to Rueckuebermittlung): closes the group (the data
+    // part: records its end and dispatches the text) and answers true; false
+    // for any other element, whose text is left untouched.
+    bool endSharedElement(std::string& text);
     // Hands the text of an element that is no grouping element to the storer
     // of the open header group; dropped elsewhere.
     void dispatchText(std::string text);

@@ -19,12 +19,6 @@ constexpr std::uint32_t kMaskComplete = kMaskIndex | kMaskNr | kMaskWert;
 
 std::uint32_t digit(std::uint32_t mask, std::uint32_t unit) { return (mask / unit) & 0xF; }
 
-bool isVorsatzTextElement(const std::string& name) {
-    return name == "TeleNummer" || name == "StNr" || name == "ID" || name == "IDEhefrau" || name == "Zeitraum" ||
-           name == "Erstelldatum" || name == "Erstellzeit" || name == "AbsName" || name == "AbsStr" ||
-           name == "AbsPlz" || name == "AbsOrt" || name == "Copyright";
-}
-
 // Attribute warnings of this form go to the log without a position.
 void warnPlain(const std::string& text) { util::writeLog(util::loglevel::kWarning, text); }
 
@@ -36,33 +30,8 @@ ErklNdsHandler::ErklNdsHandler(ZALErklDaten* target, std::uint64_t inputLength,
 
 ErklNdsHandler::~ErklNdsHandler() = default;
 
-bool ErklNdsHandler::handleVorsatz(const xercesc::Attributes& attrs) {
-    const int r = matchElement("Vorsatz", vorsatz_, 1, true);
-    if (r == kElementGefunden) {
-        readVorsatzAttributes(attrs);
-        return true;
-    }
-    if (r == kNichtImElement) {
-        return false;
-    }
-    if (isVorsatzTextElement(currentElement_)) {
-        rejectAttributes(currentElement_, attrs);
-        return true;
-    }
-    const int r2 = matchElement("Rueckuebermittlung", rueckuebermittlung_, 1, true);
-    if (r2 == kElementGefunden) {
-        readRueckuebermittlungAttributes(attrs);
-    } else if (r2 == kImElement) {
-        if (currentElement_ == "ArtRueckuebermittlung" || currentElement_ == "SchluesselRueckuebermittlung" ||
-            currentElement_ == "AdresseRueckuebermittlung") {
-            rejectAttributes(currentElement_, attrs);
-        } else {
-            warn("Unbekanntes Element " + currentElement_ + " in Rückübermittlung wird ignoriert");
-        }
-    } else {
-        warn("Unbekanntes Element " + currentElement_ + " in Vorsatz wird ignoriert");
-    }
-    return true;
+bool ErklNdsHandler::isVorsatzTextElement(const std::string& name) const {
+    return name == "TeleNummer" || ErklHandler::isVorsatzTextElement(name);
 }
 
 bool ErklNdsHandler::handleFelder(const xercesc::Attributes& attrs) {
@@ -160,25 +129,11 @@ void ErklNdsHandler::readFeldAttributes(std::string /*elementName*/, const xerce
 void ErklNdsHandler::endElement(const XMLCh* const /*uri*/, const XMLCh* const localname,
                                 const XMLCh* const /*qname*/) {
     std::string text = beginEndElement(localname);
+    if (endSharedElement(text)) {
+        return;
+    }
     const std::string& ended = endedElement_;
-    if (ended == "DatenTeil") {
-        dataPartEnd_ = previousEndOffset_;
-        dispatchText(std::move(text));
-    } else if (ended == "Nutzdatenblock") {
-        nutzdatenblock_.open = false;
-    } else if (ended == "Nutzdaten") {
-        nutzdaten_.open = false;
-    } else if (ended == "NutzdatenHeader") {
-        nutzdatenHeader_.open = false;
-    } else if (ended == "Hersteller") {
-        hersteller_.open = false;
-    } else if (ended == "Jahressteuererklaerung") {
-        jahressteuererklaerung_.open = false;
-    } else if (ended == "Vorsatz") {
-        vorsatz_.open = false;
-    } else if (ended == "Rueckuebermittlung") {
-        rueckuebermittlung_.open = false;
-    } else if (ended == "Vordruck") {
+    if (ended == "Vordruck") {
         vordruck_.open = false;
         lfdNrText_.clear();
     } else if (ended == "Feld") {

@@ -18,7 +18,8 @@ public:
     void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override;
 
 protected:
-    bool handleVorsatz(const xercesc::Attributes& attrs) override;
+    // TeleNummer is a text element of Vorsatz as well.
+    bool isVorsatzTextElement(const std::string& name) const override;
     bool handleFelder(const xercesc::Attributes& attrs) override;
     void storeVorsatzText(std::string text) override;
     void readFeldAttributes(std::string elementName, const xercesc::Attributes& attrs) override;

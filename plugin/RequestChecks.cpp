@@ -33,6 +33,21 @@ ZALNutzdatenListe* blockListOf(plugin2::iface::IRequest& request) {
     return dynamic_cast<ZALNutzdatenListe*>(request.getNutzdaten());
 }
 
+// RAVO_OK for a block list that holds blocks. No list of the module's logs
+// the wrong-format error and answers RAVO_GLOBAL_ILLEGAL_STATE; an empty one
+// logs emptyText and answers RAVO_GLOBAL_INTERNER_FEHLER.
+HostStatusCode requireBlocks(const ZALNutzdatenListe* list, const char* emptyText) {
+    if (list == nullptr) {
+        util::writeLog(kError, kWrongFormat);
+        return RAVO_GLOBAL_ILLEGAL_STATE;
+    }
+    if (list->size() == 0) {
+        util::writeLog(kError, emptyText);
+        return RAVO_GLOBAL_INTERNER_FEHLER;
+    }
+    return RAVO_OK;
+}
+
 // The tickets of all blocks, in block order.
 std::vector<std::string> ticketsOf(ZALNutzdatenListe& list) {
     std::vector<std::string> tickets;
@@ -61,15 +76,11 @@ CheckMaxNumSammeldaten::CheckMaxNumSammeldaten(const DataProcessingInfo& info, s
 HostStatusCode CheckMaxNumSammeldaten::run(plugin2::iface::IRequest& request, ProcessingContext&,
                                            plugin2::iface::IErrorCollector& collector) {
     ZALNutzdatenListe* list = blockListOf(request);
-    if (list == nullptr) {
-        util::writeLog(kError, kWrongFormat);
-        return RAVO_GLOBAL_ILLEGAL_STATE;
+    if (const HostStatusCode code = requireBlocks(list, "Inkonsistenter Zustand: Es sind keine Nutzdaten vorhanden");
+        code != RAVO_OK) {
+        return code;
     }
     const std::uint64_t count = list->size();
-    if (count == 0) {
-        util::writeLog(kError, "Inkonsistenter Zustand: Es sind keine Nutzdaten vorhanden");
-        return RAVO_GLOBAL_INTERNER_FEHLER;
-    }
     if (count <= maximum_) return RAVO_OK;
     if (maximum_ == 1) return RAVO_IO_READER_MEHRFACHE_NUTZDATENBLOCK_ELEMENTE;
     if (findingId_ == 0) return RAVO_IO_READER_ZU_VIELE_NUTZDATENBLOCK_ELEMENTE;
@@ -82,15 +93,11 @@ HostStatusCode CheckMaxNumSammeldaten::run(plugin2::iface::IRequest& request, Pr
 HostStatusCode CheckNutzdatenTickets::run(plugin2::iface::IRequest& request, ProcessingContext&,
                                           plugin2::iface::IErrorCollector&) {
     ZALNutzdatenListe* list = blockListOf(request);
-    if (list == nullptr) {
-        util::writeLog(kError, kWrongFormat);
-        return RAVO_GLOBAL_ILLEGAL_STATE;
+    if (const HostStatusCode code = requireBlocks(list, "Interner Fehler: Es liegen keine Nutzdaten vor");
+        code != RAVO_OK) {
+        return code;
     }
     const std::uint64_t count = list->size();
-    if (count == 0) {
-        util::writeLog(kError, "Interner Fehler: Es liegen keine Nutzdaten vor");
-        return RAVO_GLOBAL_INTERNER_FEHLER;
-    }
     util::writeLog(kDetail, "NutzdatenTickets-Checks");
 
     const bool collective = count > 1;

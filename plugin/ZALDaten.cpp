@@ -7,38 +7,8 @@
 
 namespace ravo::zal2 {
 
-namespace {
-
-void requireEntry(ZALWerteMap::const_iterator current, ZALWerteMap::const_iterator end) {
-    if (current == end) {
-        throw std::out_of_range("Der Iterator steht auf keinem Eintrag");
-    }
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
-ZALDatenIterator::ZALDatenIterator(ZALWerteMap::const_iterator begin, ZALWerteMap::const_iterator end)
-    : current_(begin), end_(end) {}
-
 ZALDatenIterator::~ZALDatenIterator() = default;
-
-bool ZALDatenIterator::hasNext() const { return current_ != end_; }
-
-void ZALDatenIterator::next() {
-    requireEntry(current_, end_);
-    ++current_;
-}
-
-const ZALIdentifier& ZALDatenIterator::getIdentifier() const {
-    requireEntry(current_, end_);
-    return current_->first;
-}
-
-std::string ZALDatenIterator::getWert() const {
-    requireEntry(current_, end_);
-    return current_->second;
-}
 
 // ---------------------------------------------------------------------------
 ZALDaten::ZALDaten(std::string prefix) : prefix_(std::move(prefix)) {}

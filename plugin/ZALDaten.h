@@ -10,6 +10,7 @@
 
 #include "plugin/ZALDusoDaten.h"
 #include "plugin/ZALIdentifier.h"
+#include "plugin/ZALWerteIterator.h"
 #include "ravo/plugin2/iface/INutzdatenblock.h"
 #include "ravo/plugin2/iface/IPrintDatenIterator.h"
 #include "rules-runtime/RuntimeInterfaces.h"
@@ -20,20 +21,12 @@ namespace ravo::zal2 {
 // (IDatenIterator) and for the print engine (IPrintDatenIterator). It does not
 // own the values: it stays usable while the block lives and no value is
 // removed.
-class ZALDatenIterator : public kavrelrules_54_0::IDatenIterator, public plugin2::iface::IPrintDatenIterator {
+// At the end next() throws std::out_of_range, as do the two reads.
+class ZALDatenIterator
+    : public ZALWerteIterator<kavrelrules_54_0::IDatenIterator, plugin2::iface::IPrintDatenIterator> {
 public:
-    ZALDatenIterator(ZALWerteMap::const_iterator begin, ZALWerteMap::const_iterator end);
+    using ZALWerteIterator::ZALWerteIterator;
     ~ZALDatenIterator() override;
-
-    bool hasNext() const override;
-    // At the end throws std::out_of_range, as do the two reads.
-    void next() override;
-    const ZALIdentifier& getIdentifier() const override;
-    std::string getWert() const override;
-
-private:
-    ZALWerteMap::const_iterator current_;
-    ZALWerteMap::const_iterator end_;
 };
 
 class ZALDaten : public kavrelrules_54_0::IDaten, public plugin2::iface::INutzdatenblock {

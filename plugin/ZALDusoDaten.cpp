@@ -4,37 +4,7 @@
 
 namespace ravo::zal2 {
 
-namespace {
-
-void requireEntry(ZALWerteMap::const_iterator current, ZALWerteMap::const_iterator end) {
-    if (current == end) {
-        throw std::out_of_range("Der Iterator steht auf keinem Eintrag");
-    }
-}
-
-}  // namespace
-
-ZALDusoDatenIterator::ZALDusoDatenIterator(ZALWerteMap::const_iterator begin, ZALWerteMap::const_iterator end)
-    : current_(begin), end_(end) {}
-
 ZALDusoDatenIterator::~ZALDusoDatenIterator() = default;
-
-bool ZALDusoDatenIterator::hasNext() const { return current_ != end_; }
-
-void ZALDusoDatenIterator::next() {
-    requireEntry(current_, end_);
-    ++current_;
-}
-
-const ZALIdentifier& ZALDusoDatenIterator::getIdentifier() const {
-    requireEntry(current_, end_);
-    return current_->first;
-}
-
-std::string ZALDusoDatenIterator::getWert() const {
-    requireEntry(current_, end_);
-    return current_->second;
-}
 
 ZALDusoDaten::ZALDusoDaten() = default;
 

@@ -8,29 +8,18 @@
 #include <string>
 
 #include "plugin/ZALIdentifier.h"
+#include "plugin/ZALWerteIterator.h"
 #include "rules-runtime/DusoInterfaces.h"
 
 namespace ravo::zal2 {
 
-// Field values by identifier, in identifier order, at most one per identifier.
-using ZALWerteMap = std::map<ZALIdentifier, std::string>;
-
 // Walks the values of a ZALDusoDaten in key order. It does not own the
 // values: it stays usable while their owner lives and no value is removed.
-class ZALDusoDatenIterator : public kavrelrules_54_0::IDusoDatenIterator {
+// At the end next() throws std::out_of_range, as do the two reads.
+class ZALDusoDatenIterator : public ZALWerteIterator<kavrelrules_54_0::IDusoDatenIterator> {
 public:
-    ZALDusoDatenIterator(ZALWerteMap::const_iterator begin, ZALWerteMap::const_iterator end);
+    using ZALWerteIterator::ZALWerteIterator;
     ~ZALDusoDatenIterator() override;
-
-    bool hasNext() const override;
-    // At the end throws std::out_of_range, as do the two reads.
-    void next() override;
-    const ZALIdentifier& getIdentifier() const override;
-    std::string getWert() const override;
-
-private:
-    ZALWerteMap::const_iterator current_;
-    ZALWerteMap::const_iterator end_;
 };
 
 class ZALDusoDaten : public kavrelrules_54_0::IDusoDaten {

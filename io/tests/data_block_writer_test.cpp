@@ -22,10 +22,12 @@
 #include "plugin/ZALErklDaten.h"
 #include "plugin/ZALIdentifier.h"
 #include "plugin/ZALNutzdatenListe.h"
+#include "plugin/tests/model_test_support.h"
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
 #include "rules-runtime/MetaEntity.h"
+#include "rules-runtime/tests/support/FakeMetadata.h"
 #include "util/Clock.h"
 
 namespace {
@@ -44,73 +46,8 @@ using ::testing::Not;
 // ---------------------------------------------------------------------------
 // A small metadata tree of the data type.
 
-// Values by key over a fixed key set; an accepted key without a value
-// answers the empty value.
-class Werte {
-public:
-    explicit Werte(std::set<std::string> keys) : keys_(std::move(keys)) {}
-    const std::set<std::string>& keys() const { return keys_; }
-    const boost::any& get(const std::string& key, const kavrelrules_54_0::IMetaEntity* entity) const {
-        if (keys_.count(key) == 0) throw SchluesselNichtDefiniertException(key, entity);
-        const auto it = values_.find(key);
-        return it == values_.end() ? empty_ : it->second;
-    }
-    void set(const std::string& key, boost::any value) { values_[key] = std::move(value); }
-    void unset(const std::string& key) { values_.erase(key); }
-    void dropKey(const std::string& key) {
-        keys_.erase(key);
-        values_.erase(key);
-    }
-
-private:
-    std::set<std::string> keys_;
-    std::map<std::string, boost::any> values_;
-    boost::any empty_;
-};
-
-class FakeFeld : public IMetaFeld {
-public:
-    FakeFeld() : werte_({"Name", "PfadName", "FormatKennzeichen", "TransientField"}) {}
-    const std::set<std::string>& getSchluesselMenge() const override { return werte_.keys(); }
-    const std::string& getTypName() const override { return typName_; }
-    const boost::any& getWert(const std::string& key) const override { return werte_.get(key, this); }
-    const std::string& getKennzahl(const std::vector<long>&, const std::string&) const override { return leer_; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return getWert(key);
-    }
-    const std::string& getSachbereich(const std::vector<long>&, const std::string&) const override { return leer_; }
-    std::string convertForOutput(const std::string& value, const kavrelrules_54_0::DarstellungsInformation*, bool,
-                                 const kavrelrules_54_0::IDefdatenSteuernummer*) const override {
-        return value;
-    }
-    Werte& werte() { return werte_; }
-
-private:
-    Werte werte_;
-    std::string typName_ = "FakeFeld";
-    std::string leer_;
-};
-
-class FakeContainer : public IMetaContainer {
-public:
-    FakeContainer() : werte_({"Name", "FelderListe", "ContainerListe"}) {}
-    const std::set<std::string>& getSchluesselMenge() const override { return werte_.keys(); }
-    const std::string& getTypName() const override { return typName_; }
-    const boost::any& getWert(const std::string& key) const override { return werte_.get(key, this); }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return getWert(key);
-    }
-    Werte& werte() { return werte_; }
-    void addFeld(const IMetaFeld* feld) {
-        felder_.push_back(feld);
-        werte_.set("FelderListe", felder_);
-    }
-
-private:
-    Werte werte_;
-    std::vector<const IMetaFeld*> felder_;
-    std::string typName_ = "FakeContainer";
-};
+using meta_test::FakeContainer;
+using meta_test::FakeFeld;
 
 struct FeldSpec {
     boost::any format;     // "FormatKennzeichen"; empty: no value
@@ -118,57 +55,42 @@ struct FeldSpec {
 };
 
 // The data type: top containers in list order, fields found by number.
-class FakeDatenart : public kavrelrules_54_0::IMetaDatenartVZApp {
+class FakeDatenart : public meta_test::FakeDatenart {
 public:
-    FakeDatenart() : werte_({"ContainerListe"}) { werte_.set("ContainerListe", liste_); }
-
-    const std::set<std::string>& getSchluesselMenge() const override { return werte_.keys(); }
-    const std::string& getTypName() const override { return typName_; }
-    const boost::any& getWert(const std::string& key) const override { return werte_.get(key, this); }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        if (key != "MetaFeld") throw std::logic_error("unexpected key " + key);
-        if (params.size() != 1) throw std::runtime_error("Anzahl der Parameter muss 1 sein");
-        const std::string nr = boost::any_cast<std::string>(params.front());
-        if (emptyAnswers_.count(nr) != 0) return boost::any();
-        const auto it = felder_.find(nr);
-        return boost::any(it == felder_.end() ? static_cast<const IMetaFeld*>(nullptr) : it->second.get());
-    }
+    FakeDatenart() : meta_test::FakeDatenart({"ContainerListe"}) { setContainers(liste_); }
 
     // A top container; nameless when name is empty and unnamed is true.
     FakeContainer& addContainer(const std::string& name, bool unnamed = false) {
-        container_.push_back(std::make_unique<FakeContainer>());
-        if (!unnamed) container_.back()->werte().set("Name", name);
+        container_.push_back(std::make_unique<FakeContainer>(std::set<std::string>{"Name", "FelderListe", "ContainerListe"}));
+        if (!unnamed) container_.back()->set("Name", name);
         liste_.push_back(container_.back().get());
-        werte_.set("ContainerListe", liste_);
+        setContainers(liste_);
         return *container_.back();
     }
     void addNullContainer() {
         liste_.push_back(nullptr);
-        werte_.set("ContainerListe", liste_);
+        setContainers(liste_);
     }
     // A field with the path name pfad; its number is the last segment.
     FakeFeld& addFeld(const std::string& pfad, FeldSpec spec, FakeContainer* container = nullptr) {
-        auto feld = std::make_unique<FakeFeld>();
+        FakeFeld neu({"Name", "PfadName", "FormatKennzeichen", "TransientField"});
         const std::string nr = pfad.substr(pfad.rfind('/') + 1);
-        feld->werte().set("Name", nr);
-        feld->werte().set("PfadName", pfad);
-        if (!spec.format.empty()) feld->werte().set("FormatKennzeichen", spec.format);
-        if (!spec.transient.empty()) feld->werte().set("TransientField", spec.transient);
-        if (container != nullptr) container->addFeld(feld.get());
-        FakeFeld& ref = *feld;
-        felder_[nr] = std::move(feld);
-        return ref;
+        neu.set("Name", nr);
+        neu.set("PfadName", pfad);
+        if (!spec.format.empty()) neu.set("FormatKennzeichen", spec.format);
+        if (!spec.transient.empty()) neu.set("TransientField", spec.transient);
+        FakeFeld& feld = meta_test::FakeDatenart::addFeld(nr, std::move(neu));
+        if (container != nullptr) container->addFeld(&feld);
+        felder_[nr] = &feld;
+        return feld;
     }
-    void answerEmptyFor(const std::string& nr) { emptyAnswers_.insert(nr); }
+    void answerEmptyFor(const std::string& nr) { answer(nr, boost::any()); }
     FakeFeld& feld(const std::string& nr) { return *felder_.at(nr); }
 
 private:
-    Werte werte_;
     std::vector<std::unique_ptr<FakeContainer>> container_;
     std::vector<const IMetaContainer*> liste_;
-    std::map<std::string, std::unique_ptr<FakeFeld>> felder_;
-    std::set<std::string> emptyAnswers_;
-    std::string typName_ = "FakeDatenart";
+    std::map<std::string, FakeFeld*> felder_;
 };
 
 const std::vector<std::string> kVorsatzFelder = {"unterfallart", "ordNrArt", "vorgang",      "StNr",   "ID",
@@ -268,19 +190,8 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return out;
 }
 
-struct Logged {
-    std::uint32_t level;
-    std::string text;
-    bool operator==(const Logged&) const = default;
-};
-
-void PrintTo(const Logged& l, std::ostream* os) { *os << l.level << ": " << l.text; }
-
-std::vector<Logged> loggedLines() {
-    std::vector<Logged> out;
-    for (const auto& l : ravo::host::hostLogger().lines()) out.push_back({l.level, l.text});
-    return out;
-}
+using Logged = model_test::Line;
+using model_test::loggedLines;
 
 std::vector<std::string> progressCalls() {
     std::vector<std::string> out;
@@ -290,18 +201,11 @@ std::vector<std::string> progressCalls() {
     return out;
 }
 
-class DataBlockWriterTest : public ::testing::Test {
+class DataBlockWriterTest : public model_test::HostFixture {
 protected:
     void SetUp() override {
-        reset();
+        HostFixture::SetUp();
         meta_ = makeMeta();
-    }
-    void TearDown() override { reset(); }
-    static void reset() {
-        ravo::host::setLoggerAvailable(true);
-        ravo::host::hostLogger().setMinimumLevel(0);
-        ravo::host::hostLogger().clear();
-        ravo::host::clearRecordedCalls();
     }
 
     // Puts the block as the request's only block and writes it.
@@ -626,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EmptyMetadataAnswer", [](FakeDatenart& m, ZALErklDaten&) { m.answerEmptyFor("200001"); },
                     "Metainformationen für Feld \"/AVEUR/Anlagen/200001\" nicht gefunden"},
         FailureCase{"NoTransientMark",
-                    [](FakeDatenart& m, ZALErklDaten&) { m.feld("100010").werte().unset("TransientField"); },
+                    [](FakeDatenart& m, ZALErklDaten&) { m.feld("100010").unset("TransientField"); },
                     "Nutzdatenfeld-Kennzeichen für Feld \"/EUER/Allgemein/100010\" nicht gefunden"},
         FailureCase{"BlankCreationTime",
                     [](FakeDatenart&, ZALErklDaten& b) {
@@ -645,7 +549,7 @@ TEST_F(DataBlockWriterTest, WithoutMetadataWritingFailsWithIoError) {
 }
 
 TEST_F(DataBlockWriterTest, AKeyTheFieldDoesNotDefineIsAnIoError) {
-    meta_->feld("100010").werte().dropKey("TransientField");
+    meta_->feld("100010").dropKey("TransientField");
     EXPECT_EQ(write(makeFullBlock()), 610301001u);
     EXPECT_THAT(loggedLines(), ElementsAre(Logged{4, "Fehler beim Schreiben der NDS-XML: Unbekannter Schluessel "
                                                      "'TransientField' beim Zugriff auf die Metadatenschnittstelle."}));
@@ -695,7 +599,7 @@ TEST_F(DataBlockWriterTest, ABlockOfAnotherTypeIsABadCastForTheCaller) {
 }
 
 TEST_F(DataBlockWriterTest, AWrongValueTypeInTheMetadataIsLeftToTheCaller) {
-    meta_->feld("100010").werte().set("TransientField", std::string("ja"));
+    meta_->feld("100010").set("TransientField", std::string("ja"));
     EXPECT_THROW(write(makeFullBlock()), boost::bad_any_cast);
     EXPECT_FALSE(request_.writtenDataBlock.has_value());
 }
@@ -726,7 +630,7 @@ TEST_F(DataBlockWriterTest, WithoutAReporterWritesTheSameText) {
 }
 
 TEST_F(DataBlockWriterTest, AFailureInAFormStillReleasesTheReporter) {
-    meta_->feld("200001").werte().unset("TransientField");
+    meta_->feld("200001").unset("TransientField");
     EXPECT_EQ(write(makeFullBlock()), 610301001u);
     // The AVEUR form is the last of four.
     EXPECT_THAT(progressCalls(),

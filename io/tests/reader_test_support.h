@@ -21,95 +21,30 @@
 #include <vector>
 
 #include "io/ErklaerungssteuerReader.h"
+#include "plugin/tests/model_test_support.h"
 #include "plugin/ZALErklDaten.h"
 #include "ravo/host/StandInHost.h"
 #include "rules-runtime/MetaEntity.h"
+#include "rules-runtime/tests/support/FakeMetadata.h"
 
 namespace reader_test {
 
-// A field whose "PfadName" holds the given value (an empty value for none).
-class FakeFeld : public kavrelrules_54_0::IMetaFeld {
-public:
-    explicit FakeFeld(boost::any pfadName) : pfadName_(std::move(pfadName)) {}
-    const std::set<std::string>& getSchluesselMenge() const override {
-        static const std::set<std::string> keys = {"PfadName"};
-        return keys;
-    }
-    const std::string& getTypName() const override {
-        static const std::string name = "FakeFeld";
-        return name;
-    }
-    const boost::any& getWert(const std::string& key) const override {
-        if (key != "PfadName") throw kavrelrules_54_0::SchluesselNichtDefiniertException(key, this);
-        return pfadName_;
-    }
-    const std::string& getKennzahl(const std::vector<long>&, const std::string&) const override { return empty_; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return getWert(key);
-    }
-    const std::string& getSachbereich(const std::vector<long>&, const std::string&) const override { return empty_; }
-    std::string convertForOutput(const std::string& value, const kavrelrules_54_0::DarstellungsInformation*, bool,
-                                 const kavrelrules_54_0::IDefdatenSteuernummer*) const override {
-        return value;
-    }
-
-private:
-    boost::any pfadName_;
-    std::string empty_;
-};
-
 // Answers "MetaFeld" for its fields by number; null for any other number.
-class FakeDatenart : public kavrelrules_54_0::IMetaDatenartVZApp {
+class FakeDatenart : public meta_test::FakeDatenart {
 public:
     FakeDatenart() {
-        addFeld("6000021", std::string("/EUER/Signatur/6000021"));
-        addFeld("6000026", std::string("/EUER/AnlEÜR801/6000026"));
-        addFeld("6000027", std::string("/EUER/AnlEÜR801/6000027"));
-        addFeld("Bundesfinanzamtsnummer", std::string("/Vorsatzdat/Vorsatzdaten/Bundesfinanzamtsnummer"));
-        addFeld("0100070", std::string("/ESt1A/Allgemeine_Angaben/0100070"));
+        addFeld("6000021", "/EUER/Signatur/6000021");
+        addFeld("6000026", "/EUER/AnlEÜR801/6000026");
+        addFeld("6000027", "/EUER/AnlEÜR801/6000027");
+        addFeld("Bundesfinanzamtsnummer", "/Vorsatzdat/Vorsatzdaten/Bundesfinanzamtsnummer");
+        addFeld("0100070", "/ESt1A/Allgemeine_Angaben/0100070");
         // A field the data type knows, without a path name.
-        addFeld("0100099", boost::any());
+        addFeld("0100099", meta_test::pfadFeld(boost::any()));
     }
-    void addFeld(const std::string& nr, boost::any pfadName) {
-        felder_[nr] = std::make_unique<FakeFeld>(std::move(pfadName));
-    }
-
-    const std::set<std::string>& getSchluesselMenge() const override {
-        static const std::set<std::string> keys;
-        return keys;
-    }
-    const std::string& getTypName() const override {
-        static const std::string name = "FakeDatenart";
-        return name;
-    }
-    const boost::any& getWert(const std::string& key) const override {
-        throw kavrelrules_54_0::SchluesselNichtDefiniertException(key, this);
-    }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        if (key != "MetaFeld") throw std::logic_error("unexpected key " + key);
-        if (params.size() != 1) throw std::runtime_error("Anzahl der Parameter muss 1 sein");
-        const auto it = felder_.find(boost::any_cast<std::string>(params.front()));
-        const kavrelrules_54_0::IMetaFeld* feld = it == felder_.end() ? nullptr : it->second.get();
-        return boost::any(feld);
-    }
-
-private:
-    std::map<std::string, std::unique_ptr<FakeFeld>> felder_;
 };
 
-struct Line {
-    std::uint32_t level;
-    std::string text;
-    bool operator==(const Line&) const = default;
-};
-
-inline void PrintTo(const Line& line, std::ostream* os) { *os << line.level << ": " << line.text; }
-
-inline std::vector<Line> loggedLines() {
-    std::vector<Line> out;
-    for (const auto& l : ravo::host::hostLogger().lines()) out.push_back({l.level, l.text});
-    return out;
-}
+using model_test::Line;
+using model_test::loggedLines;
 
 // The texts logged at one level, in order.
 inline std::vector<std::string> loggedAt(std::uint32_t level) {
@@ -158,18 +93,10 @@ inline std::string readTestFile(const std::string& relative) {
     return buf.str();
 }
 
-// Logger available with every level, no lines, no recorded calls; restored afterwards.
-class ReaderFixture : public ::testing::Test {
+// Logger available with every level, no lines, no recorded calls, default
+// host profile; restored afterwards.
+class ReaderFixture : public model_test::HostFixture {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        ravo::host::setLoggerAvailable(true);
-        ravo::host::hostLogger().setMinimumLevel(0);
-        ravo::host::hostLogger().clear();
-        ravo::host::clearRecordedCalls();
-    }
-
     // Parses the text into a fresh block (mode 0 full form, 1 reduced form)
     // without a host context, so without progress reports.
     std::uint32_t parse(const std::string& xml, std::uint32_t mode) {

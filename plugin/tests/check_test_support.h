@@ -34,19 +34,8 @@ constexpr std::uint32_t kWarning = 3;
 constexpr std::uint32_t kError = 4;
 
 // Logger, host profile and recorded host calls start fresh and are restored.
-class CheckFixture : public model_test::LoggerFixture {
+class CheckFixture : public model_test::HostFixture {
 protected:
-    void SetUp() override {
-        model_test::LoggerFixture::SetUp();
-        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
-        ravo::host::clearRecordedCalls();
-    }
-    void TearDown() override {
-        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
-        ravo::host::clearRecordedCalls();
-        model_test::LoggerFixture::TearDown();
-    }
-
     // Changes the active profile.
     template <typename Edit>
     static void editProfile(Edit edit) {

@@ -13,6 +13,7 @@
 #include "plugin/ZALIdentifier.h"
 #include "rules-runtime/MetaEntity.h"
 #include "rules-runtime/MetaKeys.h"
+#include "rules-runtime/tests/support/FakeMetadata.h"
 
 using check_test::CheckFixture;
 using check_test::erklBlock;
@@ -183,53 +184,21 @@ TEST_F(NotParsableUntersachbereiche, NoEntriesOrNoDeclarationBlock) {
 // CheckEingefuegtKennzeichen
 
 // A field of the metadata; its store may lack keys.
-class FakeFeld : public IMetaFeld {
+class FakeFeld : public meta_test::FakeFeld {
 public:
-    explicit FakeFeld(const char* const* keys = kavrelrules_54_0::MetaFeldKeys::keyList()) : store_(keys) {}
-    FakeFeld& set(const std::string& key, const boost::any& value) {
-        store_.setWert(key, value);
-        return *this;
+    explicit FakeFeld(const char* const* keys = kavrelrules_54_0::MetaFeldKeys::keyList())
+        : meta_test::FakeFeld(keys) {
+        setTypName("MetaFeld");
     }
-    const std::set<std::string>& getSchluesselMenge() const override { return store_.getSchluesselMenge(); }
-    const std::string& getTypName() const override { return typName_; }
-    const boost::any& getWert(const std::string& key) const override { return store_.getWert(key); }
-    const std::string& getKennzahl(const std::vector<long>&, const std::string&) const override { return typName_; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return store_.getWert(key);
-    }
-    const std::string& getSachbereich(const std::vector<long>&, const std::string&) const override { return typName_; }
-    std::string convertForOutput(const std::string& value, const kavrelrules_54_0::DarstellungsInformation*, bool,
-                                 const kavrelrules_54_0::IDefdatenSteuernummer*) const override {
-        return value;
-    }
-
-private:
-    MetaEntity store_;
-    std::string typName_ = "MetaFeld";
 };
 
 // Answers "MetaFeld" by field name; the name "boom" raises a runtime error.
-class FakeMeta : public kavrelrules_54_0::IMetaDatenartVZApp {
+class FakeMeta : public meta_test::FakeDatenart {
 public:
-    FakeMeta() : store_(kavrelrules_54_0::MetaDatenartKeys::keyList()) {}
-    void addFeld(const std::string& name, const IMetaFeld* feld) { felder_[name] = feld; }
-    const std::set<std::string>& getSchluesselMenge() const override { return store_.getSchluesselMenge(); }
-    const std::string& getTypName() const override { return typName_; }
-    const boost::any& getWert(const std::string& key) const override { return store_.getWert(key); }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        asked.push_back(key + ":" + boost::any_cast<std::string>(params.at(0)));
-        if (params.size() != 1) throw std::runtime_error("Anzahl der Parameter muss 1 sein");
-        const std::string name = boost::any_cast<std::string>(params[0]);
-        if (name == "boom") throw std::runtime_error("kaputt");
-        const auto it = felder_.find(name);
-        return boost::any(it == felder_.end() ? static_cast<const IMetaFeld*>(nullptr) : it->second);
+    FakeMeta() : FakeDatenart(kavrelrules_54_0::MetaDatenartKeys::keyList()) {
+        setTypName("77");
+        failOn("boom", "kaputt");
     }
-    mutable std::vector<std::string> asked;
-
-private:
-    MetaEntity store_;
-    std::string typName_ = "77";
-    std::map<std::string, const IMetaFeld*> felder_;
 };
 
 class EingefuegtKennzeichen : public CheckFixture {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_meta_datenart.h"
 #include "model_test_support.h"
 #include "plugin/DeclarationEnrichments.h"
 #include "plugin/OrderKey.h"
@@ -19,6 +18,7 @@
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
+#include "rules-runtime/tests/support/FakeMetadata.h"
 #include "util/RandomId.h"
 #include "util/RavoException.h"
 
@@ -75,18 +75,11 @@ public:
     }
 };
 
-class EnrichmentTest : public model_test::LoggerFixture {
+class EnrichmentTest : public model_test::HostFixture {
 protected:
     void SetUp() override {
-        LoggerFixture::SetUp();
-        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
-        ravo::host::clearRecordedCalls();
+        HostFixture::SetUp();
         block.setNutzdatenTicket("T-1");
-    }
-    void TearDown() override {
-        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
-        ravo::host::clearRecordedCalls();
-        LoggerFixture::TearDown();
     }
     static void useProfile(const std::string& json) {
         ravo::host::setActiveProfile(ravo::host::HostProfile::fromJson(json));
@@ -317,7 +310,7 @@ TEST_F(EnrichmentTest, OrderKeyNotBuiltWithoutProcessingObject) {
 // The TeleNummer step and the EÜR order key together, as the step tree runs them.
 TEST_F(EnrichmentTest, OrderKeyCarriesTheGeneratedTeleNummer) {
     useProfile(R"({"flags": {"allRules": true}, "wordsToAvoid": ["A", "E", "I", "U"]})");
-    step_test::FakeDatenart meta;
+    meta_test::FakeDatenart meta;
     meta.addFeld("6000017", "/EUER/AnlEÜR801/6000017");
     const ZALIdentifier art("/EUER/AnlEÜR801/6000017", false);
 
@@ -357,7 +350,7 @@ protected:
     std::optional<std::string> est1a(int n) const { return feld(block, kESt1A + "01000" + std::to_string(n)); }
     HostStatusCode run() { return AnreichernESt1A(meta).run(&processing, block, context, collector); }
 
-    step_test::FakeDatenart meta;
+    meta_test::FakeDatenart meta;
 };
 
 TEST_F(ESt1ATest, CopiesTeleNummerAlwaysAndReturnDataWhenGiven) {

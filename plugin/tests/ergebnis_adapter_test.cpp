@@ -20,6 +20,7 @@
 #include "ravo/host/StandInHost.h"
 #include "rules-runtime/MetaEntity.h"
 #include "rules-runtime/MetaKeys.h"
+#include "rules-runtime/tests/support/FakeMetadata.h"
 
 using kavrelrules_54_0::IMetaContainer;
 using kavrelrules_54_0::IMetaFeld;
@@ -37,29 +38,12 @@ namespace {
 // ---------------------------------------------------------------------------
 // Metadata of a small data type, kept in the runtime's key/value store.
 
-class FakeFeld : public IMetaFeld {
-public:
-    FakeFeld() : store_(kavrelrules_54_0::MetaFeldKeys::keyList()) {}
-    FakeFeld& set(const std::string& key, const boost::any& value) {
-        store_.setWert(key, value);
-        return *this;
-    }
-    const std::set<std::string>& getSchluesselMenge() const override { return store_.getSchluesselMenge(); }
-    const std::string& getTypName() const override { return typName_; }
-    const boost::any& getWert(const std::string& key) const override { return store_.getWert(key); }
-    const std::string& getKennzahl(const std::vector<long>&, const std::string&) const override { return typName_; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return store_.getWert(key);
-    }
-    const std::string& getSachbereich(const std::vector<long>&, const std::string&) const override { return typName_; }
-    std::string convertForOutput(const std::string& value, const kavrelrules_54_0::DarstellungsInformation*, bool,
-                                 const kavrelrules_54_0::IDefdatenSteuernummer*) const override {
-        return value;
-    }
+using meta_test::FakeContainer;
 
-private:
-    MetaEntity store_;
-    std::string typName_ = "MetaFeld";
+// A field with the runtime's field keys.
+class FakeFeld : public meta_test::FakeFeld {
+public:
+    FakeFeld() : meta_test::FakeFeld(kavrelrules_54_0::MetaFeldKeys::keyList()) { setTypName("MetaFeld"); }
 };
 
 // An index field with its path and label.
@@ -69,51 +53,9 @@ std::unique_ptr<FakeFeld> indexField(const std::string& path, const std::string&
     return f;
 }
 
-class FakeContainer : public IMetaContainer {
+class FakeMeta : public meta_test::FakeDatenart {
 public:
-    explicit FakeContainer(std::string name)
-        : store_(kavrelrules_54_0::MetaContainerKeys::keyList()), name_(std::move(name)) {
-        store_.setWert("Name", name_);
-    }
-    void setIndexFields(std::vector<const IMetaFeld*> fields) {
-        indexFields_ = std::move(fields);
-        store_.setWert("IndexFields", static_cast<const std::vector<const IMetaFeld*>*>(&indexFields_));
-    }
-    void setContainers(std::vector<const IMetaContainer*> containers) { store_.setWert("ContainerListe", containers); }
-    const std::set<std::string>& getSchluesselMenge() const override { return store_.getSchluesselMenge(); }
-    const std::string& getTypName() const override { return name_; }
-    const boost::any& getWert(const std::string& key) const override { return store_.getWert(key); }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return store_.getWert(key);
-    }
-
-private:
-    MetaEntity store_;
-    std::string name_;
-    std::vector<const IMetaFeld*> indexFields_;
-};
-
-class FakeMeta : public kavrelrules_54_0::IMetaDatenartVZApp {
-public:
-    FakeMeta() : store_(kavrelrules_54_0::MetaDatenartKeys::keyList()) {}
-    void set(const std::string& key, const boost::any& value) { store_.setWert(key, value); }
-    void setContainers(std::vector<const IMetaContainer*> containers) { store_.setWert("ContainerListe", containers); }
-    void addFeld(const std::string& name, const IMetaFeld* feld) { felder_[name] = feld; }
-
-    const std::set<std::string>& getSchluesselMenge() const override { return store_.getSchluesselMenge(); }
-    const std::string& getTypName() const override { return typName_; }
-    const boost::any& getWert(const std::string& key) const override { return store_.getWert(key); }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        if (key != "MetaFeld") return store_.getWert(key);
-        if (params.size() != 1) throw std::runtime_error("Anzahl der Parameter muss 1 sein");
-        const auto it = felder_.find(boost::any_cast<std::string>(params[0]));
-        return boost::any(it == felder_.end() ? static_cast<const IMetaFeld*>(nullptr) : it->second);
-    }
-
-private:
-    MetaEntity store_;
-    std::string typName_ = "77";
-    std::map<std::string, const IMetaFeld*> felder_;
+    FakeMeta() : FakeDatenart(kavrelrules_54_0::MetaDatenartKeys::keyList()) { setTypName("77"); }
 };
 
 // ---------------------------------------------------------------------------
@@ -124,13 +66,13 @@ private:
 //       /EUER/AVEUR/Position         index field Nr
 const std::string kBetrag = "/EUER/AVEUR/Position/Betrag";
 
-class AdapterFixture : public model_test::LoggerFixture {
+class AdapterFixture : public model_test::HostFixture {
 protected:
     AdapterFixture()
-        : vorsatz("Vorsatzdat"),
-          euer("EUER"),
-          aveur("AVEUR"),
-          position("Position"),
+        : vorsatz(meta_test::namedContainer("Vorsatzdat")),
+          euer(meta_test::namedContainer("EUER")),
+          aveur(meta_test::namedContainer("AVEUR")),
+          position(meta_test::namedContainer("Position")),
           bezeichnung(indexField("/EUER/AVEUR/Bezeichnung", "Bezeichnung")),
           art(indexField("/EUER/AVEUR/Art", "Art")),
           typ(indexField("/EUER/AVEUR/Typ", "Typ")),
@@ -148,14 +90,6 @@ protected:
         block.addWert(id("/EUER/AVEUR/Bezeichnung", {1, 3, 1}), "Gebäude");
         block.addWert(id("/EUER/AVEUR/Bezeichnung", {1, 3, 2}), "falsche Wiederholung");
         block.addWert(id("/EUER/AVEUR/Position/Nr", {1, 3, 2, 1}), "7");
-    }
-    void SetUp() override {
-        LoggerFixture::SetUp();
-        ravo::host::clearRecordedCalls();
-    }
-    void TearDown() override {
-        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
-        LoggerFixture::TearDown();
     }
 
     static const ZALIdentifier* id(const std::string& name, std::vector<int> indices, int usb = -2) {

@@ -34,6 +34,7 @@
 #include "rules-runtime/IKXValidator.h"
 #include "rules-runtime/MetaEntity.h"
 #include "rules-runtime/RuntimeInterfaces.h"
+#include "rules-runtime/tests/support/FakeMetadata.h"
 #include "util/NameNormalizer.h"
 #include "util/RavoException.h"
 #include "util/StatusCodes.h"
@@ -88,82 +89,35 @@ ZALIdentifier feld(const std::string& key) {
 // ---------------------------------------------------------------------------
 // A small data-type metadata: fields by number and by path, no field groups.
 
-class TreeFeld : public IMetaFeld {
+class TreeMeta : public meta_test::FakeDatenart {
 public:
-    TreeFeld(const std::string& name, const std::string& pfad, const std::string& eingefuegt)
-        : values_{{"Name", boost::any(name)},
-                  {"PfadName", boost::any(pfad)},
-                  {"EingefuegtKennzeichen", boost::any(eingefuegt)},
-                  {"VordruckZeilennummer", boost::any()}} {
-        for (const auto& entry : values_) keys_.insert(entry.first);
-    }
-    const std::set<std::string>& getSchluesselMenge() const override { return keys_; }
-    const std::string& getTypName() const override { return boost::any_cast<const std::string&>(values_.at("Name")); }
-    const boost::any& getWert(const std::string& key) const override {
-        const auto it = values_.find(key);
-        if (it == values_.end()) throw kavrelrules_54_0::SchluesselNichtDefiniertException(key, this);
-        return it->second;
-    }
-    const std::string& getKennzahl(const std::vector<long>&, const std::string&) const override { return empty_; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return getWert(key);
-    }
-    const std::string& getSachbereich(const std::vector<long>&, const std::string&) const override { return empty_; }
-    std::string convertForOutput(const std::string& value, const kavrelrules_54_0::DarstellungsInformation*, bool,
-                                 const kavrelrules_54_0::IDefdatenSteuernummer*) const override {
-        return value;
-    }
-
-private:
-    std::map<std::string, boost::any> values_;
-    std::set<std::string> keys_;
-    std::string empty_;
-};
-
-class TreeMeta : public kavrelrules_54_0::IMetaDatenartVZApp {
-public:
-    TreeMeta() {
+    TreeMeta() : FakeDatenart({"Z81DV", "ContainerListe", "eXMLSchemaSpecificationVersion"}) {
+        setTypName("TreeMeta");
+        set("Z81DV", false);
+        set("eXMLSchemaSpecificationVersion", std::string("1.0"));
         for (const auto& [key, pfad] : kFeldPfade) addFeld(key, pfad, "N");
         addFeld(kEingefuegtFeld, kEingefuegtPfad, "J");
     }
+    // The field is no longer found, by number nor by path.
     void removeFeld(const std::string& key) {
-        const auto it = byKey_.find(key);
-        if (it == byKey_.end()) return;
-        byKey_.erase(boost::any_cast<std::string>(it->second->getWert("PfadName")));
-        byKey_.erase(it);
-    }
-
-    const std::set<std::string>& getSchluesselMenge() const override { return keys_; }
-    const std::string& getTypName() const override {
-        static const std::string name = "TreeMeta";
-        return name;
-    }
-    const boost::any& getWert(const std::string& key) const override {
-        const auto it = values_.find(key);
-        if (it == values_.end()) throw kavrelrules_54_0::SchluesselNichtDefiniertException(key, this);
-        return it->second;
-    }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        if (params.size() != 1) throw std::runtime_error("Anzahl der Parameter muss 1 sein");
-        const std::string name = boost::any_cast<std::string>(params.front());
-        if (key == "MetaContainer") return boost::any(static_cast<const IMetaContainer*>(nullptr));
-        if (key != "MetaFeld") throw kavrelrules_54_0::SchluesselNichtDefiniertException(key, this);
-        const auto it = byKey_.find(name);
-        return boost::any(static_cast<const IMetaFeld*>(it == byKey_.end() ? nullptr : it->second.get()));
+        const auto it = pfade_.find(key);
+        if (it == pfade_.end()) return;
+        FakeDatenart::removeFeld(it->second);
+        FakeDatenart::removeFeld(key);
+        pfade_.erase(it);
     }
 
 private:
+    // A field found by its number and by its path; its type name is the number.
     void addFeld(const std::string& key, const std::string& pfad, const std::string& eingefuegt) {
-        auto feld = std::make_shared<TreeFeld>(key, pfad, eingefuegt);
-        byKey_[key] = feld;
-        byKey_[pfad] = feld;
+        meta_test::FakeFeld feld({"VordruckZeilennummer"});
+        feld.set("Name", key).set("PfadName", pfad).set("EingefuegtKennzeichen", eingefuegt).setTypName(key);
+        const meta_test::FakeFeld& byKey = FakeDatenart::addFeld(key, std::move(feld));
+        FakeDatenart::addFeld(pfad, &byKey);
+        pfade_[key] = pfad;
     }
 
-    std::map<std::string, std::shared_ptr<TreeFeld>> byKey_;
-    std::map<std::string, boost::any> values_{{"Z81DV", boost::any(false)},
-                                              {"ContainerListe", boost::any()},
-                                              {"eXMLSchemaSpecificationVersion", boost::any(std::string("1.0"))}};
-    std::set<std::string> keys_{"Z81DV", "ContainerListe", "eXMLSchemaSpecificationVersion"};
+    std::map<std::string, std::string> pfade_;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared pieces of the data-model tests: an identifier of another type (as
-// the rules runtime builds them) and a fixture that resets the host logger.
+// the rules runtime builds them), a fixture that resets the host logger and
+// one that also resets the host profile and the record of host calls.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ravo/host/HostProfile.h"
 #include "ravo/host/StandInHost.h"
 #include "rules-runtime/RuntimeInterfaces.h"
 
@@ -54,6 +56,24 @@ protected:
         ravo::host::setLoggerAvailable(true);
         ravo::host::hostLogger().setMinimumLevel(0);
         ravo::host::hostLogger().clear();
+    }
+};
+
+// As LoggerFixture; the default host profile is active and no host calls are
+// recorded, at the start and again afterwards.
+class HostFixture : public LoggerFixture {
+protected:
+    void SetUp() override {
+        LoggerFixture::SetUp();
+        resetHost();
+    }
+    void TearDown() override {
+        resetHost();
+        LoggerFixture::TearDown();
+    }
+    static void resetHost() {
+        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
+        ravo::host::clearRecordedCalls();
     }
 };
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "fake_meta_datenart.h"
 #include "model_test_support.h"
 #include "plugin/OrderKey.h"
 #include "plugin/ProcessingStep.h"
 #include "plugin/ZALErklDaten.h"
 #include "plugin/ZALIdentifier.h"
+#include "rules-runtime/tests/support/FakeMetadata.h"
 
 using model_test::Line;
 using model_test::loggedLines;
@@ -53,7 +53,7 @@ protected:
         return key;
     }
 
-    step_test::FakeDatenart meta;
+    meta_test::FakeDatenart meta;
     ProcessingContext context{nullptr, nullptr};
 };
 

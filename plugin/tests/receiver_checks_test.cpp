@@ -54,18 +54,12 @@ DataProcessingInfo infoFor(const std::string& validReceiver) {
     return DataProcessingInfo(properties);
 }
 
-class ReceiverCheckTest : public model_test::LoggerFixture {
+class ReceiverCheckTest : public model_test::HostFixture {
 protected:
     void SetUp() override {
-        LoggerFixture::SetUp();
+        HostFixture::SetUp();
         ravo::host::setActiveProfile(ravo::host::HostProfile::fromJson(
             R"({"taxOffices": ["2613", "9198"], "laender": {"09": "BY", "06": "HE"}})"));
-        ravo::host::clearRecordedCalls();
-    }
-    void TearDown() override {
-        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
-        ravo::host::clearRecordedCalls();
-        LoggerFixture::TearDown();
     }
 
     ZALErklDaten block(const std::string& empfaenger, const std::string& id, const std::string& ordNrArt = "S",

@@ -42,18 +42,12 @@ std::unique_ptr<ZALErklDaten> block(const std::string& id, const std::string& em
     return b;
 }
 
-class ReceiverEnrichmentTest : public model_test::LoggerFixture {
+class ReceiverEnrichmentTest : public model_test::HostFixture {
 protected:
     void SetUp() override {
-        LoggerFixture::SetUp();
+        HostFixture::SetUp();
         ravo::host::setActiveProfile(
             ravo::host::HostProfile::fromJson(R"({"laender": {"26": "HE", "09": "BY", "00": "NULL"}})"));
-        ravo::host::clearRecordedCalls();
-    }
-    void TearDown() override {
-        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
-        ravo::host::clearRecordedCalls();
-        LoggerFixture::TearDown();
     }
 
     // The request with a block list of the given blocks.

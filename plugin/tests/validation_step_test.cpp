@@ -29,6 +29,7 @@
 #include "ravo/host/StandInHost.h"
 #include "rules-runtime/IKXValidator.h"
 #include "rules-runtime/MetaEntity.h"
+#include "rules-runtime/tests/support/FakeMetadata.h"
 #include "rules-runtime/MetaKeys.h"
 #include "rules-runtime/RuntimeInterfaces.h"
 #include "util/Clock.h"
@@ -73,90 +74,21 @@ const std::string kKeineFehler = "Beende Validierung: Keine Fehler gefunden";
 // ---------------------------------------------------------------------------
 // Metadata of a small data type.
 
-class FakeFeld : public IMetaFeld {
-public:
-    FakeFeld(const std::string& path, const std::string& name) : store_(kavrelrules_54_0::MetaFeldKeys::keyList()) {
-        store_.setWert("PfadName", path);
-        store_.setWert("Name", name);
-    }
-    const std::set<std::string>& getSchluesselMenge() const override { return store_.getSchluesselMenge(); }
-    const std::string& getTypName() const override { return typName_; }
-    const boost::any& getWert(const std::string& key) const override { return store_.getWert(key); }
-    const std::string& getKennzahl(const std::vector<long>&, const std::string&) const override { return typName_; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return store_.getWert(key);
-    }
-    const std::string& getSachbereich(const std::vector<long>&, const std::string&) const override { return typName_; }
-    std::string convertForOutput(const std::string& value, const kavrelrules_54_0::DarstellungsInformation*, bool,
-                                 const kavrelrules_54_0::IDefdatenSteuernummer*) const override {
-        return value;
-    }
+using meta_test::FakeContainer;
+using meta_test::FakeFeld;
 
-private:
-    MetaEntity store_;
-    std::string typName_ = "MetaFeld";
-};
-
-class FakeContainer : public IMetaContainer {
-public:
-    explicit FakeContainer(std::string name)
-        : store_(kavrelrules_54_0::MetaContainerKeys::keyList()), name_(std::move(name)) {
-        store_.setWert("Name", name_);
-    }
-    void setIndexFields(std::vector<const IMetaFeld*> fields) {
-        indexFields_ = std::move(fields);
-        store_.setWert("IndexFields", static_cast<const std::vector<const IMetaFeld*>*>(&indexFields_));
-    }
-    const std::set<std::string>& getSchluesselMenge() const override { return store_.getSchluesselMenge(); }
-    const std::string& getTypName() const override { return name_; }
-    const boost::any& getWert(const std::string& key) const override { return store_.getWert(key); }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return store_.getWert(key);
-    }
-
-private:
-    MetaEntity store_;
-    std::string name_;
-    std::vector<const IMetaFeld*> indexFields_;
-};
+// A field with the runtime's field keys, its path and its name.
+FakeFeld feldOf(const std::string& path, const std::string& name) {
+    FakeFeld feld(kavrelrules_54_0::MetaFeldKeys::keyList());
+    feld.set("PfadName", path).set("Name", name).setTypName("MetaFeld");
+    return feld;
+}
 
 // Answers "MetaContainer" for the names given to addContainer (null for any
 // other), throws for the names given to failOn, and "MetaFeld" always null.
-class FakeMeta : public kavrelrules_54_0::IMetaDatenartVZApp {
+class FakeMeta : public meta_test::FakeDatenart {
 public:
-    FakeMeta() : store_(kavrelrules_54_0::MetaDatenartKeys::keyList()) {}
-    void set(const std::string& key, const boost::any& value) { store_.setWert(key, value); }
-    const FakeContainer& addContainer(const std::string& name) {
-        containers_.push_back(std::make_unique<FakeContainer>(name));
-        byName_[name] = containers_.back().get();
-        return *containers_.back();
-    }
-    void failOn(const std::string& name, const std::string& message) { failures_[name] = message; }
-
-    const std::set<std::string>& getSchluesselMenge() const override { return store_.getSchluesselMenge(); }
-    const std::string& getTypName() const override { return typName_; }
-    const boost::any& getWert(const std::string& key) const override { return store_.getWert(key); }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        if (params.size() != 1) throw std::runtime_error("Anzahl der Parameter muss 1 sein");
-        const auto name = boost::any_cast<std::string>(params[0]);
-        askedNames.push_back(key + ":" + name);
-        if (key == "MetaFeld") return boost::any(static_cast<const IMetaFeld*>(nullptr));
-        if (key != "MetaContainer") return store_.getWert(key);
-        const auto failure = failures_.find(name);
-        if (failure != failures_.end()) throw std::runtime_error(failure->second);
-        const auto it = byName_.find(name);
-        return boost::any(it == byName_.end() ? static_cast<const IMetaContainer*>(nullptr)
-                                              : static_cast<const IMetaContainer*>(it->second));
-    }
-
-    mutable std::vector<std::string> askedNames;
-
-private:
-    MetaEntity store_;
-    std::string typName_ = "77";
-    std::vector<std::unique_ptr<FakeContainer>> containers_;
-    std::map<std::string, const FakeContainer*> byName_;
-    std::map<std::string, std::string> failures_;
+    FakeMeta() : FakeDatenart(kavrelrules_54_0::MetaDatenartKeys::keyList()) { setTypName("77"); }
 };
 
 // ---------------------------------------------------------------------------
@@ -251,21 +183,12 @@ bool contains(const std::vector<Line>& lines, const Line& line) {
 
 // ---------------------------------------------------------------------------
 
-class ValidationStepTest : public model_test::LoggerFixture {
+class ValidationStepTest : public model_test::HostFixture {
 protected:
     ValidationStepTest() : clock_(fixedNow()) {
         validator.meta = &meta;
         block.setNutzdatenTicket("T-1");
         block.addWert(new_id("/EUER/Betrag", {1, 1}), "100");
-    }
-    void SetUp() override {
-        LoggerFixture::SetUp();
-        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
-        ravo::host::clearRecordedCalls();
-    }
-    void TearDown() override {
-        ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
-        LoggerFixture::TearDown();
     }
 
     static const ZALIdentifier* new_id(const std::string& name, std::vector<int> indices) {
@@ -425,8 +348,8 @@ TEST_F(ValidationStepTest, TheResultAdapterReadsThroughTheWrapperOnlyWhileEmptyC
     // A finding on /EUER/Betrag names its repetition by the index field
     // /EUER/Kontext, which is itself a field-group name: the wrapper reads
     // it as "x", the plain block has no value for it.
-    FakeContainer euer("EUER");
-    const FakeFeld kontext("/EUER/Kontext", "Kontext");
+    FakeContainer euer = meta_test::namedContainer("EUER");
+    const FakeFeld kontext = feldOf("/EUER/Kontext", "Kontext");
     euer.setIndexFields({&kontext});
     meta.set("ContainerListe", std::vector<const IMetaContainer*>{&euer});
     meta.addContainer("/EUER/Kontext");
@@ -523,7 +446,7 @@ TEST_F(ValidationStepTest, ARealCaseWithTestDateStopsBeforeTheEmptyContextCheck)
     ZalValidator step(validator, true);
     EXPECT_EQ(runStep(step), ECHTFALL);
     EXPECT_TRUE(collector.detailedFindings.empty());
-    EXPECT_TRUE(meta.askedNames.empty());
+    EXPECT_TRUE(meta.asked.empty());
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "model_test_support.h"
 #include "plugin/ZALIdentifier.h"
 #include "rules-runtime/MetaEntity.h"
+#include "rules-runtime/tests/support/FakeMetadata.h"
 
 using kavrelrules_54_0::IIdentifier;
 using model_test::ForeignIdentifier;
@@ -221,75 +222,22 @@ TEST(ZALIdentifierText, IdentifierWithoutIndicesIsAClearError) {
 // ---------------------------------------------------------------------------
 // Metadata of the data type for getPfadName.
 
-class FakeFeld : public kavrelrules_54_0::IMetaFeld {
+// Answers "MetaFeld" for the fields added under their keys; the key "wirft"
+// raises a runtime error.
+class FakeDatenart : public meta_test::FakeDatenart {
 public:
-    explicit FakeFeld(boost::any pfadName) : pfadName_(std::move(pfadName)) {}
-    const std::set<std::string>& getSchluesselMenge() const override {
-        static const std::set<std::string> keys = {"PfadName"};
-        return keys;
-    }
-    const std::string& getTypName() const override {
-        static const std::string name = "FakeFeld";
-        return name;
-    }
-    const boost::any& getWert(const std::string& key) const override {
-        if (key != "PfadName") throw kavrelrules_54_0::SchluesselNichtDefiniertException(key, this);
-        return pfadName_;
-    }
-    const std::string& getKennzahl(const std::vector<long>&, const std::string&) const override { return empty_; }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>&) const override {
-        return getWert(key);
-    }
-    const std::string& getSachbereich(const std::vector<long>&, const std::string&) const override { return empty_; }
-    std::string convertForOutput(const std::string& value, const kavrelrules_54_0::DarstellungsInformation*, bool,
-                                 const kavrelrules_54_0::IDefdatenSteuernummer*) const override {
-        return value;
-    }
-
-private:
-    boost::any pfadName_;
-    std::string empty_;
-};
-
-class FakeDatenart : public kavrelrules_54_0::IMetaDatenartVZApp {
-public:
-    std::map<std::string, boost::any> answers;  // by field key
-    mutable std::vector<std::string> askedKeys;
-
-    const std::set<std::string>& getSchluesselMenge() const override {
-        static const std::set<std::string> keys;
-        return keys;
-    }
-    const std::string& getTypName() const override {
-        static const std::string name = "FakeDatenart";
-        return name;
-    }
-    const boost::any& getWert(const std::string& key) const override {
-        throw kavrelrules_54_0::SchluesselNichtDefiniertException(key, this);
-    }
-    boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        askedKeys.push_back(key);
-        if (key != "MetaFeld") throw std::logic_error("unexpected key " + key);
-        if (params.size() != 1) throw std::runtime_error("Anzahl der Parameter muss 1 sein");
-        const std::string feld = boost::any_cast<std::string>(params.front());
-        if (feld == "wirft") throw std::runtime_error("Metadaten defekt");
-        const auto it = answers.find(feld);
-        return it == answers.end() ? boost::any(static_cast<const kavrelrules_54_0::IMetaFeld*>(nullptr)) : it->second;
-    }
+    FakeDatenart() { failOn("wirft", "Metadaten defekt"); }
 };
 
 class GetPfadName : public ::testing::Test {
 protected:
-    FakeFeld stnr{std::string("/Vorsatzdat/Vorsatzdaten/StNr")};
-    FakeFeld ohnePfad{boost::any()};
-    FakeFeld zahlPfad{42};
     FakeDatenart meta;
 
     void SetUp() override {
-        meta.answers["StNr"] = static_cast<const kavrelrules_54_0::IMetaFeld*>(&stnr);
-        meta.answers["ohnePfad"] = static_cast<const kavrelrules_54_0::IMetaFeld*>(&ohnePfad);
-        meta.answers["zahlPfad"] = static_cast<const kavrelrules_54_0::IMetaFeld*>(&zahlPfad);
-        meta.answers["falscherTyp"] = std::string("kein Zeiger");
+        meta.addFeld("StNr", "/Vorsatzdat/Vorsatzdaten/StNr");
+        meta.addFeld("ohnePfad", meta_test::pfadFeld(boost::any()));
+        meta.addFeld("zahlPfad", meta_test::pfadFeld(42));
+        meta.answer("falscherTyp", std::string("kein Zeiger"));
     }
 
     std::string runtimeErrorText(const std::string& key) {
