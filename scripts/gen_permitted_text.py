@@ -18,6 +18,8 @@ import os
 import random
 import sys
 
+from gen_char_table import parse_ranges
+
 SINGLES = """
 0009 000A 000D 0020-007E 00A0-00AC 00AE-017E 0187-0188 018F 0192 0197
 01A0-01A1 01AF-01B0 01B7 01CD-01DC 01DE-01DF 01E2-01F0 01F4-01F5 01F8-01FF
@@ -68,17 +70,6 @@ Z z | 0300; 0304; 0306; 0308; 0327
 LIKE_START = 254
 REJECT = 255
 COMPLETE = 0
-
-
-def parse_ranges(text):
-    result = set()
-    for item in text.split():
-        if "-" in item:
-            lo, hi = (int(x, 16) for x in item.split("-"))
-        else:
-            lo = hi = int(item, 16)
-        result.update(range(lo, hi + 1))
-    return result
 
 
 def units():
