@@ -77,4 +77,11 @@ inline bool wasCalled(const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
+// The piece written n times.
+inline std::string repeat(const std::string& piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+}
+
 }  // namespace check_test

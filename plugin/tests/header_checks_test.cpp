@@ -32,18 +32,14 @@ using ravo::zal2::runtimeTypeName;
 using ravo::zal2::ZALDaten;
 using ravo::zal2::ZALErklDaten;
 
+using check_test::repeat;
+
 namespace {
 
 constexpr HostStatusCode OK = 0;
 constexpr HostStatusCode PRUEF_FEHLER = 610001002;
 constexpr HostStatusCode INTERN = 610001032;
 constexpr HostStatusCode SCHLUESSEL_UNGUELTIG = 610001048;
-
-std::string repeat(const std::string& piece, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += piece;
-    return out;
-}
 
 // ---------------------------------------------------------------------------
 // Relations

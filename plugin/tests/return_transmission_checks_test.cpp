@@ -13,6 +13,7 @@ using check_test::CheckFixture;
 using check_test::erklBlock;
 using check_test::kError;
 using check_test::kInfo;
+using check_test::repeat;
 using check_test::kWarning;
 using check_test::Line;
 using check_test::loggedLines;
@@ -28,12 +29,6 @@ constexpr HostStatusCode OK = 0;
 constexpr HostStatusCode PRUEF_FEHLER = 610001002;
 constexpr HostStatusCode INTERN = 610001032;
 constexpr HostStatusCode SCHLUESSEL_UNGUELTIG = 610001048;
-
-std::string repeat(const std::string& piece, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += piece;
-    return out;
-}
 
 const std::map<std::int32_t, std::string> kTexts = {
     {10412, "Element <ArtRueckuebermittlung> ist laenger als 10 Zeichen"},
