@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "rules-runtime/DecimalText.h"
-#include "rules-runtime/Pattern.h"
-#include "rules-runtime/ZALRationalNumber.h"
+#include "rules-runtime/values/DecimalText.h"
+#include "rules-runtime/values/Pattern.h"
+#include "rules-runtime/values/ZALRationalNumber.h"
 
 using namespace kavrelrules_54_0;
 

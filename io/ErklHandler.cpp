@@ -16,11 +16,11 @@
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
 #include "io/ReaderException.h"
-#include "plugin/ZALErklDaten.h"
-#include "plugin/ZALIdentifier.h"
+#include "plugin/model/ZALErklDaten.h"
+#include "plugin/model/ZALIdentifier.h"
 #include "ravo/plugin2/iface/IHostServices.h"
-#include "rules-runtime/MetaEntity.h"
-#include "rules-runtime/MetaKeys.h"
+#include "rules-runtime/meta/MetaEntity.h"
+#include "rules-runtime/meta/MetaKeys.h"
 #include "util/Convert.h"
 #include "util/Logger.h"
 #include "util/StatusCodes.h"

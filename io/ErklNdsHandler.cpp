@@ -4,7 +4,7 @@
 
 #include <xercesc/sax2/Attributes.hpp>
 
-#include "plugin/ZALErklDaten.h"
+#include "plugin/model/ZALErklDaten.h"
 #include "util/Logger.h"
 #include "util/StatusCodes.h"
 

@@ -7,14 +7,14 @@
 #include <typeinfo>
 #include <utility>
 
-#include "plugin/ZALErklDaten.h"
-#include "plugin/ZALIdentifier.h"
-#include "plugin/ZALNutzdatenListe.h"
+#include "plugin/model/ZALErklDaten.h"
+#include "plugin/model/ZALIdentifier.h"
+#include "plugin/model/ZALNutzdatenListe.h"
 #include "ravo/plugin2/iface/Factory.h"
 #include "ravo/plugin2/iface/IHostServices.h"
 #include "ravo/plugin2/iface/IRequest.h"
-#include "rules-runtime/MetaEntity.h"
-#include "rules-runtime/MetaKeys.h"
+#include "rules-runtime/meta/MetaEntity.h"
+#include "rules-runtime/meta/MetaKeys.h"
 #include "util/Convert.h"
 #include "util/Logger.h"
 #include "util/RavoDate.h"

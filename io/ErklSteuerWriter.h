@@ -50,7 +50,7 @@ public:
     // request then receives nothing. A block that is not a ZALErklDaten
     // throws std::bad_cast. hostContext goes to the host's progress factory;
     // metadata and vordruckNamen are only read.
-    static util::HostStatusCode writeNutzdatenXml(plugin2::iface::IHostContext* hostContext,
+    [[nodiscard]] static util::HostStatusCode writeNutzdatenXml(plugin2::iface::IHostContext* hostContext,
                                                   plugin2::iface::IRequest& request,
                                                   const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
                                                   const VordruckNamenMap& vordruckNamen);
@@ -71,7 +71,7 @@ private:
                      const VordruckNamenMap& vordruckNamen, util::xml::XmlStreamWriter& xml);
 
     void writeNutzdatenHeader(const ZALErklDaten& block);
-    util::HostStatusCode writeJahressteuererklaerung(const ZALErklDaten& block);
+    [[nodiscard]] util::HostStatusCode writeJahressteuererklaerung(const ZALErklDaten& block);
     void writeVorsatz(const ZALErklDaten& block);
     void writeErstellzeitpunkt(const ZALErklDaten& block);
     VordruckMap groupFelderByVordruck(const ZALErklDaten& block) const;

@@ -35,9 +35,9 @@ public:
     // block, then the data part's span (start offset, length; an empty span
     // at the start when the recorded end lies below the start); otherwise
     // it receives neither. The metadata (not owned) names the fields.
-    util::HostStatusCode readEds(plugin2::iface::IRequest& request,
+    [[nodiscard]] util::HostStatusCode readEds(plugin2::iface::IRequest& request,
                                  const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
-    util::HostStatusCode readNds(plugin2::iface::IRequest& request,
+    [[nodiscard]] util::HostStatusCode readNds(plugin2::iface::IRequest& request,
                                  const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
 
     // Parses the input into the target: mode 0 the full form, any other
@@ -46,7 +46,7 @@ public:
     // level 4 as "XML Reader: " + text). The parser running out of memory
     // throws std::bad_alloc; an exception of another type is logged and
     // thrown on.
-    util::HostStatusCode readErklXmlDaten(ZALErklDaten& target, std::uint32_t mode, std::string_view input,
+    [[nodiscard]] util::HostStatusCode readErklXmlDaten(ZALErklDaten& target, std::uint32_t mode, std::string_view input,
                                           const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
 
     // Byte offsets of the data part recorded by the last successful parse;
@@ -57,7 +57,7 @@ public:
     const std::string& getErrorText() const;
 
 private:
-    util::HostStatusCode read(plugin2::iface::IRequest& request, const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
+    [[nodiscard]] util::HostStatusCode read(plugin2::iface::IRequest& request, const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
                               std::uint32_t mode);
 
     plugin2::iface::IHostContext* hostContext_;

@@ -5,9 +5,8 @@
 
 #include <boost/any.hpp>
 
-#include "rules-runtime/IKXValidator.h"
-
-#define RAVO_MODULE_EXPORT __attribute__((visibility("default")))
+#include "rules-runtime/meta/IKXValidator.h"
+#include "util/ModuleExport.h"
 
 namespace ravo_77_2016 {
 

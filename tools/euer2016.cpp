@@ -1,6 +1,7 @@
 // euer2016: a command-line host for the EÜR 2016 module. It loads the module
-// with the stand-in host library exactly as the host would and runs its
-// operations on a declaration file.
+// with the stand-in host library exactly as the host would. Today it offers
+// `info`: the module's versions, its service registrations (and whether each
+// getter is exported), its plug-in types and the calls it made on the host.
 //
 // Output: text for people by default; with --json one JSON document on stdout.
 // Exit status: 0 success (or hints only), 1 errors found, 2 any other status,

@@ -1,5 +1,7 @@
 #pragma once
 
+// Base64 decoding of texts the host hands over in its settings and requests.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The module's settable clock.
+
 #include <chrono>
 #include <optional>
 

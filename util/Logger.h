@@ -1,5 +1,8 @@
 #pragma once
 
+// Access to the host's logger: log levels, writing a line, asking whether a
+// level is taken, and the entry and exit trace of an operation.
+
 #include <cstdint>
 #include <locale>
 #include <sstream>

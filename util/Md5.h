@@ -1,5 +1,7 @@
 #pragma once
 
+// The MD5 message digest, used to seed random identifiers.
+
 #include <cstdint>
 
 namespace ravo::digest {

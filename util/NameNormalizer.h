@@ -1,5 +1,8 @@
 #pragma once
 
+// The name code of the order key: a person's or firm's name reduced to a fixed
+// number of capital letters.
+
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Tests of characters and texts for digits, letters and number forms, and the
+// canonical text forms of numbers.
+
 #include <cstddef>
 #include <string>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// File-system paths as text, their parts and the file-system queries on them:
+// attributes, existence, current and temporary directories, the module's path.
+
 #include <ostream>
 #include <string>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The permitted-text recogniser: a byte automaton, built once from a
+// compressed generated table, that accepts exactly the characters and
+// sequences a permitted text may hold.
+
 #include <cstddef>
 #include <cstdint>
 #include <span>

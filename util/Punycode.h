@@ -1,5 +1,8 @@
 #pragma once
 
+// Punycode (RFC 3492) and the conversion of internationalised domain names
+// between their ASCII and Unicode forms.
+
 #include <stdexcept>
 #include <string>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Random identifiers of capital letters and digits, and the seed of their
+// random engine.
+
 #include <cstddef>
 #include <cstdint>
 #include <random>

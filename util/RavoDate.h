@@ -1,5 +1,8 @@
 #pragma once
 
+// Simple date and time types: a time of day, a calendar date, and the date and
+// time of the module's clock with their text forms.
+
 #include <cstdint>
 #include <ctime>
 #include <string>

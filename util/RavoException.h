@@ -1,5 +1,7 @@
 #pragma once
 
+// The module's exception for failures that carry a host status code.
+
 #include <cstdint>
 #include <exception>
 #include <string>

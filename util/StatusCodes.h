@@ -1,5 +1,7 @@
 #pragma once
 
+// The host's status codes as the module uses them, and their names.
+
 #include <cstdint>
 #include <ostream>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Text utilities: trimming, searching, replacing, cutting, splitting and
+// joining UTF-8 texts.
+
 #include <cstddef>
 #include <set>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Text transcoding between UTF-8 and the XML parser's UTF-16 texts.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

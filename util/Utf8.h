@@ -1,5 +1,8 @@
 #pragma once
 
+// UTF-8 code points: decoding and encoding, the character table with its
+// classes, case mapping and the counting of characters.
+
 #include <cstddef>
 #include <cstdint>
 #include <ostream>

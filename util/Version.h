@@ -1,5 +1,7 @@
 #pragma once
 
+// Four-part version numbers: parsing, comparing and their text forms.
+
 #include <cstdint>
 #include <ostream>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// A forward-only XML writer into a string, with escaping and optional
+// indentation.
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>

@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "io/ErklSteuerWriter.h"
-#include "plugin/ZALErklDaten.h"
-#include "plugin/ZALIdentifier.h"
-#include "plugin/ZALNutzdatenListe.h"
-#include "plugin/tests/model_test_support.h"
+#include "plugin/model/ZALErklDaten.h"
+#include "plugin/model/ZALIdentifier.h"
+#include "plugin/model/ZALNutzdatenListe.h"
+#include "testing/ModelTestSupport.h"
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
-#include "rules-runtime/MetaEntity.h"
-#include "rules-runtime/tests/support/FakeMetadata.h"
+#include "rules-runtime/meta/MetaEntity.h"
+#include "testing/FakeMetadata.h"
 #include "util/Clock.h"
 
 namespace {
@@ -594,7 +594,7 @@ TEST_F(DataBlockWriterTest, ABlockOfAnotherTypeIsABadCastForTheCaller) {
     auto liste = std::make_unique<ZALNutzdatenListe>();
     liste->add(std::make_unique<ravo::zal2::ZALDaten>(""));
     request_.nutzdaten = std::move(liste);
-    EXPECT_THROW(ErklSteuerWriter::writeNutzdatenXml(&context_, request_, meta_.get(), {}), std::bad_cast);
+    EXPECT_THROW((void)ErklSteuerWriter::writeNutzdatenXml(&context_, request_, meta_.get(), {}), std::bad_cast);
     EXPECT_FALSE(request_.writtenDataBlock.has_value());
 }
 

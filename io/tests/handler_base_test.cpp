@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/ZALIdentifier.h"
+#include "plugin/model/ZALIdentifier.h"
 #include "reader_test_support.h"
 #include "util/StatusCodes.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "io/ErklaerungssteuerReader.h"
-#include "plugin/DataProcessingInfo.h"
-#include "plugin/PluginInfo.h"
-#include "plugin/ZALNutzdatenListe.h"
+#include "plugin/steps/DataProcessingInfo.h"
+#include "plugin/services/PluginInfo.h"
+#include "plugin/model/ZALNutzdatenListe.h"
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostRequest.h"
 #include "reader_test_support.h"
@@ -379,7 +379,7 @@ TEST_F(ReaderEntry, OtherExceptionsAreLoggedAndPassedOn) {
     ravo::zal2::ZALErklDaten target;
     ErklaerungssteuerReader r(&hostContext);
     ravo::host::clearRecordedCalls();
-    EXPECT_THROW(r.readErklXmlDaten(target, 0, declaration("<Feld nr=\"1\" index=\"1\" lfdNr=\"1\" wert=\"\"/>"), &odd),
+    EXPECT_THROW((void)r.readErklXmlDaten(target, 0, declaration("<Feld nr=\"1\" index=\"1\" lfdNr=\"1\" wert=\"\"/>"), &odd),
                  int);
     const std::string text = "Exception in ravo::zal2::ErklaerungssteuerReader::readErklXmlDaten";
     EXPECT_EQ(r.getErrorText(), text);

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "io/ErklaerungssteuerReader.h"
-#include "plugin/tests/model_test_support.h"
-#include "plugin/ZALErklDaten.h"
+#include "testing/ModelTestSupport.h"
+#include "plugin/model/ZALErklDaten.h"
 #include "ravo/host/StandInHost.h"
-#include "rules-runtime/MetaEntity.h"
-#include "rules-runtime/tests/support/FakeMetadata.h"
+#include "rules-runtime/meta/MetaEntity.h"
+#include "testing/FakeMetadata.h"
 
 namespace reader_test {
 

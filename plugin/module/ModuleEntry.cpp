@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/PluginInfo.h"
+#include "plugin/services/PluginInfo.h"
 #include "ravo/plugin2/iface/IPluginRegistry.h"
-
-#define RAVO_MODULE_EXPORT __attribute__((visibility("default")))
+#include "util/ModuleExport.h"
 
 extern "C" RAVO_MODULE_EXPORT bool ravo_plugin2_initialize(ravo::plugin2::iface::IPluginRegistry* registry) {
     if (registry) ravo::plugin::initializePlugin(*registry);

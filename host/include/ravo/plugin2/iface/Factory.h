@@ -1,5 +1,8 @@
 #pragma once
 
+// The host's factory lookup: the ids of the host services and the function
+// that hands out the factory for an id.
+
 #include <cstdint>
 
 #include "ravo/plugin2/iface/HostExport.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The host context that the host hands to every service getter.
+
 namespace ravo::plugin2::iface {
 
 // What the host gives each service getter; the service owns it and deletes it

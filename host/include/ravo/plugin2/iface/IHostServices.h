@@ -1,5 +1,8 @@
 #pragma once
 
+// The host services a module creates for its host context: settings, file
+// system, progress reporter, key check and producer information.
+
 #include <cstdint>
 #include <string>
 

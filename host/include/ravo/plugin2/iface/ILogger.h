@@ -1,5 +1,7 @@
 #pragma once
 
+// The host's logger as a module sees it.
+
 #include <cstdint>
 #include <string>
 

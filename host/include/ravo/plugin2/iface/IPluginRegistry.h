@@ -1,5 +1,8 @@
 #pragma once
 
+// The registry through which a module announces its versions and registers
+// its services when the host initialises it.
+
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The entry points every plug-in module exports, by name and signature.
+
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,52 @@
+#pragma once
+
+// Field values keyed by field identifier, and the one cursor over them that
+// the data blocks and the receipt-reference data hand out.
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "plugin/model/ZALIdentifier.h"
+
+namespace ravo::zal2 {
+
+// Field values by identifier, in identifier order, at most one per identifier.
+using ZALWerteMap = std::map<ZALIdentifier, std::string>;
+
+// Walks field values in key order for each of the iterator interfaces given
+// (each declares hasNext, next, getIdentifier and getWert). It does not own
+// the values: it stays usable while their owner lives and no value is removed.
+template <class... Interfaces>
+class ZALWerteIterator : public Interfaces... {
+public:
+    ZALWerteIterator(ZALWerteMap::const_iterator begin, ZALWerteMap::const_iterator end)
+        : current_(begin), end_(end) {}
+
+    bool hasNext() const override { return current_ != end_; }
+    // At the end throws std::out_of_range, as do the two reads.
+    void next() override {
+        requireEntry();
+        ++current_;
+    }
+    const ZALIdentifier& getIdentifier() const override {
+        requireEntry();
+        return current_->first;
+    }
+    std::string getWert() const override {
+        requireEntry();
+        return current_->second;
+    }
+
+private:
+    void requireEntry() const {
+        if (current_ == end_) {
+            throw std::out_of_range("Der Iterator steht auf keinem Eintrag");
+        }
+    }
+
+    ZALWerteMap::const_iterator current_;
+    ZALWerteMap::const_iterator end_;
+};
+
+}  // namespace ravo::zal2

@@ -1,0 +1,94 @@
+#pragma once
+
+// The result interface of the rules runtime for one validation run: every
+// error and hint becomes a host error record filled with the location data
+// the host shows (ticket, field name, indices, form line, the values that
+// name the repetition, sub-area index, private number) and goes to the host's
+// error collector; errors and hints are counted. Info findings are dropped,
+// and so are errors with the error id "testIDNummer" in a test case.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rules-runtime/values/RuntimeInterfaces.h"
+
+namespace kavrelrules_54_0 {
+class IMetaDatenartVZApp;
+}
+
+namespace ravo::plugin2::iface {
+class IErrorCollector;
+class IErrorRecord;
+class IProcessingObject;
+}  // namespace ravo::plugin2::iface
+
+namespace ravo::zal2 {
+
+class ZALDaten;
+
+class ZalErgebnisAdapter : public kavrelrules_54_0::IErgebnis {
+public:
+    // The error id of a test identification number.
+    static const std::string& testIdFehlerId();
+
+    // Reads "Z81DV" of the metadata (bracketed field names; false when it
+    // holds no bool) and asks the processing object once whether the case is
+    // a test case (a null processing object counts as a real case). data is
+    // the block under validation or its wrapper. data, metadata and
+    // collector are not owned; a null one throws std::invalid_argument.
+    ZalErgebnisAdapter(plugin2::iface::IProcessingObject* processing, const ZALDaten* data,
+                       const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
+                       plugin2::iface::IErrorCollector* collector);
+    ~ZalErgebnisAdapter() override;
+    ZalErgebnisAdapter(const ZalErgebnisAdapter&) = delete;
+    ZalErgebnisAdapter& operator=(const ZalErgebnisAdapter&) = delete;
+
+    // Does nothing.
+    void addInfo(const std::string& ruleName, const std::string& errorId, const kavrelrules_54_0::IIdentifier& field,
+                 const std::string& text) override;
+    // A new record, filled, handed to the collector as a hint; counted.
+    void addHinweis(const std::string& ruleName, const std::string& errorId, const kavrelrules_54_0::IIdentifier& field,
+                    const std::string& text) override;
+    // As addHinweis, as an error, after the test-id filter.
+    void addFehler(const std::string& ruleName, const std::string& errorId, const kavrelrules_54_0::IIdentifier& field,
+                   const std::string& text) override;
+    // The errors handed on so far.
+    int getFehlerAnzahl() const override;
+
+    // As the four-argument form, with replacementText as the record's text
+    // (text is not used).
+    virtual void addHinweis(const std::string& ruleName, const std::string& errorId,
+                            const kavrelrules_54_0::IIdentifier& field, const std::string& text,
+                            const std::string& replacementText);
+    // Hands a record prepared by the caller to the collector as an error
+    // (after the test-id filter on its error id); the record stays the caller's.
+    virtual void addFehler(const plugin2::iface::IErrorRecord& record);
+    // As the four-argument form, with replacementText as the record's text
+    // (text is not used).
+    virtual void addFehler(const std::string& ruleName, const std::string& errorId,
+                           const kavrelrules_54_0::IIdentifier& field, const std::string& text,
+                           const std::string& replacementText);
+
+    // The hints handed on so far.
+    std::uint32_t getHinweisAnzahl() const noexcept;
+
+private:
+    enum class Kind { Fehler, Hinweis };
+
+    bool isFilteredTestId(const std::string& errorId) const;
+    void report(Kind kind, const std::string& ruleName, const std::string& errorId,
+                const kavrelrules_54_0::IIdentifier& field, const std::string& text);
+    void fill(plugin2::iface::IErrorRecord& record, const std::string& ruleName, const std::string& errorId,
+              const kavrelrules_54_0::IIdentifier& field, const std::string& text) const;
+
+    bool bracketedNames_;
+    bool testCase_;
+    const ZALDaten* data_;
+    plugin2::iface::IErrorCollector* collector_;
+    std::uint32_t hints_ = 0;
+    std::uint32_t errors_ = 0;
+    const kavrelrules_54_0::IMetaDatenartVZApp* metadata_;
+};
+
+}  // namespace ravo::zal2

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plugin/validation/DefdatenSteuernummerImpl.h"
+#include "ravo/host/HostProfile.h"
+#include "ravo/host/HostRequest.h"
+
+using kavrelrules_54_0::IDefdatenSteuernummer;
+using kavrelrules_54_0::TextPaarListe;
+using ravo::zal2::DefdatenSteuernummerImpl;
+using ravo::zal2::FormatierungImpl;
+using ravo::zal2::PruefziffernverfahrenDefinitionImpl;
+namespace iface = ravo::plugin2::iface;
+
+namespace {
+
+struct Layout {
+    std::uint32_t n[4];
+    std::string t[4];
+};
+
+class HostFormatting : public iface::IHostFormatting {
+public:
+    explicit HostFormatting(Layout l) : l_(std::move(l)) {}
+    std::uint32_t number1() const override { return l_.n[0]; }
+    std::uint32_t number2() const override { return l_.n[1]; }
+    std::uint32_t number3() const override { return l_.n[2]; }
+    std::uint32_t number4() const override { return l_.n[3]; }
+    void text1(std::string& out) const override { out = l_.t[0]; }
+    void text2(std::string& out) const override { out = l_.t[1]; }
+    void text3(std::string& out) const override { out = l_.t[2]; }
+    void text4(std::string& out) const override { out = l_.t[3]; }
+
+private:
+    Layout l_;
+};
+
+struct Method {
+    std::string name;
+    std::vector<std::int32_t> weights, summands;
+};
+
+class HostMethod : public iface::IHostCheckDigitMethod {
+public:
+    explicit HostMethod(Method m) : m_(std::move(m)) {}
+    std::string name() const override { return m_.name; }
+    std::vector<std::int32_t> weights() const override { return m_.weights; }
+    std::vector<std::int32_t> summands() const override { return m_.summands; }
+
+private:
+    Method m_;
+};
+
+// A tax-number service that answers from per-key tables and keeps the
+// arguments it was asked with.
+class FakeService : public iface::ITaxNumberService {
+public:
+    std::map<std::int32_t, Layout> layouts;
+    std::map<std::int32_t, Method> methods;
+    std::map<std::int32_t, TextPaarListe> patterns;
+    std::set<std::int32_t> known, admitted;
+    std::map<std::string, std::string> landCodes;
+    std::set<std::string> knownCodes;
+    std::vector<std::string> asked;
+
+    std::uint32_t printTaxNumber(const std::string&, std::string&) override { return 0; }
+    bool isTaxOfficeKnown(std::int32_t n) override {
+        asked.push_back("13:" + std::to_string(n));
+        return known.count(n) != 0;
+    }
+    void getLandCode(const std::string& landNumber, std::string& result) override {
+        asked.push_back("15:" + landNumber);
+        const auto it = landCodes.find(landNumber);
+        result = it == landCodes.end() ? "" : it->second;
+    }
+    std::unique_ptr<iface::IHostFormatting> getFormatting(std::int32_t land) override {
+        asked.push_back("17:" + std::to_string(land));
+        const auto it = layouts.find(land);
+        if (it == layouts.end()) return nullptr;
+        return std::make_unique<HostFormatting>(it->second);
+    }
+    std::unique_ptr<iface::IHostCheckDigitMethod> getCheckDigitMethod(std::int32_t land, std::int32_t office,
+                                                                      std::int32_t district) override {
+        asked.push_back("18:" + std::to_string(land) + "," + std::to_string(office) + "," + std::to_string(district));
+        const auto it = methods.find(land);
+        if (it == methods.end()) return nullptr;
+        return std::make_unique<HostMethod>(it->second);
+    }
+    std::vector<std::pair<std::string, std::string>> getPairList(std::int32_t land) override {
+        asked.push_back("19:" + std::to_string(land));
+        const auto it = patterns.find(land);
+        return it == patterns.end() ? TextPaarListe{} : it->second;
+    }
+    bool isLandCodeKnown(const std::string& code) override {
+        asked.push_back("20:" + code);
+        return knownCodes.count(code) != 0;
+    }
+    std::set<std::string> getWordsToAvoid() override { return {}; }
+    bool answerPassedOn(std::int32_t n) override {
+        asked.push_back("25:" + std::to_string(n));
+        return admitted.count(n) != 0;
+    }
+};
+
+class DefdatenSteuernummer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service.layouts[91] = {{3, 2, 1, 4}, {"vor", "/", "/", ""}};
+        service.layouts[28] = {{4, 3, 0, 3}, {"", " ", "-", "."}};
+        service.methods[91] = {"11er-Verfahren", {0, 0, 0, 0, 5, 4, 3, 2, 7, 6, 5, 4}, {}};
+        service.methods[28] = {"2er-Verfahren", {0, 0, 0, 0, 512, 256, 128, 64, 32, 16, 8, 4}, {9, 8, 7, 6}};
+        service.patterns[91] = {{"9116.*", "a"}, {"91990.*", "b"}};
+        service.patterns[28] = {{"28.*0000.*", "c"}};
+        service.known = {9198, 2801};
+        service.admitted = {9116};
+        service.landCodes = {{"09", "BY"}};
+        service.knownCodes = {"BY", "BW"};
+    }
+
+    FakeService service;
+    DefdatenSteuernummerImpl impl{&service};
+    // The verifiers see the reference data through a pointer to const.
+    const IDefdatenSteuernummer& ref = impl;
+};
+
+void expectLayout(const kavrelrules_54_0::IFormatierung& f, const Layout& l) {
+    EXPECT_EQ(f.getStellenBezirk(), static_cast<int>(l.n[0]));
+    EXPECT_EQ(f.getStellenFinanzamt(), static_cast<int>(l.n[1]));
+    EXPECT_EQ(f.getDritteStellenzahl(), static_cast<int>(l.n[2]));
+    EXPECT_EQ(f.getStellenUnterscheidungsnummer(), static_cast<int>(l.n[3]));
+    EXPECT_EQ(f.getTextVorFinanzamt(), l.t[0]);
+    EXPECT_EQ(f.getTextNachFinanzamt(), l.t[1]);
+    EXPECT_EQ(f.getTextNachBezirk(), l.t[2]);
+    EXPECT_EQ(f.getTextNachUnterscheidungsnummer(), l.t[3]);
+}
+
+}  // namespace
+
+TEST(DefdatenRecords, StartEmpty) {
+    const FormatierungImpl f;
+    expectLayout(f, Layout{{0, 0, 0, 0}, {"", "", "", ""}});
+    const PruefziffernverfahrenDefinitionImpl p;
+    EXPECT_EQ(p.getBezeichnung(), "");
+    EXPECT_TRUE(p.getFaktoren().empty());
+    EXPECT_TRUE(p.getSummanden().empty());
+}
+
+TEST_F(DefdatenSteuernummer, FormattingIsCopiedFieldByFieldAndRefilledByTheNextCall) {
+    const kavrelrules_54_0::IFormatierung* first = ref.getFormatierung(91);
+    ASSERT_NE(first, nullptr);
+    expectLayout(*first, service.layouts[91]);
+    const kavrelrules_54_0::IFormatierung* second = ref.getFormatierung(28);
+    // The same member, now holding the second record, texts included.
+    EXPECT_EQ(first, second);
+    expectLayout(*first, service.layouts[28]);
+    EXPECT_EQ(service.asked, (std::vector<std::string>{"17:91", "17:28"}));
+}
+
+TEST_F(DefdatenSteuernummer, CheckDigitMethodIsCopiedAndRefilledByTheNextCall) {
+    const auto* first = ref.getPruefziffernverfahren(91, -1, 123);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getBezeichnung(), "11er-Verfahren");
+    EXPECT_EQ(first->getFaktoren(), service.methods[91].weights);
+    EXPECT_TRUE(first->getSummanden().empty());
+    const auto* second = ref.getPruefziffernverfahren(28, 2801, 7);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->getBezeichnung(), "2er-Verfahren");
+    EXPECT_EQ(first->getFaktoren(), service.methods[28].weights);
+    EXPECT_EQ(first->getSummanden(), (std::vector<std::int32_t>{9, 8, 7, 6}));
+    // The three arguments reach the host unchanged, -1 included.
+    EXPECT_EQ(service.asked, (std::vector<std::string>{"18:91,-1,123", "18:28,2801,7"}));
+}
+
+TEST_F(DefdatenSteuernummer, NegativePatternListIsReplacedByTheNextCall) {
+    const TextPaarListe& first = ref.getNegativmuster(91);
+    EXPECT_EQ(first, service.patterns[91]);
+    const TextPaarListe& second = ref.getNegativmuster(28);
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(first, service.patterns[28]);
+    // A Land without patterns empties the list.
+    EXPECT_TRUE(ref.getNegativmuster(10).empty());
+    EXPECT_TRUE(first.empty());
+}
+
+TEST_F(DefdatenSteuernummer, QuestionsForwardTheServiceAnswerUnchanged) {
+    struct Case {
+        const char* name;
+        bool (*ask)(const IDefdatenSteuernummer&);
+        bool expected;
+        const char* hostCall;
+    };
+    const Case cases[] = {
+        {"known tax office", [](const IDefdatenSteuernummer& r) { return r.isFinanzamtsnummerGueltig(9198); }, true,
+         "13:9198"},
+        {"unknown tax office", [](const IDefdatenSteuernummer& r) { return r.isFinanzamtsnummerGueltig(1234); },
+         false, "13:1234"},
+        {"negative number", [](const IDefdatenSteuernummer& r) { return r.isFinanzamtsnummerGueltig(-1); }, false,
+         "13:-1"},
+        {"known Land code", [](const IDefdatenSteuernummer& r) { return r.isLaenderkuerzelGueltig("BY"); }, true,
+         "20:BY"},
+        {"code not trimmed", [](const IDefdatenSteuernummer& r) { return r.isLaenderkuerzelGueltig(" BY"); }, false,
+         "20: BY"},
+        {"code case kept", [](const IDefdatenSteuernummer& r) { return r.isLaenderkuerzelGueltig("by"); }, false,
+         "20:by"},
+        {"admitted tax office", [](const IDefdatenSteuernummer& r) { return r.isFinanzamtsnummerZugelassen(9116); },
+         true, "25:9116"},
+        {"not admitted", [](const IDefdatenSteuernummer& r) { return r.isFinanzamtsnummerZugelassen(9117); }, false,
+         "25:9117"},
+    };
+    for (const auto& c : cases) {
+        service.asked.clear();
+        EXPECT_EQ(c.ask(ref), c.expected) << c.name;
+        EXPECT_EQ(service.asked, (std::vector<std::string>{c.hostCall})) << c.name;
+    }
+}
+
+TEST_F(DefdatenSteuernummer, LandCodeIsWrittenIntoTheCallersResult) {
+    std::string result = "stale";
+    std::string& answer = ref.getLaenderkuerzel("09", result);
+    EXPECT_EQ(&answer, &result);
+    EXPECT_EQ(result, "BY");
+    ref.getLaenderkuerzel("99", result);
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(service.asked, (std::vector<std::string>{"15:09", "15:99"}));
+}
+
+TEST_F(DefdatenSteuernummer, MissingHostRecordIsAnErrorAndKeepsTheLastRecord) {
+    const auto* f = ref.getFormatierung(91);
+    EXPECT_THROW(ref.getFormatierung(10), std::runtime_error);
+    expectLayout(*f, service.layouts[91]);
+    const auto* p = ref.getPruefziffernverfahren(91, 9198, 1);
+    EXPECT_THROW(ref.getPruefziffernverfahren(10, 1010, 1), std::runtime_error);
+    EXPECT_EQ(p->getBezeichnung(), "11er-Verfahren");
+}
+
+TEST(DefdatenSteuernummerWithoutService, EveryOperationIsAClearError) {
+    const DefdatenSteuernummerImpl impl(nullptr);
+    std::string result;
+    EXPECT_THROW(impl.getFormatierung(91), std::runtime_error);
+    EXPECT_THROW(impl.isFinanzamtsnummerGueltig(9198), std::runtime_error);
+    EXPECT_THROW(impl.getPruefziffernverfahren(91, -1, 1), std::runtime_error);
+    EXPECT_THROW(impl.getLaenderkuerzel("09", result), std::runtime_error);
+    EXPECT_THROW(impl.getNegativmuster(91), std::runtime_error);
+    EXPECT_THROW(impl.isLaenderkuerzelGueltig("BY"), std::runtime_error);
+    EXPECT_THROW(impl.isFinanzamtsnummerZugelassen(9116), std::runtime_error);
+}
+
+TEST(DefdatenSteuernummerOverStandInHost, AnswersFromTheHostProfile) {
+    ravo::host::setActiveProfile(ravo::host::HostProfile::fromJson(
+        R"({"taxOffices": ["9198", "2801"], "laender": {"09": "BY", "08": "BW"}})"));
+    ravo::host::TaxNumberService service;
+    const DefdatenSteuernummerImpl impl(&service);
+    EXPECT_TRUE(impl.isFinanzamtsnummerGueltig(2801));
+    EXPECT_FALSE(impl.isFinanzamtsnummerGueltig(9201));
+    EXPECT_TRUE(impl.isLaenderkuerzelGueltig("BW"));
+    EXPECT_FALSE(impl.isLaenderkuerzelGueltig("XX"));
+    EXPECT_TRUE(impl.isFinanzamtsnummerZugelassen(9198));
+    std::string code;
+    EXPECT_EQ(impl.getLaenderkuerzel("08", code), "BW");
+    // The stand-in host keeps no layouts, methods or patterns.
+    EXPECT_EQ(impl.getFormatierung(91)->getStellenBezirk(), 0);
+    EXPECT_EQ(impl.getPruefziffernverfahren(91, -1, 1)->getBezeichnung(), "");
+    EXPECT_TRUE(impl.getNegativmuster(91).empty());
+    ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""Reruns every generator of the repository and compares its output with the
+committed file, byte for byte.
+
+Usage: check_generated.py SOURCE_ROOT
+
+Each entry of GENERATORS names a script in scripts/ and the committed file it
+writes; the script is run with the path of a temporary output file as its
+only argument. A new generator is added here with its output.
+"""
+import filecmp
+import os
+import subprocess
+import sys
+import tempfile
+
+GENERATORS = [
+    ("gen_char_table.py", "util/generated/CharacterTable.cpp"),
+    ("gen_permitted_text.py", "util/generated/PermittedTextTable.cpp"),
+    ("embed_formal_error_catalog.py", "rules-runtime/meta/generated/FormalErrorCatalogDocument.cpp"),
+]
+
+
+def main():
+    root = os.path.realpath(sys.argv[1])
+    failed = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for script, committed in GENERATORS:
+            out = os.path.join(tmp, os.path.basename(committed))
+            subprocess.run([sys.executable, os.path.join(root, "scripts", script), out], check=True, cwd=root)
+            if not filecmp.cmp(out, os.path.join(root, committed), shallow=False):
+                failed.append(f"{script} no longer reproduces {committed}")
+            else:
+                print(f"{script}: {committed} reproduced")
+    for f in failed:
+        print(f)
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
