@@ -1,0 +1,43 @@
+#pragma once
+
+// The stand-in host's PDF creator (operation 1 of the print request's PDF
+// creator): renders one block with the print engine and writes the PDF to
+// the file that the print data name (getPdfDateiname), or to the creator's
+// own target when they name none. Answers 0 on success and 610001001 when
+// no file name is known or the file cannot be written; exceptions of the
+// engine (PrintException) and of the module's classes pass to the caller.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ravo/print2/PrintEngine.h"
+#include "ravo/print2/RequestObjects.h"
+
+namespace ravo::print2 {
+
+class HaruPdfCreator : public IPdfCreator {
+public:
+    static constexpr std::uint32_t kFailure = 610001001;
+
+    explicit HaruPdfCreator(std::string target = {}, PrintEngineSettings settings = PrintEngineSettings::defaults());
+
+    [[nodiscard]] std::uint32_t createPdf(plugin2::iface::IRequest* request, plugin2::iface::IPrintDaten* printData,
+                                          ObjectFactory* factory,
+                                          const std::map<std::string, std::string>& pluginProperties,
+                                          const std::string& pageDescription, bool multipleBlocks, int reserved,
+                                          bool last) override;
+
+    // The files written, in order.
+    [[nodiscard]] const std::vector<std::string>& writtenFiles() const { return written_; }
+    [[nodiscard]] const std::string& lastError() const { return lastError_; }
+
+private:
+    std::string target_;
+    PrintEngine engine_;
+    std::vector<std::string> written_;
+    std::string lastError_;
+};
+
+}  // namespace ravo::print2

@@ -1,0 +1,48 @@
+#pragma once
+
+// A flat store of print variables: each name holds a text, a signed or an
+// unsigned 32-bit number. Fixations receive two of them (their class
+// variables, read only, and the export variables they write); components
+// keep their configuration in one. Setting a name that exists replaces its
+// value and its kind. Reading a number as text gives its decimal form;
+// reading a text as a number succeeds only for a whole decimal number.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ravo/print2/BaseObject.h"
+
+namespace ravo::print2 {
+
+class SimplyTypedMap : public BaseObject {
+public:
+    using Value = std::variant<std::string, std::int32_t, std::uint32_t>;
+
+    [[nodiscard]] bool getStringVariable(const std::string& name, std::string& value) const;
+    void setStringVariable(const std::string& name, const std::string& value);
+    [[nodiscard]] bool isDefined(const std::string& name) const;
+    [[nodiscard]] bool getIntVariable(const std::string& name, std::int32_t& value) const;
+    void setIntVariable(const std::string& name, std::int32_t value);
+    [[nodiscard]] bool getUnsignedVariable(const std::string& name, std::uint32_t& value) const;
+    void setUnsignedVariable(const std::string& name, std::uint32_t value);
+    bool removeVariable(const std::string& name);
+
+    [[nodiscard]] std::vector<std::string> getNames() const;
+    [[nodiscard]] std::size_t size() const { return values_.size(); }
+    [[nodiscard]] const Value* find(const std::string& name) const;
+
+    void dump(std::ostream& out) const override;
+
+    // Conversions shared with the variable stores of the print state.
+    static std::string toText(const Value& value);
+    static bool toInt(const Value& value, std::int32_t& out);
+    static bool toUnsigned(const Value& value, std::uint32_t& out);
+
+private:
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace ravo::print2

@@ -1,0 +1,281 @@
+// Data fields, data items with their property sets, the data-set service and
+// the fixation base's engine operations.
+
+#include <algorithm>
+#include <memory>
+
+#include "ravo/plugin2/iface/IPrintDaten.h"
+#include "ravo/print2/DataField.h"
+#include "ravo/print2/DataSetServiceRaVoDataImpl.h"
+#include "ravo/print2/FormatFixationExternalClass.h"
+#include "ravo/print2/PrintNames.h"
+
+namespace ravo::print2 {
+
+namespace {
+
+std::uint32_t codePointCount(const std::string& text) {
+    std::uint32_t count = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++count;
+    }
+    return count;
+}
+
+bool isNumberType(const std::string& type) { return type == "Zahl" || type.rfind("GeldBetrag", 0) == 0; }
+
+bool isPredefinedTypeName(const std::string& type) {
+    static const char* const names[] = {"EMail",      "IDNr",           "EinheitswertAktenzeichen",
+                                        "IBAN",       "BIC",            "Steuernummer",
+                                        "Bundesfinanzamtsnummer", "Länderkürzel", "Laenderkuerzel",
+                                        "UStIdNr",    "DATUM_MMJJ",     "DATUM_TTMMJJ"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return type == n; });
+}
+
+std::string trimmed(const std::string& text) {
+    const auto begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return {};
+    const auto end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+DataItemProperty textProperty(const std::string& name, const std::string& value) {
+    DataItemProperty p;
+    p.name = name;
+    p.type = DataItemProperty::TYPE_TEXT;
+    p.textValue = value;
+    return p;
+}
+
+DataItemProperty intProperty(const std::string& name, std::int32_t value) {
+    DataItemProperty p;
+    p.name = name;
+    p.type = DataItemProperty::TYPE_INT;
+    p.intValue = value;
+    return p;
+}
+
+std::string referenceId(const DataFieldDescription& d) {
+    std::string text = d.id;
+    if (d.untersachbereich != -2) text += "@" + std::to_string(d.untersachbereich);
+    text += "[";
+    for (std::size_t i = 0; i < d.indices.size(); ++i) {
+        if (i != 0) text += ",";
+        text += std::to_string(d.indices[i]);
+    }
+    return text + "]";
+}
+
+BaseIntrusivePtr<DataItemPropertySet> propertiesOf(const DataFieldDescription& d) {
+    using Names = DataItemSetRaVoData2;
+    std::vector<DataItemProperty> properties;
+    properties.push_back(textProperty(Names::getPropertyFeldkennung(), d.id));
+    if (d.hatKennzahl) properties.push_back(textProperty(Names::getPropertyKennzahl(), d.kennzahl));
+    properties.push_back(textProperty(Names::getPropertyKennzahl_ignoriert(), "nein"));
+    properties.push_back(intProperty(Names::getPropertyLfdnr_vordruck(), d.lfdNrVordruck));
+    properties.push_back(intProperty(Names::getPropertyMzi(), d.hatMzi ? d.mzi : 0));
+    if (d.hatSachbereich) properties.push_back(textProperty(Names::getPropertySachbereich(), d.sachbereich));
+    properties.push_back(textProperty(Names::getPropertySonderdruck(), d.sonderdruck));
+    properties.push_back(intProperty(Names::getPropertyUntersachbereich(), d.untersachbereich));
+    properties.push_back(textProperty(Names::getPropertyWert(), d.value));
+    DataItemProperty length;
+    length.name = Names::getPropertyWertlaenge();
+    length.type = DataItemProperty::TYPE_UNSIGNED;
+    length.unsignedValue = codePointCount(d.value);
+    properties.push_back(length);
+    properties.push_back(textProperty(Names::getPropertyFormat(), d.formatName));
+    properties.push_back(intProperty(Names::getPropertyAnzahlnachkommastellen(), d.nachkommastellen));
+    for (std::size_t i = 0; i < d.indices.size(); ++i) {
+        properties.push_back(intProperty(Names::getPropertyIndex() + std::to_string(i + 1), d.indices[i]));
+    }
+    std::string formatText = !d.zahlenformat.empty() ? d.zahlenformat
+                             : !d.datumsformat.empty() ? d.datumsformat
+                                                       : d.vordefinierterTyp;
+    properties.push_back(textProperty(Names::getPropertyFeldformat(), formatText));
+    properties.push_back(textProperty(Names::getPropertyReferenzId(), referenceId(d)));
+    return BaseIntrusivePtr<DataItemPropertySet>(new DataItemPropertySet(std::move(properties)));
+}
+
+// Reads the values of the print data with what it says of each.
+std::map<std::string, std::vector<DataEntry>> readEntries(plugin2::iface::IPrintDaten* printDaten) {
+    std::map<std::string, std::vector<DataEntry>> entries;
+    if (printDaten == nullptr) return entries;
+    std::unique_ptr<plugin2::iface::IPrintDatenIterator> it(printDaten->createIterator());
+    if (!it) return entries;
+    for (; it->hasNext(); it->next()) {
+        const plugin2::iface::IPrintIdentifier& id = it->getIdentifier();
+        DataEntry entry;
+        entry.value = it->getWert();
+        if (entry.value.empty()) continue;
+        entry.name = id.getName();
+        entry.usb = id.getUsb();
+        entry.indices = id.getIndices();
+        entry.sbKz = printDaten->getSbKz(id);
+        entry.sbKzZweit = printDaten->getSbKzZweit(id);
+        entry.feldtyp = printDaten->getFeldtyp(id);
+        entry.format = printDaten->getFormat(id);
+        entry.sonderdruck = printDaten->getSonderdruck(id);
+        entry.nachkommastellen = printDaten->getNachkommastellen(id);
+        entry.duso = !printDaten->getDusoWert(id).empty();
+        entries[entry.name].push_back(std::move(entry));
+    }
+    for (auto& [name, list] : entries) {
+        std::stable_sort(list.begin(), list.end(), [](const DataEntry& a, const DataEntry& b) {
+            if (a.usb != b.usb) return a.usb < b.usb;
+            return a.indices < b.indices;
+        });
+    }
+    return entries;
+}
+
+}  // namespace
+
+void DataField::dump(std::ostream& out) const { out << "DataField " << d_.id << '=' << d_.value; }
+
+bool DataItemPropertySet::getProperty(const std::string& name, DataItemProperty& out) const {
+    for (const auto& property : properties_) {
+        if (property.name == name) {
+            out = property;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DataItemPropertySet::describe() const {
+    std::string text;
+    for (const auto& property : properties_) {
+        if (!text.empty()) text += ", ";
+        text += property.name;
+    }
+    return text;
+}
+
+DataItemDataField::DataItemDataField(DataFieldDescription description)
+    : DataField(std::move(description)), properties_(propertiesOf(this->description())) {}
+
+DataItemDataField::DataItemDataField(DataFieldDescription description, BaseIntrusivePtr<DataItemPropertySet> properties)
+    : DataField(std::move(description)), properties_(std::move(properties)) {}
+
+void splitSachbereichKennzahl(const std::string& first, const std::string& second, std::string& sachbereich,
+                              std::string& kennzahl) {
+    sachbereich.clear();
+    kennzahl.clear();
+    const std::string a = trimmed(first);
+    const std::string b = trimmed(second);
+    const auto separator = a.find_first_of("/.:");
+    if (separator != std::string::npos) {
+        sachbereich = trimmed(a.substr(0, separator));
+        kennzahl = trimmed(a.substr(separator + 1));
+        return;
+    }
+    kennzahl = a;
+    if (!b.empty() && b != a) sachbereich = b;
+}
+
+DataSetServiceRaVoDataImpl::DataSetServiceRaVoDataImpl(plugin2::iface::IPrintDaten* printDaten)
+    : printDaten_(printDaten), entries_(readEntries(printDaten)) {}
+
+const std::string& DataSetServiceRaVoDataImpl::getDataSetServiceName() {
+    static const std::string name = "DataSetServiceRaVoData";
+    return name;
+}
+
+bool DataSetServiceRaVoDataImpl::getCurrentDataField(BaseIntrusivePtr<DataField>& out) const {
+    if (!current_) return false;
+    out = current_;
+    return true;
+}
+
+const std::vector<DataEntry>* DataSetServiceRaVoDataImpl::entriesOf(const std::string& path) const {
+    const auto it = entries_.find(path);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+const DataEntry* DataSetServiceRaVoDataImpl::findFirst(const std::string& fieldId) const {
+    if (fieldId.empty()) return nullptr;
+    if (fieldId.find('/') != std::string::npos) {
+        const auto* list = entriesOf(fieldId);
+        return list == nullptr || list->empty() ? nullptr : &list->front();
+    }
+    for (const auto& [path, list] : entries_) {
+        const auto slash = path.rfind('/');
+        const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (last == fieldId && !list.empty()) return &list.front();
+    }
+    return nullptr;
+}
+
+bool DataSetServiceRaVoDataImpl::findDataField(const std::string& fieldId, BaseIntrusivePtr<DataField>& out) const {
+    const DataEntry* entry = findFirst(fieldId);
+    if (entry == nullptr) return false;
+    out = makeDataItem(*entry, 0);
+    return true;
+}
+
+bool DataSetServiceRaVoDataImpl::findDataItem(const std::string& fieldId,
+                                              BaseIntrusivePtr<DataItemDataField>& out) const {
+    const DataEntry* entry = findFirst(fieldId);
+    if (entry == nullptr) return false;
+    out = makeDataItem(*entry, 0);
+    return true;
+}
+
+BaseIntrusivePtr<DataItemDataField> DataSetServiceRaVoDataImpl::makeDataItem(const DataEntry& entry, int mziRow) {
+    DataFieldDescription d;
+    d.id = entry.name;
+    d.value = entry.value;
+    splitSachbereichKennzahl(entry.sbKz, entry.sbKzZweit, d.sachbereich, d.kennzahl);
+    d.hatSachbereich = !d.sachbereich.empty();
+    d.hatKennzahl = !d.kennzahl.empty();
+    d.formatName = entry.feldtyp;
+    if (isNumberType(entry.feldtyp)) {
+        d.zahlenformat = entry.format;
+    } else if (entry.feldtyp.rfind("Datum", 0) == 0) {
+        d.datumsformat = entry.format;
+    } else if (!entry.format.empty()) {
+        d.vordefinierterTyp = entry.format;
+    } else if (isPredefinedTypeName(entry.feldtyp)) {
+        d.vordefinierterTyp = entry.feldtyp;
+    }
+    d.sonderdruck = entry.sonderdruck;
+    d.nachkommastellen = entry.nachkommastellen;
+    d.hatDusoMarkierung = entry.duso;
+    d.hatMzi = mziRow > 0;
+    d.mzi = mziRow > 0 ? mziRow : 0;
+    d.untersachbereich = entry.usb;
+    d.hatUntersachbereich = entry.usb != -2;
+    d.indices = entry.indices;
+    d.lfdNrVordruck = entry.indices.empty() ? 1 : entry.indices.front();
+    return BaseIntrusivePtr<DataItemDataField>(new DataItemDataField(std::move(d)));
+}
+
+bool FormatFixationExternalClass::exportDataField(FormatState* state, const std::string& fieldId, SimplyTypedMap* map,
+                                                  const std::string& exportName, bool optional,
+                                                  const std::string& text) {
+    if (map == nullptr) return false;
+    BaseIntrusivePtr<DataSetServiceRaVoDataImpl> service;
+    BaseIntrusivePtr<DataField> field;
+    if (getDataSetService(state, service) && service->findDataField(fieldId, field)) {
+        map->setStringVariable(exportName, field->getValue());
+        return true;
+    }
+    if (!optional) map->setStringVariable(exportName, text);
+    return false;
+}
+
+bool FormatFixationExternalClass::getVariables(FormatState* state, int scope,
+                                               BaseIntrusivePtr<FormatStateVariables>& out) const {
+    return state != nullptr && state->getVariables(scope, out);
+}
+
+bool FormatFixationExternalClass::getDataSetService(FormatState* state,
+                                                    BaseIntrusivePtr<DataSetServiceRaVoDataImpl>& out) const {
+    if (state == nullptr) return false;
+    BaseIntrusivePtr<BaseObject> service;
+    if (!state->getService(DataSetServiceRaVoDataImpl::getDataSetServiceName(), service)) return false;
+    out = dynamicPointerCast<DataSetServiceRaVoDataImpl>(service);
+    return static_cast<bool>(out);
+}
+
+}  // namespace ravo::print2

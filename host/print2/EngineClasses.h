@@ -1,0 +1,39 @@
+#pragma once
+
+// The engine's own classes that a template may name (the template renderer
+// component and the four built-in conditions), and the resolution of
+// variable references in template texts.
+
+#include <cstddef>
+#include <string>
+
+#include "ravo/print2/FormatState.h"
+#include "ravo/print2/IteratorAttendant.h"
+#include "ravo/print2/ObjectFactory.h"
+
+namespace ravo::print2::detail {
+
+// The component that walks the running data; its configuration variable
+// "benutzeKomponenten" names the attendants in calling order.
+class FormatTemplateRendererIndexed : public XMLConfigComponent {};
+
+// The engine's classes by name: "FormatTemplateRendererIndexed",
+// "Bedingung_istWahr", "Bedingung_variablenWert", "Bedingung_istGesetzt",
+// "Bedingung_arithmetisch".
+const ObjectFactory& engineFactory();
+
+inline constexpr int kMaxResolveDepth = 16;
+inline constexpr std::size_t kMaxResolvedBytes = 1U << 20U;
+
+// Replaces every "${name}" by the value the store's chain gives (resolved in
+// turn), the empty text for an unknown name. "\${name}" is kept as it stands.
+// Throws PrintException when the result would exceed kMaxResolvedBytes.
+std::string resolveReferences(const std::string& text, const FormatStateVariables& variables);
+
+// Resolves the kept "\${name}" references of page output: first from
+// `pageVariables`, then from `variables`.
+std::string resolvePageReferences(const std::string& text, const FormatStateVariables& pageVariables);
+
+[[nodiscard]] bool hasPageReferences(const std::string& text);
+
+}  // namespace ravo::print2::detail

@@ -1,0 +1,38 @@
+// The stand-in host's PDF creator.
+
+#include "ravo/print2/HaruPdfCreator.h"
+
+#include <fstream>
+
+#include "ravo/plugin2/iface/IPrintDaten.h"
+
+namespace ravo::print2 {
+
+HaruPdfCreator::HaruPdfCreator(std::string target, PrintEngineSettings settings)
+    : target_(std::move(target)), engine_(std::move(settings)) {}
+
+std::uint32_t HaruPdfCreator::createPdf(plugin2::iface::IRequest* /*request*/, plugin2::iface::IPrintDaten* printData,
+                                        ObjectFactory* factory,
+                                        const std::map<std::string, std::string>& /*pluginProperties*/,
+                                        const std::string& pageDescription, bool /*multipleBlocks*/, int /*reserved*/,
+                                        bool /*last*/) {
+    lastError_.clear();
+    std::string file = printData != nullptr ? printData->getPdfDateiname() : std::string();
+    if (file.empty()) file = target_;
+    if (file.empty()) {
+        lastError_ = "Kein Name fuer die PDF-Datei";
+        return kFailure;
+    }
+    const std::string pdf = engine_.render(pageDescription, printData, factory);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+    out.close();
+    if (!out) {
+        lastError_ = "PDF-Datei '" + file + "' kann nicht geschrieben werden";
+        return kFailure;
+    }
+    written_.push_back(file);
+    return 0;
+}
+
+}  // namespace ravo::print2

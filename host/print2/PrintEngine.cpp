@@ -1,0 +1,987 @@
+// The print engine: components and fixation, the walk of the running data,
+// conditional layouts, the flow of rows over pages and the page-fixed
+// outputs.
+
+#include "ravo/print2/PrintEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <list>
+#include <set>
+
+#include "EngineClasses.h"
+#include "PdfDocument.h"
+#include "PrintTemplate.h"
+#include "ravo/plugin2/iface/IPrintDaten.h"
+#include "ravo/print2/DataSetServiceRaVoDataImpl.h"
+#include "ravo/print2/FormatConditionalAssignmentPredicate.h"
+#include "ravo/print2/FormatFixationExternalClass.h"
+#include "ravo/print2/IteratorAttendant.h"
+#include "ravo/print2/PrintException.h"
+#include "ravo/print2/PrintNames.h"
+#include "ravo/print2/RequestObjects.h"
+
+#ifndef RAVO_PRINT_FONT_REGULAR
+#define RAVO_PRINT_FONT_REGULAR "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+#ifndef RAVO_PRINT_FONT_BOLD
+#define RAVO_PRINT_FONT_BOLD "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+
+namespace ravo::print2 {
+
+PrintEngineSettings PrintEngineSettings::defaults() {
+    PrintEngineSettings settings;
+    settings.fontRegular = RAVO_PRINT_FONT_REGULAR;
+    settings.fontBold = RAVO_PRINT_FONT_BOLD;
+    return settings;
+}
+
+namespace detail {
+namespace {
+
+constexpr const char* kSource = "PrintEngine";
+constexpr int kMaxPages = 5000;
+constexpr double kDefaultFontSize = 9.0;
+constexpr double kLineFactor = 1.25;
+
+using formatting::finder::FormatConditionalAssignmentPredicate;
+using Attributes = std::map<std::string, std::string>;
+
+[[noreturn]] void fail(const std::string& message, int line) {
+    std::string text = "Druckvorlage: " + message;
+    if (line > 0) text += " (Zeile " + std::to_string(line) + ")";
+    throw PrintException(text, kSource, __LINE__);
+}
+
+class Instance : public FormatTemplateInstanceAbstract {
+public:
+    Instance(const FormatTemplate* element, int number) : element_(element), number_(number) {}
+    [[nodiscard]] const FormatTemplate* getTemplate() const override { return element_; }
+    [[nodiscard]] int getInstanceNumber() const override { return number_; }
+
+private:
+    const FormatTemplate* element_;
+    int number_;
+};
+
+// Enters an element for the lifetime of the scope.
+class Entered {
+public:
+    Entered(FormatState& state, const FormatTemplateInstanceAbstract* instance)
+        : state_(state), store_(state.enterElement(instance)) {}
+    ~Entered() { state_.leaveElement(); }
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+    FormatStateVariables& store() { return *store_; }
+
+private:
+    FormatState& state_;
+    BaseIntrusivePtr<FormatStateVariables> store_;
+};
+
+struct PageRange {
+    std::vector<std::pair<int, int>> spans;  // inclusive; second -1 = open end
+    bool last = false;
+
+    [[nodiscard]] bool covers(int page, int pages) const {
+        if (last && page == pages) return true;
+        return std::any_of(spans.begin(), spans.end(), [&](const auto& s) {
+            return page >= s.first && (s.second < 0 || page <= s.second);
+        });
+    }
+};
+
+PageRange parsePageRange(const std::string& text, int line) {
+    PageRange range;
+    for (const std::string& part : PrintUtil_splitStringX(text, ",")) {
+        if (part == "letzte") {
+            range.last = true;
+            continue;
+        }
+        const auto dash = part.find('-');
+        auto number = [&](const std::string& digits, int fallback) {
+            if (digits.empty()) return fallback;
+            if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
+                fail("ungueltiger Druckbereich '" + text + "'", line);
+            }
+            return std::stoi(digits);
+        };
+        if (dash == std::string::npos) {
+            const int page = number(part, 1);
+            range.spans.emplace_back(page, page);
+        } else {
+            range.spans.emplace_back(number(part.substr(0, dash), 1), number(part.substr(dash + 1), -1));
+        }
+    }
+    if (range.spans.empty() && !range.last) fail("leerer Druckbereich", line);
+    return range;
+}
+
+Color parseColor(const std::string& text, int line) {
+    Color color;
+    if (text.empty()) return color;
+    auto bad = [&]() { fail("ungueltige Farbe '" + text + "'", line); };
+    if (text.size() == 7 && text[0] == '#') {
+        if (text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) bad();
+        const auto value = std::stoul(text.substr(1), nullptr, 16);
+        color.r = static_cast<double>((value >> 16U) & 0xFFU) / 255.0;
+        color.g = static_cast<double>((value >> 8U) & 0xFFU) / 255.0;
+        color.b = static_cast<double>(value & 0xFFU) / 255.0;
+        return color;
+    }
+    const auto parts = PrintUtil_splitStringX(text, ",");
+    if (parts.size() != 3) bad();
+    double values[3];
+    for (int i = 0; i < 3; ++i) {
+        if (parts[i].empty() || parts[i].size() > 3 || parts[i].find_first_not_of("0123456789") != std::string::npos) {
+            bad();
+        }
+        values[i] = std::min(255, std::stoi(parts[i])) / 255.0;
+    }
+    return Color{values[0], values[1], values[2]};
+}
+
+struct RowBox {
+    double height = 0.0;
+    double before = 0.0;
+    double after = 0.0;
+    bool keepWithNext = false;
+    std::vector<DrawOp> ops;       // y relative to the row's top
+    std::vector<DrawOp> absolute;  // page positions, on the page the row lands on
+};
+
+double opBottom(const DrawOp& op) {
+    if (const auto* t = std::get_if<TextOp>(&op)) return t->y + t->height;
+    if (const auto* r = std::get_if<RectOp>(&op)) return r->y + r->h;
+    const auto& l = std::get<LineOp>(op);
+    return std::max(l.y1, l.y2);
+}
+
+void shift(DrawOp& op, double dx, double dy) {
+    if (auto* t = std::get_if<TextOp>(&op)) {
+        t->x += dx;
+        t->y += dy;
+    } else if (auto* r = std::get_if<RectOp>(&op)) {
+        r->x += dx;
+        r->y += dy;
+    } else {
+        auto& l = std::get<LineOp>(op);
+        l.x1 += dx;
+        l.x2 += dx;
+        l.y1 += dy;
+        l.y2 += dy;
+    }
+}
+
+// The flow of rows over pages.
+class Composer {
+public:
+    void setArea(double top, double bottom, double left, double right, double duplex) {
+        top_ = top;
+        bottom_ = kPageHeight - bottom;
+        left_ = left;
+        right_ = right;
+        duplex_ = duplex;
+        if (bottom_ - top_ < 10.0 || kPageWidth - left_ - right_ - duplex_ < 10.0) {
+            fail("Laufdatenbereich ist zu klein", 0);
+        }
+    }
+    [[nodiscard]] double left() const { return left_; }
+    [[nodiscard]] double width() const { return kPageWidth - left_ - right_ - duplex_; }
+
+    void startNewPageIfUsed() {
+        flushKept();
+        if (!pages_.empty() && used_) newPage();
+    }
+
+    void place(RowBox row) {
+        if (row.keepWithNext) {
+            kept_.push_back(std::move(row));
+            return;
+        }
+        kept_.push_back(std::move(row));
+        flushKept();
+    }
+
+    void placeAbsolute(std::vector<DrawOp> ops) {
+        ensurePage();
+        for (auto& op : ops) pages_.back().ops.push_back(std::move(op));
+    }
+
+    std::vector<Page> finish() {
+        flushKept();
+        ensurePage();
+        return std::move(pages_);
+    }
+
+private:
+    void ensurePage() {
+        if (pages_.empty()) newPage();
+    }
+
+    void newPage() {
+        if (static_cast<int>(pages_.size()) >= kMaxPages) {
+            fail("mehr als " + std::to_string(kMaxPages) + " Seiten", 0);
+        }
+        pages_.emplace_back();
+        cursor_ = top_;
+        used_ = false;
+    }
+
+    void flushKept() {
+        if (kept_.empty()) return;
+        ensurePage();
+        double total = 0.0;
+        for (std::size_t i = 0; i < kept_.size(); ++i) total += kept_[i].height + (i == 0 ? 0.0 : kept_[i].before);
+        const double first = used_ ? kept_.front().before : 0.0;
+        if (used_ && cursor_ + first + total > bottom_ && total <= bottom_ - top_) newPage();
+        for (auto& row : kept_) emit(std::move(row));
+        kept_.clear();
+    }
+
+    [[nodiscard]] double xShift() const {
+        // Odd pages carry the binding margin.
+        return pages_.size() % 2 == 1 ? duplex_ : 0.0;
+    }
+
+    void emit(RowBox row) {
+        ensurePage();
+        for (;;) {
+            const double before = used_ ? row.before : 0.0;
+            if (cursor_ + before + row.height <= bottom_ + 1e-6) {
+                put(row, cursor_ + before);
+                cursor_ += before + row.height + row.after;
+                used_ = true;
+                return;
+            }
+            if (used_) {
+                newPage();
+                continue;
+            }
+            // Taller than the whole area: split the row between its lines.
+            const double cut = bottom_ - cursor_;
+            RowBox top;
+            RowBox rest;
+            rest.after = row.after;
+            for (auto& op : row.ops) {
+                if (opBottom(op) <= cut + 1e-6) {
+                    top.ops.push_back(std::move(op));
+                } else if (auto* r = std::get_if<RectOp>(&op); r != nullptr && r->y < cut) {
+                    RectOp upper = *r;
+                    upper.h = cut - r->y;
+                    top.ops.emplace_back(upper);
+                    r->h -= cut - r->y;
+                    r->y = 0.0;
+                    rest.ops.push_back(std::move(op));
+                } else {
+                    const double start = std::holds_alternative<TextOp>(op) ? std::get<TextOp>(op).y : cut;
+                    const double move = std::min(cut, std::max(0.0, start));
+                    shift(op, 0.0, -move);
+                    rest.ops.push_back(std::move(op));
+                }
+            }
+            top.absolute = std::move(row.absolute);
+            put(top, cursor_);
+            rest.height = std::max(0.0, row.height - cut);
+            for (const auto& op : rest.ops) rest.height = std::max(rest.height, opBottom(op));
+            newPage();
+            row = std::move(rest);
+        }
+    }
+
+    void put(RowBox& row, double y) {
+        const double dx = xShift();
+        for (auto& op : row.ops) {
+            shift(op, dx, y);
+            pages_.back().ops.push_back(std::move(op));
+        }
+        for (auto& op : row.absolute) pages_.back().ops.push_back(std::move(op));
+    }
+
+    double top_ = 20.0;
+    double bottom_ = kPageHeight - 20.0;
+    double left_ = 15.0;
+    double right_ = 15.0;
+    double duplex_ = 0.0;
+    double cursor_ = 20.0;
+    bool used_ = false;
+    std::vector<Page> pages_;
+    std::deque<RowBox> kept_;
+};
+
+class Engine {
+public:
+    Engine(const PrintEngineSettings& settings, const ObjectFactory* moduleFactory,
+           plugin2::iface::IPrintDaten* printDaten, std::vector<std::string>& choices)
+        : settings_(settings), moduleFactory_(moduleFactory), printDaten_(printDaten), choices_(choices) {}
+
+    std::string render(const std::string& text, int& pageCount) {
+        const std::unique_ptr<XmlNode> root = parseTemplateXml(text);
+        template_ = interpretTemplate(*root);
+        pdf_ = std::make_unique<PdfDocument>(settings_.fontRegular, settings_.fontBold, settings_.compress);
+
+        service_.reset(new DataSetServiceRaVoDataImpl(printDaten_));
+        state_.registerService(DataSetServiceRaVoDataImpl::getDataSetServiceName(), service_);
+        setUpGlobals();
+        configureComponents();
+        setUpFlowArea();
+
+        forEachAttendant([&](IteratorAttendant& a) { a.onDocumentBegin(&state_); });
+        runFixation();
+        for (const RunNode& node : template_.run) walk(node, Filter{});
+        if (fixation_) fixation_->evaluateAfterLayout(&state_);
+
+        std::vector<Page> pages = composer_.finish();
+        const int total = static_cast<int>(pages.size());
+        for (int p = 1; p <= total; ++p) {
+            forEachAttendant([&](IteratorAttendant& a) { a.onPageBegin(&state_, p); });
+            std::vector<DrawOp> fixed = pageOutputs(p, total);
+            Page& page = pages[static_cast<std::size_t>(p - 1)];
+            fixed.insert(fixed.end(), std::make_move_iterator(page.ops.begin()),
+                         std::make_move_iterator(page.ops.end()));
+            page.ops = std::move(fixed);
+            resolvePending(page, p, total);
+            forEachAttendant([&](IteratorAttendant& a) { a.onPageEnd(&state_, p); });
+        }
+        forEachAttendant([&](IteratorAttendant& a) { a.onDocumentEnd(&state_); });
+        forEachAttendant([&](IteratorAttendant& a) { a.onExit(); });
+
+        for (const Page& page : pages) pdf_->addPage(page);
+        pageCount = total;
+        return pdf_->save();
+    }
+
+private:
+    struct Filter {
+        int usb = -2;
+        int mziRow = 0;
+    };
+
+    // Objects ----------------------------------------------------------------
+
+    BaseIntrusivePtr<BaseObject> createObject(const std::string& className, int line) {
+        BaseIntrusivePtr<BaseObject> object = engineFactory().create(className);
+        if (!object && moduleFactory_ != nullptr) object = moduleFactory_->create(className);
+        if (!object) fail("Klasse '" + className + "' ist nicht registriert", line);
+        return object;
+    }
+
+    void forEachAttendant(const std::function<void(IteratorAttendant&)>& call) {
+        for (const auto& attendant : attendants_) call(*attendant);
+    }
+
+    void setUpGlobals() {
+        BaseIntrusivePtr<FormatStateVariables> globals;
+        static_cast<void>(state_.getVariables(SCOPE_GLOBAL, globals));
+        globals->setStringVariable("ravo.print.ravoPrintVersion", settings_.engineVersion);
+        globals->setStringVariable("ravo.betriebsmodus", std::to_string(settings_.operatingMode));
+        int printMode = settings_.printModeWithoutSettings;
+        if (printDaten_ != nullptr) {
+            if (const IPrintSettings* printSettings = printDaten_->getDruckeinstellungen()) {
+                printMode = printSettings->isPreview() ? 1 : 2;
+            }
+        }
+        globals->setIntVariable(getRAVOPRINT2_CONTEXT_PRINT_MODE(), printMode);
+        for (const auto& [name, value] : template_.globals) globals->setStringVariable(name, value);
+    }
+
+    void configureComponents() {
+        const Configuration* chosen = nullptr;
+        for (const auto& configuration : template_.configurations) {
+            const auto& clients = configuration.clients;
+            if (std::find(clients.begin(), clients.end(), settings_.clientKind) != clients.end()) {
+                chosen = &configuration;
+                break;
+            }
+        }
+        if (chosen == nullptr) {
+            if (template_.configurations.empty()) fail("keine Konfiguration", 0);
+            fail("keine Konfiguration fuer den Klienten '" + settings_.clientKind + "'", 0);
+        }
+        std::map<std::string, BaseIntrusivePtr<IteratorAttendant>> byName;
+        const FormatTemplateRendererIndexed* renderer = nullptr;
+        std::vector<BaseIntrusivePtr<BaseObject>> created;
+        for (const auto& component : chosen->components) {
+            BaseIntrusivePtr<BaseObject> object = createObject(component.className, component.line);
+            const ObjectFactory& initialiser = moduleFactory_ != nullptr ? *moduleFactory_ : engineFactory();
+            initialiser.initInstance(*object, component.name, component.name, component.variables);
+            if (auto* r = dynamic_cast<FormatTemplateRendererIndexed*>(object.get())) {
+                if (renderer != nullptr) fail("mehr als ein Template-Renderer", component.line);
+                renderer = r;
+            } else if (auto attendant = dynamicPointerCast<IteratorAttendant>(object)) {
+                if (!byName.emplace(component.name, attendant).second) {
+                    fail("Komponente '" + component.name + "' ist doppelt definiert", component.line);
+                }
+            } else {
+                fail("Klasse '" + component.className + "' ist keine Komponente", component.line);
+            }
+            created.push_back(object);
+        }
+        renderer_ = created;
+        if (renderer == nullptr) fail("keine Komponente der Klasse FormatTemplateRendererIndexed", 0);
+        std::string names;
+        static_cast<void>(renderer->getConfiguration().getStringVariable("benutzeKomponenten", names));
+        for (const std::string& name : PrintUtil_splitStringX(names, ",")) {
+            const auto it = byName.find(name);
+            if (it == byName.end()) fail("benutzte Komponente '" + name + "' ist nicht konfiguriert", 0);
+            attendants_.push_back(it->second);
+        }
+        for (const auto& attendant : attendants_) attendant->onInit();
+    }
+
+    void runFixation() {
+        forEachAttendant([&](IteratorAttendant& a) { a.onFixationBegin(&state_); });
+        if (!template_.fixationClass.empty()) {
+            BaseIntrusivePtr<BaseObject> object = createObject(template_.fixationClass, 0);
+            fixation_ = dynamicPointerCast<FormatFixationExternalClass>(object);
+            if (!fixation_) fail("Klasse '" + template_.fixationClass + "' ist keine Fixierungsklasse", 0);
+            classVariables_.reset(new SimplyTypedMap());
+            for (const auto& [name, value] : template_.classVariables) classVariables_->setStringVariable(name, value);
+            std::list<std::string> names(template_.exportNames.begin(), template_.exportNames.end());
+            fixation_->evaluate(&state_, names, classVariables_.get(), state_.getExportVariables().get());
+        }
+        forEachAttendant([&](IteratorAttendant& a) { a.onFixationEnd(&state_); });
+    }
+
+    // Layouts ------------------------------------------------------------------
+
+    static const LayoutElement* findFlowArea(const std::vector<LayoutElement>& elements) {
+        for (const auto& element : elements) {
+            if (element.klasse == "XMLHaruLaufdatenbereich") return &element;
+            if (const auto* inner = findFlowArea(element.children)) return inner;
+        }
+        return nullptr;
+    }
+
+    void setUpFlowArea() {
+        const LayoutElement* area = nullptr;
+        for (const auto& output : template_.outputs) {
+            const Layout& layout = template_.layouts.at(output.layoutRef);
+            area = findFlowArea(layout.elements);
+            for (const auto& alternative : layout.alternatives) {
+                if (area == nullptr) area = findFlowArea(alternative.elements);
+            }
+            if (area != nullptr) break;
+        }
+        if (area == nullptr) return;
+        BaseIntrusivePtr<FormatStateVariables> globals;
+        static_cast<void>(state_.getVariables(SCOPE_GLOBAL, globals));
+        const Attributes& a = area->attributes;
+        composer_.setArea(number(a, "randOben", 20.0, *globals, area->line),
+                          number(a, "randUnten", 20.0, *globals, area->line),
+                          number(a, "randLinks", 15.0, *globals, area->line),
+                          number(a, "randRechts", 15.0, *globals, area->line),
+                          number(a, "duplexVerschiebung", 0.0, *globals, area->line));
+    }
+
+    // The elements of a layout as chosen in the current element.
+    const std::vector<LayoutElement>& choose(const std::string& ref) {
+        static const std::vector<LayoutElement> none;
+        const Layout& layout = template_.layouts.at(ref);
+        if (!layout.conditional) return layout.elements;
+        for (std::size_t i = 0; i < layout.alternatives.size(); ++i) {
+            const Alternative& alternative = layout.alternatives[i];
+            BaseIntrusivePtr<BaseObject> object = createObject(alternative.conditionClass, alternative.line);
+            auto* condition = dynamic_cast<FormatConditionalAssignmentPredicate*>(object.get());
+            if (condition == nullptr) fail("Klasse '" + alternative.conditionClass + "' ist keine Bedingung", alternative.line);
+            condition->setParameters(alternative.parameters);
+            if (condition->evaluate(&state_)) {
+                choices_.push_back(ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass);
+                return alternative.elements;
+            }
+        }
+        choices_.push_back(ref + ": keine");
+        return none;
+    }
+
+    void output(const std::string& ref) {
+        if (ref.empty()) return;
+        const std::vector<LayoutElement>& elements = choose(ref);
+        auto* instance = const_cast<FormatTemplateInstanceAbstract*>(state_.currentInstance());
+        forEachAttendant([&](IteratorAttendant& a) { a.onLayoutChosen(&state_, instance, ref); });
+        BaseIntrusivePtr<FormatStateVariables> store;
+        static_cast<void>(state_.getVariables(SCOPE_LOCAL, store));
+        columns_.clear();
+        for (const auto& element : elements) layoutTopLevel(element, *store, nullptr, 0, 0);
+    }
+
+    // Attribute values ---------------------------------------------------------
+
+    static std::string attribute(const Attributes& a, const char* key, const FormatStateVariables& vars) {
+        const auto it = a.find(key);
+        return it == a.end() ? std::string() : resolveReferences(it->second, vars);
+    }
+
+    static bool flag(const Attributes& a, const char* key, const FormatStateVariables& vars) {
+        const std::string value = attribute(a, key, vars);
+        return value == "ja" || value == "true" || value == "1";
+    }
+
+    static double number(const Attributes& a, const char* key, double fallback, const FormatStateVariables& vars,
+                         int line) {
+        std::string text = attribute(a, key, vars);
+        const auto begin = text.find_first_not_of(" \t");
+        if (begin == std::string::npos) return fallback;
+        text = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+        std::replace(text.begin(), text.end(), ',', '.');
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.size() > 32 || end != text.c_str() + text.size() || !std::isfinite(value) || std::fabs(value) > 10000.0) {
+            fail(std::string("ungueltiger Zahlenwert '") + text + "' im Attribut '" + key + "'", line);
+        }
+        return value;
+    }
+
+    // The text an element prints; false when it names nothing defined.
+    static bool content(const Attributes& a, const FormatStateVariables& vars, std::string& out) {
+        const auto it = a.find("inhalt");
+        if (it == a.end()) return false;
+        if (it->second.find("${") != std::string::npos) {
+            out = resolveReferences(it->second, vars);
+            return true;
+        }
+        std::string value;
+        if (!vars.getStringVariable(it->second, value)) return false;
+        out = resolveReferences(value, vars);
+        return true;
+    }
+
+    // Rows -----------------------------------------------------------------------
+
+    // A top-level element of a layout: a row or an element that forms its
+    // own row. In page output (`page` != null) everything is placed at its
+    // own position on that page.
+    void layoutTopLevel(const LayoutElement& element, const FormatStateVariables& vars, std::vector<DrawOp>* page,
+                        int pageNumber, int pages) {
+        const Attributes& a = element.attributes;
+        if (page != nullptr && a.count("druckbereich") != 0 &&
+            !parsePageRange(attribute(a, "druckbereich", vars), element.line).covers(pageNumber, pages)) {
+            return;
+        }
+        const std::string& k = element.klasse;
+        if (k == "XMLHaruLaufdatenbereich") return;
+        if (k == "XMLHaruErstelleDokument") {
+            pdf_->setInfo(attribute(a, "titel", vars), attribute(a, "autor", vars), attribute(a, "betreff", vars));
+            return;
+        }
+        if (k == "XMLHaruDruckSpalteDef") {
+            defineColumn(element, vars);
+            return;
+        }
+        RowBox row;
+        const bool isRow = k == "XMLHaruDruckZeile" || k == "XMLHaruTabellenZeile";
+        const bool absolute = page != nullptr || flag(a, "druckAbsolut", vars) || flag(a, "istStatischeAusgabe", vars);
+        const double originX = absolute ? 0.0 : composer_.left();
+        if (isRow) {
+            const double x = originX + number(a, "xpos", 0.0, vars, element.line);
+            const double y = number(a, "ypos", 0.0, vars, element.line);
+            for (const auto& child : element.children) addToRow(child, vars, row, x, y);
+            row.height = std::max(row.height, number(a, "hoehe", 0.0, vars, element.line));
+            row.before = number(a, "platzDavor", 0.0, vars, element.line);
+            row.after = number(a, "platzDanach", 0.0, vars, element.line);
+            const std::string keep = attribute(a, "zusammenMit", vars);
+            row.keepWithNext = !keep.empty() && keep != "nein";
+        } else if (k == "XMLHaruDruckTrennlinie") {
+            const double y = number(a, "ypos", 0.5, vars, element.line);
+            LineOp line;
+            line.x1 = originX + number(a, "xpos", 0.0, vars, element.line);
+            line.x2 = absolute ? line.x1 + number(a, "breite", composer_.width(), vars, element.line)
+                               : composer_.left() + composer_.width();
+            line.y1 = line.y2 = y;
+            line.lineWidth = number(a, "linienstaerke", 0.3, vars, element.line);
+            line.color = parseColor(attribute(a, "farbe", vars), element.line);
+            row.ops.emplace_back(line);
+            row.height = y + 0.5;
+            row.before = number(a, "platzDavor", 0.0, vars, element.line);
+            row.after = number(a, "platzDanach", 0.0, vars, element.line);
+        } else {
+            addToRow(element, vars, row, originX, 0.0);
+        }
+        if (absolute) {
+            if (page != nullptr) {
+                for (auto& op : row.ops) page->push_back(std::move(op));
+            } else {
+                composer_.placeAbsolute(std::move(row.ops));
+            }
+        } else {
+            composer_.place(std::move(row));
+        }
+    }
+
+    void defineColumn(const LayoutElement& element, const FormatStateVariables& vars) {
+        const Attributes& a = element.attributes;
+        const std::string nr = attribute(a, "nr", vars);
+        if (nr.empty()) fail("HaruDruckSpalteDef ohne Attribut 'nr'", element.line);
+        columns_[nr] = {number(a, "xpos", 0.0, vars, element.line), number(a, "breite", 0.0, vars, element.line)};
+    }
+
+    // Adds an element to a row whose origin is (x, y) (y relative to the row).
+    void addToRow(const LayoutElement& element, const FormatStateVariables& vars, RowBox& row, double x, double y) {
+        const Attributes& a = element.attributes;
+        const std::string& k = element.klasse;
+        const int line = element.line;
+        if (k == "XMLHaruDruckZeile" || k == "XMLHaruTabellenZeile") {
+            const double ix = x + number(a, "xpos", 0.0, vars, line);
+            const double iy = y + number(a, "ypos", 0.0, vars, line);
+            for (const auto& child : element.children) addToRow(child, vars, row, ix, iy);
+        } else if (k == "XMLHaruDruckSpalteDef") {
+            defineColumn(element, vars);
+        } else if (k == "XMLHaruDruckText" || k == "XMLHaruDruckSpalte" || k == "XMLHaruDruckTextFrei") {
+            addText(element, vars, row, x, y);
+        } else if (k == "XMLHaruDruckRechteck") {
+            RectOp rect;
+            rect.x = x + number(a, "xpos", 0.0, vars, line);
+            rect.y = y + number(a, "ypos", 0.0, vars, line);
+            rect.w = std::max(0.0, number(a, "breite", 0.0, vars, line));
+            rect.h = std::max(0.0, number(a, "hoehe", 0.0, vars, line));
+            rect.strokeColor = parseColor(attribute(a, "farbe", vars), line);
+            const std::string fill = attribute(a, "fuellfarbe", vars);
+            rect.fill = !fill.empty();
+            rect.fillColor = parseColor(fill, line);
+            rect.stroke = !flag(a, "ohneRahmen", vars);
+            rect.lineWidth = number(a, "linienstaerke", 0.3, vars, line);
+            row.height = std::max(row.height, rect.y + rect.h);
+            row.ops.emplace_back(rect);
+        } else if (k == "XMLHaruDruckLinie" || k == "XMLHaruDruckTrennlinie") {
+            LineOp l;
+            l.x1 = x + number(a, "xpos", 0.0, vars, line);
+            l.y1 = y + number(a, "ypos", 0.0, vars, line);
+            l.x2 = a.count("xpos2") != 0 ? x + number(a, "xpos2", 0.0, vars, line)
+                                         : l.x1 + number(a, "breite", composer_.width(), vars, line);
+            l.y2 = a.count("ypos2") != 0 ? y + number(a, "ypos2", 0.0, vars, line) : l.y1;
+            l.lineWidth = number(a, "linienstaerke", 0.3, vars, line);
+            l.color = parseColor(attribute(a, "farbe", vars), line);
+            row.height = std::max(row.height, std::max(l.y1, l.y2) + 0.5);
+            row.ops.emplace_back(l);
+        } else {
+            fail("Layoutelement der Klasse '" + k + "' ist hier nicht erlaubt", line);
+        }
+    }
+
+    void addText(const LayoutElement& element, const FormatStateVariables& vars, RowBox& row, double x, double y) {
+        const Attributes& a = element.attributes;
+        const int line = element.line;
+        std::string text;
+        const bool have = content(a, vars, text);
+        if ((!have || text.empty()) && flag(a, "ignoriereKeinInhalt", vars)) return;
+
+        double xpos = number(a, "xpos", 0.0, vars, line);
+        double width = number(a, "breite", 0.0, vars, line);
+        const auto column = columns_.find(attribute(a, "spalte", vars));
+        if (column != columns_.end()) {
+            if (a.count("xpos") == 0) xpos = column->second.first;
+            if (a.count("breite") == 0) width = column->second.second;
+        }
+        const double size = std::clamp(number(a, "fontgroesse", kDefaultFontSize, vars, line), 1.0, 200.0);
+        const bool bold = flag(a, "fett", vars);
+        const bool frame = flag(a, "rahmen", vars);
+        const double padding = std::max(0.0, number(a, "rand", frame ? 0.8 : 0.0, vars, line));
+        const double lineHeight = size * kLineFactor / kPointsPerMm;
+        const std::string alignText = attribute(a, "ausrichtung", vars);
+        const Align align = alignText == "rechts"                           ? Align::Right
+                            : (alignText == "mitte" || alignText == "zentriert") ? Align::Centre
+                                                                             : Align::Left;
+        const bool pending = hasPageReferences(text);
+        const bool free = element.klasse == "XMLHaruDruckTextFrei";
+        std::vector<std::string> lines;
+        if (!pending && !free && flag(a, "textumbruch", vars) && width > 2 * padding) {
+            lines = wrap(text, width - 2 * padding, size, bold);
+        } else {
+            lines = splitLines(text);
+        }
+        const double boxX = x + xpos;
+        const double boxY = y + number(a, "ypos", 0.0, vars, line);
+        const double textWidth = width > 0.0 ? width - 2 * padding : 0.0;
+        TextOp base;
+        base.size = size;
+        base.bold = bold;
+        base.underline = flag(a, "unterstrichen", vars);
+        base.color = parseColor(attribute(a, "farbe", vars), line);
+        base.align = textWidth > 0.0 ? align : Align::Left;
+        base.width = textWidth;
+        base.height = lineHeight;
+        base.pending = pending;
+        base.angle = free ? number(a, "winkel", 0.0, vars, line) : 0.0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            TextOp op = base;
+            op.x = boxX + padding;
+            op.y = boxY + padding + static_cast<double>(i) * lineHeight;
+            op.text = lines[i];
+            row.ops.emplace_back(std::move(op));
+        }
+        const double height =
+            std::max(number(a, "hoehe", 0.0, vars, line), static_cast<double>(lines.size()) * lineHeight + 2 * padding);
+        if (frame) {
+            RectOp rect;
+            rect.x = boxX;
+            rect.y = boxY;
+            rect.w = width > 0.0 ? width : pdf_->textWidth(text, size, bold) + 2 * padding;
+            rect.h = height;
+            rect.lineWidth = 0.2;
+            row.ops.emplace_back(rect);
+        }
+        if (!free) row.height = std::max(row.height, boxY + height);
+    }
+
+    static std::vector<std::string> splitLines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (;;) {
+            const auto end = text.find('\n', start);
+            std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!part.empty() && part.back() == '\r') part.pop_back();
+            lines.push_back(std::move(part));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    // Greedy word wrap; a word wider than the line is broken by characters.
+    std::vector<std::string> wrap(const std::string& text, double width, double size, bool bold) const {
+        std::vector<std::string> lines;
+        for (const std::string& paragraph : splitLines(text)) {
+            std::string current;
+            std::size_t i = 0;
+            bool any = false;
+            while (i <= paragraph.size()) {
+                const auto blank = paragraph.find(' ', i);
+                const std::string word = paragraph.substr(i, blank == std::string::npos ? std::string::npos : blank - i);
+                i = blank == std::string::npos ? paragraph.size() + 1 : blank + 1;
+                if (word.empty()) continue;
+                any = true;
+                const std::string candidate = current.empty() ? word : current + " " + word;
+                if (pdf_->textWidth(candidate, size, bold) <= width) {
+                    current = candidate;
+                    continue;
+                }
+                if (!current.empty()) lines.push_back(current);
+                current.clear();
+                std::string piece;
+                for (std::size_t c = 0; c < word.size();) {
+                    std::size_t length = 1;
+                    while (c + length < word.size() && (static_cast<unsigned char>(word[c + length]) & 0xC0U) == 0x80U) {
+                        ++length;
+                    }
+                    const std::string next = piece + word.substr(c, length);
+                    if (!piece.empty() && pdf_->textWidth(next, size, bold) > width) {
+                        lines.push_back(piece);
+                        piece = word.substr(c, length);
+                    } else {
+                        piece = next;
+                    }
+                    c += length;
+                }
+                current = piece;
+            }
+            if (!current.empty() || !any) lines.push_back(current);
+        }
+        return lines;
+    }
+
+    // Walk -------------------------------------------------------------------------
+
+    [[nodiscard]] const DataEntry* entryFor(const std::string& path, const Filter& filter) const {
+        const auto* entries = service_->entriesOf(path);
+        if (entries == nullptr) return nullptr;
+        for (const auto& entry : *entries) {
+            if (entry.usb != filter.usb) continue;
+            if (filter.mziRow > 0 && (entry.indices.empty() || entry.indices.back() != filter.mziRow)) continue;
+            return &entry;
+        }
+        return nullptr;
+    }
+
+    [[nodiscard]] bool hasData(const RunNode& node, const Filter& filter) const {
+        return std::any_of(node.fieldPaths.begin(), node.fieldPaths.end(),
+                           [&](const std::string& path) { return entryFor(path, filter) != nullptr; });
+    }
+
+    void walk(const RunNode& node, const Filter& filter) {
+        switch (node.kind) {
+            case RunKind::Vordruck: {
+                if (!hasData(node, filter)) return;
+                const int number = ++formNumber_;
+                Instance instance(node.element.get(), number);
+                Entered entered(state_, &instance);
+                composer_.startNewPageIfUsed();
+                forEachAttendant([&](IteratorAttendant& a) { a.onVordruckBegin(&state_, &instance, number); });
+                output(node.layoutRef);
+                for (const auto& child : node.children) walk(child, filter);
+                forEachAttendant([&](IteratorAttendant& a) { a.onVordruckEnd(&state_, &instance, number); });
+                return;
+            }
+            case RunKind::Untersachbereich: {
+                std::set<int> instances;
+                for (const auto& path : node.fieldPaths) {
+                    if (const auto* entries = service_->entriesOf(path)) {
+                        for (const auto& entry : *entries) {
+                            if (entry.usb != -2) instances.insert(entry.usb);
+                        }
+                    }
+                }
+                for (const int usb : instances) {
+                    Instance instance(node.element.get(), usb);
+                    Entered entered(state_, &instance);
+                    forEachAttendant([&](IteratorAttendant& a) { a.onUntersachbereichBegin(&state_, &instance, usb); });
+                    output(node.layoutRef);
+                    Filter inner = filter;
+                    inner.usb = usb;
+                    for (const auto& child : node.children) walk(child, inner);
+                    forEachAttendant([&](IteratorAttendant& a) { a.onUntersachbereichEnd(&state_, &instance, usb); });
+                }
+                return;
+            }
+            case RunKind::Block: {
+                if (!hasData(node, filter)) return;
+                Instance instance(node.element.get(), 1);
+                Entered entered(state_, &instance);
+                forEachAttendant([&](IteratorAttendant& a) { a.onBlockBegin(&state_); });
+                output(node.layoutRef);
+                for (const auto& child : node.children) walk(child, filter);
+                forEachAttendant([&](IteratorAttendant& a) { a.onBlockEnd(&state_); });
+                return;
+            }
+            case RunKind::StaticContent: {
+                Instance instance(node.element.get(), 1);
+                Entered entered(state_, &instance);
+                for (const auto& [name, text] : node.texts) entered.store().setStringVariable(name, text);
+                forEachAttendant([&](IteratorAttendant& a) { a.onStaticContent(&state_, &instance); });
+                output(node.layoutRef);
+                return;
+            }
+            case RunKind::Feld: {
+                Instance instance(node.element.get(), filter.mziRow > 0 ? filter.mziRow : 1);
+                const DataEntry* entry = entryFor(node.element->getName(), filter);
+                if (entry == nullptr) {
+                    forEachAttendant([&](IteratorAttendant& a) {
+                        a.onFieldWithoutData(&state_, &instance, node.element->getName());
+                    });
+                    return;
+                }
+                Entered entered(state_, &instance);
+                for (const auto& [name, value] : node.element->getAttributes()) {
+                    entered.store().setStringVariable(name, value);
+                }
+                for (const auto& [name, text] : node.texts) entered.store().setStringVariable(name, text);
+                BaseIntrusivePtr<DataItemDataField> field = DataSetServiceRaVoDataImpl::makeDataItem(*entry, filter.mziRow);
+                service_->setCurrentDataField(field);
+                forEachAttendant([&](IteratorAttendant& a) { a.onField(&state_, &instance, field.get()); });
+                output(node.layoutRef);
+                forEachAttendant([&](IteratorAttendant& a) { a.onFieldEnd(&state_, &instance, field.get()); });
+                service_->setCurrentDataField({});
+                return;
+            }
+            case RunKind::Mzi: {
+                std::set<int> rows;
+                for (const auto& path : node.fieldPaths) {
+                    if (const auto* entries = service_->entriesOf(path)) {
+                        for (const auto& entry : *entries) {
+                            if (entry.usb == filter.usb && !entry.indices.empty() && entry.indices.back() > 0) {
+                                rows.insert(entry.indices.back());
+                            }
+                        }
+                    }
+                }
+                for (const int row : rows) {
+                    Instance instance(node.element.get(), row);
+                    Entered entered(state_, &instance);
+                    forEachAttendant([&](IteratorAttendant& a) { a.onMziBegin(&state_, &instance, row); });
+                    output(node.layoutRef);
+                    Filter inner = filter;
+                    inner.mziRow = row;
+                    for (const auto& child : node.children) walk(child, inner);
+                    forEachAttendant([&](IteratorAttendant& a) { a.onMziEnd(&state_, &instance, row); });
+                }
+                return;
+            }
+            case RunKind::Trigger: {
+                Instance instance(node.element.get(), 1);
+                Entered entered(state_, &instance);
+                forEachAttendant([&](IteratorAttendant& a) { a.onTrigger(&state_, &instance, node.element->getName()); });
+                output(node.layoutRef);
+                return;
+            }
+        }
+    }
+
+    // Pages ---------------------------------------------------------------------------
+
+    std::vector<DrawOp> pageOutputs(int pageNumber, int pages) {
+        std::vector<DrawOp> ops;
+        for (const auto& out : template_.outputs) {
+            Instance instance(out.element.get(), pageNumber);
+            Entered entered(state_, &instance);
+            FormatStateVariables& store = entered.store();
+            for (const auto& [name, value] : out.variables) store.setStringVariable(name, value);
+            store.setStringVariable("haru.seitennummer", std::to_string(pageNumber));
+            store.setStringVariable("haru.seitengesamt", std::to_string(pages));
+            std::string range;
+            if (store.getStringVariable("druckbereich", range) &&
+                !parsePageRange(resolveReferences(range, store), 0).covers(pageNumber, pages)) {
+                continue;
+            }
+            forEachAttendant([&](IteratorAttendant& a) { a.onOutput(&state_, &instance, pageNumber); });
+            const std::vector<LayoutElement>& elements = choose(out.layoutRef);
+            forEachAttendant([&](IteratorAttendant& a) { a.onLayoutChosen(&state_, &instance, out.layoutRef); });
+            columns_.clear();
+            std::vector<DrawOp> drawn;
+            for (const auto& element : elements) layoutTopLevel(element, store, &drawn, pageNumber, pages);
+            for (auto& op : drawn) {
+                if (auto* text = std::get_if<TextOp>(&op); text != nullptr && text->pending) {
+                    text->text = resolvePageReferences(text->text, store);
+                    text->pending = false;
+                }
+                ops.push_back(std::move(op));
+            }
+        }
+        return ops;
+    }
+
+    void resolvePending(Page& page, int pageNumber, int pages) {
+        Instance instance(nullptr, pageNumber);
+        Entered entered(state_, &instance);
+        entered.store().setStringVariable("haru.seitennummer", std::to_string(pageNumber));
+        entered.store().setStringVariable("haru.seitengesamt", std::to_string(pages));
+        for (auto& op : page.ops) {
+            if (auto* text = std::get_if<TextOp>(&op); text != nullptr && text->pending) {
+                text->text = resolvePageReferences(text->text, entered.store());
+                text->pending = false;
+            }
+        }
+    }
+
+    const PrintEngineSettings& settings_;
+    const ObjectFactory* moduleFactory_;
+    plugin2::iface::IPrintDaten* printDaten_;
+    std::vector<std::string>& choices_;
+    PrintTemplate template_;
+    std::unique_ptr<PdfDocument> pdf_;
+    FormatState state_;
+    BaseIntrusivePtr<DataSetServiceRaVoDataImpl> service_;
+    std::vector<BaseIntrusivePtr<BaseObject>> renderer_;
+    std::vector<BaseIntrusivePtr<IteratorAttendant>> attendants_;
+    BaseIntrusivePtr<FormatFixationExternalClass> fixation_;
+    BaseIntrusivePtr<SimplyTypedMap> classVariables_;
+    Composer composer_;
+    std::map<std::string, std::pair<double, double>> columns_;
+    int formNumber_ = 0;
+};
+
+}  // namespace
+}  // namespace detail
+
+PrintEngine::PrintEngine(PrintEngineSettings settings) : settings_(std::move(settings)) {}
+
+std::string PrintEngine::render(const std::string& pageDescription, plugin2::iface::IPrintDaten* printDaten,
+                                const ObjectFactory* moduleFactory) {
+    pages_ = 0;
+    choices_.clear();
+    detail::Engine engine(settings_, moduleFactory, printDaten, choices_);
+    return engine.render(pageDescription, pages_);
+}
+
+}  // namespace ravo::print2

@@ -1,0 +1,223 @@
+// Variable stores: the flat typed map and the scoped stores of the print
+// state with their lookup chain.
+
+#include <charconv>
+#include <limits>
+
+#include "ravo/print2/FormatState.h"
+#include "ravo/print2/SimplyTypedMap.h"
+
+namespace ravo::print2 {
+
+namespace {
+
+template <typename T>
+bool parseWhole(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if constexpr (std::numeric_limits<T>::is_signed) {
+        if (*begin == '+') ++begin;
+    }
+    T value{};
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string SimplyTypedMap::toText(const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* number = std::get_if<std::int32_t>(&value)) return std::to_string(*number);
+    return std::to_string(std::get<std::uint32_t>(value));
+}
+
+bool SimplyTypedMap::toInt(const Value& value, std::int32_t& out) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        out = *number;
+        return true;
+    }
+    if (const auto* number = std::get_if<std::uint32_t>(&value)) {
+        if (*number > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) return false;
+        out = static_cast<std::int32_t>(*number);
+        return true;
+    }
+    return parseWhole(std::get<std::string>(value), out);
+}
+
+bool SimplyTypedMap::toUnsigned(const Value& value, std::uint32_t& out) {
+    if (const auto* number = std::get_if<std::uint32_t>(&value)) {
+        out = *number;
+        return true;
+    }
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        if (*number < 0) return false;
+        out = static_cast<std::uint32_t>(*number);
+        return true;
+    }
+    return parseWhole(std::get<std::string>(value), out);
+}
+
+const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+bool SimplyTypedMap::getStringVariable(const std::string& name, std::string& value) const {
+    const Value* found = find(name);
+    if (found == nullptr) return false;
+    value = toText(*found);
+    return true;
+}
+
+void SimplyTypedMap::setStringVariable(const std::string& name, const std::string& value) { values_[name] = value; }
+
+bool SimplyTypedMap::isDefined(const std::string& name) const { return find(name) != nullptr; }
+
+bool SimplyTypedMap::getIntVariable(const std::string& name, std::int32_t& value) const {
+    const Value* found = find(name);
+    return found != nullptr && toInt(*found, value);
+}
+
+void SimplyTypedMap::setIntVariable(const std::string& name, std::int32_t value) { values_[name] = value; }
+
+bool SimplyTypedMap::getUnsignedVariable(const std::string& name, std::uint32_t& value) const {
+    const Value* found = find(name);
+    return found != nullptr && toUnsigned(*found, value);
+}
+
+void SimplyTypedMap::setUnsignedVariable(const std::string& name, std::uint32_t value) { values_[name] = value; }
+
+bool SimplyTypedMap::removeVariable(const std::string& name) { return values_.erase(name) != 0; }
+
+std::vector<std::string> SimplyTypedMap::getNames() const {
+    std::vector<std::string> names;
+    names.reserve(values_.size());
+    for (const auto& [name, value] : values_) names.push_back(name);
+    return names;
+}
+
+void SimplyTypedMap::dump(std::ostream& out) const {
+    for (const auto& [name, value] : values_) out << name << '=' << toText(value) << '\n';
+}
+
+FormatStateVariables::FormatStateVariables(int scope, std::uint32_t contextId,
+                                           BaseIntrusivePtr<FormatStateVariables> enclosing,
+                                           BaseIntrusivePtr<SimplyTypedMap> lastResort)
+    : scope_(scope), contextId_(contextId), enclosing_(std::move(enclosing)), lastResort_(std::move(lastResort)) {}
+
+const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name) const {
+    for (const FormatStateVariables* store = this; store != nullptr; store = store->enclosing_.get()) {
+        if (const auto* value = store->own_.find(name)) return value;
+    }
+    // Only the outermost store (the global one) carries the export variables.
+    for (const FormatStateVariables* store = this; store != nullptr; store = store->enclosing_.get()) {
+        if (store->lastResort_) {
+            if (const auto* value = store->lastResort_->find(name)) return value;
+        }
+    }
+    return nullptr;
+}
+
+bool FormatStateVariables::getStringVariable(const std::string& name, std::string& value) const {
+    const auto* found = lookup(name);
+    if (found == nullptr) return false;
+    value = SimplyTypedMap::toText(*found);
+    return true;
+}
+
+void FormatStateVariables::setStringVariable(const std::string& name, const std::string& value) {
+    own_.setStringVariable(name, value);
+}
+
+bool FormatStateVariables::isDefined(const std::string& name) const { return lookup(name) != nullptr; }
+
+bool FormatStateVariables::getIntVariable(const std::string& name, std::int32_t& value) const {
+    const auto* found = lookup(name);
+    return found != nullptr && SimplyTypedMap::toInt(*found, value);
+}
+
+void FormatStateVariables::setIntVariable(const std::string& name, std::int32_t value) {
+    own_.setIntVariable(name, value);
+}
+
+bool FormatStateVariables::getUnsignedVariable(const std::string& name, std::uint32_t& value) const {
+    const auto* found = lookup(name);
+    return found != nullptr && SimplyTypedMap::toUnsigned(*found, value);
+}
+
+void FormatStateVariables::setUnsignedVariable(const std::string& name, std::uint32_t value) {
+    own_.setUnsignedVariable(name, value);
+}
+
+void FormatStateVariables::dump(std::ostream& out) const {
+    out << "scope " << scope_ << " context " << contextId_ << '\n';
+    own_.dump(out);
+}
+
+bool FormatTemplate::getAttribute(const std::string& name, std::string& value) const {
+    const auto it = attributes_.find(name);
+    if (it == attributes_.end()) return false;
+    value = it->second;
+    return true;
+}
+
+FormatState::FormatState()
+    : exports_(new SimplyTypedMap()),
+      globals_(new FormatStateVariables(SCOPE_GLOBAL, 0, {}, exports_)) {
+    locals_.emplace_back(new FormatStateVariables(SCOPE_LOCAL, nextContextId_++, globals_));
+    instances_.push_back(nullptr);
+}
+
+FormatState::~FormatState() = default;
+
+bool FormatState::getVariables(int scope, BaseIntrusivePtr<FormatStateVariables>& out) const {
+    if (scope == SCOPE_GLOBAL) {
+        out = globals_;
+        return true;
+    }
+    if (scope == SCOPE_LOCAL) {
+        out = locals_.back();
+        return true;
+    }
+    return false;
+}
+
+bool FormatState::getParentVariables(int scope, BaseIntrusivePtr<FormatStateVariables>& out) const {
+    if (scope != SCOPE_LOCAL || locals_.size() < 2) return false;
+    out = locals_[locals_.size() - 2];
+    return true;
+}
+
+void FormatState::registerService(const std::string& name, BaseIntrusivePtr<BaseObject> service) {
+    services_[name] = std::move(service);
+}
+
+bool FormatState::getService(const std::string& name, BaseIntrusivePtr<BaseObject>& out) const {
+    const auto it = services_.find(name);
+    if (it == services_.end() || !it->second) return false;
+    out = it->second;
+    return true;
+}
+
+void FormatState::removeService(const std::string& name) { services_.erase(name); }
+
+BaseIntrusivePtr<FormatStateVariables> FormatState::enterElement(const FormatTemplateInstanceAbstract* instance) {
+    locals_.emplace_back(new FormatStateVariables(SCOPE_LOCAL, nextContextId_++, locals_.back()));
+    instances_.push_back(instance);
+    return locals_.back();
+}
+
+void FormatState::leaveElement() {
+    // The outermost local store stays for the whole document.
+    if (locals_.size() > 1) {
+        locals_.pop_back();
+        instances_.pop_back();
+    }
+}
+
+const FormatTemplateInstanceAbstract* FormatState::currentInstance() const { return instances_.back(); }
+
+}  // namespace ravo::print2
