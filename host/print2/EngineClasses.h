@@ -23,7 +23,7 @@ class FormatTemplateRendererIndexed : public XMLConfigComponent {};
 const ObjectFactory& engineFactory();
 
 inline constexpr int kMaxResolveDepth = 16;
-inline constexpr std::size_t kMaxResolvedBytes = 1U << 20U;
+inline constexpr std::size_t kMaxResolvedBytes = 256U * 1024U;
 
 // Replaces every "${name}" by the value the store's chain gives (resolved in
 // turn), the empty text for an unknown name. "\${name}" is kept as it stands.

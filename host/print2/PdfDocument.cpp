@@ -15,6 +15,7 @@ namespace ravo::print2::detail {
 namespace {
 
 constexpr const char* kSource = "PdfDocument";
+constexpr std::size_t kMaxLineBytes = 8192;
 
 // Windows-1252 bytes 0x80 to 0x9F; 0 where the code page has no character.
 constexpr std::uint16_t kHighControls[32] = {
@@ -185,7 +186,9 @@ void PdfDocument::addPage(const Page& content) {
         } else {
             const auto& text = std::get<TextOp>(op);
             if (text.text.empty()) continue;
-            const std::string bytes = toCp1252(text.text);
+            // A line longer than the PDF string limit could never fit a page.
+            std::string bytes = toCp1252(text.text);
+            if (bytes.size() > kMaxLineBytes) bytes.resize(kMaxLineBytes);
             const double width = textWidth(text.text, text.size, text.bold);
             double x = text.x;
             if (text.align == Align::Right) x = text.x + text.width - width;

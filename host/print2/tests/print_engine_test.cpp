@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PrintTestSupport.h"
+#include "ravo/print2/HaruPdfCreator.h"
+#include "ravo/print2/PrintEngine.h"
+#include "ravo/print2/PrintException.h"
+
+using namespace printtest;
+
+namespace {
+
+const char* const kHead = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ravoprint template="t" kx-veranlagungszeitraum="2016" kx-datenart="77" kx-label="1">
+  <registrierklasse klassenname="XMLHaruDruckText" elementname="Text"/>
+  <registrierklasse klassenname="XMLHaruDruckZeile" elementname="Zeile"/>
+  <registrierklasse klassenname="XMLHaruLaufdatenbereich" elementname="Bereich"/>
+  <konfigurationen>
+    <konfiguration name="c" typ="pdf" klienten="swhersteller">
+      <komponente name="R" klassenname="FormatTemplateRendererIndexed">
+        <variable varname="benutzeKomponenten" varstringwert="PropertyPublisherAttendant,Main"/>
+      </komponente>
+      <komponente name="PropertyPublisherAttendant" klassenname="PropertyPublisherAttendant">
+        <variable varname="exportModus" varstringwert="MAPPING"/>
+      </komponente>
+      <komponente name="Main" klassenname="ErklIteratorAttendant"/>
+    </konfiguration>
+  </konfigurationen>
+  <fixierungen typ="PDF">
+    <fixierungsklasse klassenname="EUERVorbereitung" exportvariablen="a,b">
+      <variable varname="prefix.steuernummer" varstringwert="StNr "/>
+    </fixierungsklasse>
+    <globalevariablen>
+      <variable varname="k_global" varstringwert="G"/>
+      <variable varname="layout.pdf.zeilenabstand.erstesFeldImBlock" varstringwert="2"/>
+      <variable varname="k_seite" varstringwert="${export.meta.veranlagungszeitraum} Seite \${haru.seitennummer} von \${haru.seitengesamt}"/>
+    </globalevariablen>
+    <ausgabe vorlageRef="kopf"/>
+  </fixierungen>
+)";
+
+const char* const kLayouts = R"(
+  <formatvorlagen typ="PDF">
+    <vorlage id="kopf">
+      <Bereich randOben="20" randUnten="20" randLinks="20" randRechts="20"/>
+      <Zeile xpos="20" ypos="8"><Text inhalt="k_seite" breite="170" ausrichtung="rechts"/></Zeile>
+    </vorlage>
+    <vorlage id="leer"/>
+    <vorlage id="ueberschrift">
+      <Zeile zusammenMit="ja" platzDavor="2"><Text inhalt="block.text" breite="170" fontgroesse="12" fett="ja"/></Zeile>
+    </vorlage>
+    <vorlage id="spalte">
+      <Zeile platzDavor="${haru.platzDavor}">
+        <Text inhalt="zeilennummer" breite="10"/>
+        <Text inhalt="feldtext" xpos="12" breite="100" textumbruch="ja"/>
+        <Text inhalt="feld.wert" xpos="120" breite="50" ausrichtung="rechts"/>
+      </Zeile>
+    </vorlage>
+    <vorlage id="ende"><Zeile><Text inhalt="${k_global} Ende"/></Zeile></vorlage>
+  </formatvorlagen>
+</ravoprint>
+)";
+
+std::string templateWith(const std::string& run) { return std::string(kHead) + run + kLayouts; }
+
+const char* const kSmallRun = R"(
+  <laufdaten>
+    <vordruck name="Leer" vorlageRef="leer">
+      <block name="0" uid="9" vorlageRef="leer"><feld id="/L/X/1" vorlageRef="spalte" zeilennummer="1"/></block>
+    </vordruck>
+    <vordruck name="A" vorlageRef="leer">
+      <block name="1" uid="1" vorlageRef="leer">
+        <statischerinhalt vorlageRef="ueberschrift"><textvariable varname="block.text">Größe und Maße</textvariable></statischerinhalt>
+        <feld id="/A/B/100" vorlageRef="spalte" zeilennummer="3"><textvariable varname="feldtext">Erster Wert</textvariable></feld>
+        <feld id="/A/B/101" vorlageRef="spalte" zeilennummer="4"><textvariable varname="feldtext">Fehlt</textvariable></feld>
+        <mzi max="99" felderanzahl="1" vorlageRef="leer">
+          <feld id="/A/B/200" vorlageRef="spalte" zeilennummer="5"><textvariable varname="feldtext">Zeile</textvariable></feld>
+        </mzi>
+      </block>
+    </vordruck>
+    <untersachbereich vorlageRef="leer">
+      <vordruck name="S" vorlageRef="leer">
+        <block name="2" uid="2" vorlageRef="leer">
+          <feld id="/S/T/300" vorlageRef="spalte" zeilennummer="7"><textvariable varname="feldtext">Beteiligt</textvariable></feld>
+        </block>
+      </vordruck>
+    </untersachbereich>
+    <vorlagentrigger name="Ende" vorlageRef="ende"/>
+  </laufdaten>
+)";
+
+class PrintEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        transcript().clear();
+        registerStandIns(factory);
+    }
+    std::string render(const std::string& text) { return engine.render(text, &data, &factory); }
+
+    void add(const std::string& name, const std::string& value, std::vector<int> indices = {1, 1}, int usb = -2,
+             const std::string& sbKz = "") {
+        Value v;
+        v.name = name;
+        v.value = value;
+        v.indices = std::move(indices);
+        v.usb = usb;
+        v.sbKz = sbKz;
+        data.values.push_back(v);
+    }
+
+    ObjectFactory factory;
+    PrintDaten data;
+    PrintEngine engine;
+};
+
+TEST_F(PrintEngineTest, WalkCallsTheHooksInPrintOrderWithTheVariablesOfEachElement) {
+    add("/A/B/100", "1.234,56", {1, 1}, -2, "20/111");
+    add("/A/B/200", "zwei", {1, 2});
+    add("/A/B/200", "eins", {1, 1});
+    add("/S/T/300", "P2", {1, 1}, 2);
+    add("/S/T/300", "P1", {1, 1}, 1);
+    const std::string pdf = render(templateWith(kSmallRun));
+    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0U);
+
+    const std::vector<std::string> expected = {
+        "publisher.onInit exportModus=MAPPING",
+        "main.onInit",
+        "fixation.evaluate exports=2 prefix=StNr ",
+        "main.onVordruckBegin A 1",
+        "main.onBlockBegin",
+        "publisher.onField /A/B/100",
+        "main.onField /A/B/100 zeile=3 text=Erster Wert platz=2 vz=2016 global=G current",
+        "main.onFieldEnd /A/B/100",
+        "main.onMziBegin 1",
+        "publisher.onField /A/B/200",
+        "main.onField /A/B/200 zeile=5 text=Zeile platz=2 vz=2016 global=G current",
+        "main.onFieldEnd /A/B/200",
+        "main.onMziBegin 2",
+        "publisher.onField /A/B/200",
+        "main.onField /A/B/200 zeile=5 text=Zeile platz=2 vz=2016 global=G current",
+        "main.onFieldEnd /A/B/200",
+        "main.onUntersachbereichBegin 1",
+        "main.onVordruckBegin S 2",
+        "main.onBlockBegin",
+        "publisher.onField /S/T/300",
+        "main.onField /S/T/300 zeile=7 text=Beteiligt platz=2 vz=2016 global=G current",
+        "main.onFieldEnd /S/T/300",
+        "main.onUntersachbereichBegin 2",
+        "main.onVordruckBegin S 3",
+        "main.onBlockBegin",
+        "publisher.onField /S/T/300",
+        "main.onField /S/T/300 zeile=7 text=Beteiligt platz=2 vz=2016 global=G current",
+        "main.onFieldEnd /S/T/300",
+        "fixation.evaluateAfterLayout",
+    };
+    EXPECT_EQ(transcript(), expected);
+
+    // Forms start on new pages; the page numbers are the final ones; the
+    // participants come in instance order; umlauts survive.
+    const auto pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3U);
+    EXPECT_NE(pages[0].find("2016 Seite 1 von 3"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[2].find("2016 Seite 3 von 3"), std::string::npos);
+    EXPECT_NE(pages[0].find("Größe und Maße"), std::string::npos) << pages[0];
+    EXPECT_NE(lineWith(pages[0], {"3", "Erster Wert", "1.234,56"}), "") << pages[0];
+    EXPECT_EQ(pages[0].find("Fehlt"), std::string::npos);
+    EXPECT_LT(pages[0].find("eins"), pages[0].find("zwei"));
+    EXPECT_NE(pages[1].find("P1"), std::string::npos);
+    EXPECT_NE(pages[2].find("P2"), std::string::npos);
+    EXPECT_NE(pages[2].find("G Ende"), std::string::npos);
+}
+
+TEST_F(PrintEngineTest, ConditionalLayoutsTakeTheFirstAlternativeThatHolds) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="wahl"><block name="1" uid="1"><feld id="/A/B/1" vorlageRef="leer"/></block></vordruck>
+  </laufdaten>)";
+    struct Case {
+        const char* condition;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(auswerten="Bedingung_variablenWert" varname="export.druckmodus" varstringwert="LIVE")", "wahl: 1"},
+        {R"(auswerten="Bedingung_variablenWert" varname="export.druckmodus" varstringwert="LIVE" negiert="ja")", "wahl: 2"},
+        {R"(auswerten="Bedingung_variablenWert" varname="unbekannt" varstringwert="")", "wahl: 2"},
+        {R"(auswerten="Bedingung_istGesetzt" varname="k_global")", "wahl: 1"},
+        {R"(auswerten="Bedingung_istGesetzt" varname="export.steuerfall.istSigniert")", "wahl: 1"},
+        {R"(auswerten="Bedingung_istGesetzt" varname="nichtda")", "wahl: 2"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="${export.meta.veranlagungszeitraum}" operation="groesser" wert2="2015")", "wahl: 1"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="${export.meta.veranlagungszeitraum}" operation="kleiner" wert2="2015")", "wahl: 2"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="abc" operation="gleich" wert2="1")", "wahl: 2"},
+        {R"(auswerten="Bedingung_fuerFABestimmt")", "wahl: 1"},
+        {R"(auswerten="Bedingung_nichtFuerFABestimmt")", "wahl: 2"},
+    };
+    add("/A/B/1", "x");
+    for (const Case& c : cases) {
+        std::string layouts = kLayouts;
+        const std::string conditional = std::string(R"(<bedingtevorlage id="wahl"><alternativen>
+          <alternative><bedingung )") + c.condition + R"(/><vorlage/></alternative>
+          <alternative><bedingung auswerten="Bedingung_istWahr"/><vorlage/></alternative>
+        </alternativen></bedingtevorlage>)";
+        layouts.insert(layouts.find("</formatvorlagen>"), conditional);
+        static_cast<void>(engine.render(std::string(kHead) + run + layouts, &data, &factory));
+        const auto& choices = engine.layoutChoices();
+        ASSERT_FALSE(choices.empty()) << c.condition;
+        EXPECT_EQ(choices.front().substr(0, 7), c.expected) << c.condition << " -> " << choices.front();
+    }
+}
+
+TEST_F(PrintEngineTest, LongMultiRowGroupBreaksPagesAndKeepsTheHeadingWithItsFirstRow) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Vorweg</textvariable></feld>
+      <mzi max="99" felderanzahl="1" vorlageRef="leer">
+        <feld id="/A/B/2" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Zeilentext</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+  </laufdaten>)";
+    add("/A/B/1", "v");
+    for (int row = 1; row <= 99; ++row) add("/A/B/2", "Wert-" + std::to_string(row), {1, row});
+    const std::string pdf = render(templateWith(run));
+    const auto pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 2U);
+    EXPECT_EQ(static_cast<int>(pages.size()), engine.pageCount());
+    const std::string all = [&] {
+        std::string text;
+        for (const auto& p : pages) text += p;
+        return text;
+    }();
+    // Every row is printed once, in order, on one of the pages.
+    std::size_t last = 0;
+    for (int row = 1; row <= 99; ++row) {
+        const std::string value = "Wert-" + std::to_string(row) + "\n";
+        const auto at = all.find(value);
+        ASSERT_NE(at, std::string::npos) << row;
+        EXPECT_GT(at, last) << row;
+        last = at;
+    }
+    EXPECT_NE(pages.front().find("Wert-1\n"), std::string::npos);
+    EXPECT_NE(pages.back().find("Wert-99"), std::string::npos);
+    const std::string total = std::to_string(pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_NE(pages[p].find("Seite " + std::to_string(p + 1) + " von " + total), std::string::npos) << p;
+    }
+}
+
+TEST_F(PrintEngineTest, TextTallerThanAPageIsSplitAcrossPagesWithoutLosingLines) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Lang</textvariable></feld>
+    </block></vordruck>
+  </laufdaten>)";
+    std::string value;
+    for (int i = 1; i <= 150; ++i) value += "Satz" + std::to_string(i) + "\n";
+    add("/A/B/1", value);
+    std::string layouts = kLayouts;
+    const std::string pdf = render(templateWith(run));
+    const auto pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 2U);
+    std::string all;
+    for (const auto& p : pages) all += p;
+    for (int i = 1; i <= 150; ++i) EXPECT_NE(all.find("Satz" + std::to_string(i) + "\n"), std::string::npos) << i;
+}
+
+TEST_F(PrintEngineTest, MalformedOrHostileTemplatesGiveAClearError) {
+    const std::string run = R"(<laufdaten><vordruck name="A" vorlageRef="leer"><block name="1" uid="1"><feld id="/A/B/1" vorlageRef="spalte"/></block></vordruck></laufdaten>)";
+    std::string deep = "<?xml version=\"1.0\"?><ravoprint>";
+    for (int i = 0; i < 200; ++i) deep += "<a>";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]><r>&b;</r>";
+    std::string external =
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><ravoprint>&e;</ravoprint>";
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = templateWith(run);
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const Case cases[] = {
+        {"empty", "", "leerer Text"},
+        {"not xml", "kein xml", "kein wohlgeformtes XML"},
+        {"unclosed", templateWith(run).substr(0, 500), "kein wohlgeformtes XML"},
+        {"external entity", external, "DOCTYPE"},
+        {"entity expansion", bomb, "DOCTYPE"},
+        {"nesting", deep, "zu tief geschachtelt"},
+        {"root", "<?xml version=\"1.0\"?><druck/>", "Wurzelelement"},
+        {"unknown layout", replaced(R"(vorlageRef="spalte")", R"(vorlageRef="fehlt")"), "Vorlage 'fehlt' ist nicht definiert"},
+        {"unknown class", replaced(R"(klassenname="ErklIteratorAttendant")", R"(klassenname="Unbekannt")"),
+         "Klasse 'Unbekannt' ist nicht registriert"},
+        {"unknown element", replaced("<vorlage id=\"leer\"/>", "<vorlage id=\"leer\"><Bild/></vorlage>"),
+         "Layoutelement <Bild> ist nicht registriert"},
+        {"bad number", replaced(R"(breite="50")", R"(breite="fuenfzig")"), "ungueltiger Zahlenwert"},
+        {"huge number", replaced(R"(breite="50")", R"(breite="1e300")"), "ungueltiger Zahlenwert"},
+        {"bad colour", replaced(R"(ausrichtung="rechts"/></Zeile>)", R"(farbe="blau"/></Zeile>)"), "ungueltige Farbe"},
+        {"duplicate layout", replaced("<vorlage id=\"leer\"/>", "<vorlage id=\"leer\"/><vorlage id=\"leer\"/>"),
+         "doppelt definiert"},
+        {"missing id", replaced(R"(feld id="/A/B/1")", "feld"), "ohne Attribut 'id'"},
+        {"no renderer", replaced("FormatTemplateRendererIndexed", "ErklIteratorAttendant"),
+         "keine Komponente der Klasse FormatTemplateRendererIndexed"},
+        {"fixation of another kind", replaced(R"(klassenname="EUERVorbereitung")", R"(klassenname="Bedingung_istWahr")"),
+         "keine Fixierungsklasse"},
+    };
+    add("/A/B/1", "x");
+    for (const Case& c : cases) {
+        try {
+            static_cast<void>(render(c.text));
+            if (c.message != nullptr) ADD_FAILURE() << c.name << ": no error";
+        } catch (const PrintException& e) {
+            if (c.message == nullptr) {
+                ADD_FAILURE() << c.name << ": " << e.what();
+            } else {
+                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+            }
+        }
+    }
+}
+
+TEST_F(PrintEngineTest, ReferencesThatExpandWithoutBoundAreCutOff) {
+    std::string text = templateWith(R"(<laufdaten><vorlagentrigger name="E" vorlageRef="ende"/></laufdaten>)");
+    std::string defs;
+    // Each level doubles the one below: 2^40 times the text if expanded.
+    for (int i = 0; i < 40; ++i) {
+        defs += "<variable varname=\"v" + std::to_string(i) + "\" varstringwert=\"" + std::string(32, 'x') + "${v" +
+                std::to_string(i + 1) +
+                "}${v" + std::to_string(i + 1) + "}\"/>";
+    }
+    defs += R"(<variable varname="v40" varstringwert="x"/><variable varname="k_global" varstringwert="${v0}"/>)";
+    const auto at = text.find(R"(<variable varname="k_global" varstringwert="G"/>)");
+    text.replace(at, std::string(R"(<variable varname="k_global" varstringwert="G"/>)").size(), defs);
+    try {
+        static_cast<void>(render(text));
+        ADD_FAILURE() << "no error";
+    } catch (const PrintException& e) {
+        EXPECT_NE(std::string(e.what()).find("Variablenaufloesung"), std::string::npos) << e.what();
+    }
+    // A reference to itself ends after a bounded depth.
+    std::string cycle = templateWith(R"(<laufdaten><vorlagentrigger name="E" vorlageRef="ende"/></laufdaten>)");
+    cycle.replace(cycle.find(R"(varstringwert="G")"), 17, R"(varstringwert="a${k_global}")");
+    const auto pages = pdfPages(render(cycle));
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_NE(pages[0].find("aaaaaaaaaaaaaaaa Ende"), std::string::npos) << pages[0];
+}
+
+TEST_F(PrintEngineTest, PdfCreatorWritesTheFileTheBlockNames) {
+    add("/A/B/100", "42");
+    char dir[] = "/tmp/print2-creator-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    data.pdfName = std::string(dir) + "/block.pdf";
+    HaruPdfCreator creator;
+    const std::uint32_t status = creator.createPdf(nullptr, &data, &factory, {}, templateWith(kSmallRun), false, 0, true);
+    EXPECT_EQ(status, 0U) << creator.lastError();
+    ASSERT_EQ(creator.writtenFiles().size(), 1U);
+    std::ifstream in(data.pdfName, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+    std::remove(data.pdfName.c_str());
+    data.pdfName = std::string(dir) + "/fehlt/block.pdf";
+    EXPECT_EQ(creator.createPdf(nullptr, &data, &factory, {}, templateWith(kSmallRun), false, 0, true),
+              HaruPdfCreator::kFailure);
+    rmdir(dir);
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+#!/usr/bin/env python3
+"""Generates the print template 2016_77.xml from a field list and the
+hand-written skeleton.
+
+The field list is a tab-separated file, one field per line, '#' starts a
+comment line. Columns:
+
+    pfad    the field's path, e.g. /EUER/AnlEÜR801/6000101 (form, containers, field)
+    zeile   the line number on the paper form (may be empty)
+    max     1, or the number of rows of a repeated field (99)
+    sb      the Sachbereich (may be empty)
+    kz      the Kennzahl (may be empty)
+    typ     the format label of the field table (N1..N5, T1..T15, D1, D2, J1,
+            J2, Y1, V1..V3, E1..E4)
+    text    the label (may be empty: then the form line, Kennzahl and field
+            number make the label)
+
+Fields keep the order of the list. Consecutive repeated fields of one
+container form one multi-row group. The forms SE, AVSE and ER are printed
+once per participant (sub-area). The output has CRLF line ends.
+
+Usage: gen_print_template.py FIELDS SKELETON OUTPUT     (writes OUTPUT)
+       gen_print_template.py --check FIELDS SKELETON OUTPUT  (compares)
+"""
+
+import sys
+from xml.sax.saxutils import quoteattr, escape
+
+FORM_ORDER = ["Vorsatzdat", "EUER", "AVEUER", "SZE", "SE", "AVSE", "ER"]
+SUB_AREA_FORMS = {"SE", "AVSE", "ER"}
+
+FORM_HEADINGS = {
+    "EUER": "Anlage EÜR – Einnahmenüberschussrechnung nach § 4 Abs. 3 EStG für das Kalenderjahr 2016",
+    "AVEUER": "Anlage AVEÜR – Anlageverzeichnis zur Anlage EÜR",
+    "SZE": "Anlage SZE – Ermittlung der nicht abziehbaren Schuldzinsen",
+    "SE": "Anlage SE – Sonderbetriebseinnahmen und -ausgaben, Beteiligte(r) ${untersachbereich.aktuellerUSB}",
+    "AVSE": "Anlage AVSE – Anlageverzeichnis zur Anlage SE, Beteiligte(r) ${untersachbereich.aktuellerUSB}",
+    "ER": "Anlage ER – Ergänzungsrechnung, Beteiligte(r) ${untersachbereich.aktuellerUSB}",
+}
+
+BLOCK_HEADINGS = {
+    "/EUER/Signatur": "Versandart",
+    "/EUER/AnlEÜR801": "Allgemeine Angaben und Betriebseinnahmen",
+    "/EUER/AnlEÜR802": "Betriebsausgaben",
+    "/EUER/AnlEÜR803": "Ermittlung des Gewinns",
+    "/EUER/AnlEÜR803/Ergaenzende_Angaben": "Ergänzende Angaben",
+    "/EUER/AnlEÜR803/Zusaetzliche_Angaben": "Zusätzliche Angaben bei Einzelunternehmen",
+    "/EUER/MitwirkungSteuererklaerung": "Mitwirkung bei der Anfertigung",
+    "/AVEUER/AnlEÜRAnlV811": "Anlagevermögen",
+    "/SZE/AnlSZE821": "Schuldzinsen und Entnahmen",
+    "/SE/SE_Beteiligter": "Angaben zur/zum Beteiligten",
+    "/SE/SE_Gewinnermittlung_Sonderbetriebseinnahmen": "Sonderbetriebseinnahmen",
+    "/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben": "Sonderbetriebsausgaben",
+    "/SE/SE_Ergänzende_Angaben": "Ergänzende Angaben",
+    "/AVSE/AVSE_Beteiligter": "Angaben zur/zum Beteiligten",
+    "/AVSE/AnlAVSE851": "Sonderbetriebsvermögen",
+    "/ER/ER_Beteiligter": "Angaben zur/zum Beteiligten",
+    "/ER/Mehrbetraege": "Mehrbeträge",
+    "/ER/Minderbetraege": "Minderbeträge",
+}
+
+LONG_TEXT = {"T10", "T14"}
+
+
+def column_layout(field):
+    typ, kz = field["typ"], field["kz"]
+    if typ.startswith("N"):
+        return "spaltenformat_5_7"
+    if typ in LONG_TEXT:
+        return "spaltenformat_5_7_kz_links" if kz else "spaltenformat_3_links"
+    return "spaltenformat_5_7_links" if kz else "spaltenformat_3"
+
+
+def label(field):
+    if field["text"]:
+        return field["text"]
+    number = field["pfad"].rsplit("/", 1)[-1]
+    parts = []
+    if field["zeile"]:
+        parts.append("Zeile " + field["zeile"])
+    if field["kz"]:
+        parts.append("Kennzahl " + field["kz"])
+    parts.append("Feld " + number)
+    return ", ".join(parts)
+
+
+def read_fields(path):
+    fields = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\r\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            cols = line.split("\t")
+            if len(cols) < 6:
+                sys.exit(f"{path}:{number}: expected at least 6 tab-separated columns")
+            cols += [""] * (7 - len(cols))
+            pfad, zeile, maxrows, sb, kz, typ, text = [c.strip() for c in cols[:7]]
+            if not pfad.startswith("/") or pfad.count("/") < 3:
+                sys.exit(f"{path}:{number}: path must be /Form/Container.../Field: {pfad}")
+            if not maxrows.isdigit() or int(maxrows) < 1:
+                sys.exit(f"{path}:{number}: max must be a positive number: {maxrows}")
+            form = pfad.split("/")[1]
+            if form not in FORM_ORDER:
+                sys.exit(f"{path}:{number}: unknown form {form}")
+            fields.append(dict(pfad=pfad, zeile=zeile, max=int(maxrows), sb=sb, kz=kz, typ=typ, text=text))
+    return fields
+
+
+class Block:
+    def __init__(self, path, name):
+        self.path, self.name, self.items = path, name, []  # items: ("feld", f) | ("mzi", [f]) | ("block", Block)
+
+    def child(self, path, name):
+        for kind, item in self.items:
+            if kind == "block" and item.path == path:
+                return item
+        block = Block(path, name)
+        self.items.append(("block", block))
+        return block
+
+
+def build_forms(fields):
+    forms = {}
+    for f in fields:
+        segments = f["pfad"].split("/")[1:]
+        form = segments[0]
+        node = forms.setdefault(form, Block("/" + form, form))
+        path = "/" + form
+        for segment in segments[1:-1]:
+            path += "/" + segment
+            node = node.child(path, segment)
+        last = node.items[-1] if node.items else None
+        if f["max"] > 1:
+            if last and last[0] == "mzi" and last[1][-1]["max"] == f["max"]:
+                last[1].append(f)
+            else:
+                node.items.append(("mzi", [f]))
+        else:
+            node.items.append(("feld", f))
+    return forms
+
+
+class Writer:
+    def __init__(self):
+        self.lines, self.uid = [], 0
+
+    def emit(self, depth, text):
+        self.lines.append("  " * depth + text)
+
+    def feld(self, depth, f):
+        attrs = [("id", f["pfad"]), ("vorlageRef", column_layout(f)), ("zeilennummer", f["zeile"])]
+        if f["typ"].startswith("E"):
+            attrs.append(("oberflaechenwertDrucken", "ja"))
+        if f["typ"] in ("J2", "Y1"):
+            attrs.append(("jaWert", "1"))
+        if f["typ"] == "J1":
+            attrs.append(("jaWert", "X"))
+        text = " ".join(f"{k}={quoteattr(v)}" for k, v in attrs)
+        self.emit(depth, f"<feld {text}>")
+        self.emit(depth + 1, f'<textvariable varname="feldtext">{escape(label(f))}</textvariable>')
+        self.emit(depth, "</feld>")
+
+    def block(self, depth, block, level, heading):
+        self.uid += 1
+        self.emit(depth, f"<block name={quoteattr(block.name)} uid=\"{self.uid}\" vorlageRef=\"blockEbene_{level}\">")
+        self.emit(depth + 1, f'<statischerinhalt vorlageRef="blockEbene_{level}_ueberschrift">')
+        self.emit(depth + 2, f'<textvariable varname="block.text">{escape(heading)}</textvariable>')
+        self.emit(depth + 1, "</statischerinhalt>")
+        for kind, item in block.items:
+            if kind == "feld":
+                self.feld(depth + 1, item)
+            elif kind == "mzi":
+                self.emit(depth + 1, f'<mzi max="{item[0]["max"]}" felderanzahl="{len(item)}" vorlageRef="neuerMzi">')
+                for f in item:
+                    self.feld(depth + 2, f)
+                self.emit(depth + 1, "</mzi>")
+            else:
+                name = BLOCK_HEADINGS.get(item.path, item.name.replace("_", " "))
+                self.block(depth + 1, item, level + 1, name)
+        self.emit(depth, "</block>")
+
+    def form(self, depth, name, block):
+        self.emit(depth, f'<vordruck name="{name}" vorlageRef="neuerVordruck">')
+        if block is not None:
+            self.block(depth + 1, block, 1, FORM_HEADINGS.get(name, name))
+        self.emit(depth, "</vordruck>")
+
+
+def laufdaten(fields):
+    forms = build_forms(fields)
+    w = Writer()
+    w.emit(1, "<laufdaten>")
+    for name in FORM_ORDER:
+        block = forms.get(name)
+        if name == "Vorsatzdat":
+            w.emit(2, '<vordruck name="Vorsatzdat" vorlageRef="neuerVordruck"/>')
+            continue
+        if name in SUB_AREA_FORMS:
+            w.emit(2, '<untersachbereich vorlageRef="neuerUntersachbereich">')
+            w.form(3, name, block)
+            w.emit(2, "</untersachbereich>")
+        else:
+            w.form(2, name, block)
+    w.emit(2, '<vorlagentrigger name="EndeDesAusdrucksZeile" vorlageRef="Ende_des_Ausdrucks"/>')
+    w.emit(1, "</laufdaten>")
+    return w.lines
+
+
+# Column layouts of the fields. Positions are millimetres within the flowing
+# area (175 wide): receipt mark, form line, label, Kennzahl, value.
+def text(inhalt, x, w, size="8.5", **extra):
+    attrs = {"inhalt": inhalt, "xpos": x, "breite": w, "fontgroesse": size}
+    attrs.update(extra)
+    return "<HaruDruckText " + " ".join(f"{k}={quoteattr(str(v))}" for k, v in attrs.items()) + "/>"
+
+
+def row(items, **attrs):
+    head = "<HaruDruckZeile" + "".join(f" {k}={quoteattr(v)}" for k, v in attrs.items()) + ">"
+    return [head] + ["  " + i for i in items] + ["</HaruDruckZeile>"]
+
+
+def field_start():
+    return [text("feld.dusomarkierung", 0, 4, "7"), text("zeilennummer", 4, 10, "8", ausrichtung="rechts")]
+
+
+def sb_row(with_usb):
+    content = "Sachbereich ${feld.sb} (Schlüssel ${feld.sbkey})"
+    if with_usb:
+        content += ", Beteiligte(r) ${feld.untersachbereich}"
+    return row([text(content, 15, 160, "6.5", farbe="#606060")], platzDavor="1", zusammenMit="ja")
+
+
+def usb_mark():
+    return text("${feld.untersachbereich}", 0, 4, "5", ypos="3.5", farbe="#606060")
+
+
+def kz_value_row(value_align, with_usb):
+    items = field_start() + [
+        text("feldtext", 15, 100, textumbruch="ja"),
+        text("feld.kz", 117, 11, "7", farbe="#606060"),
+        text("feld.kzwert", 117, 11, "5", ypos="3.2", farbe="#909090"),
+        text("feld.wert", 129, 46, "9", ausrichtung=value_align, rahmen="ja", textumbruch="ja"),
+    ]
+    if with_usb:
+        items.append(usb_mark())
+    return row(items, platzDavor="${haru.platzDavor}")
+
+
+def conditional(layout_id, alternatives):
+    lines = [f'<bedingtevorlage id="{layout_id}">', "  <alternativen>"]
+    for condition, body in alternatives:
+        lines += ["    <alternative>", "      " + condition]
+        if body:
+            lines.append("      <vorlage>")
+            lines += ["        " + b for b in body]
+            lines.append("      </vorlage>")
+        else:
+            lines.append("      <vorlage/>")
+        lines.append("    </alternative>")
+    return lines + ["  </alternativen>", "</bedingtevorlage>"]
+
+
+def cond(klasse, **params):
+    return "<bedingung " + " ".join(f"{k}={quoteattr(v)}" for k, v in [("auswerten", klasse)] + list(params.items())) + "/>"
+
+
+def column_layouts():
+    lines = []
+    for layout_id, align in (("spaltenformat_5_7", "rechts"), ("spaltenformat_5_7_links", "links"),
+                             ("spaltenformat_5_7_kz_links", "links")):
+        lines += conditional(layout_id, [
+            (cond("Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel"), sb_row(True) + kz_value_row(align, True)),
+            (cond("Bedingung_hatUSB"), kz_value_row(align, True)),
+            (cond("Bedingung_hatMZI_1_istSachbereichswechsel"), sb_row(False) + kz_value_row(align, False)),
+            (cond("Bedingung_istWahr"), kz_value_row(align, False)),
+        ])
+
+    def three(with_usb):
+        items = field_start() + [text("feldtext", 15, 100, textumbruch="ja"),
+                                 text("feld.wert", 117, 58, "9", textumbruch="ja")]
+        return row(items + ([usb_mark()] if with_usb else []), platzDavor="${haru.platzDavor}")
+
+    lines += conditional("spaltenformat_3", [(cond("Bedingung_hatUSB"), three(True)),
+                                             (cond("Bedingung_istWahr"), three(False))])
+
+    def three_left(with_usb):
+        items = field_start() + [text("feldtext", 15, 60, textumbruch="ja"),
+                                 text("feld.wert", 77, 98, "9", textumbruch="ja")]
+        return row(items + ([usb_mark()] if with_usb else []), platzDavor="${haru.platzDavor}")
+
+    long_value = (row(field_start() + [text("feldtext", 15, 160, textumbruch="ja")],
+                      platzDavor="${haru.platzDavor}", zusammenMit="ja")
+                  + row([text("feld.wert", 15, 160, "9", textumbruch="ja")], platzDanach="1"))
+    lines += conditional("spaltenformat_3_links", [
+        (cond("Bedingung_arithmetisch", wert1="${feld.wert.laenge}", operation="groesser", wert2="400"), long_value),
+        (cond("Bedingung_hatUSB"), three_left(True)),
+        (cond("Bedingung_istWahr"), three_left(False)),
+    ])
+    return ["    " + l for l in lines]
+
+
+def generate(fields_path, skeleton_path):
+    fields = read_fields(fields_path)
+    with open(skeleton_path, encoding="utf-8") as f:
+        skeleton = f.read().replace("\r\n", "\n")
+    text_out = skeleton.replace("@LAUFDATEN@", "\n".join(laufdaten(fields)))
+    text_out = text_out.replace("@SPALTENFORMATE@", "\n".join(column_layouts()))
+    return text_out.replace("\n", "\r\n").encode("utf-8")
+
+
+def main(argv):
+    check = len(argv) > 1 and argv[1] == "--check"
+    args = argv[2:] if check else argv[1:]
+    if len(args) != 3:
+        sys.exit(__doc__)
+    data = generate(args[0], args[1])
+    if check:
+        with open(args[2], "rb") as f:
+            if f.read() != data:
+                sys.exit(f"{args[2]} is not what the generator makes; run scripts/gen_print_template.py")
+        return
+    with open(args[2], "wb") as f:
+        f.write(data)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
