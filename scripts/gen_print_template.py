@@ -33,9 +33,9 @@ FORM_HEADINGS = {
     "EUER": "Anlage EÜR – Einnahmenüberschussrechnung nach § 4 Abs. 3 EStG für das Kalenderjahr 2016",
     "AVEUER": "Anlage AVEÜR – Anlageverzeichnis zur Anlage EÜR",
     "SZE": "Anlage SZE – Ermittlung der nicht abziehbaren Schuldzinsen",
-    "SE": "Anlage SE – Sonderbetriebseinnahmen und -ausgaben, Beteiligte(r) ${untersachbereich.aktuellerUSB}",
-    "AVSE": "Anlage AVSE – Anlageverzeichnis zur Anlage SE, Beteiligte(r) ${untersachbereich.aktuellerUSB}",
-    "ER": "Anlage ER – Ergänzungsrechnung, Beteiligte(r) ${untersachbereich.aktuellerUSB}",
+    "SE": "Anlage SE, Beteiligte(r) ${untersachbereich.aktuellerUSB} – Sonderbetriebseinnahmen und -ausgaben",
+    "AVSE": "Anlage AVSE, Beteiligte(r) ${untersachbereich.aktuellerUSB} – Anlageverzeichnis zur Anlage SE",
+    "ER": "Anlage ER, Beteiligte(r) ${untersachbereich.aktuellerUSB} – Ergänzungsrechnung",
 }
 
 BLOCK_HEADINGS = {
@@ -220,8 +220,8 @@ def row(items, **attrs):
     return [head] + ["  " + i for i in items] + ["</HaruDruckZeile>"]
 
 
-def field_start():
-    return [text("feld.dusomarkierung", 0, 4, "7"), text("zeilennummer", 4, 10, "8", ausrichtung="rechts")]
+def field_start(y="0"):
+    return [text("feld.dusomarkierung", 0, 4, "7", ypos=y), text("zeilennummer", 4, 10, "8", ausrichtung="rechts", ypos=y)]
 
 
 def sb_row(with_usb):
@@ -236,10 +236,11 @@ def usb_mark():
 
 
 def kz_value_row(value_align, with_usb):
-    items = field_start() + [
-        text("feldtext", 15, 100, textumbruch="ja"),
-        text("feld.kz", 117, 11, "7", farbe="#606060"),
-        text("feld.kzwert", 117, 11, "5", ypos="3.2", farbe="#909090"),
+    # The value box is framed; the texts beside it start level with its text.
+    items = field_start("0.8") + [
+        text("feldtext", 15, 100, textumbruch="ja", ypos="0.8"),
+        text("feld.kz", 117, 11, "7", farbe="#606060", ypos="0.8"),
+        text("feld.kzwert", 117, 11, "5", ypos="4", farbe="#909090"),
         text("feld.wert", 129, 46, "9", ausrichtung=value_align, rahmen="ja", textumbruch="ja"),
     ]
     if with_usb:
