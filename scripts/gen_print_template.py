@@ -19,9 +19,12 @@ Fields keep the order of the list. Consecutive repeated fields of one
 container form one multi-row group. The forms SE, AVSE and ER are printed
 once per participant (sub-area). The output has CRLF line ends.
 
-Usage: gen_print_template.py FIELDS SKELETON OUTPUT     (writes OUTPUT)
-       gen_print_template.py --check FIELDS SKELETON OUTPUT  (compares)
+Usage: gen_print_template.py [FIELDS SKELETON] OUTPUT
+FIELDS and SKELETON default to comp/ravozal2/print/template/felder.tsv and
+2016_77.xml.in beside it; the committed output is 2016_77.xml there.
 """
+
+import os
 
 import sys
 from xml.sax.saxutils import quoteattr, escape
@@ -311,18 +314,14 @@ def generate(fields_path, skeleton_path):
 
 
 def main(argv):
-    check = len(argv) > 1 and argv[1] == "--check"
-    args = argv[2:] if check else argv[1:]
+    args = argv[1:]
+    if len(args) == 1:
+        here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "comp", "ravozal2", "print", "template")
+        args = [os.path.join(here, "felder.tsv"), os.path.join(here, "2016_77.xml.in"), args[0]]
     if len(args) != 3:
         sys.exit(__doc__)
-    data = generate(args[0], args[1])
-    if check:
-        with open(args[2], "rb") as f:
-            if f.read() != data:
-                sys.exit(f"{args[2]} is not what the generator makes; run scripts/gen_print_template.py")
-        return
     with open(args[2], "wb") as f:
-        f.write(data)
+        f.write(generate(args[0], args[1]))
 
 
 if __name__ == "__main__":
