@@ -9,8 +9,6 @@
 
 namespace kavrelrules_54_0 {
 
-class RtInternalIdentifier;
-
 // --- tests
 // t is "null" or the empty text.
 bool isNullText(const std::string& t);
@@ -67,13 +65,5 @@ std::string join(const std::vector<std::string>& parts, char separator);
 // Appends the parts of t between separators to out (not cleared); empty parts
 // are kept, so n separators give n + 1 parts.
 void splitAtChar(const std::string& t, char separator, std::vector<std::string>& out);
-
-// --- identifier helpers; defined together with RtInternalIdentifier.
-// Appends the identifier's sub-area instance index and then all its indices to out.
-void prependIndex(const RtInternalIdentifier& id, std::vector<int>& out);
-// The last entry of the identifier's index vector.
-int lastIndex(const RtInternalIdentifier& id);
-// The identifier's field path begins with "/".
-bool isAbsolutePath(const RtInternalIdentifier& id);
 
 }  // namespace kavrelrules_54_0
