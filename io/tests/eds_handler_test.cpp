@@ -50,7 +50,7 @@ TEST_F(EdsHandler, ReadsTheSampleDeclaration) {
     EXPECT_EQ(block->getAbsPlz(), "12345");
     EXPECT_EQ(block->getAbsOrt(), "Musterstadt");
     EXPECT_EQ(block->getCopyright(), "(C) Probeprogramm");
-    EXPECT_EQ(block->getBescheid(), "2");
+    EXPECT_EQ(block->getBescheid(), "ja");
     EXPECT_EQ(block->getArtRueckuebermittlung(), "portal");
     EXPECT_EQ(block->getSchluesselRueckuebermittlung(), "QUJDRA==");
     EXPECT_EQ(block->getAdresseRueckuebermittlung(), "erika@beispiel.invalid");

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
+#include "ravo/plugin2/iface/IProcessingInfoService.h"
+#include "ravo/plugin2/iface/ISchemaResolverService.h"
 
 namespace {
 
@@ -66,6 +70,48 @@ TEST_F(ModuleLoad, InitialisingAgainDoesTheSameAgain) {
     module.initialize(second);
     ASSERT_EQ(second.registrations.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(first.registrations[i].properties, second.registrations[i].properties);
+}
+
+// The getter a registration names, as the host finds it.
+template <typename Service>
+ravo::plugin2::iface::ServiceGetter<Service> registeredGetter(const LoadedModule& module, const Registry& registry,
+                                                              int kind) {
+    const auto it = std::find_if(registry.registrations.begin(), registry.registrations.end(),
+                                 [&](const auto& r) { return r.kind == kind; });
+    if (it == registry.registrations.end()) return nullptr;
+    return reinterpret_cast<ravo::plugin2::iface::ServiceGetter<Service>>(module.symbol(it->getterName));
+}
+
+TEST_F(ModuleLoad, HostCreatesTheInformationAndResolverServicesThroughTheRegisteredGetters) {
+    Registry registry;
+    module.initialize(registry);
+    const auto info = registeredGetter<ravo::plugin2::iface::IProcessingInfoService>(module, registry, 4);
+    const auto resolver = registeredGetter<ravo::plugin2::iface::ISchemaResolverService>(module, registry, 7);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(resolver, nullptr);
+
+    ravo::host::clearRecordedCalls();
+    {
+        std::unique_ptr<ravo::plugin2::iface::IProcessingInfoService> service(info(new ravo::host::HostContext()));
+        ASSERT_NE(service, nullptr);
+        std::string value;
+        EXPECT_TRUE(service->getProperty("datenArt", value));
+        EXPECT_EQ(value, "EUER");
+    }
+    {
+        std::unique_ptr<ravo::plugin2::iface::ISchemaResolverService> service(resolver(new ravo::host::HostContext()));
+        ASSERT_NE(service, nullptr);
+        std::string name;
+        EXPECT_TRUE(service->getMainSchemaName(name));
+        EXPECT_EQ(name, "kavrel11_eds_000002_extern.xsd");
+        const std::uint8_t* data = nullptr;
+        std::uint64_t inflated = 0, compressed = 0;
+        EXPECT_TRUE(service->resolveSchema("eds_000002_11.xsd", data, inflated, compressed));
+        EXPECT_GT(inflated, compressed);
+    }
+    // Each service destroyed its host context as it was destroyed.
+    EXPECT_EQ(ravo::host::recordedCalls(),
+              (std::vector<std::string>{"HostContext.~HostContext()", "HostContext.~HostContext()"}));
 }
 
 TEST_F(ModuleLoad, TypeListGetsTheSingleValueTwo) {

@@ -1,0 +1,40 @@
+#include "plugin/services/ServiceGetters.h"
+
+#include <memory>
+
+#include "plugin/services/BaseResolverService.h"
+#include "plugin/services/EmbeddedSchemas.h"
+#include "plugin/services/PluginInfo.h"
+#include "plugin/services/ProcessingInfoService.h"
+#include "plugin/services/ServiceBoundary.h"
+
+namespace ravo::plugin {
+
+const char* const kMainSchemaName = "kavrel11_eds_000002_extern.xsd";
+const char* const kSchemaVersion = "000002";
+
+plugin2::iface::IProcessingInfoService* createProcessingInformationService(
+    plugin2::iface::IHostContext* hostContext) noexcept {
+    std::unique_ptr<plugin2::iface::IHostContext> owned(hostContext);
+    return zal2::callAtBoundary<plugin2::iface::IProcessingInfoService*>(
+        kProcessingInformationGetter, nullptr, [&]() -> plugin2::iface::IProcessingInfoService* {
+            auto service = std::make_unique<zal2::ProcessingInfoService>(std::move(owned));
+            for (const auto& [key, value] : pluginPropertyList()) service->insertProperty(key, value);
+            return service.release();
+        });
+}
+
+plugin2::iface::ISchemaResolverService* createSchemaResolverService(
+    plugin2::iface::IHostContext* hostContext) noexcept {
+    std::unique_ptr<plugin2::iface::IHostContext> owned(hostContext);
+    return zal2::callAtBoundary<plugin2::iface::ISchemaResolverService*>(
+        kSchemaResolverGetter, nullptr, [&]() -> plugin2::iface::ISchemaResolverService* {
+            auto service = std::make_unique<zal2::BaseResolverService>(std::move(owned), kMainSchemaName, std::nullopt,
+                                                                       kSchemaVersion);
+            service->registerEmbeddedSchemas(kEmbeddedSchemaData, kEmbeddedSchemaNames, kEmbeddedSchemaCompressedSizes,
+                                             kEmbeddedSchemaInflatedSizes);
+            return service.release();
+        });
+}
+
+}  // namespace ravo::plugin
