@@ -1,7 +1,18 @@
 // euer2016: a command-line host for the EÜR 2016 module. It loads the module
-// with the stand-in host library exactly as the host would. Today it offers
-// `info`: the module's versions, its service registrations (and whether each
-// getter is exported), its plug-in types and the calls it made on the host.
+// with the stand-in host library exactly as the host would and offers one
+// subcommand per task:
+//   info                 versions, service registrations (and whether each
+//                        getter is exported), plug-in types, host calls
+//   schema [NAME]        the main and second schema names and the version,
+//                        or the inflated text of one embedded schema
+//   check FILE           read, process and report a declaration
+//   write FILE           the same, then write the data block (-o FILE or stdout)
+//   print FILE           prepare the print of a declaration
+//   select-list FIELD    the select list of a field
+// check, write, print and select-list are parsed but not available yet.
+//
+// Every option may stand before or after the subcommand; an option that the
+// subcommand does not take is bad usage.
 //
 // Output: text for people by default; with --json one JSON document on stdout.
 // Exit status: 0 success (or hints only), 1 errors found, 2 any other status,
@@ -9,11 +20,16 @@
 
 #include <dlfcn.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,18 +40,105 @@
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
+#include "ravo/plugin2/iface/ISchemaResolverService.h"
 
 namespace {
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_USAGE = 2;
 
-struct CommonOptions {
+// Service kinds of the registrations.
+constexpr std::int32_t KIND_SCHEMA_RESOLVER = 7;
+
+// A failure that ends the run with exit status 2 and the message on stderr.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    // Taken by every subcommand.
     std::string modulePath;
     std::string hostProfile;
     bool json = false;
     bool log = false;
+    // Taken by some: the form of the input ("full" or "reduced"; empty:
+    // detect it from the document), the rule kind ("all", "errors", "hints";
+    // empty: as the host profile says), a test case, a test date, and the
+    // output file of the written data block (empty: stdout).
+    std::string form;
+    std::string rules;
+    bool testCase = false;
+    std::string testDate;
+    std::string output;
+    // The subcommand's argument: FILE, NAME or FIELD.
+    std::string argument;
 };
+
+enum class Opt { Module, Host, Json, Log, Form, Rules, TestCase, TestDate, Output };
+
+const Opt kSharedOptions[] = {Opt::Module, Opt::Host, Opt::Json, Opt::Log};
+
+// The option's name as CLI11 knows it.
+const char* optionName(Opt opt) {
+    switch (opt) {
+        case Opt::Module:
+            return "--module";
+        case Opt::Host:
+            return "--host";
+        case Opt::Json:
+            return "--json";
+        case Opt::Log:
+            return "--log";
+        case Opt::Form:
+            return "--form";
+        case Opt::Rules:
+            return "--rules";
+        case Opt::TestCase:
+            return "--test-case";
+        case Opt::TestDate:
+            return "--test-date";
+        case Opt::Output:
+            return "-o";
+    }
+    return "";
+}
+
+void addOption(CLI::App& app, Opt opt, Options& o) {
+    switch (opt) {
+        case Opt::Module:
+            app.add_option("--module", o.modulePath, "Path of the module to load");
+            break;
+        case Opt::Host:
+            app.add_option("--host", o.hostProfile, "Host profile (JSON) with the host's answers");
+            break;
+        case Opt::Json:
+            app.add_flag("--json", o.json, "Write one JSON document on stdout");
+            break;
+        case Opt::Log:
+            app.add_flag("--log", o.log, "Include the host log lines and the calls made on the host");
+            break;
+        case Opt::Form:
+            app.add_option("--form", o.form, "Form of the declaration (default: detected from the document)")
+                ->check(CLI::IsMember({"full", "reduced"}));
+            break;
+        case Opt::Rules:
+            app.add_option("--rules", o.rules, "Rules to run (default: as the host profile says)")
+                ->check(CLI::IsMember({"all", "errors", "hints"}));
+            break;
+        case Opt::TestCase:
+            app.add_flag("--test-case", o.testCase, "Process the declaration as a test case");
+            break;
+        case Opt::TestDate:
+            app.add_option("--test-date", o.testDate, "Test date the rules check against");
+            break;
+        case Opt::Output:
+            app.add_option("-o", o.output, "File the data block is written to (default: stdout)");
+            break;
+    }
+}
+
+// ---- Shared pieces of the subcommands ----
 
 std::string defaultModulePath() {
     char self[PATH_MAX];
@@ -54,11 +157,70 @@ nlohmann::json logJson() {
     return lines;
 }
 
-int runInfo(const CommonOptions& opt) {
-    ravo::host::LoadedModule module(opt.modulePath);
+// The host calls and log lines, as text.
+void writeLogText(std::ostream& out) {
+    out << "Host calls:\n";
+    for (const auto& call : ravo::host::recordedCalls()) out << "  " << call << "\n";
+    for (const auto& line : ravo::host::hostLogger().lines()) out << "[" << line.level << "] " << line.text << "\n";
+}
+
+// The module, loaded and initialised, with what it registered.
+struct Session {
+    explicit Session(const std::string& path) : module(path) { module.initialize(registry); }
+    ravo::host::LoadedModule module;
     ravo::host::Registry registry;
-    module.initialize(registry);
-    const std::vector<std::int32_t> types = module.types();
+};
+
+// A new service of the kind, created through the getter its registration
+// names for a new host context, as the host creates it.
+template <typename Service>
+std::unique_ptr<Service> createService(const Session& session, std::int32_t kind, const char* what) {
+    const auto& regs = session.registry.registrations;
+    const auto it = std::find_if(regs.begin(), regs.end(), [&](const auto& r) { return r.kind == kind; });
+    if (it == regs.end()) throw UsageError(std::string("the module registers no ") + what + " service");
+    const auto getter =
+        reinterpret_cast<ravo::plugin2::iface::ServiceGetter<Service>>(session.module.symbol(it->getterName));
+    if (getter == nullptr) throw UsageError("the module does not export " + it->getterName);
+    std::unique_ptr<Service> service(getter(new ravo::host::HostContext("euer2016")));
+    if (!service) throw UsageError(std::string("the module could not create its ") + what + " service");
+    return service;
+}
+
+// ISO-8859-1 bytes as UTF-8 text.
+std::string latin1ToUtf8(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const unsigned char c : bytes) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string inflate(const std::string& name, const std::uint8_t* data, std::uint64_t compressedSize,
+                    std::uint64_t inflatedSize) {
+    std::string text(inflatedSize, '\0');
+    uLongf length = static_cast<uLongf>(inflatedSize);
+    const int rc =
+        ::uncompress(reinterpret_cast<Bytef*>(text.data()), &length, data, static_cast<uLong>(compressedSize));
+    if (rc != Z_OK || length != inflatedSize) {
+        throw UsageError("schema \"" + name + "\" does not inflate to its stated size of " +
+                         std::to_string(inflatedSize) + " bytes");
+    }
+    return text;
+}
+
+// ---- info ----
+
+int runInfo(const Options& opt) {
+    Session session(opt.modulePath);
+    const auto& module = session.module;
+    const auto& registry = session.registry;
+    const std::vector<std::int32_t> types = session.module.types();
 
     if (opt.json) {
         nlohmann::json doc;
@@ -96,14 +258,146 @@ int runInfo(const CommonOptions& opt) {
     std::cout << "Plug-in types:";
     for (const auto t : types) std::cout << " " << t;
     std::cout << "\n";
-    if (opt.log) {
-        std::cout << "Host calls:\n";
-        for (const auto& call : ravo::host::recordedCalls()) std::cout << "  " << call << "\n";
-        for (const auto& line : ravo::host::hostLogger().lines()) {
-            std::cout << "[" << line.level << "] " << line.text << "\n";
+    if (opt.log) writeLogText(std::cout);
+    return EXIT_OK;
+}
+
+// ---- schema ----
+
+// Without a name: the main and the second schema name and the version.
+int listSchemas(const Options& opt, const ravo::plugin2::iface::ISchemaResolverService& resolver) {
+    std::string mainName, secondName;
+    const bool hasMain = resolver.getMainSchemaName(mainName);
+    const bool hasSecond = resolver.getSecondSchemaName(secondName);
+    const std::string version = resolver.getSchemaVersion();
+    if (opt.json) {
+        nlohmann::ordered_json doc;
+        doc["mainSchema"] = hasMain ? nlohmann::ordered_json(mainName) : nlohmann::ordered_json(nullptr);
+        doc["secondSchema"] = hasSecond ? nlohmann::ordered_json(secondName) : nlohmann::ordered_json(nullptr);
+        doc["version"] = version;
+        std::cout << doc.dump(2) << "\n";
+        return EXIT_OK;
+    }
+    std::cout << "Main schema: " << (hasMain ? mainName : "(none)") << "\n";
+    std::cout << "Second schema: " << (hasSecond ? secondName : "(none)") << "\n";
+    std::cout << "Schema version: " << version << "\n";
+    return EXIT_OK;
+}
+
+int runSchema(const Options& opt) {
+    Session session(opt.modulePath);
+    int rc = EXIT_OK;
+    std::string text;
+    std::uint64_t inflatedSize = 0, compressedSize = 0;
+    {
+        const auto resolver = createService<ravo::plugin2::iface::ISchemaResolverService>(session, KIND_SCHEMA_RESOLVER,
+                                                                                          "schema-resolver");
+        if (opt.argument.empty()) {
+            rc = listSchemas(opt, *resolver);
+        } else {
+            const std::uint8_t* data = nullptr;
+            if (!resolver->resolveSchema(opt.argument, data, inflatedSize, compressedSize)) {
+                throw UsageError("schema \"" + opt.argument + "\" is not known to the module's schema resolver");
+            }
+            text = inflate(opt.argument, data, compressedSize, inflatedSize);
+        }
+    }  // the service and its host context are gone before the log is shown
+
+    if (opt.argument.empty()) {
+        if (opt.log && !opt.json) writeLogText(std::cout);
+        return rc;
+    }
+    if (opt.json) {
+        nlohmann::ordered_json doc;
+        doc["name"] = opt.argument;
+        doc["size"] = inflatedSize;
+        doc["compressedSize"] = compressedSize;
+        doc["text"] = latin1ToUtf8(text);  // the schemas are ISO-8859-1 documents
+        if (opt.log) {
+            doc["hostCalls"] = ravo::host::recordedCalls();
+            doc["log"] = logJson();
+        }
+        std::cout << doc.dump(2) << "\n";
+        return EXIT_OK;
+    }
+    // The text as the module carries it, byte for byte; the log goes to
+    // stderr so that stdout stays the schema file.
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (opt.log) writeLogText(std::cerr);
+    return EXIT_OK;
+}
+
+// ---- Subcommands to come ----
+
+int notAvailable(const char* command) { throw UsageError(std::string(command) + " is not available yet"); }
+
+int runCheck(const Options&) { return notAvailable("check"); }
+int runWrite(const Options&) { return notAvailable("write"); }
+int runPrint(const Options&) { return notAvailable("print"); }
+int runSelectList(const Options&) { return notAvailable("select-list"); }
+
+// ---- The command table ----
+
+struct Command {
+    const char* name;
+    const char* description;
+    const char* argument;      // name of the positional argument, or null
+    const char* argumentHelp;  // its description
+    bool argumentRequired;
+    std::vector<Opt> options;  // taken beyond the shared ones
+    int (*run)(const Options&);
+};
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"info",
+         "Versions, service registrations and plug-in types of the module",
+         nullptr,
+         nullptr,
+         false,
+         {},
+         runInfo},
+        {"schema",
+         "Names and version of the declaration schemas, or the text of one of them",
+         "NAME",
+         "File name of the schema to show",
+         false,
+         {},
+         runSchema},
+        {"check",
+         "Read, process and report a declaration",
+         "FILE",
+         "The declaration (XML)",
+         true,
+         {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate},
+         runCheck},
+        {"write",
+         "Read and process a declaration, then write the data block that is sent",
+         "FILE",
+         "The declaration (XML)",
+         true,
+         {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output},
+         runWrite},
+        {"print",
+         "Read a declaration and prepare its print",
+         "FILE",
+         "The declaration (XML)",
+         true,
+         {Opt::Form, Opt::TestCase},
+         runPrint},
+        {"select-list", "The select list of a field", "FIELD", "The field", true, {}, runSelectList},
+    };
+    return table;
+}
+
+// Refuses an option given before the subcommand that the subcommand does not take.
+void checkOptionsApply(const CLI::App& app, const Command& command) {
+    for (const Opt opt : {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output}) {
+        if (app.get_option(optionName(opt))->count() == 0) continue;
+        if (std::find(command.options.begin(), command.options.end(), opt) == command.options.end()) {
+            throw UsageError(std::string(optionName(opt)) + " does not apply to " + command.name);
         }
     }
-    return EXIT_OK;
 }
 
 }  // namespace
@@ -111,14 +405,25 @@ int runInfo(const CommonOptions& opt) {
 int main(int argc, char** argv) {
     CLI::App app{"euer2016: runs the EUER 2016 module through the stand-in host"};
     app.require_subcommand(1);
-    CommonOptions opt;
+    Options opt;
     opt.modulePath = defaultModulePath();
-    app.add_option("--module", opt.modulePath, "Path of the module to load")->capture_default_str();
-    app.add_option("--host", opt.hostProfile, "Host profile (JSON) with the host's answers");
-    app.add_flag("--json", opt.json, "Write one JSON document on stdout");
-    app.add_flag("--log", opt.log, "Include the host log lines");
 
-    CLI::App* info = app.add_subcommand("info", "Versions, service registrations and plug-in types of the module");
+    // Every option is known before the subcommand; the subcommand knows the
+    // shared ones and its own, so they may also follow it.
+    for (const Opt o : kSharedOptions) addOption(app, o, opt);
+    app.get_option("--module")->capture_default_str();
+    for (const Opt o : {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output}) addOption(app, o, opt);
+    std::vector<std::pair<CLI::App*, const Command*>> subcommands;
+    for (const Command& command : commands()) {
+        CLI::App* sub = app.add_subcommand(command.name, command.description);
+        sub->fallthrough();  // an option it does not take reaches the top level, which names the fault
+        for (const Opt o : kSharedOptions) addOption(*sub, o, opt);
+        for (const Opt o : command.options) addOption(*sub, o, opt);
+        if (command.argument) {
+            sub->add_option(command.argument, opt.argument, command.argumentHelp)->required(command.argumentRequired);
+        }
+        subcommands.emplace_back(sub, &command);
+    }
 
     try {
         app.parse(argc, argv);
@@ -130,8 +435,14 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (!opt.hostProfile.empty()) ravo::host::setActiveProfile(ravo::host::HostProfile::fromFile(opt.hostProfile));
-        if (info->parsed()) return runInfo(opt);
+        for (const auto& [sub, command] : subcommands) {
+            if (!sub->parsed()) continue;
+            checkOptionsApply(app, *command);
+            if (!opt.hostProfile.empty()) {
+                ravo::host::setActiveProfile(ravo::host::HostProfile::fromFile(opt.hostProfile));
+            }
+            return command->run(opt);
+        }
     } catch (const std::exception& e) {
         std::cerr << "euer2016: " << e.what() << "\n";
         return EXIT_USAGE;

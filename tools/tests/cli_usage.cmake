@@ -1,0 +1,40 @@
+# The option syntax of euer2016: options before or after the subcommand, an
+# option the subcommand does not take, bad values, missing arguments, and the
+# subcommands that are parsed but not available yet. Every fault is exit
+# status 2 with a message on stderr.
+
+function(expect_exit expected pattern)
+  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected OR NOT err MATCHES "${pattern}")
+    message(FATAL_ERROR "euer2016 ${ARGN}: expected exit ${expected} and \"${pattern}\", got ${rc}: ${err}")
+  endif()
+endfunction()
+
+# Options on either side of the subcommand.
+execute_process(COMMAND ${CLI} info --json RESULT_VARIABLE rc OUTPUT_VARIABLE after)
+execute_process(COMMAND ${CLI} --json info OUTPUT_VARIABLE before)
+if(NOT rc EQUAL 0 OR NOT after STREQUAL before)
+  message(FATAL_ERROR "info --json differs from --json info (exit ${rc})")
+endif()
+
+# Not available yet, whatever side the options stand on.
+expect_exit(2 "euer2016: check is not available yet" check decl.xml)
+expect_exit(2 "euer2016: check is not available yet"
+  --form full --rules errors check decl.xml --test-case --test-date 20160101 --json --log)
+expect_exit(2 "euer2016: write is not available yet" write decl.xml -o out.xml --form reduced)
+expect_exit(2 "euer2016: print is not available yet" print decl.xml --test-case)
+expect_exit(2 "euer2016: select-list is not available yet" select-list 0100070 --json)
+
+# An option the subcommand does not take, before or after it.
+expect_exit(2 "euer2016: --form does not apply to info" --form full info)
+expect_exit(2 "euer2016: --form does not apply to info" info --form full)
+expect_exit(2 "euer2016: -o does not apply to check" check decl.xml -o out.xml)
+expect_exit(2 "euer2016: --rules does not apply to schema" schema --rules all)
+
+# Bad values and missing arguments.
+expect_exit(2 "other not in" check decl.xml --form other)
+expect_exit(2 "nothing not in" --rules nothing check decl.xml)
+expect_exit(2 "FILE is required" check)
+expect_exit(2 "FIELD is required" select-list)
+expect_exit(2 "not expected" schema a.xsd b.xsd)
+expect_exit(2 "subcommand is required")
