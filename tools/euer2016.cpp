@@ -164,9 +164,12 @@ void writeLogText(std::ostream& out) {
     for (const auto& line : ravo::host::hostLogger().lines()) out << "[" << line.level << "] " << line.text << "\n";
 }
 
-// The module, loaded and initialised, with what it registered.
+// The module, loaded and initialised, with what it registered. It stays in
+// the process until the process ends.
 struct Session {
-    explicit Session(const std::string& path) : module(path) { module.initialize(registry); }
+    explicit Session(const std::string& path) : module(path, ravo::host::Residence::KeepUntilExit) {
+        module.initialize(registry);
+    }
     ravo::host::LoadedModule module;
     ravo::host::Registry registry;
 };

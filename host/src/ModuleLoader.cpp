@@ -7,8 +7,9 @@
 
 namespace ravo::host {
 
-LoadedModule::LoadedModule(const std::string& path) : path_(path) {
-    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+LoadedModule::LoadedModule(const std::string& path, Residence residence) : path_(path) {
+    const int keep = residence == Residence::KeepUntilExit ? RTLD_NODELETE : 0;
+    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | keep);
     if (!handle_) {
         const char* err = ::dlerror();
         throw ModuleLoadError("cannot load module \"" + path + "\": " + (err ? err : "unknown error"));

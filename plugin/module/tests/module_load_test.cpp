@@ -1,6 +1,7 @@
 // Loads the built module through the stand-in host exactly as the host
 // library does and checks what it announces and registers.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,13 @@ TEST(ModuleFile, VersionMarkersAreStoredInTheBuiltFile) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find("\xC2\xA7RAVOVERSIONPROD=43, 2, 4, 0"), std::string::npos);
     EXPECT_NE(bytes.find("\xC2\xA7RAVOVERSIONFILE=2025, 43, 2, 4"), std::string::npos);
+}
+
+TEST(ModuleFile, ModuleKeptUntilExitStaysMappedAfterItsLoaderIsGone) {
+    { LoadedModule kept(RAVO_MODULE_PATH, ravo::host::Residence::KeepUntilExit); }
+    void* handle = ::dlopen(RAVO_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(handle, nullptr);
+    if (handle) ::dlclose(handle);
 }
 
 TEST(ModuleFile, MissingModuleIsAClearError) {

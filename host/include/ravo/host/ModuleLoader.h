@@ -19,10 +19,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether the module leaves the process when its LoadedModule is destroyed,
+// or stays mapped (with the libraries it brought in) until the process ends.
+// A short-lived process keeps it: the leak checker of the sanitizer build
+// walks the thread-local storage of every library at exit and fails on that
+// of a library unmapped before.
+enum class Residence { UnloadOnDestruction, KeepUntilExit };
+
 class RAVO_HOST_API LoadedModule {
 public:
     // Throws ModuleLoadError when the file cannot be loaded or lacks an entry.
-    explicit LoadedModule(const std::string& path);
+    explicit LoadedModule(const std::string& path, Residence residence = Residence::UnloadOnDestruction);
     ~LoadedModule();
     LoadedModule(const LoadedModule&) = delete;
     LoadedModule& operator=(const LoadedModule&) = delete;
