@@ -78,6 +78,7 @@ struct Options {
 enum class Opt { Module, Host, Json, Log, Form, Rules, TestCase, TestDate, Output };
 
 const Opt kSharedOptions[] = {Opt::Module, Opt::Host, Opt::Json, Opt::Log};
+const Opt kCommandOptions[] = {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output};
 
 // The option's name as CLI11 knows it.
 const char* optionName(Opt opt) {
@@ -395,7 +396,7 @@ const std::vector<Command>& commands() {
 
 // Refuses an option given before the subcommand that the subcommand does not take.
 void checkOptionsApply(const CLI::App& app, const Command& command) {
-    for (const Opt opt : {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output}) {
+    for (const Opt opt : kCommandOptions) {
         if (app.get_option(optionName(opt))->count() == 0) continue;
         if (std::find(command.options.begin(), command.options.end(), opt) == command.options.end()) {
             throw UsageError(std::string(optionName(opt)) + " does not apply to " + command.name);
@@ -415,7 +416,7 @@ int main(int argc, char** argv) {
     // shared ones and its own, so they may also follow it.
     for (const Opt o : kSharedOptions) addOption(app, o, opt);
     app.get_option("--module")->capture_default_str();
-    for (const Opt o : {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output}) addOption(app, o, opt);
+    for (const Opt o : kCommandOptions) addOption(app, o, opt);
     std::vector<std::pair<CLI::App*, const Command*>> subcommands;
     for (const Command& command : commands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);
