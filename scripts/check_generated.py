@@ -20,6 +20,7 @@ GENERATORS = [
     ("embed_formal_error_catalog.py", "rules-runtime/meta/generated/FormalErrorCatalogDocument.cpp"),
     ("gen_field_table.py", "rules-generated/tables/generated/DataTypeTables.cpp"),
     ("gen_print_template.py", "comp/ravozal2/print/template/2016_77.xml"),
+    ("gen_rules.py", "rules-generated/generated/RuleTables.cpp"),
 ]
 
 
