@@ -11,17 +11,35 @@ namespace ravo::host {
 namespace {
 
 // Tax-office numbers and Land numbers of the default profile: a small, valid
-// sample, enough for the example declarations.
+// sample, enough for the example declarations. Bundeslandnummern 91 and 92
+// share one layout (3/3/4 digits, "181/815/08155") and the "11er-Verfahren";
+// no other Bundeslandnummer has a layout or method, and no tax office is
+// admitted beyond a verifier's own set.
 constexpr const char* kDefaultProfile = R"({
   "flags": {"allRules": true, "printWanted": false, "released": true, "ruleKindChoice": true,
             "releaseDateCheck": false, "noFileWrite": false, "testCase": false, "authenticated": false},
   "texts": {"procedureName": "EUER", "procedure": "send-NoSig", "producerId": "00000", "pdfTarget": ""},
   "settings": {},
   "yesNoSettings": {},
-  "taxOffices": ["1116", "2166", "2241", "2613", "3046", "4151", "5117", "9198", "9201"],
+  "taxOffices": ["1116", "2166", "2241", "2613", "3046", "4151", "5117", "9181", "9198", "9201"],
   "laender": {"01": "SH", "02": "HH", "03": "NI", "04": "HB", "05": "NW", "06": "HE", "07": "RP",
               "08": "BW", "09": "BY", "10": "SL", "11": "BE", "12": "BB", "13": "MV", "14": "SN",
               "15": "ST", "16": "TH"},
+  "landCodes": ["BB", "BE", "BW", "BY", "HB", "HE", "HH", "MV", "NI", "NW", "RP", "SH", "SL", "SN", "ST", "TH"],
+  "admittedTaxOffices": [],
+  "layouts": {
+    "91": {"districtDigits": 3, "taxOfficeDigits": 3, "thirdNumber": 0, "distinguishingDigits": 4,
+           "textBeforeTaxOffice": "", "textAfterTaxOffice": "/", "textAfterDistrict": "/",
+           "textAfterDistinguishingNumber": ""},
+    "92": {"districtDigits": 3, "taxOfficeDigits": 3, "thirdNumber": 0, "distinguishingDigits": 4,
+           "textBeforeTaxOffice": "", "textAfterTaxOffice": "/", "textAfterDistrict": "/",
+           "textAfterDistinguishingNumber": ""}
+  },
+  "checkDigitMethods": {
+    "91": {"name": "11er-Verfahren", "factors": [0, 5, 4, 3, 0, 2, 7, 6, 5, 4, 3, 2], "summands": []},
+    "92": {"name": "11er-Verfahren", "factors": [0, 5, 4, 3, 0, 2, 7, 6, 5, 4, 3, 2], "summands": []}
+  },
+  "negativePatterns": {},
   "wordsToAvoid": [],
   "keyCheckAnswer": 0,
   "producerPermissions": []
@@ -35,6 +53,98 @@ std::mutex& profileMutex() {
 HostProfile& profileStorage() {
     static HostProfile p = HostProfile::defaults();
     return p;
+}
+
+[[noreturn]] void refuse(const std::string& what) { throw std::runtime_error("host profile: " + what); }
+
+// A Bundeslandnummer written as a key: one or two decimal digits.
+std::int32_t bundeslandKey(const std::string& entry, const std::string& key) {
+    if (key.empty() || key.size() > 2 || key.find_first_not_of("0123456789") != std::string::npos) {
+        refuse("\"" + entry + "\" has the key \"" + key + "\", which is not a Bundeslandnummer");
+    }
+    return std::stoi(key);
+}
+
+const nlohmann::json& objectOf(const std::string& entry, const nlohmann::json& v) {
+    if (!v.is_object()) refuse("\"" + entry + "\" must be a JSON object");
+    return v;
+}
+
+std::uint32_t unsignedOf(const std::string& entry, const nlohmann::json& v) {
+    if (!v.is_number_unsigned() || v.get<std::uint64_t>() > 0xFFFFFFFFu) {
+        refuse("\"" + entry + "\" must be a whole number from 0 to 4294967295");
+    }
+    return v.get<std::uint32_t>();
+}
+
+std::vector<std::int32_t> int32ListOf(const std::string& entry, const nlohmann::json& v) {
+    if (!v.is_array()) refuse("\"" + entry + "\" must be a list of whole numbers");
+    std::vector<std::int32_t> out;
+    for (const auto& e : v) {
+        const bool fits = (e.is_number_unsigned() && e.get<std::uint64_t>() <= 0x7FFFFFFFu) ||
+                          (e.is_number_integer() && !e.is_number_unsigned() &&
+                           e.get<std::int64_t>() >= -2147483647LL - 1 && e.get<std::int64_t>() <= 2147483647LL);
+        if (!fits) refuse("\"" + entry + "\" must be a list of 32-bit whole numbers");
+        out.push_back(static_cast<std::int32_t>(e.get<std::int64_t>()));
+    }
+    return out;
+}
+
+TaxNumberLayout layoutOf(const std::string& entry, const nlohmann::json& v) {
+    TaxNumberLayout l;
+    for (auto f = objectOf(entry, v).begin(); f != v.end(); ++f) {
+        const std::string name = entry + "." + f.key();
+        if (f.key() == "districtDigits") {
+            l.districtDigits = unsignedOf(name, f.value());
+        } else if (f.key() == "taxOfficeDigits") {
+            l.taxOfficeDigits = unsignedOf(name, f.value());
+        } else if (f.key() == "thirdNumber") {
+            l.thirdNumber = unsignedOf(name, f.value());
+        } else if (f.key() == "distinguishingDigits") {
+            l.distinguishingDigits = unsignedOf(name, f.value());
+        } else if (f.key() == "textBeforeTaxOffice") {
+            l.textBeforeTaxOffice = f.value().get<std::string>();
+        } else if (f.key() == "textAfterTaxOffice") {
+            l.textAfterTaxOffice = f.value().get<std::string>();
+        } else if (f.key() == "textAfterDistrict") {
+            l.textAfterDistrict = f.value().get<std::string>();
+        } else if (f.key() == "textAfterDistinguishingNumber") {
+            l.textAfterDistinguishingNumber = f.value().get<std::string>();
+        } else {
+            refuse("unknown entry \"" + name + "\"");
+        }
+    }
+    return l;
+}
+
+CheckDigitMethod methodOf(const std::string& entry, const nlohmann::json& v) {
+    CheckDigitMethod m;
+    for (auto f = objectOf(entry, v).begin(); f != v.end(); ++f) {
+        const std::string name = entry + "." + f.key();
+        if (f.key() == "name") {
+            m.name = f.value().get<std::string>();
+        } else if (f.key() == "factors") {
+            m.factors = int32ListOf(name, f.value());
+        } else if (f.key() == "summands") {
+            m.summands = int32ListOf(name, f.value());
+        } else {
+            refuse("unknown entry \"" + name + "\"");
+        }
+    }
+    return m;
+}
+
+// An object keyed by Bundeslandnummer; replaces the whole map.
+template <typename T, typename Read>
+std::map<std::int32_t, T> byBundesland(const std::string& entry, const nlohmann::json& v, Read read) {
+    std::map<std::int32_t, T> out;
+    for (auto f = objectOf(entry, v).begin(); f != v.end(); ++f) {
+        const std::int32_t key = bundeslandKey(entry, f.key());
+        if (!out.emplace(key, read(entry + "." + f.key(), f.value())).second) {
+            refuse("\"" + entry + "\" names the Bundeslandnummer " + std::to_string(key) + " twice");
+        }
+    }
+    return out;
 }
 
 void applyJson(HostProfile& p, const nlohmann::json& j) {
@@ -54,6 +164,19 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
             p.taxOffices = v.get<std::set<std::string>>();
         } else if (key == "laender") {
             p.laender = v.get<std::map<std::string, std::string>>();
+        } else if (key == "landCodes") {
+            p.landCodes = v.get<std::set<std::string>>();
+        } else if (key == "admittedTaxOffices") {
+            p.admittedTaxOffices = v.get<std::set<std::string>>();
+        } else if (key == "layouts") {
+            p.layouts = byBundesland<TaxNumberLayout>(key, v, layoutOf);
+        } else if (key == "checkDigitMethods") {
+            p.checkDigitMethods = byBundesland<CheckDigitMethod>(key, v, methodOf);
+        } else if (key == "negativePatterns") {
+            p.negativePatterns = byBundesland<std::vector<std::string>>(
+                key, v, [](const std::string&, const nlohmann::json& list) {
+                    return list.get<std::vector<std::string>>();
+                });
         } else if (key == "wordsToAvoid") {
             p.wordsToAvoid = v.get<std::vector<std::string>>();
         } else if (key == "keyCheckAnswer") {
@@ -61,7 +184,7 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
         } else if (key == "producerPermissions") {
             p.producerPermissions = v.get<std::set<std::string>>();
         } else {
-            throw std::runtime_error("host profile: unknown entry \"" + key + "\"");
+            refuse("unknown entry \"" + key + "\"");
         }
     }
 }

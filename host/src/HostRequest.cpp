@@ -151,24 +151,41 @@ std::uint32_t ErrorCollector::getErrorCount() const {
 
 namespace {
 
-class EmptyFormatting : public plugin2::iface::IHostFormatting {
+// A layout record of the profile; all 0 and empty for a Bundeslandnummer
+// without a layout.
+class ProfileFormatting : public plugin2::iface::IHostFormatting {
 public:
-    std::uint32_t number1() const override { return 0; }
-    std::uint32_t number2() const override { return 0; }
-    std::uint32_t number3() const override { return 0; }
-    std::uint32_t number4() const override { return 0; }
-    void text1(std::string& out) const override { out.clear(); }
-    void text2(std::string& out) const override { out.clear(); }
-    void text3(std::string& out) const override { out.clear(); }
-    void text4(std::string& out) const override { out.clear(); }
+    explicit ProfileFormatting(TaxNumberLayout layout) : l_(std::move(layout)) {}
+    std::uint32_t number1() const override { return l_.districtDigits; }
+    std::uint32_t number2() const override { return l_.taxOfficeDigits; }
+    std::uint32_t number3() const override { return l_.thirdNumber; }
+    std::uint32_t number4() const override { return l_.distinguishingDigits; }
+    void text1(std::string& out) const override { out = l_.textBeforeTaxOffice; }
+    void text2(std::string& out) const override { out = l_.textAfterTaxOffice; }
+    void text3(std::string& out) const override { out = l_.textAfterDistrict; }
+    void text4(std::string& out) const override { out = l_.textAfterDistinguishingNumber; }
+
+private:
+    TaxNumberLayout l_;
 };
 
-class EmptyCheckDigitMethod : public plugin2::iface::IHostCheckDigitMethod {
+// A check-digit method of the profile; empty for a Bundeslandnummer without one.
+class ProfileCheckDigitMethod : public plugin2::iface::IHostCheckDigitMethod {
 public:
-    std::string name() const override { return {}; }
-    std::vector<std::int32_t> weights() const override { return {}; }
-    std::vector<std::int32_t> summands() const override { return {}; }
+    explicit ProfileCheckDigitMethod(CheckDigitMethod method) : m_(std::move(method)) {}
+    std::string name() const override { return m_.name; }
+    std::vector<std::int32_t> weights() const override { return m_.factors; }
+    std::vector<std::int32_t> summands() const override { return m_.summands; }
+
+private:
+    CheckDigitMethod m_;
 };
+
+template <typename Map>
+typename Map::mapped_type valueOrEmpty(const Map& map, std::int32_t key) {
+    const auto it = map.find(key);
+    return it == map.end() ? typename Map::mapped_type{} : it->second;
+}
 
 }  // namespace
 
@@ -190,24 +207,26 @@ void TaxNumberService::getLandCode(const std::string& landNumber, std::string& r
 }
 std::unique_ptr<plugin2::iface::IHostFormatting> TaxNumberService::getFormatting(std::int32_t bundeslandnummer) {
     recordCall("TaxNumberService.getFormatting(" + std::to_string(bundeslandnummer) + ")");
-    return std::make_unique<EmptyFormatting>();
+    return std::make_unique<ProfileFormatting>(valueOrEmpty(activeProfile().layouts, bundeslandnummer));
 }
 std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> TaxNumberService::getCheckDigitMethod(
     std::int32_t bundeslandnummer, std::int32_t taxOfficeNumber, std::int32_t district) {
     recordCall("TaxNumberService.getCheckDigitMethod(" + std::to_string(bundeslandnummer) + ", " +
                std::to_string(taxOfficeNumber) + ", " + std::to_string(district) + ")");
-    return std::make_unique<EmptyCheckDigitMethod>();
+    return std::make_unique<ProfileCheckDigitMethod>(
+        valueOrEmpty(activeProfile().checkDigitMethods, bundeslandnummer));
 }
 std::vector<std::pair<std::string, std::string>> TaxNumberService::getPairList(std::int32_t bundeslandnummer) {
     recordCall("TaxNumberService.getPairList(" + std::to_string(bundeslandnummer) + ")");
-    return {};
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const std::string& pattern : valueOrEmpty(activeProfile().negativePatterns, bundeslandnummer)) {
+        pairs.emplace_back(pattern, std::string());
+    }
+    return pairs;
 }
 bool TaxNumberService::isLandCodeKnown(const std::string& landCode) {
     recordCall("TaxNumberService.isLandCodeKnown(" + landCode + ")");
-    for (const auto& [number, code] : activeProfile().laender) {
-        if (code == landCode) return true;
-    }
-    return false;
+    return activeProfile().landCodes.count(landCode) != 0;
 }
 std::set<std::string> TaxNumberService::getWordsToAvoid() {
     recordCall("TaxNumberService.getWordsToAvoid()");
@@ -216,7 +235,7 @@ std::set<std::string> TaxNumberService::getWordsToAvoid() {
 }
 bool TaxNumberService::answerPassedOn(std::int32_t taxOfficeNumber) {
     recordCall("TaxNumberService.answerPassedOn(" + std::to_string(taxOfficeNumber) + ")");
-    return activeProfile().taxOffices.count(std::to_string(taxOfficeNumber)) != 0;
+    return activeProfile().admittedTaxOffices.count(std::to_string(taxOfficeNumber)) != 0;
 }
 
 }  // namespace ravo::host

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostProfile.h"
@@ -13,7 +15,9 @@
 #include "ravo/plugin2/iface/IHostServices.h"
 
 using namespace ravo::plugin2::iface;
+using ravo::host::CheckDigitMethod;
 using ravo::host::HostProfile;
+using ravo::host::TaxNumberLayout;
 
 namespace {
 
@@ -92,7 +96,24 @@ TEST_F(HostServices, LoggerIsOneObjectAndCanBeWithdrawn) {
 }
 
 TEST(HostProfileJson, RefusesBadDocuments) {
-    const char* bad[] = {"{not json", "[]", R"({"unknownEntry": 1})", R"({"flags": {"testCase": "yes"}})"};
+    const char* bad[] = {"{not json",
+                         "[]",
+                         R"({"unknownEntry": 1})",
+                         R"({"flags": {"testCase": "yes"}})",
+                         R"({"layouts": {"91": {"districtDigits": 3, "digits": 2}}})",
+                         R"({"layouts": {"91": {"districtDigits": -3}}})",
+                         R"({"layouts": {"91": {"textAfterDistrict": 5}}})",
+                         R"({"layouts": {"BY": {"districtDigits": 3}}})",
+                         R"({"layouts": {"123": {}}})",
+                         R"({"layouts": {"1": {}, "01": {}}})",
+                         R"({"layouts": []})",
+                         R"({"checkDigitMethods": {"91": {"name": "11er-Verfahren", "weights": [1]}}})",
+                         R"({"checkDigitMethods": {"91": {"factors": [1, 2.5]}}})",
+                         R"({"checkDigitMethods": {"91": {"factors": [2147483648]}}})",
+                         R"({"checkDigitMethods": {"91": {"summands": "1,2"}}})",
+                         R"({"negativePatterns": {"91": "9181.*"}})",
+                         R"({"landCodes": "BY"})",
+                         R"({"admittedTaxOffices": [9116]})"};
     for (const char* doc : bad) {
         try {
             HostProfile::fromJson(doc);
@@ -102,6 +123,56 @@ TEST(HostProfileJson, RefusesBadDocuments) {
         }
     }
     EXPECT_THROW(HostProfile::fromFile("/nonexistent/profile.json"), std::runtime_error);
+}
+
+TEST(HostProfileJson, ReadsTheTaxNumberReferenceData) {
+    const HostProfile p = HostProfile::fromJson(R"js({
+        "layouts": {"28": {"districtDigits": 3, "taxOfficeDigits": 2, "thirdNumber": 1, "distinguishingDigits": 5,
+                           "textBeforeTaxOffice": "(", "textAfterTaxOffice": ")", "textAfterDistrict": ".",
+                           "textAfterDistinguishingNumber": "-"}},
+        "checkDigitMethods": {"28": {"name": "2er-Verfahren", "factors": [-2147483648, 2147483647],
+                                     "summands": [9, 8]}},
+        "negativePatterns": {"28": ["2800.*"], "9": []}})js");
+    ASSERT_EQ(p.layouts.size(), 1u);
+    const TaxNumberLayout& l = p.layouts.at(28);
+    EXPECT_EQ(l.districtDigits, 3u);
+    EXPECT_EQ(l.taxOfficeDigits, 2u);
+    EXPECT_EQ(l.thirdNumber, 1u);
+    EXPECT_EQ(l.distinguishingDigits, 5u);
+    EXPECT_EQ(l.textBeforeTaxOffice, "(");
+    EXPECT_EQ(l.textAfterTaxOffice, ")");
+    EXPECT_EQ(l.textAfterDistrict, ".");
+    EXPECT_EQ(l.textAfterDistinguishingNumber, "-");
+    const CheckDigitMethod& m = p.checkDigitMethods.at(28);
+    EXPECT_EQ(m.name, "2er-Verfahren");
+    EXPECT_EQ(m.factors, (std::vector<std::int32_t>{-2147483647 - 1, 2147483647}));
+    EXPECT_EQ(m.summands, (std::vector<std::int32_t>{9, 8}));
+    EXPECT_EQ(p.negativePatterns.at(28), (std::vector<std::string>{"2800.*"}));
+    EXPECT_TRUE(p.negativePatterns.at(9).empty());
+    // Entries the document does not name keep their default.
+    EXPECT_EQ(p.landCodes.size(), 16u);
+    EXPECT_TRUE(p.admittedTaxOffices.empty());
+}
+
+TEST(HostProfileJson, DefaultHasTheSampleTaxNumberReferenceData) {
+    const HostProfile p = HostProfile::defaults();
+    for (const std::int32_t bundesland : {91, 92}) {
+        const TaxNumberLayout& l = p.layouts.at(bundesland);
+        EXPECT_EQ(l.taxOfficeDigits, 3u);
+        EXPECT_EQ(l.districtDigits, 3u);
+        EXPECT_EQ(l.distinguishingDigits, 4u);
+        EXPECT_EQ(l.textBeforeTaxOffice + "|" + l.textAfterTaxOffice + "|" + l.textAfterDistrict + "|" +
+                      l.textAfterDistinguishingNumber,
+                  "|/|/|");
+        EXPECT_EQ(p.checkDigitMethods.at(bundesland).name, "11er-Verfahren");
+        EXPECT_EQ(p.checkDigitMethods.at(bundesland).factors,
+                  (std::vector<std::int32_t>{0, 5, 4, 3, 0, 2, 7, 6, 5, 4, 3, 2}));
+    }
+    EXPECT_EQ(p.layouts.size(), 2u);
+    EXPECT_TRUE(p.negativePatterns.empty());
+    EXPECT_EQ(p.taxOffices.count("9181"), 1u);
+    EXPECT_EQ(p.landCodes, (std::set<std::string>{"BB", "BE", "BW", "BY", "HB", "HE", "HH", "MV", "NI", "NW", "RP",
+                                                  "SH", "SL", "SN", "ST", "TH"}));
 }
 
 TEST(HostProfileJson, EntriesNotNamedKeepTheirDefault) {

@@ -253,20 +253,29 @@ TEST(DefdatenSteuernummerWithoutService, EveryOperationIsAClearError) {
 }
 
 TEST(DefdatenSteuernummerOverStandInHost, AnswersFromTheHostProfile) {
-    ravo::host::setActiveProfile(ravo::host::HostProfile::fromJson(
-        R"({"taxOffices": ["9198", "2801"], "laender": {"09": "BY", "08": "BW"}})"));
+    ravo::host::setActiveProfile(ravo::host::HostProfile::fromJson(R"({
+        "taxOffices": ["9198", "2801"], "laender": {"09": "BY", "08": "BW"}, "landCodes": ["BW"],
+        "admittedTaxOffices": ["9116"], "negativePatterns": {"91": ["9198099.*"]}})"));
     ravo::host::TaxNumberService service;
     const DefdatenSteuernummerImpl impl(&service);
     EXPECT_TRUE(impl.isFinanzamtsnummerGueltig(2801));
     EXPECT_FALSE(impl.isFinanzamtsnummerGueltig(9201));
     EXPECT_TRUE(impl.isLaenderkuerzelGueltig("BW"));
-    EXPECT_FALSE(impl.isLaenderkuerzelGueltig("XX"));
-    EXPECT_TRUE(impl.isFinanzamtsnummerZugelassen(9198));
+    EXPECT_FALSE(impl.isLaenderkuerzelGueltig("BY"));
+    EXPECT_TRUE(impl.isFinanzamtsnummerZugelassen(9116));
+    EXPECT_FALSE(impl.isFinanzamtsnummerZugelassen(9198));
     std::string code;
     EXPECT_EQ(impl.getLaenderkuerzel("08", code), "BW");
-    // The stand-in host keeps no layouts, methods or patterns.
-    EXPECT_EQ(impl.getFormatierung(91)->getStellenBezirk(), 0);
-    EXPECT_EQ(impl.getPruefziffernverfahren(91, -1, 1)->getBezeichnung(), "");
-    EXPECT_TRUE(impl.getNegativmuster(91).empty());
+    // The default layout and method of 91; the profile's negative patterns.
+    const auto* layout = impl.getFormatierung(91);
+    EXPECT_EQ(layout->getStellenFinanzamt(), 3);
+    EXPECT_EQ(layout->getStellenBezirk(), 3);
+    EXPECT_EQ(layout->getStellenUnterscheidungsnummer(), 4);
+    EXPECT_EQ(layout->getTextNachBezirk(), "/");
+    EXPECT_EQ(impl.getPruefziffernverfahren(91, -1, 1)->getBezeichnung(), "11er-Verfahren");
+    EXPECT_EQ(impl.getNegativmuster(91), (TextPaarListe{{"9198099.*", ""}}));
+    // A Bundeslandnummer without reference data: an empty layout and method.
+    EXPECT_EQ(impl.getFormatierung(28)->getStellenBezirk(), 0);
+    EXPECT_EQ(impl.getPruefziffernverfahren(28, 2801, 1)->getBezeichnung(), "");
     ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
 }

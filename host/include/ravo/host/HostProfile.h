@@ -1,9 +1,10 @@
 #pragma once
 
 // The answers the stand-in host gives the module: processing-object flags,
-// settings, reference data of the tax-number service, key-check answer and
-// producer permissions. Read from a JSON document; a built-in default serves
-// when none is given.
+// settings, reference data of the tax-number service (tax offices, Länder,
+// layouts of the display form, check-digit methods, negative patterns),
+// key-check answer and producer permissions. Read from a JSON document; a
+// built-in default serves when none is given.
 
 #include <cstdint>
 #include <map>
@@ -14,6 +15,25 @@
 #include "ravo/plugin2/iface/HostExport.h"
 
 namespace ravo::host {
+
+// The layout of a tax number's display form for one Bundeslandnummer.
+struct TaxNumberLayout {
+    std::uint32_t districtDigits = 0;
+    std::uint32_t taxOfficeDigits = 0;  // tax-office digits shown
+    std::uint32_t thirdNumber = 0;
+    std::uint32_t distinguishingDigits = 0;
+    std::string textBeforeTaxOffice;
+    std::string textAfterTaxOffice;
+    std::string textAfterDistrict;
+    std::string textAfterDistinguishingNumber;
+};
+
+// A check-digit method: its name and its factors and summands.
+struct CheckDigitMethod {
+    std::string name;
+    std::vector<std::int32_t> factors;
+    std::vector<std::int32_t> summands;
+};
 
 struct RAVO_HOST_API HostProfile {
     // Flags of the processing object and its transfer data: "allRules",
@@ -28,6 +48,12 @@ struct RAVO_HOST_API HostProfile {
     // Tax-number service reference data.
     std::set<std::string> taxOffices;          // known tax-office numbers (four digits)
     std::map<std::string, std::string> laender;  // Land number -> Land code
+    std::set<std::string> landCodes;           // Land codes the host accepts
+    std::set<std::string> admittedTaxOffices;  // admitted beyond a verifier's own set
+    // By Bundeslandnummer (the two leading digits of a tax-office number).
+    std::map<std::int32_t, TaxNumberLayout> layouts;
+    std::map<std::int32_t, CheckDigitMethod> checkDigitMethods;
+    std::map<std::int32_t, std::vector<std::string>> negativePatterns;
     std::vector<std::string> wordsToAvoid;
     // Key check answer (0: valid).
     std::uint32_t keyCheckAnswer = 0;
