@@ -8,16 +8,9 @@
 #include <map>
 #include <string>
 
+#include "rules-runtime/verify/IFeldtypVordefiniertFehlerIds.h"
+
 namespace kavrelrules_54_0 {
-
-// Error ids of the predefined-type verifiers.
-class IFeldtypVordefiniertFehlerIds {
-public:
-    // The key has one text for every error id.
-    static constexpr int ERRORKEY_VERWENDET_KEINE_FEHLERIDS = -1;
-
-    virtual ~IFeldtypVordefiniertFehlerIds() = default;
-};
 
 class IFormaleFehlerConstants {
 public:

@@ -1,0 +1,91 @@
+#include "rules-runtime/verify/VerifierFactory.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "rules-runtime/verify/BankVerifiers.h"
+#include "rules-runtime/verify/DateVerifiers.h"
+#include "rules-runtime/verify/EMailVerifier.h"
+#include "rules-runtime/verify/EWAzVerifier.h"
+#include "rules-runtime/verify/FederalVerifiers.h"
+#include "rules-runtime/verify/IdentifierVerifiers.h"
+#include "rules-runtime/verify/SteuernummerVerifier.h"
+#include "rules-runtime/verify/UStIdNrVerifier.h"
+
+namespace kavrelrules_54_0 {
+
+namespace VordefinierterTyp {
+const std::string BIC = "BIC";
+const std::string BUNDESFINANZAMTSNUMMER = "Bundesfinanzamtsnummer";
+const std::string BUNDESSTEUERNUMMER = "Bundessteuernummer";
+const std::string DATUM_MMJJ = "DATUM_MMJJ";
+const std::string DATUM_TTMMJJ = "DATUM_TTMMJJ";
+const std::string EMAIL = "EMail";
+const std::string IBAN = "IBAN";
+const std::string IDNR = "IDNr";
+const std::string LAENDERKUERZEL = "Laenderkuerzel";
+const std::string USTIDNR = "UStIdNr";
+const std::string STEUERNUMMER = "Steuernummer";
+const std::string DEUTSCHE_USTIDNR = "deutscheUStIdNr";
+const std::string EINHEITSWERT_AKTENZEICHEN = "EinheitswertAktenzeichen";
+const std::string WIRTSCHAFTS_IDNR = "WirtschaftsIdentifikationsnummer";
+const std::string STRAF_AKTENZEICHEN = "StrafAktenzeichen";
+const std::string WIRTSCHAFTS_IDNR_U = "WirtschaftsIdentifikationsnummerU";
+const std::string IBAN_INTERNATIONAL = "IBANinternational";
+}  // namespace VordefinierterTyp
+
+namespace {
+
+using Accessor = const IFeldtypVordefiniert& (*)();
+
+template <typename Verifier>
+const IFeldtypVordefiniert& accessor() {
+    return Verifier::instance();
+}
+
+// The names are literals here rather than the constants above: the map may be
+// built while other translation units are still being initialised.
+const std::map<std::string, Accessor>& verifiersByType() {
+    static const std::map<std::string, Accessor> table = {
+        {"BIC", &accessor<BICVerifier>},
+        {"Bundesfinanzamtsnummer", &accessor<BundesfinanzamtsnummerVerifier>},
+        {"Bundessteuernummer", &accessor<BundessteuernummerVerifier>},
+        {"DATUM_MMJJ", &accessor<DatumMMJJVerifier>},
+        {"DATUM_TTMMJJ", &accessor<DatumTTMMJJVerifier>},
+        {"EMail", &accessor<EMailVerifier>},
+        {"IBAN", &accessor<IBANVerifier>},
+        {"IDNr", &accessor<IdNrVerifier>},
+        {"Laenderkuerzel", &accessor<LaenderkuerzelVerifier>},
+        {"UStIdNr", &accessor<UStIdNrVerifier>},
+        {"Steuernummer", &accessor<SteuernummerVerifier>},
+        {"deutscheUStIdNr", &accessor<DeutscheUStIdNrVerifier>},
+        {"EinheitswertAktenzeichen", &accessor<EWAzVerifier>},
+        {"WirtschaftsIdentifikationsnummer", &accessor<WIdNrVerifier>},
+        {"StrafAktenzeichen", &accessor<StrafAzVerifier>},
+        {"WirtschaftsIdentifikationsnummerU", &accessor<WIdNrUVerifier>},
+        {"IBANinternational", &accessor<IBANinternationalVerifier>},
+    };
+    return table;
+}
+
+}  // namespace
+
+const IFeldtypVordefiniert& verifierForType(const std::string& typeName) {
+    const auto& table = verifiersByType();
+    const auto it = table.find(typeName);
+    if (it == table.end()) {
+        throw std::runtime_error("Ungueltiger Vordefinierter Typ");
+    }
+    return it->second();
+}
+
+const IFeldtypVordefiniert& VerifierFactory::verifierForType(const std::string& typeName) const {
+    return kavrelrules_54_0::verifierForType(typeName);
+}
+
+const VerifierFactory& verifierFactory() {
+    static const VerifierFactory factory;
+    return factory;
+}
+
+}  // namespace kavrelrules_54_0
