@@ -14,26 +14,6 @@
 
 namespace kavrelrules_54_0 {
 
-namespace VordefinierterTyp {
-const std::string BIC = "BIC";
-const std::string BUNDESFINANZAMTSNUMMER = "Bundesfinanzamtsnummer";
-const std::string BUNDESSTEUERNUMMER = "Bundessteuernummer";
-const std::string DATUM_MMJJ = "DATUM_MMJJ";
-const std::string DATUM_TTMMJJ = "DATUM_TTMMJJ";
-const std::string EMAIL = "EMail";
-const std::string IBAN = "IBAN";
-const std::string IDNR = "IDNr";
-const std::string LAENDERKUERZEL = "Laenderkuerzel";
-const std::string USTIDNR = "UStIdNr";
-const std::string STEUERNUMMER = "Steuernummer";
-const std::string DEUTSCHE_USTIDNR = "deutscheUStIdNr";
-const std::string EINHEITSWERT_AKTENZEICHEN = "EinheitswertAktenzeichen";
-const std::string WIRTSCHAFTS_IDNR = "WirtschaftsIdentifikationsnummer";
-const std::string STRAF_AKTENZEICHEN = "StrafAktenzeichen";
-const std::string WIRTSCHAFTS_IDNR_U = "WirtschaftsIdentifikationsnummerU";
-const std::string IBAN_INTERNATIONAL = "IBANinternational";
-}  // namespace VordefinierterTyp
-
 namespace {
 
 using Accessor = const IFeldtypVordefiniert& (*)();
@@ -43,8 +23,6 @@ const IFeldtypVordefiniert& accessor() {
     return Verifier::instance();
 }
 
-// The names are literals here rather than the constants above: the map may be
-// built while other translation units are still being initialised.
 const std::map<std::string, Accessor>& verifiersByType() {
     static const std::map<std::string, Accessor> table = {
         {"BIC", &accessor<BICVerifier>},

@@ -10,24 +10,26 @@
 
 namespace kavrelrules_54_0 {
 
+// Inline, so that they are initialised before any variable of a file that
+// includes this header.
 namespace VordefinierterTyp {
-extern const std::string BIC;
-extern const std::string BUNDESFINANZAMTSNUMMER;
-extern const std::string BUNDESSTEUERNUMMER;
-extern const std::string DATUM_MMJJ;
-extern const std::string DATUM_TTMMJJ;
-extern const std::string EMAIL;
-extern const std::string IBAN;
-extern const std::string IDNR;
-extern const std::string LAENDERKUERZEL;
-extern const std::string USTIDNR;
-extern const std::string STEUERNUMMER;
-extern const std::string DEUTSCHE_USTIDNR;
-extern const std::string EINHEITSWERT_AKTENZEICHEN;
-extern const std::string WIRTSCHAFTS_IDNR;
-extern const std::string STRAF_AKTENZEICHEN;
-extern const std::string WIRTSCHAFTS_IDNR_U;
-extern const std::string IBAN_INTERNATIONAL;
+inline const std::string BIC = "BIC";
+inline const std::string BUNDESFINANZAMTSNUMMER = "Bundesfinanzamtsnummer";
+inline const std::string BUNDESSTEUERNUMMER = "Bundessteuernummer";
+inline const std::string DATUM_MMJJ = "DATUM_MMJJ";
+inline const std::string DATUM_TTMMJJ = "DATUM_TTMMJJ";
+inline const std::string EMAIL = "EMail";
+inline const std::string IBAN = "IBAN";
+inline const std::string IDNR = "IDNr";
+inline const std::string LAENDERKUERZEL = "Laenderkuerzel";
+inline const std::string USTIDNR = "UStIdNr";
+inline const std::string STEUERNUMMER = "Steuernummer";
+inline const std::string DEUTSCHE_USTIDNR = "deutscheUStIdNr";
+inline const std::string EINHEITSWERT_AKTENZEICHEN = "EinheitswertAktenzeichen";
+inline const std::string WIRTSCHAFTS_IDNR = "WirtschaftsIdentifikationsnummer";
+inline const std::string STRAF_AKTENZEICHEN = "StrafAktenzeichen";
+inline const std::string WIRTSCHAFTS_IDNR_U = "WirtschaftsIdentifikationsnummerU";
+inline const std::string IBAN_INTERNATIONAL = "IBANinternational";
 }  // namespace VordefinierterTyp
 
 // The verifier singleton of a predefined type, created on first use.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plugin/validation/DefdatenSteuernummerImpl.h"
+#include "rules-runtime/verify/VerifierFactory.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 
@@ -278,4 +279,32 @@ TEST(DefdatenSteuernummerOverStandInHost, AnswersFromTheHostProfile) {
     EXPECT_EQ(impl.getFormatierung(28)->getStellenBezirk(), 0);
     EXPECT_EQ(impl.getPruefziffernverfahren(28, 2801, 1)->getBezeichnung(), "");
     ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
+}
+
+// The verifiers reach the host's reference data through this object; the
+// stand-in host's default makes the sample numbers behave as documented.
+TEST(DefdatenSteuernummerOverStandInHost, VerifiersCheckTheSampleNumbersWithTheDefaultProfile) {
+    ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
+    ravo::host::TaxNumberService service;
+    const DefdatenSteuernummerImpl impl(&service);
+    namespace T = kavrelrules_54_0::VordefinierterTyp;
+    const auto& steuernummer = kavrelrules_54_0::verifierForType(T::STEUERNUMMER);
+    EXPECT_EQ(steuernummer.check("9181081508155", &impl), 0);
+    EXPECT_EQ(steuernummer.check("9181081508154", &impl), 1005);
+    EXPECT_EQ(steuernummer.check("9182081508155", &impl), 1002);
+    EXPECT_EQ(steuernummer.check("9181000008155", &impl), 1003);
+    EXPECT_EQ(steuernummer.convert("181/815/08155@91", &impl).value, "9181081508155");
+    EXPECT_EQ(steuernummer.convert("181/815/08155@92", &impl).message,
+              "Feld '$<fieldName>$': Sie haben eine ungültige Steuernummer angegeben.");
+    EXPECT_EQ(steuernummer.convertForOutput("9181081508155", &impl).value, "181/815/08155@91");
+    EXPECT_EQ(kavrelrules_54_0::verifierForType(T::BUNDESFINANZAMTSNUMMER).check("9181", &impl), 0);
+    EXPECT_EQ(kavrelrules_54_0::verifierForType(T::BUNDESFINANZAMTSNUMMER).check("9182", &impl), 202);
+    EXPECT_EQ(kavrelrules_54_0::verifierForType(T::LAENDERKUERZEL).check("BY", &impl), 0);
+    EXPECT_EQ(kavrelrules_54_0::verifierForType(T::LAENDERKUERZEL).check("by", &impl), 801);
+    EXPECT_EQ(kavrelrules_54_0::verifierForType(T::STRAF_AKTENZEICHEN).check("9181D201612345672", &impl), 1802);
+    const auto& ewaz = kavrelrules_54_0::verifierForType(T::EINHEITSWERT_AKTENZEICHEN);
+    EXPECT_EQ(ewaz.check("9123445678901234562", &impl), 0);
+    // 9116 is neither built in nor admitted by the default.
+    EXPECT_EQ(ewaz.check("9116445678901234562", &impl), 1602);
+    EXPECT_EQ(ewaz.convert("123/456/7890/123/456/2@BY", &impl).value, "9123445678901234562");
 }
