@@ -258,8 +258,7 @@ VordefiniertConvertResult BICVerifier::convert(const std::string& value, const I
     return VordefiniertConvertResult::unchanged(value);
 }
 
-VordefiniertConvertResult BICVerifier::convertForOutput(const std::string& value,
-                                                        const IDefdatenSteuernummer*) const {
+VordefiniertConvertResult BICVerifier::convertForOutput(const std::string& value, const IDefdatenSteuernummer*) const {
     return VordefiniertConvertResult::unchanged(value);
 }
 
@@ -292,8 +291,7 @@ VordefiniertConvertResult IBANVerifier::convert(const std::string& value, const 
     return VordefiniertConvertResult::unchanged(value);
 }
 
-VordefiniertConvertResult IBANVerifier::convertForOutput(const std::string& value,
-                                                         const IDefdatenSteuernummer*) const {
+VordefiniertConvertResult IBANVerifier::convertForOutput(const std::string& value, const IDefdatenSteuernummer*) const {
     return VordefiniertConvertResult::unchanged(value);
 }
 

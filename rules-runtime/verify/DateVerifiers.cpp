@@ -85,8 +85,7 @@ int DatumTTMMJJVerifier::check(const std::string& value, const IDefdatenSteuernu
     return Ids::KEIN_FEHLER;
 }
 
-VordefiniertConvertResult DatumTTMMJJVerifier::convert(const std::string& value,
-                                                       const IDefdatenSteuernummer*) const {
+VordefiniertConvertResult DatumTTMMJJVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
     return VordefiniertConvertResult::unchanged(value);
 }
 

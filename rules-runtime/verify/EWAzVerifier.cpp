@@ -234,8 +234,8 @@ VordefiniertConvertResult EWAzVerifier::convert(const std::string& value,
     }
     const std::string digits = replaceCharsOf(value.substr(0, at), " /.-", "");
     const std::size_t shown = static_cast<std::size_t>(land->stellenFinanzamt);
-    const std::string finanzamt = SteuernummerVerifier::buildFinanzamtsnummer(n, land->stellenFinanzamt,
-                                                                              digits.substr(0, shown));
+    const std::string finanzamt =
+        SteuernummerVerifier::buildFinanzamtsnummer(n, land->stellenFinanzamt, digits.substr(0, shown));
     if (!startsWith(finanzamt, std::to_string(n))) {
         return failed;
     }

@@ -46,7 +46,7 @@ int BundesfinanzamtsnummerVerifier::check(const std::string& value, const IDefda
         return Ids::BUFA_FORMAT;
     }
     return referenceData->isFinanzamtsnummerGueltig(readStreamInteger(value, 0)) ? Ids::KEIN_FEHLER
-                                                                                  : Ids::BUFA_UNBEKANNT;
+                                                                                 : Ids::BUFA_UNBEKANNT;
 }
 
 VordefiniertConvertResult BundesfinanzamtsnummerVerifier::convert(const std::string& value,

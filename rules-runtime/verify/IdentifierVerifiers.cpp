@@ -100,8 +100,7 @@ VordefiniertConvertResult IdNrVerifier::convert(const std::string& value, const 
     return VordefiniertConvertResult::unchanged(value);
 }
 
-VordefiniertConvertResult IdNrVerifier::convertForOutput(const std::string& value,
-                                                         const IDefdatenSteuernummer*) const {
+VordefiniertConvertResult IdNrVerifier::convertForOutput(const std::string& value, const IDefdatenSteuernummer*) const {
     return VordefiniertConvertResult::unchanged(value);
 }
 
@@ -135,8 +134,7 @@ const WIdNrUVerifier& WIdNrUVerifier::instance() {
 }
 
 int WIdNrUVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
-    static const Regex pattern(
-        "(DE[0-9]{9})-(0000[1-9]|000[1-9][0-9]|00[1-9][0-9]{2}|0[1-9][0-9]{3}|[1-9][0-9]{4})");
+    static const Regex pattern("(DE[0-9]{9})-(0000[1-9]|000[1-9][0-9]|00[1-9][0-9]{2}|0[1-9][0-9]{3}|[1-9][0-9]{4})");
     RegexMatcher matcher(pattern, value);
     if (!matcher.matchesWhole()) {
         return Ids::WIDNRU_FORMAT;

@@ -41,9 +41,10 @@ const std::string kOhneReferenzdaten =
 const IFormatierung& formatierungVon(const IDefdatenSteuernummer& ref, std::int32_t bundeslandnummer) {
     const IFormatierung* layout = ref.getFormatierung(bundeslandnummer);
     if (layout == nullptr) {
-        throw std::runtime_error("Die Steuernummern-Definitionsdaten liefern keine Formatierung fuer die "
-                                 "Bundeslandnummer " +
-                                 std::to_string(bundeslandnummer));
+        throw std::runtime_error(
+            "Die Steuernummern-Definitionsdaten liefern keine Formatierung fuer die "
+            "Bundeslandnummer " +
+            std::to_string(bundeslandnummer));
     }
     return *layout;
 }
@@ -147,9 +148,10 @@ int SteuernummerVerifier::checkInternalForm(const std::string& value, const IDef
     const IPruefziffernverfahrenDefinition* definition =
         referenceData->getPruefziffernverfahren(bundeslandnummer, finanzamt, bezirk);
     if (definition == nullptr) {
-        throw std::runtime_error("Die Steuernummern-Definitionsdaten liefern kein Pruefziffernverfahren fuer die "
-                                 "Bundeslandnummer " +
-                                 std::to_string(bundeslandnummer));
+        throw std::runtime_error(
+            "Die Steuernummern-Definitionsdaten liefern kein Pruefziffernverfahren fuer die "
+            "Bundeslandnummer " +
+            std::to_string(bundeslandnummer));
     }
     const std::string bezeichnung = definition->getBezeichnung();
     const std::vector<std::int32_t> faktoren = definition->getFaktoren();

@@ -57,7 +57,8 @@ std::int64_t einstelligeQuersumme(std::int64_t n);
 // true when the given check digit is the one the method computes. Digits are
 // weighted from the first; positions beyond the number text or the factor
 // list take no part. Sums are computed in 64 bits.
-bool pruefe11erVerfahren(const std::string& nummer, std::int32_t pruefziffer, const std::vector<std::int32_t>& faktoren);
+bool pruefe11erVerfahren(const std::string& nummer, std::int32_t pruefziffer,
+                         const std::vector<std::int32_t>& faktoren);
 bool pruefe2erVerfahren(const std::string& nummer, std::int32_t pruefziffer, const std::vector<std::int32_t>& faktoren,
                         const std::vector<std::int32_t>& summanden);
 bool pruefeModifiziertes11erVerfahren(const std::string& nummer, std::int32_t pruefziffer,

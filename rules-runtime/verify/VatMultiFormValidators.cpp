@@ -119,8 +119,7 @@ bool TschechienValidator::isValid(const std::string& x) const {
             if (*m > 12) {
                 *m -= 50;
             }
-            if (*m >= 1 && *m <= 12 &&
-                isValidDateInFormat(x.substr(0, 2) + twoDigits(*m) + x.substr(4, 2), "yyMMdd")) {
+            if (*m >= 1 && *m <= 12 && isValidDateInFormat(x.substr(0, 2) + twoDigits(*m) + x.substr(4, 2), "yyMMdd")) {
                 return true;
             }
         }

@@ -30,8 +30,13 @@ struct Layout : IFormatierung {
 
     Layout() = default;
     Layout(int fa, int bz, int u, std::string t1, std::string t2, std::string t3, std::string t4)
-        : bezirk(bz), finanzamt(fa), unterscheidung(u), vorFinanzamt(std::move(t1)), nachFinanzamt(std::move(t2)),
-          nachBezirk(std::move(t3)), nachUnterscheidung(std::move(t4)) {}
+        : bezirk(bz),
+          finanzamt(fa),
+          unterscheidung(u),
+          vorFinanzamt(std::move(t1)),
+          nachFinanzamt(std::move(t2)),
+          nachBezirk(std::move(t3)),
+          nachUnterscheidung(std::move(t4)) {}
     Layout(const Layout&) = default;
     Layout& operator=(const Layout&) = default;
 
@@ -84,8 +89,8 @@ public:
         f.layouts = {{91, beispielLayout()}, {92, beispielLayout()}};
         f.methods = {{91, elferVerfahren()}, {92, elferVerfahren()}};
         f.finanzaemter = {9181};
-        f.laenderkuerzel = {"BB", "BE", "BW", "BY", "HB", "HE", "HH", "MV", "NI", "NW", "RP", "SH", "SL", "SN",
-                            "ST", "TH"};
+        f.laenderkuerzel = {"BB", "BE", "BW", "BY", "HB", "HE", "HH", "MV",
+                            "NI", "NW", "RP", "SH", "SL", "SN", "ST", "TH"};
         return f;
     }
 
@@ -99,7 +104,7 @@ public:
         return finanzaemter.count(finanzamtsnummer) != 0;
     }
     const IPruefziffernverfahrenDefinition* getPruefziffernverfahren(int bundeslandnummer, int finanzamtsnummer,
-                                                                    int bezirk) const override {
+                                                                     int bezirk) const override {
         lastMethodBundesland = bundeslandnummer;
         lastMethodFinanzamt = finanzamtsnummer;
         lastMethodBezirk = bezirk;

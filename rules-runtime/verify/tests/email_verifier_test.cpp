@@ -17,9 +17,9 @@ int check(const std::string& v) { return EMailVerifier::instance().check(v, null
 
 std::string dataFile() {
     const char* root = std::getenv("RAVO_TEST_DATA");
-    std::ifstream in(std::string(root != nullptr ? root : ".") +
-                         "/rules-runtime/verify/data/tlds-alpha-by-domain-2021042200.txt",
-                     std::ios::binary);
+    std::ifstream in(
+        std::string(root != nullptr ? root : ".") + "/rules-runtime/verify/data/tlds-alpha-by-domain-2021042200.txt",
+        std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();

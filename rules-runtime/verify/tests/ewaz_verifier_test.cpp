@@ -170,6 +170,8 @@ TEST(EWAzConvert, InternalFormToDisplayFormAndBack) {
     for (const char* invalid : {"9123445678901234563", "", "12345678901234562@BY"}) {
         const VordefiniertConvertResult r = verifier().convertForOutput(invalid, &ref);
         EXPECT_EQ(r.value, invalid);
-        EXPECT_EQ(r.message, "Konvertiere nur gültige Aktenzeichen. Sie haben ein ungültiges Aktenzeichen angegeben.");
+        EXPECT_EQ(r.message,
+                  "Konvertiere nur gültige Aktenzeichen. "
+                  "Sie haben ein ungültiges Aktenzeichen angegeben.");
     }
 }

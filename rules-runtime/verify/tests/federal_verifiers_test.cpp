@@ -29,8 +29,8 @@ TEST(Bundessteuernummer, CheckedAsATaxNumberOf91WithoutLookingUpTheOffice) {
     // 9,1,1,6,0,1,2,3,4,5,6,7 weighted: 133, remainder 1: no check digit fits.
     // 9,1,1,6,0,8,1,5,0,8,1,5 weighted: 125, remainder 4: check digit 7.
     const Case cases[] = {
-        {"9116081508157", 0},   {"9116081508156", 301}, {"9116012345678", 301}, {"9117012345678", 301},
-        {"911608150815", 301},  {"ABC", 301},           {"9116000008156", 301}, {"9116099999996", 301},
+        {"9116081508157", 0},  {"9116081508156", 301}, {"9116012345678", 301}, {"9117012345678", 301},
+        {"911608150815", 301}, {"ABC", 301},           {"9116000008156", 301}, {"9116099999996", 301},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BundessteuernummerVerifier::instance().check(c.value, &ref), c.expected) << c.value;
@@ -44,7 +44,7 @@ TEST(Bundessteuernummer, CheckedAsATaxNumberOf91WithoutLookingUpTheOffice) {
 
 TEST(Bundesfinanzamtsnummer, FourDigitsOfAKnownOffice) {
     const FakeReferenzdaten ref = FakeReferenzdaten::beispiel();
-    const Case cases[] = {{"9181", 0},   {"9182", 202}, {"0000", 202},  {"123", 201}, {"12345", 201},
+    const Case cases[] = {{"9181", 0},    {"9182", 202}, {"0000", 202}, {"123", 201}, {"12345", 201},
                           {"91 81", 201}, {"", 201},     {"918a", 201}, {"+918", 201}};
     for (const Case& c : cases) {
         EXPECT_EQ(BundesfinanzamtsnummerVerifier::instance().check(c.value, &ref), c.expected) << c.value;

@@ -56,27 +56,19 @@ TEST(IdNr, Iso7064Mod11_10CheckDigit) {
 
 TEST(WirtschaftsIdNr, GermanNumberAfterDE) {
     const Case plain[] = {
-        {"valid", "DE136695976", 0},
-        {"leading zero allowed", "DE012345679", 0},
-        {"check digit", "DE136695977", 1702},
-        {"lower case", "de136695976", 1701},
-        {"eight digits", "DE13669597", 1701},
-        {"ten digits", "DE1366959760", 1701},
-        {"blank", "DE 136695976", 1701},
-        {"with distinguishing number", "DE136695976-00001", 1701},
+        {"valid", "DE136695976", 0},          {"leading zero allowed", "DE012345679", 0},
+        {"check digit", "DE136695977", 1702}, {"lower case", "de136695976", 1701},
+        {"eight digits", "DE13669597", 1701}, {"ten digits", "DE1366959760", 1701},
+        {"blank", "DE 136695976", 1701},      {"with distinguishing number", "DE136695976-00001", 1701},
     };
     for (const Case& c : plain) {
         EXPECT_EQ(WIdNrVerifier::instance().check(c.value, nullptr), c.expected) << c.name;
     }
     const Case withNumber[] = {
-        {"valid", "DE136695976-00001", 0},
-        {"highest", "DE136695976-99999", 0},
-        {"middle", "DE136695976-01230", 0},
-        {"distinguishing number 0", "DE136695976-00000", 1901},
-        {"four digits", "DE136695976-0001", 1901},
-        {"six digits", "DE136695976-000001", 1901},
-        {"no hyphen", "DE13669597600001", 1901},
-        {"without distinguishing number", "DE136695976", 1901},
+        {"valid", "DE136695976-00001", 0},          {"highest", "DE136695976-99999", 0},
+        {"middle", "DE136695976-01230", 0},         {"distinguishing number 0", "DE136695976-00000", 1901},
+        {"four digits", "DE136695976-0001", 1901},  {"six digits", "DE136695976-000001", 1901},
+        {"no hyphen", "DE13669597600001", 1901},    {"without distinguishing number", "DE136695976", 1901},
         {"check digit", "DE136695977-00001", 1902},
     };
     for (const Case& c : withNumber) {
@@ -117,8 +109,12 @@ TEST(StrafAktenzeichen, CheckDigitOfTheWrappedProduct) {
         int digit;
     };
     const Digit cases[] = {
-        {9181, 2016, 1234567, 1}, {0, 0, 0, 1}, {9999, 9999, 9999999, 5}, {1010, 2000, 1, 6},
-        {2613, 2015, 7654321, 0}, {5117, 1999, 42, 2},
+        {9181, 2016, 1234567, 1},
+        {0, 0, 0, 1},
+        {9999, 9999, 9999999, 5},
+        {1010, 2000, 1, 6},
+        {2613, 2015, 7654321, 0},
+        {5117, 1999, 42, 2},
         // Parts outside the form still give a defined digit.
         {2147483647, 2147483647, 2147483647, StrafAzVerifier::berechnePruefziffer(2147483647, 2147483647, 2147483647)},
     };

@@ -225,8 +225,7 @@ TEST(SteuernummerHelpers, TaxOfficeTextAndDistrict) {
     EXPECT_EQ(SteuernummerVerifier::readBezirksnummer("9181081508155", Layout(3, 3, 4, "", "", "", "")), 815);
     EXPECT_EQ(SteuernummerVerifier::readBezirksnummer("9181000008155", Layout(3, 3, 4, "", "", "", "")), 0);
     EXPECT_EQ(SteuernummerVerifier::readBezirksnummer("9181081508155", Layout(3, 0, 4, "", "", "", "")), -1);
-    EXPECT_EQ(SteuernummerVerifier::readBezirksnummer("9181081508155", Layout(3, 30, 4, "", "", "", "")),
-              81508155);
+    EXPECT_EQ(SteuernummerVerifier::readBezirksnummer("9181081508155", Layout(3, 30, 4, "", "", "", "")), 81508155);
     EXPECT_EQ(readStreamInteger("", -1), -1);
     EXPECT_EQ(readStreamInteger("  ", -1), -1);
     EXPECT_EQ(readStreamInteger("0815", -1), 815);

@@ -77,16 +77,12 @@ TEST(PseudoPattern, FileReferenceLayoutMatchesItsGroupings) {
         bool match;
     };
     const Case cases[] = {
-        {"123/456/7890/123/456/2@BY", true},
-        {"12345678901234562@BY", true},
-        {"123 456.7890-123/456 2@XY", true},
-        {"123/456/912/3456/789/1@BY", true},   // 3, 3, 3, 4, 3, 1 with the 9
-        {"123/456/812/3456/789/1@BY", false},  // 3, 3, 3, 4 without the 9
-        {"123//456/7890/123/456/2@BY", false},
-        {"123/456/7890/123/456/2@by", false},
+        {"123/456/7890/123/456/2@BY", true},   {"12345678901234562@BY", true},
+        {"123 456.7890-123/456 2@XY", true},   {"123/456/912/3456/789/1@BY", true},  // 3, 3, 3, 4, 3, 1 with the 9
+        {"123/456/812/3456/789/1@BY", false},                                        // 3, 3, 3, 4 without the 9
+        {"123//456/7890/123/456/2@BY", false}, {"123/456/7890/123/456/2@by", false},
         {"12/3456/7890/123/456/2@BY", false},  // a separator inside a group
-        {"123/456/7890/123/456/2@B", false},
-        {"123/456/7890/123/456/2", false},
+        {"123/456/7890/123/456/2@B", false},   {"123/456/7890/123/456/2", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(matches(r, c.value), c.match) << c.value;

@@ -109,3 +109,28 @@ TEST(VordefiniertConvertResult, NullCountsAsNoMessage) {
     EXPECT_FALSE(VordefiniertConvertResult("v", "Null").isSuccess());
     EXPECT_FALSE(VordefiniertConvertResult("v", " ").isSuccess());
 }
+
+TEST(VerifierFactory, WithoutReferenceDataEveryCheckHasADefinedAnswer) {
+    namespace T = VordefinierterTyp;
+    // The file reference needs the reference data and says so; the others
+    // either accept the value or check what they can without it.
+    EXPECT_THROW((void)verifierForType(T::EINHEITSWERT_AKTENZEICHEN).check("9123445678901234562", nullptr),
+                 std::invalid_argument);
+    struct Case {
+        const std::string& type;
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {
+        {T::STEUERNUMMER, "9181081508155", 0},
+        {T::STEUERNUMMER, "918108150815", 1001},
+        {T::BUNDESSTEUERNUMMER, "ABC", 0},
+        {T::BUNDESFINANZAMTSNUMMER, "1", 0},
+        {T::LAENDERKUERZEL, "xx", 0},
+        {T::STRAF_AKTENZEICHEN, "9181D201612345671", 0},
+        {T::STRAF_AKTENZEICHEN, "9181D201612345672", 1802},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(verifierForType(c.type).check(c.value, nullptr), c.expected) << c.type;
+    }
+}
