@@ -11,6 +11,8 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include "util/Utf8Validation.h"
+
 namespace ravo::util {
 
 namespace {
@@ -18,6 +20,7 @@ namespace {
 constexpr XMLSize_t kBlockSize = 4096;
 
 const XMLCh kUtf8Name[] = {'U', 'T', 'F', '-', '8', 0};
+const XMLCh kUtf8ShortName[] = {'U', 'T', 'F', '8', 0};
 const XMLCh kEmptyName[] = {0};
 
 std::string replaced(const XMLCh* text, std::size_t length) {
@@ -39,6 +42,31 @@ std::string toUtf8Failure(const XMLCh* text, std::size_t length, std::uint32_t e
                                  "\" Fehlercode: " + std::to_string(code));
     }
     return std::string();
+}
+
+// Index of the first surrogate half that does not form a pair; `length`
+// when every one does.
+std::size_t findUnpairedSurrogate(const XMLCh* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const XMLCh unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                ++i;
+                continue;
+            }
+            return i;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return i;
+        }
+    }
+    return length;
+}
+
+bool isUtf8Transcoder(const xercesc::XMLTranscoder& transcoder) {
+    const XMLCh* name = transcoder.getEncodingName();
+    return name != nullptr && (xercesc::XMLString::compareIString(name, kUtf8Name) == 0 ||
+                               xercesc::XMLString::compareIString(name, kUtf8ShortName) == 0);
 }
 
 std::size_t wideLength(const XMLCh* text) {
@@ -89,6 +117,15 @@ std::string transcodeToUtf8(const XMLCh* text, std::size_t length, const Transco
     if (!transcoder) {
         return toUtf8Failure(text, length, errorMode, "Kein Transcoder vorhanden", 0);
     }
+    // The library pairs a high surrogate half with whatever unit follows it
+    // (losing that unit) and writes a lone low half as an ill-formed byte
+    // sequence; such text is refused as the library's own errors are. A high
+    // half at the very end the library reports itself.
+    const std::size_t unpaired = findUnpairedSurrogate(text, length);
+    if (unpaired != length && !(unpaired + 1 == length && text[unpaired] <= 0xDBFF)) {
+        return toUtf8Failure(text, length, errorMode,
+                             "Ungepaartes Ersatzzeichen an Stelle " + std::to_string(unpaired), 0);
+    }
     try {
         const xercesc::TranscodeToStr converted(text, length, transcoder.get(),
                                                 xercesc::XMLPlatformUtils::fgMemoryManager);
@@ -122,6 +159,16 @@ WideText transcodeFromUtf8(const std::string& text, const TranscoderHandle& tran
     }
     xercesc::MemoryManager* manager = xercesc::XMLPlatformUtils::fgMemoryManager;
     const std::size_t length = text.size();
+    // The library's UTF-8 transcoder passes over some ill-formed sequences
+    // (four-byte forms beyond U+10FFFF) without a word; they are refused here.
+    if (isUtf8Transcoder(*transcoder)) {
+        const std::size_t illFormed = findIllFormedUtf8(text);
+        if (illFormed != kWellFormed) {
+            throw std::runtime_error(
+                "Fehler beim Transkodieren nach Unicode: \"Ungueltige UTF-8-Zeichenfolge an Byte " +
+                std::to_string(illFormed) + "\" Fehlercode: 0");
+        }
+    }
     try {
         WideText result(static_cast<XMLCh*>(manager->allocate((length + 1) * sizeof(XMLCh))));
         std::vector<unsigned char> charSizes(length + 2);

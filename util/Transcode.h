@@ -38,7 +38,8 @@ TranscoderHandle createTranscoder(int kind);
 
 // UTF-16 units to UTF-8. A length of 0 gives "" without calling the library;
 // an out-of-memory error of the library gives "" in every mode; other errors
-// of the library, and an empty handle, follow the error mode. Mode 1 throws
+// of the library, an empty handle and a surrogate half without its partner
+// follow the error mode. Mode 1 throws
 // std::runtime_error: Fehler beim Transkodieren von Unicode: "<message>" Fehlercode: <code>
 std::string transcodeToUtf8(const XMLCh* text, std::size_t length, const TranscoderHandle& transcoder,
                             std::uint32_t errorMode);
@@ -46,8 +47,10 @@ std::string transcodeToUtf8(const XMLCh* text, std::size_t length, const Transco
 std::string transcodeToUtf8(const XMLCh* text, const TranscoderHandle& transcoder, std::uint32_t errorMode);
 
 // UTF-8 (or the transcoder's encoding) to zero-terminated UTF-16. Throws
-// std::runtime_error for input the transcoder rejects, for input that ends in
-// the middle of a character and for an empty handle, and std::bad_alloc when
+// std::runtime_error for input the transcoder rejects, for ill-formed UTF-8
+// given to a UTF-8 transcoder (the message names the byte offset where it
+// starts), for input that ends in the middle of a character and for an empty
+// handle, and std::bad_alloc when
 // the library runs out of memory. A null text counts as empty.
 WideText transcodeFromUtf8(const std::string& text, const TranscoderHandle& transcoder);
 WideText transcodeFromUtf8(const char* text, const TranscoderHandle& transcoder);

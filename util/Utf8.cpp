@@ -72,6 +72,16 @@ bool startInside(std::ptrdiff_t start, const std::string& text) {
     return start >= 0 && static_cast<std::size_t>(start) < text.size();
 }
 
+// Number of characters, an undecodable sequence counting as one; cutting
+// works on these, so that it never splits such a sequence.
+std::size_t characterCount(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++count) {
+        pos += detail::readChar(text, pos).length;
+    }
+    return count;
+}
+
 // Byte offset behind the first `n` characters.
 std::size_t offsetAfter(const std::string& text, std::size_t n) {
     std::size_t pos = 0;
@@ -282,7 +292,12 @@ bool isValidUtf8(const std::string& text, std::ptrdiff_t& pos) {
 std::size_t utf8Length(const std::string& text) {
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < text.size(); ++count) {
-        pos += detail::readChar(text, pos).length;
+        const detail::Utf8Char ch = detail::readChar(text, pos);
+        if (!ch.decoded) {
+            // A text that cannot be decoded throughout counts by its bytes.
+            return text.size();
+        }
+        pos += ch.length;
     }
     return count;
 }
@@ -294,7 +309,7 @@ std::string firstCodePoints(const std::string& text, std::size_t n) {
 }
 
 std::string lastCodePoints(const std::string& text, std::size_t n) {
-    const std::size_t count = utf8Length(text);
+    const std::size_t count = characterCount(text);
     if (count <= n) {
         return text;
     }
@@ -306,7 +321,7 @@ std::string dropFirstCodePoints(const std::string& text, std::size_t n) {
 }
 
 std::string dropLastCodePoints(const std::string& text, std::size_t n) {
-    const std::size_t count = utf8Length(text);
+    const std::size_t count = characterCount(text);
     if (count <= n) {
         return {};
     }
@@ -600,11 +615,12 @@ bool isPermittedText(const std::string& text, bool useTable, std::ptrdiff_t& pos
 std::ptrdiff_t findFirstInvalidCharacter(const std::string& text, bool allowControls) {
     for (std::size_t at = 0; at < text.size();) {
         const detail::Utf8Char ch = detail::readChar(text, at);
-        bool ok = false;
-        if (ch.decoded) {
-            const CodePoint c = ch.codePoint;
-            ok = (allowControls && (c == 9 || c == 10 || c == 13)) || characterInfo(c).permitted != 0;
+        if (!ch.decoded) {
+            // Behind the first byte of the sequence that cannot be decoded.
+            return static_cast<std::ptrdiff_t>(at + 1);
         }
+        const CodePoint c = ch.codePoint;
+        const bool ok = (allowControls && (c == 9 || c == 10 || c == 13)) || characterInfo(c).permitted != 0;
         at += ch.length;
         if (!ok) {
             return static_cast<std::ptrdiff_t>(at);

@@ -67,9 +67,12 @@ bool isValidUtf8(const std::string& text);
 bool isValidUtf8(const std::string& text, std::ptrdiff_t& pos);
 
 // ---- Counting and cutting ----
-// A byte sequence that cannot be decoded (a four-byte sequence, or a single
-// invalid byte) counts as one character and is kept byte for byte.
+// Cutting keeps a byte sequence that cannot be decoded (a four-byte sequence,
+// or a single invalid byte) whole: it is one character and is kept byte for
+// byte.
 
+// Number of code points; the byte length when the text holds a sequence
+// that cannot be decoded; 0 for "".
 std::size_t utf8Length(const std::string& text);
 std::size_t codePointCount(const std::string& text);
 std::string firstCodePoints(const std::string& text, std::size_t n);
@@ -126,7 +129,8 @@ bool isPermittedText(const std::string& text, bool useTable, std::ptrdiff_t& pos
 
 // -1 when every code point is permitted (tab, line feed and carriage return
 // too when `allowControls` is set); otherwise the byte position just behind
-// the first code point that fails.
+// the first code point that fails, or behind the first byte of the first
+// sequence that cannot be decoded.
 std::ptrdiff_t findFirstInvalidCharacter(const std::string& text, bool allowControls);
 
 // Diagnostic listing of the table index, sixteen entries to a line.

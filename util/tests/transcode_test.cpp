@@ -232,6 +232,72 @@ TEST(TranscodeTest, FromUtf8RejectsMalformedInputInsteadOfDroppingIt) {
     EXPECT_THROW(transcodeFromUtf8("a", TranscoderHandle()), std::runtime_error);
 }
 
+// The library's own decoder passes over some of these (a four-byte form
+// beyond U+10FFFF once more than a few characters precede it); each is
+// refused with the offset where it starts.
+TEST(TranscodeTest, FromUtf8RefusesEveryIllFormedSequenceWithItsOffset) {
+    const TranscoderHandle utf8 = createTranscoder(0);
+    const std::string lead(40, 'a');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t offset;
+    };
+    const Case cases[] = {
+        {"beyond U+10FFFF", "12\xF7\xBE\xB6\xBE" "00", 2},
+        {"beyond U+10FFFF after 40 characters", lead + "\xF7\xBE\xB6\xBE" "00", 40},
+        {"beyond U+10FFFF at the end", lead + "\xF7\xBE\xB6\xBE", 40},
+        {"first value beyond U+10FFFF", lead + "\xF4\x90\x80\x80", 40},
+        {"surrogate half", lead + "\xED\xA0\x80", 40},
+        {"overlong", lead + "\xC0\xAF", 40},
+        {"overlong three bytes", "\xE0\x80\xAF", 0},
+        {"lone continuation", lead + "\x80", 40},
+        {"cut short", lead + "\xE2\x82", 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            transcodeFromUtf8(c.text, utf8);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Fehler beim Transkodieren nach Unicode: \"Ungueltige UTF-8-Zeichenfolge "
+                                             "an Byte " + std::to_string(c.offset) + "\" Fehlercode: 0");
+        }
+    }
+    // Well-formed four-byte characters still convert, wherever they stand.
+    EXPECT_EQ(wide(transcodeFromUtf8(lead + "\xF4\x8F\xBF\xBF", utf8).get()),
+              std::u16string(40, u'a') + u"\U0010FFFF");
+}
+
+// The library would pair a high half with whatever follows it, losing that
+// unit, and write a lone low half as bytes no decoder accepts.
+TEST(TranscodeTest, ToUtf8RefusesUnpairedSurrogatesInEveryMode) {
+    const TranscoderHandle utf8 = createTranscoder(0);
+    struct Case {
+        std::u16string units;
+        std::string replaced;  // mode 0
+        std::string message;   // mode 1, behind the common prefix
+    };
+    const Case cases[] = {
+        {u"a\xD800" u"b", "a?b", "Ungepaartes Ersatzzeichen an Stelle 1"},
+        {u"ab\xDC00" u"c", "ab?c", "Ungepaartes Ersatzzeichen an Stelle 2"},
+        {u"a\xDC00", "a?", "Ungepaartes Ersatzzeichen an Stelle 1"},
+        {u"\xD800\xD800\xDC00", "???", "Ungepaartes Ersatzzeichen an Stelle 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replaced);
+        const auto* text = reinterpret_cast<const XMLCh*>(c.units.data());
+        EXPECT_EQ(transcodeToUtf8(text, c.units.size(), utf8, 0), c.replaced);
+        EXPECT_EQ(transcodeToUtf8(text, c.units.size(), utf8, 2), "");
+        try {
+            transcodeToUtf8(text, c.units.size(), utf8, 1);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Fehler beim Transkodieren von Unicode: \"" + c.message + "\" Fehlercode: 0");
+        }
+    }
+}
+
 TEST(TranscodeTest, RoundTrip) {
     const TranscoderHandle utf8 = createTranscoder(0);
     const std::string text = "Stra\xC3\x9F" "e <\xE2\x82\xAC> \xF0\x9F\x98\x80";

@@ -96,8 +96,24 @@ TEST(Utf8Cutting, CountAndCut) {
     const std::string text = "a" + kAe + kEuro + "b";
     EXPECT_EQ(utf8Length("a" + kAe + kEuro), 3u);
     EXPECT_EQ(codePointCount(""), 0u);
-    EXPECT_EQ(utf8Length("\xFF"), 1u);
-    EXPECT_EQ(utf8Length("ab\xFF"), 3u);
+    // A text with a sequence that cannot be decoded counts by its bytes.
+    struct Case {
+        std::string text;
+        std::size_t length;
+    };
+    const Case undecodable[] = {
+        {"\xFF", 1},
+        {"ab\xFF", 3},
+        {kAe + "\xFF", 3},
+        {kEmoji, 4},
+        {kEmoji + kEmoji + kEmoji, 12},  // three emoji in a field of at most 10
+        {"a" + kEuro + "\x80", 5},
+        {"\xC3" "A", 2},
+    };
+    for (const Case& c : undecodable) {
+        EXPECT_EQ(utf8Length(c.text), c.length) << c.text;
+        EXPECT_EQ(codePointCount(c.text), c.length) << c.text;
+    }
 
     EXPECT_EQ(firstCodePoints(text, 2), "a" + kAe);
     EXPECT_EQ(firstCodePoints(text, 10), text);
@@ -155,15 +171,19 @@ TEST(Utf8Cutting, FindInFirstAndPad) {
     EXPECT_EQ(padRight("", 0, '.'), "");
 }
 
-// Four-byte characters and invalid bytes are kept as they stand and never cut.
+// Four-byte characters and invalid bytes are kept as they stand and never
+// cut; cutting takes each as one character, while the length of such a text
+// is its byte length.
 TEST(Utf8Cutting, UndecodableSequencesAreKept) {
     const std::string text = "a" + kEmoji + "b\xFF" "c";
-    EXPECT_EQ(utf8Length(text), 5u);
+    EXPECT_EQ(utf8Length(text), text.size());
     EXPECT_EQ(firstCodePoints(text, 2), "a" + kEmoji);
     EXPECT_EQ(lastCodePoints(text, 4), kEmoji + "b\xFF" "c");
     EXPECT_EQ(dropFirstCodePoints(text, 1), kEmoji + "b\xFF" "c");
     EXPECT_EQ(dropLastCodePoints(text, 2), "a" + kEmoji + "b");
-    EXPECT_EQ(padLeft(kEmoji, 3, '-'), "--" + kEmoji);
+    // Padding goes by the length: four bytes already fill a width of 3.
+    EXPECT_EQ(padLeft(kEmoji, 3, '-'), kEmoji);
+    EXPECT_EQ(padLeft(kEmoji, 6, '-'), "--" + kEmoji);
     std::string rest = "x" + kEmoji;
     EXPECT_EQ(takeLastCodePoints(rest, 1), kEmoji);
     EXPECT_EQ(rest, "x");
@@ -332,6 +352,9 @@ TEST(Utf8Permitted, FirstInvalidCharacter) {
     EXPECT_EQ(findFirstInvalidCharacter("a\x01", true), 2);
     EXPECT_EQ(findFirstInvalidCharacter(kAe + "\xC2\xA9", false), 4);
     EXPECT_EQ(findFirstInvalidCharacter(kEuro, false), -1);
+    // A sequence that cannot be decoded fails behind its first byte.
     EXPECT_EQ(findFirstInvalidCharacter("a\xFF", false), 2);
-    EXPECT_EQ(findFirstInvalidCharacter("a" + kEmoji + "b", false), 5);
+    EXPECT_EQ(findFirstInvalidCharacter("a" + kEmoji + "b", false), 2);
+    EXPECT_EQ(findFirstInvalidCharacter("a" + kEmoji + "b", true), 2);
+    EXPECT_EQ(findFirstInvalidCharacter(kAe + "\xE2\x82", false), 3);
 }

@@ -159,6 +159,20 @@ TEST_F(Rueckuebermittlung, RulesReportInOrderAndAllRun) {
              h.key = "k";
          }),
          {10412, 10150}},
+        // A text that cannot be decoded throughout counts by its bytes: three
+        // four-byte characters are twelve.
+        {"way of three emoji", with([](Header& h) {
+             h.bescheid = "ja";
+             h.art = repeat("\xF0\x9F\x98\x80", 3);
+             h.key = "k";
+         }),
+         {10412, 10150}},
+        {"way of two emoji and two letters", with([](Header& h) {
+             h.bescheid = "ja";
+             h.art = repeat("\xF0\x9F\x98\x80", 2) + "ab";
+             h.key = "k";
+         }),
+         {10150}},
         {"key of 2997 code points", with([](Header& h) {
              h.bescheid = "ja";
              h.art = "INTERNET";
