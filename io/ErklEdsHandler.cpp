@@ -36,17 +36,19 @@ bool ErklEdsHandler::handleFelder(const xercesc::Attributes& attrs) {
     if (r2 == kElementGefunden) {
         readFeldAttributes(currentElement_, attrs);
     } else if (r2 == kImElement) {
-        warn("Unbekanntes Element " + currentElement_ + " in Feld wird ignoriert");
+        warnUnknownElement(" in Feld wird ignoriert");
     } else {
-        warn("Unbekanntes Element " + currentElement_ + " wird ignoriert");
+        warnUnknownElement(" wird ignoriert");
     }
     return true;
 }
 
 void ErklEdsHandler::storeVorsatzText(std::string text) {
     if (endedElement_ == "TeleNummer") {
-        warn("Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert " + text +
-             " wird nicht verwendet.");
+        warnLimited("Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert … wird nicht "
+                    "verwendet.",
+                    "Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert " + text +
+                        " wird nicht verwendet.");
         return;
     }
     ErklHandler::storeVorsatzText(std::move(text));
@@ -71,7 +73,8 @@ void ErklEdsHandler::readFeldAttributes(std::string /*elementName*/, const xerce
         } else if (name == "alias") {
             aliasText_ = attributeValue(attrs, i);
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warn("Unbekanntes Feldattribut " + name + "  wird ignoriert");
+            warnLimited("Unbekanntes Feldattribut …  wird ignoriert",
+                        "Unbekanntes Feldattribut " + name + "  wird ignoriert");
         }
     }
     if (mask == kMaskComplete) {

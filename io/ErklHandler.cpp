@@ -67,6 +67,10 @@ void ErklHandler::startElement(const XMLCh* const /*uri*/, const XMLCh* const lo
     startOffset_ = reader_->getSrcOffset();
     toUtf8(currentElement_, localname, kTerminated);
     textBuffer_.clear();
+    if (++depth_ > kMaxDepth) {
+        raiseError(RAVO_IO_PARSE_FEHLER, "Element " + currentElement_ + " ist tiefer als " + util::toText(kMaxDepth) +
+                                             " Ebenen verschachtelt");
+    }
 
     const int r = matchElement("Nutzdatenblock", nutzdatenblock_, 2, true);
     if (r == kElementGefunden) {
@@ -78,7 +82,7 @@ void ErklHandler::startElement(const XMLCh* const /*uri*/, const XMLCh* const lo
         dataPartStart_ = previousStartOffset_;
     } else if (r == kImElement) {
         if (!handleNutzdatenHeader(attrs) && !handleNutzdaten(attrs)) {
-            warn("Unbekanntes Element " + currentElement_ + " in Nutzdatenblock wird ignoriert");
+            warnUnknownElement(" in Nutzdatenblock wird ignoriert");
         }
     }
 }
@@ -89,6 +93,19 @@ void ErklHandler::characters(const XMLCh* const chars, const XMLSize_t length) {
 }
 
 void ErklHandler::warning(const xercesc::SAXParseException& /*exc*/) {}
+
+void ErklHandler::startDTD(const XMLCh* const /*name*/, const XMLCh* const /*publicId*/,
+                           const XMLCh* const /*systemId*/) {
+    raiseError(RAVO_IO_PARSE_FEHLER, kDokumenttypNichtZulaessig);
+}
+
+void ErklHandler::logOmittedWarnings() const {
+    for (const std::string& kind : omittedKinds_) {
+        const std::uint64_t omitted = warningCounts_.at(kind) - kWarningRepeats;
+        util::writeLog(util::loglevel::kWarning,
+                       util::toText(omitted) + " weitere gleiche Warnungen ausgelassen: " + kind);
+    }
+}
 
 void ErklHandler::error(const xercesc::SAXParseException& exc) { fatalError(exc); }
 
@@ -123,7 +140,7 @@ bool ErklHandler::handleNutzdatenHeader(const xercesc::Attributes& attrs) {
             if (currentElement_ == "ProduktName" || currentElement_ == "ProduktVersion") {
                 rejectAttributes(currentElement_, attrs);
             } else {
-                warn("Unbekanntes Element " + currentElement_ + " in Hersteller wird ignoriert");
+                warnUnknownElement(" in Hersteller wird ignoriert");
             }
         } else if (currentElement_ == "DatenLieferant") {
             rejectAttributes(currentElement_, attrs);
@@ -132,7 +149,7 @@ bool ErklHandler::handleNutzdatenHeader(const xercesc::Attributes& attrs) {
         } else if (currentElement_ == "Zusatz") {
             warn("Element Zusatz wird ignoriert");
         } else {
-            warn("Unbekanntes Element " + currentElement_ + " Nutzdatenheader wird ignoriert");
+            warnUnknownElement(" Nutzdatenheader wird ignoriert");
         }
     }
     return true;
@@ -150,7 +167,7 @@ bool ErklHandler::handleNutzdaten(const xercesc::Attributes& attrs) {
     }
     if (r == kImElement) {
         if (!handleJahressteuererklaerung(attrs)) {
-            warn("Unbekanntes Element " + currentElement_ + " in Nutzdaten wird ignoriert");
+            warnUnknownElement(" in Nutzdaten wird ignoriert");
         }
         return true;
     }
@@ -165,7 +182,7 @@ bool ErklHandler::handleJahressteuererklaerung(const xercesc::Attributes& attrs)
     }
     if (r == kImElement) {
         if (!handleVorsatz(attrs) && !handleFelder(attrs)) {
-            warn("Unbekanntes Element " + currentElement_ + " in Jahressteuer wird ignoriert");
+            warnUnknownElement(" in Jahressteuer wird ignoriert");
         }
         return true;
     }
@@ -175,7 +192,7 @@ bool ErklHandler::handleJahressteuererklaerung(const xercesc::Attributes& attrs)
 void ErklHandler::rejectAttributes(std::string elementName, const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
         if (!isSchemaInstanceAttribute(attrs, i)) {
-            warn("Unbekanntes Attribut " + attributeName(attrs, i) + " in " + elementName + " wird ignoriert");
+            warnUnknownAttribute(attributeName(attrs, i), " in " + elementName + " wird ignoriert");
         }
     }
 }
@@ -186,7 +203,7 @@ void ErklHandler::readEmpfaengerAttributes(std::string elementName, const xerces
         if (name == "id") {
             target_->setEmpfaengerId(attributeValue(attrs, i));
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warn("Unbekanntes Attribut " + name + " in Element " + elementName);
+            warnUnknownAttribute(name, " in Element " + elementName);
         }
     }
 }
@@ -212,10 +229,10 @@ bool ErklHandler::handleVorsatz(const xercesc::Attributes& attrs) {
             currentElement_ == "AdresseRueckuebermittlung") {
             rejectAttributes(currentElement_, attrs);
         } else {
-            warn("Unbekanntes Element " + currentElement_ + " in Rückübermittlung wird ignoriert");
+            warnUnknownElement(" in Rückübermittlung wird ignoriert");
         }
     } else {
-        warn("Unbekanntes Element " + currentElement_ + " in Vorsatz wird ignoriert");
+        warnUnknownElement(" in Vorsatz wird ignoriert");
     }
     return true;
 }
@@ -288,7 +305,7 @@ void ErklHandler::readRueckuebermittlungAttributes(const xercesc::Attributes& at
             target_->setBescheid(attributeValue(attrs, i));
         } else {
             // Here attributes of the schema-instance namespace are warned about too.
-            warn("Unbekanntes Attribut " + name + " in Element Rueckuebermittlung");
+            warnUnknownAttribute(name, " in Element Rueckuebermittlung");
         }
     }
 }
@@ -303,7 +320,7 @@ void ErklHandler::readVorsatzAttributes(const xercesc::Attributes& attrs) {
         } else if (name == "vorgang") {
             target_->setVorgang(attributeValue(attrs, i));
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warn("Unbekanntes Attribut " + name + " in Element Vorsatz");
+            warnUnknownAttribute(name, " in Element Vorsatz");
         }
     }
 }
@@ -314,7 +331,7 @@ void ErklHandler::readJahressteuererklaerungAttributes(const xercesc::Attributes
         if (name == "version") {
             target_->setVersionsnummerDatensatz(attributeValue(attrs, i));
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warn("Unbekanntes Attribut " + name + " in Element Jahressteuererklaerung");
+            warnUnknownAttribute(name, " in Element Jahressteuererklaerung");
         }
     }
 }
@@ -325,7 +342,7 @@ void ErklHandler::readUsbAttributes(const xercesc::Attributes& attrs) {
         if (name == "nr") {
             usbText_ = attributeValue(attrs, i);
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warn("Unbekanntes Attribut " + name + " in Element Usb");
+            warnUnknownAttribute(name, " in Element Usb");
         }
     }
 }
@@ -336,7 +353,7 @@ void ErklHandler::readNutzdatenHeaderAttributes(const xercesc::Attributes& attrs
         if (name == "version") {
             target_->setNutzdatenHeaderVersion(attributeValue(attrs, i));
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warn("Unbekanntes Attribut " + name + " in Element Nutzdatenheader");
+            warnUnknownAttribute(name, " in Element Nutzdatenheader");
         }
     }
 }
@@ -379,12 +396,12 @@ void ErklHandler::storeFeldwert() {
     const boost::any answer = metadata_->getWertParams(kavrelrules_54_0::MetaDatenartKeys::KEY_MetaFeld(), params);
     const auto* feld = boost::any_cast<const kavrelrules_54_0::IMetaFeld*>(answer);
     if (feld == nullptr) {
-        warn("Feld " + feldNrText_ + " unbekannt");
+        warnLimited("Feld … unbekannt", "Feld " + feldNrText_ + " unbekannt");
         name = feldNrText_;
     } else {
         const boost::any& pfadName = feld->getWert(kavrelrules_54_0::MetaFeldKeys::KEY_PfadName());
         if (pfadName.empty()) {
-            warn("Feldwert-Typ vom Feld " + feldNrText_ + " unbekannt");
+            warnLimited("Feldwert-Typ vom Feld … unbekannt", "Feldwert-Typ vom Feld " + feldNrText_ + " unbekannt");
             name = feldNrText_;
         } else {
             name = boost::any_cast<std::string>(pfadName);
@@ -407,7 +424,32 @@ void ErklHandler::storeFeldwert() {
     }
 }
 
-void ErklHandler::warn(std::string text) { util::writeLog(util::loglevel::kWarning, positionText() + text); }
+void ErklHandler::warn(std::string text) {
+    const std::string kind = text;
+    warnLimited(kind, std::move(text));
+}
+
+void ErklHandler::warnLimited(const std::string& kind, std::string text) {
+    if (admitWarning(kind)) {
+        util::writeLog(util::loglevel::kWarning, positionText() + text);
+    }
+}
+
+void ErklHandler::warnUnknownElement(const std::string& rest) {
+    warnLimited("Unbekanntes Element …" + rest, "Unbekanntes Element " + currentElement_ + rest);
+}
+
+void ErklHandler::warnUnknownAttribute(const std::string& name, const std::string& rest) {
+    warnLimited("Unbekanntes Attribut …" + rest, "Unbekanntes Attribut " + name + rest);
+}
+
+bool ErklHandler::admitWarning(const std::string& kind) {
+    const std::uint64_t seen = ++warningCounts_[kind];
+    if (seen == kWarningRepeats + 1) {
+        omittedKinds_.push_back(kind);
+    }
+    return seen <= kWarningRepeats;
+}
 
 void ErklHandler::raiseError(std::uint32_t code, std::string text) {
     errorCode_ = code;
@@ -443,7 +485,8 @@ int ErklHandler::matchElement(const char* name, GroupState& group, std::uint32_t
         return kImElement;
     }
     if (!silent) {
-        warn("Unbekanntes Element : " + currentElement_ + " wird ignoriert");
+        warnLimited("Unbekanntes Element : … wird ignoriert",
+                    "Unbekanntes Element : " + currentElement_ + " wird ignoriert");
     }
     return kNichtImElement;
 }
@@ -451,6 +494,7 @@ int ErklHandler::matchElement(const char* name, GroupState& group, std::uint32_t
 std::string ErklHandler::beginEndElement(const XMLCh* localname) {
     previousEndOffset_ = endOffset_;
     endOffset_ = reader_->getSrcOffset();
+    --depth_;
     toUtf8(endedElement_, localname, kTerminated);
     std::string text = std::move(textBuffer_);
     textBuffer_.clear();

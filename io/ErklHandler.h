@@ -11,7 +11,9 @@
 // Elements and attributes are recognised by their local name alone.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <xercesc/sax2/DefaultHandler.hpp>
 
@@ -32,6 +34,9 @@ class IProgressReporter;
 namespace ravo::zal2 {
 
 class ZALErklDaten;
+
+// The refusal of a document type declaration.
+inline constexpr const char* kDokumenttypNichtZulaessig = "Dokumenttyp-Deklarationen sind nicht zulässig";
 
 class ErklHandler : public xercesc::DefaultHandler {
 public:
@@ -72,6 +77,23 @@ public:
     void error(const xercesc::SAXParseException& exc) override;
     void fatalError(const xercesc::SAXParseException& exc) override;
 
+    // LexicalHandler: the declaration format has no document type, so a
+    // document type declaration (and with it any internal subset, its
+    // entities and attribute defaults) ends the parse with 610301006 before
+    // its declarations are read.
+    void startDTD(const XMLCh* const name, const XMLCh* const publicId, const XMLCh* const systemId) override;
+
+    // One line at level 3 for each kind of warning of which repeats were
+    // left out, saying how many; in the order in which the kinds first
+    // reached their bound.
+    void logOmittedWarnings() const;
+
+    // Elements nested deeper than this end the parse with 610301006; the
+    // format itself uses fewer than ten levels.
+    static constexpr std::uint32_t kMaxDepth = 256;
+    // Warnings of one kind logged per parse; further ones are only counted.
+    static constexpr std::uint32_t kWarningRepeats = 20;
+
     // Result of matchElement.
     static constexpr int kNichtImElement = 0;  // not the group's element, group not open
     static constexpr int kElementGefunden = 1;  // the group's element; the group is now open
@@ -109,8 +131,22 @@ protected:
     virtual void readNutzdatenHeaderAttributes(const xercesc::Attributes& attrs);
     // Stores the field whose Feld element just ended.
     virtual void storeFeldwert();
-    // "Zeile <line> (Spalte <column>): <text>" to the host log at level 3.
+    // "Zeile <line> (Spalte <column>): <text>" to the host log at level 3;
+    // the text is also the kind of the warning (see warnLimited).
     virtual void warn(std::string text);
+    // As warn, for a warning of the given kind: a text with the parts taken
+    // from the input left out (written "…"), so that the element or place it
+    // is about stays in it. Only the first kWarningRepeats warnings of each
+    // kind are logged; logOmittedWarnings reports the rest.
+    void warnLimited(const std::string& kind, std::string text);
+    // "Unbekanntes Element " + current element + rest, as a warning of the
+    // kind "Unbekanntes Element …" + rest.
+    void warnUnknownElement(const std::string& rest);
+    // "Unbekanntes Attribut " + name + rest, as a warning of the kind
+    // "Unbekanntes Attribut …" + rest.
+    void warnUnknownAttribute(const std::string& name, const std::string& rest);
+    // Whether a warning of the kind is still to be logged; counts it.
+    bool admitWarning(const std::string& kind);
     // Ends the parse with a ReaderException carrying the code and the text
     // behind the current position.
     [[noreturn]] virtual void raiseError(std::uint32_t code, std::string text);
@@ -159,6 +195,11 @@ protected:
     std::uint64_t previousStartOffset_ = 0;
     std::uint64_t endOffset_ = 0;
     std::uint64_t previousEndOffset_ = 0;
+    // Elements open around the parser's position.
+    std::uint32_t depth_ = 0;
+    // Warnings met per kind, and the kinds of which some were left out.
+    std::map<std::string, std::uint64_t> warningCounts_;
+    std::vector<std::string> omittedKinds_;
 
     GroupState nutzdatenblock_;
     GroupState nutzdatenHeader_;

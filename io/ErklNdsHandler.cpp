@@ -19,9 +19,6 @@ constexpr std::uint32_t kMaskComplete = kMaskIndex | kMaskNr | kMaskWert;
 
 std::uint32_t digit(std::uint32_t mask, std::uint32_t unit) { return (mask / unit) & 0xF; }
 
-// Attribute warnings of this form go to the log without a position.
-void warnPlain(const std::string& text) { util::writeLog(util::loglevel::kWarning, text); }
-
 }  // namespace
 
 ErklNdsHandler::ErklNdsHandler(ZALErklDaten* target, std::uint64_t inputLength,
@@ -29,6 +26,12 @@ ErklNdsHandler::ErklNdsHandler(ZALErklDaten* target, std::uint64_t inputLength,
     : ErklHandler(target, inputLength, progress, reader) {}
 
 ErklNdsHandler::~ErklNdsHandler() = default;
+
+void ErklNdsHandler::warnPlain(const std::string& kind, const std::string& text) {
+    if (admitWarning(kind)) {
+        util::writeLog(util::loglevel::kWarning, text);
+    }
+}
 
 bool ErklNdsHandler::isVorsatzTextElement(const std::string& name) const {
     return name == "TeleNummer" || ErklHandler::isVorsatzTextElement(name);
@@ -51,12 +54,12 @@ bool ErklNdsHandler::handleFelder(const xercesc::Attributes& attrs) {
         if (r3 == kElementGefunden) {
             readKennzahlAttributes(attrs);
         } else if (r3 == kImElement) {
-            warn("Unbekanntes Element " + currentElement_ + " in Kennzahl wird ignoriert");
+            warnUnknownElement(" in Kennzahl wird ignoriert");
         } else {
-            warn("Unbekanntes Element " + currentElement_ + " in Feld wird ignoriert");
+            warnUnknownElement(" in Feld wird ignoriert");
         }
     } else {
-        warn("Unbekanntes Element " + currentElement_ + " in Vordruck wird ignoriert");
+        warnUnknownElement(" in Vordruck wird ignoriert");
     }
     return true;
 }
@@ -77,7 +80,8 @@ void ErklNdsHandler::readVordruckAttributes(const xercesc::Attributes& attrs) {
         } else if (name == "lfdNr") {
             lfdNrText_ = attributeValue(attrs, i);
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnPlain("Unbekanntes Attribut " + name + " in Vordruck wird ignoriert");
+            warnPlain("Unbekanntes Attribut … in Vordruck wird ignoriert",
+                      "Unbekanntes Attribut " + name + " in Vordruck wird ignoriert");
         }
     }
 }
@@ -90,7 +94,8 @@ void ErklNdsHandler::readKennzahlAttributes(const xercesc::Attributes& attrs) {
         } else if (name == "nr" || name == "sb" || name == "wert") {
             // accepted, not used
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnPlain("Unbekanntes Attribut " + name + " in Kennzahl wird ignoriert");
+            warnPlain("Unbekanntes Attribut … in Kennzahl wird ignoriert",
+                      "Unbekanntes Attribut " + name + " in Kennzahl wird ignoriert");
         }
     }
 }
@@ -111,7 +116,8 @@ void ErklNdsHandler::readFeldAttributes(std::string /*elementName*/, const xerce
         } else if (name == "format") {
             // accepted, not used
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnPlain("Unbekanntes Feldattribut " + name + " wird ignoriert");
+            warnPlain("Unbekanntes Feldattribut … wird ignoriert",
+                      "Unbekanntes Feldattribut " + name + " wird ignoriert");
         }
     }
     if (mask == kMaskComplete) {

@@ -27,6 +27,10 @@ protected:
     virtual void readVordruckAttributes(const xercesc::Attributes& attrs);
     virtual void readKennzahlAttributes(const xercesc::Attributes& attrs);
 
+    // The attribute warnings of this form go to the log without a position;
+    // their repeats are bounded by kind as warnLimited's are.
+    void warnPlain(const std::string& kind, const std::string& text);
+
     GroupState vordruck_;
     // At most one Kz per Feld: the counter is reset at the end of every Feld.
     GroupState kz_;

@@ -1,5 +1,6 @@
 #include "io/ErklaerungssteuerReader.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -14,13 +15,16 @@
 
 #include "io/ErklEdsHandler.h"
 #include "io/ErklNdsHandler.h"
+#include "io/InputText.h"
 #include "io/ReaderException.h"
 #include "plugin/model/ZALErklDaten.h"
 #include "plugin/model/ZALNutzdatenListe.h"
 #include "ravo/plugin2/iface/Factory.h"
 #include "ravo/plugin2/iface/IHostServices.h"
 #include "ravo/plugin2/iface/IRequest.h"
+#include "util/Convert.h"
 #include "util/Logger.h"
+#include "util/Utf8Validation.h"
 
 namespace ravo::zal2 {
 
@@ -37,6 +41,49 @@ void ensureXercesInitialised() {
         return true;
     }();
     static_cast<void>(initialised);
+}
+
+// The parser's own UTF-8 decoder passes over some ill-formed sequences (a
+// four-byte form beyond U+10FFFF) and places its other decoding errors at
+// the start of the document; an input that the parser reads as UTF-8 is
+// therefore checked first, and refused at the place of its first ill-formed
+// sequence.
+void checkUtf8(std::string_view input) {
+    if (!isReadAsUtf8(input)) {
+        return;
+    }
+    const std::size_t offset = util::findIllFormedUtf8(input);
+    if (offset == util::kWellFormed) {
+        return;
+    }
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string bytes;
+    for (std::size_t i = offset; i < input.size() && i < offset + 4; ++i) {
+        const auto b = static_cast<unsigned char>(input[i]);
+        if (i > offset && (b & 0xC0) != 0x80) {
+            break;
+        }
+        bytes += i > offset ? " " : "";
+        bytes += kHex[b >> 4];
+        bytes += kHex[b & 0xF];
+    }
+    const TextPosition position = positionOf(input, offset);
+    throw ReaderException(util::status::RAVO_IO_PARSE_FEHLER,
+                          "Zeile " + util::toText(position.line) + " (Spalte " + util::toText(position.column) +
+                              "): Ungültige UTF-8-Bytefolge " + bytes);
+}
+
+// The format has no document type. The handler refuses a declaration with
+// an internal or external subset when the parser meets it; one that names
+// the root alone the parser does not report, so the prolog is looked at
+// first.
+void checkNoDocumentType(std::string_view input) {
+    TextPosition position{};
+    if (findDocumentTypeDeclaration(input, position)) {
+        throw ReaderException(util::status::RAVO_IO_PARSE_FEHLER,
+                              "Zeile " + util::toText(position.line) + " (Spalte " + util::toText(position.column) +
+                                  "): " + kDokumenttypNichtZulaessig);
+    }
 }
 
 std::unique_ptr<plugin2::iface::IProgressReporter> createProgressReporter(plugin2::iface::IHostContext* context) {
@@ -79,9 +126,13 @@ util::HostStatusCode ErklaerungssteuerReader::read(plugin2::iface::IRequest& req
     request.setNutzdaten(std::move(liste));
     // The span is handed over as offsets into the request's own input text.
     // A recorded end below the start (no DatenTeil around the data block)
-    // gives an empty span at the start.
-    const std::uint64_t length = dataPartEnd_ >= dataPartStart_ ? dataPartEnd_ - dataPartStart_ : 0;
-    request.setDataPartSpan(static_cast<std::int64_t>(dataPartStart_), static_cast<std::int64_t>(length));
+    // gives an empty span at the start; neither end ever lies behind the
+    // input.
+    const std::uint64_t size = input.size();
+    const std::uint64_t start = std::min(dataPartStart_, size);
+    const std::uint64_t end = std::min(dataPartEnd_, size);
+    const std::uint64_t length = end >= start ? end - start : 0;
+    request.setDataPartSpan(static_cast<std::int64_t>(start), static_cast<std::int64_t>(length));
     return result;
 }
 
@@ -97,7 +148,9 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
         progress->report(kProgressStageRead, 0, static_cast<std::int64_t>(inputLength));
     }
 
-    // Bounds entity expansion; referenced by the parser, so it outlives it.
+    // Bounds entity expansion (a second guard: a document type declaration,
+    // where entities would be declared, is refused); referenced by the
+    // parser, so it outlives it.
     xercesc::SecurityManager securityManager;
     std::unique_ptr<xercesc::SAX2XMLReader> parser(
         xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
@@ -120,22 +173,31 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
 
     parser->setContentHandler(handler.get());
     parser->setErrorHandler(handler.get());
+    // Refuses a document type declaration before its declarations are read.
+    parser->setLexicalHandler(handler.get());
 
     auto source = std::make_unique<xercesc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(input.data()),
                                                                static_cast<XMLSize_t>(input.size()),
                                                                "EDS (in memory)", false,
                                                                xercesc::XMLPlatformUtils::fgMemoryManager);
 
+    // The parser counts its source offsets behind a byte-order mark; the
+    // recorded offsets are offsets into the input as given.
+    const std::uint64_t markLength = byteOrderMarkLength(input);
     try {
+        checkUtf8(input);
+        checkNoDocumentType(input);
         parser->parse(*source);
-        dataPartStart_ = handler->getDataPartStart();
-        dataPartEnd_ = handler->getDataPartEnd();
+        handler->logOmittedWarnings();
+        dataPartStart_ = handler->getDataPartStart() + markLength;
+        dataPartEnd_ = handler->getDataPartEnd() + markLength;
         if (progress) {
             progress->report(kProgressStageRead, static_cast<std::int64_t>(inputLength),
                              static_cast<std::int64_t>(inputLength));
         }
         return util::status::RAVO_OK;
     } catch (const ReaderException& e) {
+        handler->logOmittedWarnings();
         errorText_ = "XML Reader: " + e.message;
         util::writeLog(util::loglevel::kError, errorText_);
         return e.code;
@@ -143,10 +205,12 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
         util::writeLog(util::loglevel::kError, std::string(kReadErklXmlDatenName) + ": Nicht genuegend Arbeitsspeicher ");
         throw std::bad_alloc();
     } catch (const std::exception& e) {
+        handler->logOmittedWarnings();
         errorText_ = std::string("XML Reader: ") + e.what();
         util::writeLog(util::loglevel::kError, errorText_);
         return util::status::RAVO_IO_PARSE_FEHLER;
     } catch (...) {
+        handler->logOmittedWarnings();
         errorText_ = std::string("Exception in ") + kReadErklXmlDatenName;
         util::writeLog(util::loglevel::kError, errorText_);
         throw;

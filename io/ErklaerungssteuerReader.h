@@ -43,14 +43,18 @@ public:
     // Parses the input into the target: mode 0 the full form, any other
     // value the reduced form. Returns 0, the handler's code for a refused
     // input, or 610301006 for any other standard exception (each logged at
-    // level 4 as "XML Reader: " + text). The parser running out of memory
-    // throws std::bad_alloc; an exception of another type is logged and
-    // thrown on.
+    // level 4 as "XML Reader: " + text). Refused with 610301006 as well: a
+    // document type declaration, elements nested deeper than
+    // ErklHandler::kMaxDepth, and an input read as UTF-8 that holds an
+    // ill-formed sequence (with the line and column where it stands). The
+    // parser running out of memory throws std::bad_alloc; an exception of
+    // another type is logged and thrown on.
     [[nodiscard]] util::HostStatusCode readErklXmlDaten(ZALErklDaten& target, std::uint32_t mode, std::string_view input,
                                           const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
 
-    // Byte offsets of the data part recorded by the last successful parse;
-    // 0 before one.
+    // Byte offsets of the data part recorded by the last successful parse,
+    // counted in the input as given (a byte-order mark included); 0 before
+    // one.
     std::uint64_t getDataPartStart() const;
     std::uint64_t getDataPartEnd() const;
     // The text logged for the last failed parse; empty before one.

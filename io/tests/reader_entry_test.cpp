@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -53,6 +51,14 @@ protected:
         ravo::host::hostLogger().clear();
         const std::uint32_t code = entry == Entry::Eds ? r.readEds(request, &meta) : r.readNds(request, &meta);
         errorText = r.getErrorText();
+        checkInput(request.inputXml, r);
+        if (request.dataPartSpan.has_value()) {
+            const auto [start, length] = *request.dataPartSpan;
+            EXPECT_GE(start, 0);
+            EXPECT_GE(length, 0);
+            EXPECT_LE(static_cast<std::uint64_t>(start + length), request.inputXml.size())
+                << "span handed to the host leaves the input";
+        }
         return code;
     }
 
@@ -272,13 +278,13 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             BadInput{"Empty", "", "1 (Spalte 1) : invalid document structure"},
             BadInput{"PlainText", "Nutzdatenblock", "1 (Spalte 1) : invalid document structure"},
-            BadInput{"Binary", std::string("\x00\x01\xff\xfe\x02", 5), " : "},
+            BadInput{"Binary", std::string("\x00\x01\xff\xfe\x02", 5), "1 (Spalte 3): Ungültige UTF-8-Bytefolge FF"},
             BadInput{"Truncated", "<DatenTeil><Nutzdatenblock><NutzdatenHeader>", " : "},
             BadInput{"WrongEndTag", "<Nutzdatenblock><NutzdatenHeader></Nutzdatenblock>",
                      "1 (Spalte 36) : expected end of tag 'NutzdatenHeader'"},
             BadInput{"TwoRoots", "<Nutzdatenblock/><Nutzdatenblock/>", " : comment or processing instruction expected"},
             BadInput{"InvalidUtf8", "<Nutzdatenblock><NutzdatenTicket>\xC3\x28</NutzdatenTicket></Nutzdatenblock>",
-                     " : "},
+                     "1 (Spalte 34): Ungültige UTF-8-Bytefolge C3"},
             BadInput{"UnknownEncoding", "<?xml version=\"1.0\" encoding=\"EBCDIC-XYZ\"?><Nutzdatenblock/>",
                      "unable to create converter for 'EBCDIC-XYZ' encoding"},
             BadInput{"UndeclaredPrefix", "<x:Nutzdatenblock/>", "prefix 'x' can not be resolved to namespace URI"},
@@ -288,45 +294,98 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param) == Entry::Eds ? "Eds_" : "Nds_") + std::get<1>(info.param).name;
     });
 
-TEST_F(ReaderEntry, ExternalEntitiesAreNotFetched) {
-    const std::string path = ::testing::TempDir() + "io_reader_entity.txt";
-    {
-        std::ofstream out(path);
-        out << "geheim";
-    }
-    ravo::host::Request request("<!DOCTYPE Nutzdatenblock [<!ENTITY e SYSTEM \"file://" + path +
-                                "\">]><Nutzdatenblock><NutzdatenHeader><NutzdatenTicket>&e;</NutzdatenTicket>"
-                                "</NutzdatenHeader></Nutzdatenblock>");
-    EXPECT_EQ(run(Entry::Eds, request), RAVO_IO_PARSE_FEHLER);
-    EXPECT_EQ(request.nutzdaten, nullptr);
-    EXPECT_THAT(errorText, HasSubstr("unable to open external entity"));
-    std::remove(path.c_str());
+// The format has no document type: any declaration of one is refused before
+// its declarations are read, so no entity is expanded or fetched and no
+// attribute default or element is slipped in.
+struct DoctypeCase {
+    const char* name;
+    std::string xml;
+    std::string position = "Zeile 1 (Spalte 1): ";  // where the declaration starts; empty: not checked
+};
 
-    // An external DTD is skipped, not fetched.
-    ravo::host::Request withDtd("<!DOCTYPE Nutzdatenblock SYSTEM \"file:///nicht/vorhanden.dtd\"><Nutzdatenblock/>");
-    EXPECT_EQ(run(Entry::Eds, withDtd), 0u) << errorText;
+// <?xml version="1.0" encoding="IBM037"?><!DOCTYPE Nutzdatenblock [<!ENTITY t "T-1">]><Nutzdatenblock/> in EBCDIC.
+const std::string kEbcdicDoctype(
+    "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95\x7E\x7F\xF1\x4B\xF0\x7F\x40\x85\x95\x83\x96\x84\x89\x95\x87"
+    "\x7E\x7F\xC9\xC2\xD4\xF0\xF3\xF7\x7F\x6F\x6E\x4C\x5A\xC4\xD6\xC3\xE3\xE8\xD7\xC5\x40\xD5\xA4\xA3\xA9\x84\x81\xA3"
+    "\x85\x95\x82\x93\x96\x83\x92\x40\xBA\x4C\x5A\xC5\xD5\xE3\xC9\xE3\xE8\x40\xA3\x40\x7F\xE3\x60\xF1\x7F\x6E\xBB\x6E"
+    "\x4C\xD5\xA4\xA3\xA9\x84\x81\xA3\x85\x95\x82\x93\x96\x83\x92\x61\x6E",
+    101);
+
+void PrintTo(const DoctypeCase& c, std::ostream* os) { *os << c.name; }
+
+class DocumentType : public ReaderEntry, public ::testing::WithParamInterface<std::tuple<Entry, DoctypeCase>> {};
+
+TEST_P(DocumentType, IsRefused) {
+    const auto& [entry, c] = GetParam();
+    ravo::host::Request request(c.xml);
+    EXPECT_EQ(run(entry, request), RAVO_IO_PARSE_FEHLER);
+    EXPECT_EQ(request.nutzdaten, nullptr);
+    EXPECT_FALSE(request.dataPartSpan.has_value());
+    if (c.position.empty()) {
+        // Met by the parser, which stands behind the declaration's start.
+        EXPECT_THAT(errorText, StartsWith("XML Reader: Zeile 1 (Spalte "));
+        EXPECT_THAT(errorText, ::testing::EndsWith("): Dokumenttyp-Deklarationen sind nicht zulässig"));
+    } else {
+        EXPECT_EQ(errorText, "XML Reader: " + c.position + "Dokumenttyp-Deklarationen sind nicht zulässig");
+    }
+    EXPECT_THAT(loggedAt(4), ElementsAre(errorText));
 }
 
-TEST_F(ReaderEntry, EntityExpansionIsBounded) {
+std::string ticketOf(const std::string& ticket) {
+    return "<Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>" + ticket +
+           "</NutzdatenTicket></NutzdatenHeader></Nutzdatenblock>";
+}
+
+std::string largeEntityReferencedOften() {
+    std::string refs;
+    for (int i = 0; i < 2000; ++i) refs += "&e;";
+    return "<!DOCTYPE Nutzdatenblock [<!ENTITY e \"" + std::string(4000, '9') + "\">]>" + ticketOf(refs);
+}
+
+std::string nestedEntities() {
     std::string dtd = "<!ENTITY a0 \"xxxxxxxxxx\">";
     for (int i = 1; i <= 8; ++i) {
-        const std::string prev = "&a" + std::to_string(i - 1) + ";";
         std::string ten;
-        for (int k = 0; k < 10; ++k) ten += prev;
+        for (int k = 0; k < 10; ++k) ten += "&a" + std::to_string(i - 1) + ";";
         dtd += "<!ENTITY a" + std::to_string(i) + " \"" + ten + "\">";
     }
-    ravo::host::Request request("<!DOCTYPE Nutzdatenblock [" + dtd +
-                                "]><Nutzdatenblock><NutzdatenHeader><NutzdatenTicket>&a8;</NutzdatenTicket>"
-                                "</NutzdatenHeader></Nutzdatenblock>");
-    EXPECT_EQ(run(Entry::Nds, request), RAVO_IO_PARSE_FEHLER);
-    EXPECT_THAT(errorText, HasSubstr("entity expansions"));
-
-    // A small internal entity is still expanded.
-    ravo::host::Request small("<!DOCTYPE Nutzdatenblock [<!ENTITY t \"T-1\">]><Nutzdatenblock><NutzdatenHeader>"
-                              "<NutzdatenTicket>&t;</NutzdatenTicket></NutzdatenHeader></Nutzdatenblock>");
-    ASSERT_EQ(run(Entry::Nds, small), 0u) << errorText;
-    EXPECT_EQ(onlyBlock(small).getNutzdatenTicket(), "T-1");
+    return "<!DOCTYPE Nutzdatenblock [" + dtd + "]>" + ticketOf("&a8;");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentType,
+    ::testing::Combine(
+        ::testing::Values(Entry::Eds, Entry::Nds),
+        ::testing::Values(
+            DoctypeCase{"NameOnly", "<!DOCTYPE Nutzdatenblock>" + ticketOf("T")},
+            DoctypeCase{"ExternalSubset", "<!DOCTYPE Nutzdatenblock SYSTEM \"file:///nicht/vorhanden.dtd\">" +
+                                              ticketOf("T")},
+            DoctypeCase{"ExternalEntity",
+                        "<!DOCTYPE Nutzdatenblock [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>" + ticketOf("&e;")},
+            DoctypeCase{"SmallInternalEntity", "<!DOCTYPE Nutzdatenblock [<!ENTITY t \"T-1\">]>" + ticketOf("&t;")},
+            DoctypeCase{"LargeEntityReferencedOften", largeEntityReferencedOften()},
+            DoctypeCase{"NestedEntities", nestedEntities()},
+            DoctypeCase{"AttributeDefault",
+                        "<?xml version=\"1.0\"?>\n<!-- Kopf -->\r\n  <!DOCTYPE Nutzdatenblock [<!ATTLIST "
+                        "NutzdatenHeader version CDATA \"99\">]>" +
+                            ticketOf("T"),
+                        "Zeile 3 (Spalte 3): "},
+            DoctypeCase{"Utf16", [] {
+                            // UTF-16 LE with its mark: each character followed by a zero byte.
+                            std::string wide("\xFF\xFE", 2);
+                            for (const char c : "\n<!DOCTYPE Nutzdatenblock []>" + ticketOf("T")) {
+                                wide += c;
+                                wide += '\0';
+                            }
+                            return wide;
+                        }(),
+                        "Zeile 2 (Spalte 1): "},
+            DoctypeCase{"EbcdicSeenByTheParser", kEbcdicDoctype, ""},
+            DoctypeCase{"DataBlockFromAnEntity",
+                        "<!DOCTYPE DatenTeil [<!ENTITY b '" + ticketOf("T") + "'>]><DatenTeil>&b;</DatenTeil>"})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == Entry::Eds ? "Eds_" : "Nds_") + std::get<1>(info.param).name;
+    });
 
 // ---- Exceptions out of the data model and the metadata ----
 

@@ -3,6 +3,12 @@
 // Shared pieces of the reader tests: a small data-type metadata with a few
 // fields of this data type, a fixture that resets the stand-in host, and
 // helpers to read the logged warnings and the fields of a block.
+//
+// Every input that the tests read goes through checkInput: whatever the
+// input, the data part's offsets lie inside it. With the environment
+// variable RAVO_FUZZ_SEED_DIR set, each input is also written to that
+// directory (named by its MD5 digest), which gives the fuzzing targets their
+// seeds (scripts/gen-fuzz-seeds.sh).
 
 #include <gtest/gtest.h>
 
@@ -26,6 +32,7 @@
 #include "ravo/host/StandInHost.h"
 #include "rules-runtime/meta/MetaEntity.h"
 #include "testing/FakeMetadata.h"
+#include "util/Md5.h"
 
 namespace reader_test {
 
@@ -93,6 +100,30 @@ inline std::string readTestFile(const std::string& relative) {
     return buf.str();
 }
 
+// Writes the input to RAVO_FUZZ_SEED_DIR when that is set.
+inline void recordSeed(const std::string& input) {
+    const char* dir = std::getenv("RAVO_FUZZ_SEED_DIR");
+    if (dir == nullptr || *dir == 0) return;
+    ravo::digest::MD5 md5;
+    const std::uint8_t* digest =
+        md5.digest(reinterpret_cast<const std::uint8_t*>(input.data()), 0, static_cast<std::uint32_t>(input.size()));
+    static const char* const kHex = "0123456789abcdef";
+    std::string name;
+    for (int i = 0; i < 16; ++i) {
+        name += kHex[digest[i] >> 4];
+        name += kHex[digest[i] & 0xF];
+    }
+    std::ofstream out(std::string(dir) + "/" + name, std::ios::binary);
+    out << input;
+}
+
+// The data part's offsets as the reader recorded them lie inside the input.
+inline void checkInput(const std::string& input, const ravo::zal2::ErklaerungssteuerReader& reader) {
+    recordSeed(input);
+    EXPECT_LE(reader.getDataPartStart(), input.size()) << "data part starts behind the input";
+    EXPECT_LE(reader.getDataPartEnd(), input.size()) << "data part ends behind the input";
+}
+
 // Logger available with every level, no lines, no recorded calls, default
 // host profile; restored afterwards.
 class ReaderFixture : public model_test::HostFixture {
@@ -103,7 +134,9 @@ protected:
         block = std::make_unique<ravo::zal2::ZALErklDaten>();
         reader = std::make_unique<ravo::zal2::ErklaerungssteuerReader>(nullptr);
         ravo::host::hostLogger().clear();
-        return reader->readErklXmlDaten(*block, mode, xml, &meta);
+        const std::uint32_t code = reader->readErklXmlDaten(*block, mode, xml, &meta);
+        checkInput(xml, *reader);
+        return code;
     }
 
     FakeDatenart meta;

@@ -293,7 +293,8 @@ TEST(TranscodeTest, ToUtf8RefusesUnpairedSurrogatesInEveryMode) {
             transcodeToUtf8(text, c.units.size(), utf8, 1);
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Fehler beim Transkodieren von Unicode: \"" + c.message + "\" Fehlercode: 0");
+            EXPECT_EQ(std::string(e.what()),
+                      "Fehler beim Transkodieren von Unicode: \"" + c.message + "\" Fehlercode: 0");
         }
     }
 }
