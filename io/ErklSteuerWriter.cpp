@@ -18,6 +18,7 @@
 #include "util/Convert.h"
 #include "util/Logger.h"
 #include "util/RavoDate.h"
+#include "util/Utf8Validation.h"
 #include "util/XmlStreamWriter.h"
 
 namespace ravo::zal2 {
@@ -32,6 +33,31 @@ using kavrelrules_54_0::MetaDatenartKeys;
 using kavrelrules_54_0::MetaFeldKeys;
 
 constexpr std::int32_t kProgressStageWrite = 20;
+
+// A value that the data block cannot carry: a character that XML 1.0 does
+// not allow (a control character, U+FFFE, U+FFFF) or bytes that are not
+// UTF-8. Written as it stands, it would make the block ill-formed.
+class NichtDarstellbaresZeichen : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The value unchanged; NichtDarstellbaresZeichen naming what holds it when
+// the data block cannot carry it.
+const std::string& darstellbar(const std::string& value, const std::string& what) {
+    const std::size_t pos = util::findNonXmlCharacter(value);
+    if (pos != util::kWellFormed) {
+        throw NichtDarstellbaresZeichen(what + " enthält an Byte " + util::toText(static_cast<std::uint64_t>(pos)) +
+                                        " ein Zeichen, das in XML 1.0 nicht dargestellt werden kann");
+    }
+    return value;
+}
+
+std::string elementText(const std::string& element) { return "Das Element " + element; }
+
+std::string attributText(const std::string& element, const std::string& attribut) {
+    return "Das Attribut " + attribut + " von " + element;
+}
 
 // A text property; the empty text when the entity holds no value for it.
 std::string textOrEmpty(const boost::any& value) {
@@ -109,7 +135,12 @@ util::HostStatusCode ErklSteuerWriter::writeNutzdatenXml(plugin2::iface::IHostCo
     xml.writeStartElementNs(ns, "Nutzdatenblock");
     // A block of another type throws std::bad_cast.
     const auto& block = dynamic_cast<const ZALErklDaten&>(*liste->atConst(0));
-    writer.writeNutzdatenHeader(block);
+    try {
+        writer.writeNutzdatenHeader(block);
+    } catch (const NichtDarstellbaresZeichen& e) {
+        util::writeLog(util::loglevel::kError, std::string("Fehler beim Schreiben der NDS-XML: ") + e.what());
+        return util::status::RAVO_IO_FEHLER;
+    }
     xml.writeStartElement("Nutzdaten");
     const util::HostStatusCode code = writer.writeJahressteuererklaerung(block);
     if (code != util::status::RAVO_OK) {
@@ -123,27 +154,27 @@ util::HostStatusCode ErklSteuerWriter::writeNutzdatenXml(plugin2::iface::IHostCo
 void ErklSteuerWriter::writeNutzdatenHeader(const ZALErklDaten& block) {
     const std::string& ns = getErklaerungNamespace();
     xml_.writeStartElementNs(ns, "NutzdatenHeader");
-    xml_.writeAttribute("version", block.getNutzdatenHeaderVersion());
-    xml_.writeTextElementNs(ns, "NutzdatenTicket", block.getNutzdatenTicket());
+    writeAttribute("NutzdatenHeader", "version", block.getNutzdatenHeaderVersion());
+    writeTextElement("NutzdatenTicket", block.getNutzdatenTicket());
 
     xml_.writeStartElementNs(ns, "Empfaenger");
-    xml_.writeAttribute("id", block.getEmpfaengerId());
-    xml_.writeCharacters(block.getEmpfaenger());
+    writeAttribute("Empfaenger", "id", block.getEmpfaengerId());
+    xml_.writeCharacters(darstellbar(block.getEmpfaenger(), elementText("Empfaenger")));
     xml_.writeEndElement();
 
     if (!block.getProduktName().empty() || !block.getProduktVersion().empty()) {
         xml_.writeStartElementNs(ns, "Hersteller");
-        xml_.writeOptionalTextElementNs(ns, "ProduktName", block.getProduktName());
-        xml_.writeOptionalTextElementNs(ns, "ProduktVersion", block.getProduktVersion());
+        writeOptionalTextElement("ProduktName", block.getProduktName());
+        writeOptionalTextElement("ProduktVersion", block.getProduktVersion());
         xml_.writeEndElement();
     }
-    xml_.writeOptionalTextElementNs(ns, "DatenLieferant", block.getDatenLieferant());
+    writeOptionalTextElement("DatenLieferant", block.getDatenLieferant());
 
     const std::vector<std::string>& infos = block.getZusatzInfos();
     if (!infos.empty()) {
         xml_.writeStartElementNs(ns, "Zusatz");
         for (const std::string& info : infos) {
-            xml_.writeTextElementNs(ns, "Info", info);
+            writeTextElement("Info", info);
         }
         xml_.writeEndElement();
     }
@@ -167,21 +198,21 @@ util::HostStatusCode ErklSteuerWriter::writeJahressteuererklaerung(const ZALErkl
 void ErklSteuerWriter::writeVorsatz(const ZALErklDaten& block) {
     const std::string& ns = getErklaerungNamespace();
     xml_.writeStartElementNs(ns, "Vorsatz");
-    xml_.writeAttribute("ordNrArt", block.getOrdNrArt());
-    xml_.writeAttribute("unterfallart", block.getUnterfallart());
-    xml_.writeAttribute("vorgang", block.getVorgang());
+    writeAttribute("Vorsatz", "ordNrArt", block.getOrdNrArt());
+    writeAttribute("Vorsatz", "unterfallart", block.getUnterfallart());
+    writeAttribute("Vorsatz", "vorgang", block.getVorgang());
 
-    xml_.writeOptionalTextElementNs(ns, "StNr", block.getStNr());
-    xml_.writeOptionalTextElementNs(ns, "ID", block.getID());
-    xml_.writeOptionalTextElementNs(ns, "IDEhefrau", block.getIDEhefrau());
-    xml_.writeTextElementNs(ns, "Zeitraum", block.getZeitraum());
+    writeOptionalTextElement("StNr", block.getStNr());
+    writeOptionalTextElement("ID", block.getID());
+    writeOptionalTextElement("IDEhefrau", block.getIDEhefrau());
+    writeTextElement("Zeitraum", block.getZeitraum());
     writeErstellzeitpunkt(block);
-    xml_.writeTextElementNs(ns, "AbsName", block.getAbsName());
-    xml_.writeTextElementNs(ns, "AbsStr", block.getAbsStr());
-    xml_.writeTextElementNs(ns, "AbsPlz", block.getAbsPlz());
-    xml_.writeTextElementNs(ns, "AbsOrt", block.getAbsOrt());
-    xml_.writeTextElementNs(ns, "Copyright", block.getCopyright());
-    xml_.writeTextElementNs(ns, "TeleNummer", block.getTeleNummer());
+    writeTextElement("AbsName", block.getAbsName());
+    writeTextElement("AbsStr", block.getAbsStr());
+    writeTextElement("AbsPlz", block.getAbsPlz());
+    writeTextElement("AbsOrt", block.getAbsOrt());
+    writeTextElement("Copyright", block.getCopyright());
+    writeTextElement("TeleNummer", block.getTeleNummer());
     xml_.writeEndElement();
 }
 
@@ -194,6 +225,18 @@ void ErklSteuerWriter::writeErstellzeitpunkt(const ZALErklDaten& block) {
     const std::string& ns = getErklaerungNamespace();
     xml_.writeTextElementNs(ns, "Erstelldatum", zeitpunkt.SimpleDate::format("%Y%m%d"));
     xml_.writeTextElementNs(ns, "Erstellzeit", zeitpunkt.SimpleTime::format("%H%M%S"));
+}
+
+void ErklSteuerWriter::writeTextElement(const std::string& element, const std::string& text) {
+    xml_.writeTextElementNs(getErklaerungNamespace(), element, darstellbar(text, elementText(element)));
+}
+
+void ErklSteuerWriter::writeOptionalTextElement(const std::string& element, const std::string& text) {
+    xml_.writeOptionalTextElementNs(getErklaerungNamespace(), element, darstellbar(text, elementText(element)));
+}
+
+void ErklSteuerWriter::writeAttribute(const std::string& element, const std::string& name, const std::string& value) {
+    xml_.writeAttribute(name, darstellbar(value, attributText(element, name)));
 }
 
 ErklSteuerWriter::ContainerPositionen ErklSteuerWriter::buildContainerPositionen() const {
@@ -245,7 +288,7 @@ ErklSteuerWriter::VordruckMap ErklSteuerWriter::groupFelderByVordruck(const ZALE
         if (mapped != vordruckNamen_.end() && mapped->second.empty()) {
             continue;
         }
-        auto [gruppe, neu] = vordrucke.try_emplace(VordruckKey{usb, position, lfdNr});
+        auto [gruppe, neu] = vordrucke.try_emplace(VordruckKey{usb != kUsbNichtGesetzt, usb, position, lfdNr});
         if (neu) {
             gruppe->second.name = name;
         }
@@ -268,10 +311,10 @@ void ErklSteuerWriter::writeVordrucke(const ZALErklDaten& block) {
     for (const auto& [key, vordruck] : vordrucke) {
         reportProgress(progress.get(), i++, anzahl);
         xml_.writeStartElementNs(ns, "Vordruck");
-        xml_.writeAttribute("lfdNr", util::toText(std::get<2>(key)));
+        xml_.writeAttribute("lfdNr", util::toText(std::get<3>(key)));
         const auto mapped = vordruckNamen_.find(vordruck.name);
-        xml_.writeAttribute("name", mapped != vordruckNamen_.end() ? mapped->second : vordruck.name);
-        writeFelder(block, std::get<0>(key), vordruck.felder);
+        writeAttribute("Vordruck", "name", mapped != vordruckNamen_.end() ? mapped->second : vordruck.name);
+        writeFelder(block, std::get<1>(key), vordruck.felder);
         xml_.writeEndElement();
     }
     reportProgress(progress.get(), anzahl, anzahl);
@@ -290,16 +333,22 @@ void ErklSteuerWriter::writeFelder(const ZALErklDaten& block, std::int32_t usb,
             continue;
         }
 
+        const std::string feldText = "Feld " + formatKurzPfad(*id);
+        // Copies: the checked texts may be temporaries.
+        const std::string nr = darstellbar(getFeldname(*id), "Die Nummer von " + feldText);
+        const std::string wert = darstellbar(block.getWert(id), "Der Wert von " + feldText);
+        const std::string format = darstellbar(formatKennzeichen(feld), "Das Format von " + feldText);
+
         const bool mitUsb = usb != kUsbNichtGesetzt;
         if (mitUsb) {
             xml_.writeStartElementNs(ns, "Feld");
         } else {
             xml_.writeEmptyElementNs(ns, "Feld");
         }
-        xml_.writeAttribute("format", formatKennzeichen(feld));
+        xml_.writeAttribute("format", format);
         xml_.writeAttribute("index", indexText(id->getIndices()[1]));
-        xml_.writeAttribute("nr", getFeldname(*id));
-        xml_.writeAttribute("wert", block.getWert(id));
+        xml_.writeAttribute("nr", nr);
+        xml_.writeAttribute("wert", wert);
         if (mitUsb) {
             xml_.writeEmptyElementNs(ns, "Kz");
             xml_.writeAttribute("usb", usbText(usb));

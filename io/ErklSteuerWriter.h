@@ -45,9 +45,10 @@ public:
     // Writes the request's single declaration block and hands the text to
     // the request (setWrittenDataBlock). Returns 0 on success, 610001001
     // when the request holds no usable block list or not exactly one block,
-    // 610301001 when writing the declaration part failed (logged at level 4
-    // as "Fehler beim Schreiben der NDS-XML: " and the error's text); the
-    // request then receives nothing. A block that is not a ZALErklDaten
+    // 610301001 when writing the declaration part failed or a value holds a
+    // character that XML 1.0 cannot carry, wherever it stands (logged at
+    // level 4 as "Fehler beim Schreiben der NDS-XML: " and the error's text,
+    // which names the field or element); the request then receives nothing. A block that is not a ZALErklDaten
     // throws std::bad_cast. hostContext goes to the host's progress factory;
     // metadata and vordruckNamen are only read.
     [[nodiscard]] static util::HostStatusCode writeNutzdatenXml(plugin2::iface::IHostContext* hostContext,
@@ -56,9 +57,10 @@ public:
                                                   const VordruckNamenMap& vordruckNamen);
 
 private:
-    // Key of a form group: Usb, position of the form's container in the data
-    // type's container list, serial number (first index).
-    using VordruckKey = std::tuple<std::int32_t, std::uint64_t, std::int32_t>;
+    // Key of a form group: whether the Usb is set, so that every group
+    // without one comes first; the Usb; position of the form's container in
+    // the data type's container list; serial number (first index).
+    using VordruckKey = std::tuple<bool, std::int32_t, std::uint64_t, std::int32_t>;
     struct Vordruck {
         std::string name;
         std::vector<const kavrelrules_54_0::IIdentifier*> felder;
@@ -78,6 +80,12 @@ private:
     void writeVordrucke(const ZALErklDaten& block);
     void writeFelder(const ZALErklDaten& block, std::int32_t usb,
                      const std::vector<const kavrelrules_54_0::IIdentifier*>& felder);
+
+    // Text elements and attributes whose value is checked first: a value the
+    // data block cannot carry throws a runtime error naming the element.
+    void writeTextElement(const std::string& element, const std::string& text);
+    void writeOptionalTextElement(const std::string& element, const std::string& text);
+    void writeAttribute(const std::string& element, const std::string& name, const std::string& value);
 
     ContainerPositionen buildContainerPositionen() const;
     const kavrelrules_54_0::IMetaFeld& metaFeldOf(const kavrelrules_54_0::IIdentifier& id) const;

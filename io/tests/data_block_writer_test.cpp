@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "io/ErklSteuerWriter.h"
+#include "io/ErklaerungssteuerReader.h"
 #include "plugin/model/ZALErklDaten.h"
 #include "plugin/model/ZALIdentifier.h"
 #include "plugin/model/ZALNutzdatenListe.h"
@@ -356,14 +357,18 @@ TEST_F(DataBlockWriterTest, OrdersFormsByUsbThenContainerPositionThenSerialNumbe
     feld(*block, "/EUER/Allgemein/100001", {10, 1}, kOhneUsb, "e10");
     feld(*block, "/EUER/Allgemein/100001", {1, 1}, 2, "e1u2");
     feld(*block, "/EUER/Allgemein/100001", {1, 1}, 0, "e1u0");
+    // An input instance -2 is an instance: its group follows all groups
+    // without one, wherever its held value would sort.
+    feld(*block, "/EUER/Allgemein/100001", {3, 1}, ravo::zal2::kUsbEingabeMinusZwei, "e3um2");
     ASSERT_EQ(write(std::move(block)), 0u);
 
     EXPECT_THAT(linesStartingWith(written(), "<Vordruck"),
                 ElementsAre("<Vordruck lfdNr=\"10\" name=\"EUER\">", "<Vordruck lfdNr=\"9\" name=\"AVEUR\">",
-                            "<Vordruck lfdNr=\"10\" name=\"AVEUR\">", "<Vordruck lfdNr=\"1\" name=\"EUER\">",
-                            "<Vordruck lfdNr=\"1\" name=\"AVEUR\">", "<Vordruck lfdNr=\"1\" name=\"EUER\">"));
+                            "<Vordruck lfdNr=\"10\" name=\"AVEUR\">", "<Vordruck lfdNr=\"3\" name=\"EUER\">",
+                            "<Vordruck lfdNr=\"1\" name=\"EUER\">", "<Vordruck lfdNr=\"1\" name=\"AVEUR\">",
+                            "<Vordruck lfdNr=\"1\" name=\"EUER\">"));
     EXPECT_THAT(linesStartingWith(written(), "<Kz"),
-                ElementsAre("<Kz usb=\"0\"/>", "<Kz usb=\"1\"/>", "<Kz usb=\"2\"/>"));
+                ElementsAre("<Kz usb=\"-2\"/>", "<Kz usb=\"0\"/>", "<Kz usb=\"1\"/>", "<Kz usb=\"2\"/>"));
 }
 
 TEST_F(DataBlockWriterTest, ContainerPositionsComeFromTheMetadataList) {
@@ -434,14 +439,16 @@ TEST_F(DataBlockWriterTest, WritesIndexUsbAndFormatTexts) {
     feld(*block, "/EUER/Allgemein/100021", {1, 1}, ravo::zal2::kUsbEingabeMinusZwei, "g");
     ASSERT_EQ(write(std::move(block)), 0u);
 
+    // The group of the instance -2 has an instance, so it follows the group
+    // without one.
     EXPECT_THAT(linesStartingWith(written(), "<Feld"),
-                ElementsAre("<Feld format=\"N\" index=\"01\" nr=\"100021\" wert=\"g\">",
-                            "<Feld format=\"C\" index=\"-1\" nr=\"100010\" wert=\"c\"/>",
+                ElementsAre("<Feld format=\"C\" index=\"-1\" nr=\"100010\" wert=\"c\"/>",
                             "<Feld format=\"C\" index=\"00\" nr=\"100010\" wert=\"a\"/>",
                             "<Feld format=\"C\" index=\"05\" nr=\"100010\" wert=\"b\"/>",
                             "<Feld format=\"C\" index=\"123\" nr=\"100010\" wert=\"d\"/>",
                             "<Feld format=\"C\" index=\"01\" nr=\"100020\" wert=\"e\"/>",
-                            "<Feld format=\"N\" index=\"01\" nr=\"100021\" wert=\"f\"/>"));
+                            "<Feld format=\"N\" index=\"01\" nr=\"100021\" wert=\"f\"/>",
+                            "<Feld format=\"N\" index=\"01\" nr=\"100021\" wert=\"g\">"));
     EXPECT_THAT(linesStartingWith(written(), "<Kz"), ElementsAre("<Kz usb=\"-2\"/>"));
 }
 
@@ -537,8 +544,76 @@ INSTANTIATE_TEST_SUITE_P(
                         b.setErstelldatum(" \t");
                         b.setErstellzeit(" ");
                     },
-                    "Erstellzeit ist falsch und kann im ErklSteuerWriter nicht geparst werden"}),
+                    "Erstellzeit ist falsch und kann im ErklSteuerWriter nicht geparst werden"},
+        // A value that XML 1.0 cannot carry would make the block ill-formed,
+        // wherever it stands.
+        FailureCase{"ControlCharacterInAFieldValue",
+                    [](FakeDatenart&, ZALErklDaten& b) { feld(b, "/EUER/Allgemein/100010", {2, 3}, 4, "12\x01" "00"); },
+                    "Der Wert von Feld 100010/2.3@4 enthält an Byte 2 ein Zeichen, das in XML 1.0 nicht dargestellt "
+                    "werden kann"},
+        FailureCase{"NoCharacterInAFieldValue",
+                    [](FakeDatenart&, ZALErklDaten& b) {
+                        feld(b, "/EUER/Allgemein/100010", {1, 1}, kOhneUsb, "\xEF\xBF\xBF");
+                    },
+                    "Der Wert von Feld 100010/1.1 enthält an Byte 0 ein Zeichen, das in XML 1.0 nicht dargestellt "
+                    "werden kann"},
+        FailureCase{"IllFormedUtf8InAFieldValue",
+                    [](FakeDatenart&, ZALErklDaten& b) {
+                        feld(b, "/EUER/Allgemein/100010", {1, 1}, kOhneUsb, "12\xF7\xBE\xB6\xBE" "00");
+                    },
+                    "Der Wert von Feld 100010/1.1 enthält an Byte 2 ein Zeichen, das in XML 1.0 nicht dargestellt "
+                    "werden kann"},
+        FailureCase{"ControlCharacterInAHeaderText",
+                    [](FakeDatenart&, ZALErklDaten& b) { b.setNutzdatenTicket("T\x1F"); },
+                    "Das Element NutzdatenTicket enthält an Byte 1 ein Zeichen, das in XML 1.0 nicht dargestellt "
+                    "werden kann"},
+        FailureCase{"ControlCharacterInAHeaderAttribute",
+                    [](FakeDatenart&, ZALErklDaten& b) { b.setEmpfaengerId("\x0B"); },
+                    "Das Attribut id von Empfaenger enthält an Byte 0 ein Zeichen, das in XML 1.0 nicht dargestellt "
+                    "werden kann"},
+        FailureCase{"ControlCharacterInAZusatzInfo",
+                    [](FakeDatenart&, ZALErklDaten& b) { b.addZusatzInfo("\x7F ok, \x02 not"); },
+                    "Das Element Info enthält an Byte 6 ein Zeichen, das in XML 1.0 nicht dargestellt werden kann"},
+        FailureCase{"ControlCharacterInTheVorsatz",
+                    [](FakeDatenart&, ZALErklDaten& b) { b.setAbsName("M\xC3\xBCller\x1B"); },
+                    "Das Element AbsName enthält an Byte 7 ein Zeichen, das in XML 1.0 nicht dargestellt werden kann"},
+        FailureCase{"ControlCharacterInAVorsatzAttribute",
+                    [](FakeDatenart&, ZALErklDaten& b) { b.setVorgang("0\x081"); },
+                    "Das Attribut vorgang von Vorsatz enthält an Byte 1 ein Zeichen, das in XML 1.0 nicht dargestellt "
+                    "werden kann"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DataBlockWriterTest, TabsAndLineEndsAreCarried) {
+    auto block = makeFullBlock();
+    block->setAbsName("a\tb");
+    feld(*block, "/EUER/Allgemein/100010", {1, 1}, kOhneUsb, "x\r\ny");
+    ASSERT_EQ(write(std::move(block)), 0u);
+    EXPECT_THAT(linesStartingWith(written(), "<AbsName>"), ElementsAre("<AbsName>a\tb</AbsName>"));
+}
+
+// A value that an XML 1.1 input admits (a control character given as a
+// character reference) is read, and then refused when the block is written.
+TEST_F(DataBlockWriterTest, ControlCharacterReadFromAnXml11InputIsNotWritten) {
+    class Metadata : public meta_test::FakeDatenart {
+    public:
+        Metadata() { addFeld("100010", "/EUER/Allgemein/100010"); }
+    };
+    const Metadata readerMeta;
+    auto block = std::make_unique<ZALErklDaten>();
+    ravo::zal2::ErklaerungssteuerReader reader(nullptr);
+    const std::string xml =
+        "<?xml version=\"1.1\"?><Nutzdatenblock><Nutzdaten><Jahressteuererklaerung><Vorsatz><Erstelldatum>20170101"
+        "</Erstelldatum></Vorsatz><Feld nr=\"100010\" index=\"1\" lfdNr=\"1\" wert=\"12&#x1;00\"/>"
+        "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock>";
+    ASSERT_EQ(reader.readErklXmlDaten(*block, 0, xml, &readerMeta), 0u) << reader.getErrorText();
+    ravo::host::hostLogger().clear();
+
+    EXPECT_EQ(write(std::move(block)), 610301001u);
+    EXPECT_FALSE(request_.writtenDataBlock.has_value());
+    EXPECT_THAT(loggedLines(),
+                ElementsAre(Logged{4, "Fehler beim Schreiben der NDS-XML: Der Wert von Feld 100010/1.1 enthält an Byte "
+                                      "2 ein Zeichen, das in XML 1.0 nicht dargestellt werden kann"}));
+}
 
 TEST_F(DataBlockWriterTest, WithoutMetadataWritingFailsWithIoError) {
     meta_.reset();
