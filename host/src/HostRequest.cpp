@@ -1,5 +1,7 @@
 #include "ravo/host/HostRequest.h"
 
+#include <cstdio>
+
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/StandInHost.h"
 
@@ -199,10 +201,12 @@ bool TaxNumberService::isTaxOfficeKnown(std::int32_t number) {
     const std::string key = std::to_string(number);
     return activeProfile().taxOffices.count(key) != 0;
 }
-void TaxNumberService::getLandCode(const std::string& landNumber, std::string& result) {
-    recordCall("TaxNumberService.getLandCode(" + landNumber + ")");
+void TaxNumberService::getLandCode(std::int32_t landNumber, std::string& result) {
+    recordCall("TaxNumberService.getLandCode(" + std::to_string(landNumber) + ")");
+    char key[16];
+    std::snprintf(key, sizeof key, "%02d", static_cast<int>(landNumber));
     const auto& l = activeProfile().laender;
-    const auto it = l.find(landNumber);
+    const auto it = l.find(key);
     result = it == l.end() ? std::string() : it->second;
 }
 std::unique_ptr<plugin2::iface::IHostFormatting> TaxNumberService::getFormatting(std::int32_t bundeslandnummer) {

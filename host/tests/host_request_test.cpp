@@ -61,9 +61,11 @@ TEST_F(HostRequest, TaxNumberServiceReferenceData) {
     EXPECT_FALSE(service.isLandCodeKnown("by"));
     EXPECT_FALSE(service.isLandCodeKnown("XX"));
     std::string code = "stale";
-    service.getLandCode("09", code);
+    service.getLandCode(9, code);
     EXPECT_EQ(code, "BY");
-    service.getLandCode("99", code);
+    service.getLandCode(11, code);
+    EXPECT_EQ(code, "BE");
+    service.getLandCode(99, code);
     EXPECT_EQ(code, "");
     // The default admits no tax office beyond a verifier's own set.
     EXPECT_FALSE(service.answerPassedOn(9198));

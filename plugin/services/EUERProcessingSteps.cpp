@@ -82,8 +82,11 @@ EUERProcessingSteps::EUERProcessingSteps(const kavrelrules_54_0::IKXValidator& v
 
     auto anreicherungen = std::make_unique<zal2::ErklProcessingSteps>(kAnreicherungenName);
     anreicherungen->addStep(std::make_unique<zal2::AnreichernTeleNummer>());
-    anreicherungen->addStep(std::make_unique<zal2::AnreichernDrucksteuernummer>(feldIdentifier("6000026", meta),
-                                                                                 feldIdentifier("6000027", meta)));
+    // The two look-ups run in this order: as arguments of one call their
+    // order would be the compiler's choice.
+    ZALIdentifier quelle = feldIdentifier("6000026", meta);
+    ZALIdentifier ziel = feldIdentifier("6000027", meta);
+    anreicherungen->addStep(std::make_unique<zal2::AnreichernDrucksteuernummer>(std::move(quelle), std::move(ziel)));
     anreicherungen->addStep(
         std::make_unique<zal2::AnreichernErklOrdnungsbegriff>(std::make_unique<EUEROrdnungsmerkmal>(meta)));
     anreicherungen->addStep(std::make_unique<zal2::AnreichernESt1A>(meta));

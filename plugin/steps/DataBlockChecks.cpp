@@ -125,7 +125,9 @@ HostStatusCode CheckEingefuegtKennzeichen::run(plugin2::iface::IProcessingObject
                                              "nicht korrekt aufgebaut.");
                 continue;
             }
-            const std::string mark = boost::any_cast<std::string>(feld->getWert("EingefuegtKennzeichen"));
+            // A field whose metadata holds no mark is unmarked.
+            const boost::any& markValue = feld->getWert("EingefuegtKennzeichen");
+            const std::string mark = markValue.empty() ? std::string() : boost::any_cast<std::string>(markValue);
             if (mark == "J" || mark == "P") {
                 util::writeLog(kError, "Nutzdaten enthalten das Feld \"" + name +
                                            "\" mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\"");

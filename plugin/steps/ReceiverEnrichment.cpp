@@ -1,6 +1,6 @@
 #include "plugin/steps/ReceiverEnrichment.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 #include "plugin/model/ZALDaten.h"
@@ -12,17 +12,6 @@
 #include "util/StatusCodes.h"
 
 namespace ravo::zal2 {
-
-namespace {
-
-// The host takes the Land number as a two-digit text ("09" for 9).
-std::string landNumberText(std::int32_t number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", static_cast<int>(number));
-    return text;
-}
-
-}  // namespace
 
 AnreichernEmpfaenger::AnreichernEmpfaenger() = default;
 
@@ -47,7 +36,7 @@ HostStatusCode AnreichernEmpfaenger::run(plugin2::iface::IRequest& request, Proc
         const std::int32_t landNumber = util::parseIntOrDefault(empfaenger.substr(0, 2), 0);
         std::string landCode;
         if (plugin2::iface::ITaxNumberService* service = context.getTaxNumberService()) {
-            service->getLandCode(landNumberText(landNumber), landCode);
+            service->getLandCode(landNumber, landCode);
         }
         record->setReceiverText(landCode);
     } else {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "util/Convert.h"
+
 namespace ravo::zal2 {
 
 // ---------------------------------------------------------------------------
@@ -93,7 +95,8 @@ const kavrelrules_54_0::IPruefziffernverfahrenDefinition* DefdatenSteuernummerIm
 }
 
 std::string& DefdatenSteuernummerImpl::getLaenderkuerzel(const std::string& landesnummer, std::string& result) const {
-    service().getLandCode(landesnummer, result);
+    // The host takes the Land number as a number; a text that is none asks for 0.
+    service().getLandCode(util::parseIntOrDefault(landesnummer, 0), result);
     return result;
 }
 

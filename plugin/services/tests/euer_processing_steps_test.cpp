@@ -2,6 +2,8 @@
 
 #include <boost/any.hpp>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -341,6 +343,18 @@ TEST_F(EuerTreeTest, AFieldTheMetadataDoesNotKnowFailsTheConstruction) {
             EXPECT_NE(std::string(e.what()).find("\"" + key + "\""), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(EuerTreeTest, FieldsAreResolvedInTheOrderOfTheTree) {
+    const auto tree = build(singleBlockInfo);
+    // The source of the print tax number (6000026) before its target (6000027).
+    const std::vector<std::string> expected = {"MetaFeld:6000021", "MetaFeld:Bundesfinanzamtsnummer",
+                                               "MetaFeld:6000026", "MetaFeld:6000027"};
+    std::vector<std::string> asked;
+    for (const std::string& query : meta.asked) {
+        if (std::find(expected.begin(), expected.end(), query) != expected.end()) asked.push_back(query);
+    }
+    EXPECT_EQ(asked, expected);
 }
 
 // ---------------------------------------------------------------------------

@@ -291,6 +291,17 @@ TEST_F(EingefuegtKennzeichen, MetadataErrorEndsTheCheck) {
                                           "Metadatenschnittstelle."}}));
 }
 
+TEST_F(EingefuegtKennzeichen, FieldWithoutAMarkIsUnmarked) {
+    // The field knows the key but holds no value under it.
+    FakeFeld ohneWert;
+    meta.addFeld("/A/ohneWert", &ohneWert);
+    EXPECT_EQ(runWith({"/A/ohneWert"}), OK);
+    EXPECT_TRUE(loggedLines().empty());
+    // The fields around it are checked as ever.
+    EXPECT_EQ(runWith({"/A/J1", "/A/ohneWert", "/A/P1"}), UNERWARTETE_ELEMENTE);
+    EXPECT_EQ(loggedLines(), (std::vector<Line>{markLine("/A/J1"), markLine("/A/P1")}));
+}
+
 TEST_F(EingefuegtKennzeichen, MarkOfAnotherTypePassesToTheCaller) {
     FakeFeld zahl;
     zahl.set("EingefuegtKennzeichen", 1);

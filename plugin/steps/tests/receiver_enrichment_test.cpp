@@ -94,14 +94,15 @@ TEST_P(ReceiverEnrichmentCases, WritesReceiverAsLandCode) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReceiverEnrichmentCases,
     ::testing::Values(
-        // A tax-office number: the host gives the Land code of its first two digits.
+        // A tax-office number: the host gives the Land code of its first two
+        // digits, which it takes as a number.
         EmpfaengerCase{"F", "2613", "HE", {"TaxNumberService.getLandCode(26)"}},
-        EmpfaengerCase{"F", "9", "BY", {"TaxNumberService.getLandCode(09)"}},
-        EmpfaengerCase{"F", "0912", "BY", {"TaxNumberService.getLandCode(09)"}},
+        EmpfaengerCase{"F", "9", "BY", {"TaxNumberService.getLandCode(9)"}},
+        EmpfaengerCase{"F", "0912", "BY", {"TaxNumberService.getLandCode(9)"}},
         // Not beginning with digits (the text is not trimmed): Land number 0.
-        EmpfaengerCase{"F", "XY12", "NULL", {"TaxNumberService.getLandCode(00)"}},
-        EmpfaengerCase{"F", " 2613", "NULL", {"TaxNumberService.getLandCode(00)"}},
-        EmpfaengerCase{"F", "", "NULL", {"TaxNumberService.getLandCode(00)"}},
+        EmpfaengerCase{"F", "XY12", "NULL", {"TaxNumberService.getLandCode(0)"}},
+        EmpfaengerCase{"F", " 2613", "NULL", {"TaxNumberService.getLandCode(0)"}},
+        EmpfaengerCase{"F", "", "NULL", {"TaxNumberService.getLandCode(0)"}},
         // A Land number the host does not know gives the empty code, which is written.
         EmpfaengerCase{"F", "9999", "", {"TaxNumberService.getLandCode(99)"}},
         // Any other id: the text unchanged; the host is not asked.

@@ -67,7 +67,7 @@ public:
     std::map<std::int32_t, Method> methods;
     std::map<std::int32_t, TextPaarListe> patterns;
     std::set<std::int32_t> known, admitted;
-    std::map<std::string, std::string> landCodes;
+    std::map<std::int32_t, std::string> landCodes;
     std::set<std::string> knownCodes;
     std::vector<std::string> asked;
 
@@ -76,8 +76,8 @@ public:
         asked.push_back("13:" + std::to_string(n));
         return known.count(n) != 0;
     }
-    void getLandCode(const std::string& landNumber, std::string& result) override {
-        asked.push_back("15:" + landNumber);
+    void getLandCode(std::int32_t landNumber, std::string& result) override {
+        asked.push_back("15:" + std::to_string(landNumber));
         const auto it = landCodes.find(landNumber);
         result = it == landCodes.end() ? "" : it->second;
     }
@@ -121,7 +121,7 @@ protected:
         service.patterns[28] = {{"28.*0000.*", "c"}};
         service.known = {9198, 2801};
         service.admitted = {9116};
-        service.landCodes = {{"09", "BY"}};
+        service.landCodes = {{9, "BY"}};
         service.knownCodes = {"BY", "BW"};
     }
 
@@ -229,7 +229,9 @@ TEST_F(DefdatenSteuernummer, LandCodeIsWrittenIntoTheCallersResult) {
     EXPECT_EQ(result, "BY");
     ref.getLaenderkuerzel("99", result);
     EXPECT_EQ(result, "");
-    EXPECT_EQ(service.asked, (std::vector<std::string>{"15:09", "15:99"}));
+    // The host takes the number; a text that is none asks for 0.
+    ref.getLaenderkuerzel("BY", result);
+    EXPECT_EQ(service.asked, (std::vector<std::string>{"15:9", "15:99", "15:0"}));
 }
 
 TEST_F(DefdatenSteuernummer, MissingHostRecordIsAnErrorAndKeepsTheLastRecord) {

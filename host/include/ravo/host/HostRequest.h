@@ -119,7 +119,8 @@ class RAVO_HOST_API TaxNumberService : public plugin2::iface::ITaxNumberService 
 public:
     std::uint32_t printTaxNumber(const std::string& taxNumber, std::string& printText) override;
     bool isTaxOfficeKnown(std::int32_t federalTaxOfficeNumber) override;
-    void getLandCode(const std::string& landNumber, std::string& result) override;
+    // The profile's "laender" key of the number: two digits ("09" for 9).
+    void getLandCode(std::int32_t landNumber, std::string& result) override;
     std::unique_ptr<plugin2::iface::IHostFormatting> getFormatting(std::int32_t bundeslandnummer) override;
     std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> getCheckDigitMethod(std::int32_t bundeslandnummer,
                                                                                std::int32_t taxOfficeNumber,

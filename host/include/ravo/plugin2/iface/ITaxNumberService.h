@@ -41,8 +41,9 @@ public:
     virtual std::uint32_t printTaxNumber(const std::string& taxNumber, std::string& printText) = 0;  // 1
     // Whether the four-digit tax office exists.
     virtual bool isTaxOfficeKnown(std::int32_t federalTaxOfficeNumber) = 0;  // 13
-    // The Land code of a Land number, written into result (empty when unknown).
-    virtual void getLandCode(const std::string& landNumber, std::string& result) = 0;  // 15
+    // The Land code of a two-digit Land number (9 for Bavaria), written into
+    // result (empty when unknown).
+    virtual void getLandCode(std::int32_t landNumber, std::string& result) = 0;  // 15
     // The layout for a Bundeslandnummer; the caller owns the record.
     virtual std::unique_ptr<IHostFormatting> getFormatting(std::int32_t bundeslandnummer) = 0;  // 17
     // The check-digit method for a Bundeslandnummer, tax office (-1 when not
