@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 # a normal build (warnings are errors) and a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# UndefinedBehaviorSanitizer, where any report fails the run; last, each
+# fuzzing target runs for a short time (scripts/run-fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -18,3 +19,6 @@ echo "== sanitizer build"
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+echo "== fuzzing"
+bash scripts/run-fuzz.sh 30

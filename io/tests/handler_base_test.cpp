@@ -417,6 +417,7 @@ TEST_P(BothForms, WithoutMetadataAFieldCannotBeNamed) {
     block = std::make_unique<ravo::zal2::ZALErklDaten>();
     reader = std::make_unique<ravo::zal2::ErklaerungssteuerReader>(nullptr);
     EXPECT_EQ(reader->readErklXmlDaten(*block, mode, declaration(""), nullptr), 0u) << reader->getErrorText();
+    checkInput(declaration(""), *reader);
     EXPECT_EQ(reader->readErklXmlDaten(*block, mode, declaration(feld(mode, "6000026", "1", "1", "5")), nullptr),
               RAVO_IO_PARSE_FEHLER);
     EXPECT_EQ(reader->getErrorText(),

@@ -229,6 +229,7 @@ TEST_F(ReaderEntry, WithoutProgressReporterReadingIsTheSame) {
     ErklaerungssteuerReader r(nullptr);  // the stand-in's factory gives no reporter without a context
     ravo::host::clearRecordedCalls();
     ASSERT_EQ(r.readEds(request, &meta), 0u) << r.getErrorText();
+    checkInput(request.inputXml, r);
     EXPECT_THAT(callsStartingWith("Progress."), IsEmpty());
     EXPECT_EQ(feldwerte(onlyBlock(request)).size(), 3u);
 }
