@@ -11,7 +11,10 @@ out=fuzz/seeds/reader
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-for t in build/bin/io_*_test; do
+# The test executables of the readers' test sources (none left over from
+# removed ones).
+for src in io/tests/*_test.cpp; do
+    t="build/bin/io_$(basename "$src" .cpp)"
     RAVO_FUZZ_SEED_DIR="$tmp" RAVO_TEST_DATA="$PWD" "$t" --gtest_brief=1 > /dev/null
 done
 
