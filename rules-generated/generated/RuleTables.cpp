@@ -103,6 +103,10 @@ constexpr FieldRefSpec kRefs[] = {
     {"6007002", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_600642 (profit-lines.rules:9)
     {"6007202", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_600649 (company-share-disposals.rules:9)
+    {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6006902", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6006903", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_600576 (car-and-travel-costs.rules:29)
     {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6000901", -2, 2, {{1, 1}, {1, 1}}, true},
@@ -373,6 +377,236 @@ constexpr FieldRefSpec kRefs[] = {
     {"6007002", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007003", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007102", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607702 (asset-group-sums.rules:19)
+    {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007014", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607703 (asset-group-sums.rules:20)
+    {"6007017", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007016", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607705 (asset-group-sums.rules:21)
+    {"6007021", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007020", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607706 (asset-group-sums.rules:22)
+    {"6007023", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007022", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607707 (asset-group-sums.rules:23)
+    {"6007013", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007012", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607712 (asset-group-sums.rules:27)
+    {"6007035", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007034", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607713 (asset-group-sums.rules:28)
+    {"6007037", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007036", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607715 (asset-group-sums.rules:29)
+    {"6007041", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007040", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607716 (asset-group-sums.rules:30)
+    {"6007043", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007042", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607717 (asset-group-sums.rules:31)
+    {"6007033", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007032", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607718 (asset-group-sums.rules:32)
+    {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007038", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607722 (asset-group-sums.rules:36)
+    {"6007055", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007054", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607723 (asset-group-sums.rules:37)
+    {"6007057", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007056", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607725 (asset-group-sums.rules:38)
+    {"6007061", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007060", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607726 (asset-group-sums.rules:39)
+    {"6007063", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007062", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607727 (asset-group-sums.rules:40)
+    {"6007053", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007052", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607728 (asset-group-sums.rules:41)
+    {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007058", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607732 (asset-group-sums.rules:45)
+    {"6007115", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007114", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607733 (asset-group-sums.rules:46)
+    {"6007117", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007116", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607735 (asset-group-sums.rules:47)
+    {"6007121", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007120", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607736 (asset-group-sums.rules:48)
+    {"6007123", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007122", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607737 (asset-group-sums.rules:49)
+    {"6007113", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007112", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607742 (asset-group-sums.rules:53)
+    {"6007135", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007134", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607743 (asset-group-sums.rules:54)
+    {"6007137", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007136", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607745 (asset-group-sums.rules:55)
+    {"6007141", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007140", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607746 (asset-group-sums.rules:56)
+    {"6007143", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007142", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607747 (asset-group-sums.rules:57)
+    {"6007133", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007132", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607748 (asset-group-sums.rules:58)
+    {"6007139", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007138", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607772 (asset-group-sums.rules:62)
+    {"6007315", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007314", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607773 (asset-group-sums.rules:63)
+    {"6007317", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007316", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607774 (asset-group-sums.rules:64)
+    {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007318", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607776 (asset-group-sums.rules:65)
+    {"6007323", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007322", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607777 (asset-group-sums.rules:66)
+    {"6007325", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007324", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607778 (asset-group-sums.rules:67)
+    {"6007313", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007312", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607779 (asset-group-sums.rules:68)
+    {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007320", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607782 (asset-group-sums.rules:72)
+    {"6007335", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007334", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607783 (asset-group-sums.rules:73)
+    {"6007337", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007336", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607784 (asset-group-sums.rules:74)
+    {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007338", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607786 (asset-group-sums.rules:75)
+    {"6007343", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007342", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607787 (asset-group-sums.rules:76)
+    {"6007345", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007344", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607788 (asset-group-sums.rules:77)
+    {"6007333", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007332", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607789 (asset-group-sums.rules:78)
+    {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007340", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607792 (asset-group-sums.rules:82)
+    {"6007355", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007354", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607793 (asset-group-sums.rules:83)
+    {"6007357", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007356", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607794 (asset-group-sums.rules:84)
+    {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007358", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607796 (asset-group-sums.rules:85)
+    {"6007363", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007362", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607797 (asset-group-sums.rules:86)
+    {"6007365", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007364", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607798 (asset-group-sums.rules:87)
+    {"6007353", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007352", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607799 (asset-group-sums.rules:88)
+    {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007360", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607802 (asset-group-sums.rules:92)
+    {"6007415", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007414", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607803 (asset-group-sums.rules:93)
+    {"6007417", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007416", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607804 (asset-group-sums.rules:94)
+    {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007420", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607805 (asset-group-sums.rules:95)
+    {"6007423", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007422", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607807 (asset-group-sums.rules:96)
+    {"6007413", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007412", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607808 (asset-group-sums.rules:100)
+    {"6007393", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007384", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607809 (asset-group-sums.rules:101)
+    {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007385", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607810 (asset-group-sums.rules:102)
+    {"6007395", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007386", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607812 (asset-group-sums.rules:106)
+    {"6007435", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007434", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607813 (asset-group-sums.rules:107)
+    {"6007437", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007436", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607814 (asset-group-sums.rules:108)
+    {"6007441", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007440", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607815 (asset-group-sums.rules:109)
+    {"6007443", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007442", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607816 (asset-group-sums.rules:110)
+    {"6007433", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007432", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607822 (asset-group-sums.rules:114)
+    {"6007515", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007514", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607823 (asset-group-sums.rules:115)
+    {"6007517", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007516", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607824 (asset-group-sums.rules:116)
+    {"6007519", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007518", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607825 (asset-group-sums.rules:117)
+    {"6007513", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007512", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607834 (asset-totals.rules:20)
+    {"6007371", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607837 (asset-totals.rules:21)
+    {"6007372", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607840 (asset-totals.rules:22)
+    {"6007071", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607862 (asset-group-sums.rules:121)
+    {"6007224", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007245", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607864 (asset-group-sums.rules:122)
+    {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007246", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607866 (asset-group-sums.rules:123)
+    {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007247", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607868 (asset-group-sums.rules:124)
+    {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007248", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607870 (asset-group-sums.rules:125)
+    {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007249", -2, 2, {{1, 1}, {1, 99}}, true},
+    // Euer_607872 (asset-group-sums.rules:126)
+    {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007250", -2, 2, {{1, 1}, {1, 99}}, true},
 };
 
 constexpr Span kRefLists[] = {
@@ -407,25 +641,24 @@ constexpr Span kRefLists[] = {
     {73, 1},
     {74, 1},
     {75, 2},
-    {77, 6},
-    {83, 2},
-    {85, 1},
+    {77, 1},
+    {78, 2},
+    {80, 6},
     {86, 2},
-    {88, 6},
-    {94, 2},
-    {96, 1},
-    {97, 1},
-    {98, 1},
+    {88, 1},
+    {89, 2},
+    {91, 6},
+    {97, 2},
     {99, 1},
     {100, 1},
     {101, 1},
     {102, 1},
-    {103, 3},
-    {106, 1},
-    {107, 2},
+    {103, 1},
+    {104, 1},
+    {105, 1},
+    {106, 3},
     {109, 1},
-    {110, 1},
-    {111, 1},
+    {110, 2},
     {112, 1},
     {113, 1},
     {114, 1},
@@ -439,10 +672,10 @@ constexpr Span kRefLists[] = {
     {122, 1},
     {123, 1},
     {124, 1},
-    {125, 2},
+    {125, 1},
+    {126, 1},
     {127, 1},
-    {128, 1},
-    {129, 1},
+    {128, 2},
     {130, 1},
     {131, 1},
     {132, 1},
@@ -451,44 +684,272 @@ constexpr Span kRefLists[] = {
     {135, 1},
     {136, 1},
     {137, 1},
-    {138, 10},
-    {148, 1},
-    {149, 10},
-    {159, 10},
-    {169, 2},
-    {171, 1},
-    {172, 1},
-    {173, 1},
-    {174, 3},
-    {177, 1},
-    {178, 3},
+    {138, 1},
+    {139, 1},
+    {140, 1},
+    {141, 10},
+    {151, 1},
+    {152, 10},
+    {162, 10},
+    {172, 2},
+    {174, 1},
+    {175, 1},
+    {176, 1},
+    {177, 3},
+    {180, 1},
     {181, 3},
-    {184, 1},
-    {185, 42},
-    {227, 1},
-    {228, 42},
-    {270, 27},
-    {297, 13},
-    {310, 1},
-    {311, 2},
-    {313, 2},
-    {315, 1},
-    {316, 3},
-    {319, 2},
-    {321, 3},
-    {324, 2},
-    {326, 1},
-    {327, 9},
-    {336, 2},
-    {338, 6},
-    {344, 1},
-    {345, 1},
-    {346, 1},
+    {184, 3},
+    {187, 1},
+    {188, 42},
+    {230, 1},
+    {231, 42},
+    {273, 27},
+    {300, 13},
+    {313, 1},
+    {314, 2},
+    {316, 2},
+    {318, 1},
+    {319, 3},
+    {322, 2},
+    {324, 3},
+    {327, 2},
+    {329, 1},
+    {330, 9},
+    {339, 2},
+    {341, 6},
     {347, 1},
     {348, 1},
-    {349, 3},
-    {352, 2},
-    {354, 3},
+    {349, 1},
+    {350, 1},
+    {351, 1},
+    {352, 3},
+    {355, 2},
+    {357, 3},
+    {360, 1},
+    {361, 1},
+    {362, 1},
+    {363, 1},
+    {364, 1},
+    {365, 1},
+    {366, 1},
+    {367, 1},
+    {368, 1},
+    {369, 1},
+    {370, 1},
+    {371, 1},
+    {372, 1},
+    {373, 1},
+    {374, 1},
+    {375, 1},
+    {376, 1},
+    {377, 1},
+    {378, 1},
+    {379, 1},
+    {380, 1},
+    {381, 1},
+    {382, 1},
+    {383, 1},
+    {384, 1},
+    {385, 1},
+    {386, 1},
+    {387, 1},
+    {388, 1},
+    {389, 1},
+    {390, 1},
+    {391, 1},
+    {392, 1},
+    {393, 1},
+    {394, 1},
+    {395, 1},
+    {396, 1},
+    {397, 1},
+    {398, 1},
+    {399, 1},
+    {400, 1},
+    {401, 1},
+    {402, 1},
+    {403, 1},
+    {404, 1},
+    {405, 1},
+    {406, 1},
+    {407, 1},
+    {408, 1},
+    {409, 1},
+    {410, 1},
+    {411, 1},
+    {412, 1},
+    {413, 1},
+    {414, 1},
+    {415, 1},
+    {416, 1},
+    {417, 1},
+    {418, 1},
+    {419, 1},
+    {420, 1},
+    {421, 1},
+    {422, 1},
+    {423, 1},
+    {424, 1},
+    {425, 1},
+    {426, 1},
+    {427, 1},
+    {428, 1},
+    {429, 1},
+    {430, 1},
+    {431, 1},
+    {432, 1},
+    {433, 1},
+    {434, 1},
+    {435, 1},
+    {436, 1},
+    {437, 1},
+    {438, 1},
+    {439, 1},
+    {440, 1},
+    {441, 1},
+    {442, 1},
+    {443, 1},
+    {444, 1},
+    {445, 1},
+    {446, 1},
+    {447, 1},
+    {448, 1},
+    {449, 1},
+    {450, 1},
+    {451, 1},
+    {452, 1},
+    {453, 1},
+    {454, 1},
+    {455, 1},
+    {456, 1},
+    {457, 1},
+    {458, 1},
+    {459, 1},
+    {460, 1},
+    {461, 1},
+    {462, 1},
+    {463, 1},
+    {464, 1},
+    {465, 1},
+    {466, 1},
+    {467, 1},
+    {468, 1},
+    {469, 1},
+    {470, 1},
+    {471, 1},
+    {472, 1},
+    {473, 1},
+    {474, 1},
+    {475, 1},
+    {476, 1},
+    {477, 1},
+    {478, 1},
+    {479, 1},
+    {480, 1},
+    {481, 1},
+    {482, 1},
+    {483, 1},
+    {484, 1},
+    {485, 1},
+    {486, 1},
+    {487, 1},
+    {488, 1},
+    {489, 1},
+    {490, 1},
+    {491, 1},
+    {492, 1},
+    {493, 1},
+    {494, 1},
+    {495, 1},
+    {496, 1},
+    {497, 1},
+    {498, 1},
+    {499, 1},
+    {500, 1},
+    {501, 1},
+    {502, 1},
+    {503, 1},
+    {504, 1},
+    {505, 1},
+    {506, 1},
+    {507, 1},
+    {508, 1},
+    {509, 1},
+    {510, 1},
+    {511, 1},
+    {512, 1},
+    {513, 1},
+    {514, 1},
+    {515, 1},
+    {516, 1},
+    {517, 1},
+    {518, 1},
+    {519, 1},
+    {520, 1},
+    {521, 1},
+    {522, 1},
+    {523, 1},
+    {524, 1},
+    {525, 1},
+    {526, 1},
+    {527, 1},
+    {528, 1},
+    {529, 1},
+    {530, 1},
+    {531, 1},
+    {532, 1},
+    {533, 1},
+    {534, 1},
+    {535, 1},
+    {536, 1},
+    {537, 1},
+    {538, 1},
+    {539, 1},
+    {540, 1},
+    {541, 1},
+    {542, 1},
+    {543, 1},
+    {544, 1},
+    {545, 1},
+    {546, 1},
+    {547, 1},
+    {548, 1},
+    {549, 1},
+    {550, 1},
+    {551, 1},
+    {552, 1},
+    {553, 1},
+    {554, 1},
+    {555, 1},
+    {556, 1},
+    {557, 1},
+    {558, 1},
+    {559, 3},
+    {562, 3},
+    {565, 1},
+    {566, 3},
+    {569, 3},
+    {572, 1},
+    {573, 2},
+    {575, 2},
+    {577, 1},
+    {578, 1},
+    {579, 1},
+    {580, 1},
+    {581, 1},
+    {582, 1},
+    {583, 1},
+    {584, 1},
+    {585, 1},
+    {586, 1},
+    {587, 1},
+    {588, 1},
+    {589, 1},
+    {590, 1},
+    {591, 1},
+    {592, 1},
+    {593, 1},
+    {594, 1},
 };
 
 constexpr uint32_t kRefListItems[] = {
@@ -497,24 +958,39 @@ constexpr uint32_t kRefListItems[] = {
     23, 24, 25, 26, 30, 31, 32, 34, 35, 36, 37, 38, 39, 40, 41, 42,
     43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
     59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74,
-    75, 76, 69, 70, 71, 77, 78, 79, 80, 81, 82, 83, 84, 85, 78, 79,
-    86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101,
-    102, 103, 104, 108, 110, 112, 114, 116, 118, 120, 122, 124, 125, 126, 127, 128,
+    75, 76, 77, 78, 79, 72, 73, 74, 80, 81, 82, 83, 84, 85, 86, 87,
+    88, 81, 82, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101,
+    102, 103, 104, 105, 106, 107, 111, 113, 115, 117, 119, 121, 123, 125, 127, 128,
     129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144,
-    145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 150,
-    151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166,
-    167, 168, 169, 170, 171, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179,
+    145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160,
+    161, 162, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166,
+    167, 168, 169, 170, 171, 172, 173, 174, 172, 173, 174, 175, 176, 177, 178, 179,
     180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195,
     196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211,
     212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227,
     228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243,
-    244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256, 257, 230, 231,
-    232, 233, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 246, 247,
-    248, 249, 250, 251, 252, 253, 254, 255, 257, 216, 217, 218, 219, 220, 221, 222,
-    223, 224, 225, 226, 227, 228, 258, 259, 260, 259, 260, 261, 262, 263, 264, 263,
-    264, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 276,
-    277, 278, 279, 280, 281, 282, 283, 284, 286, 287, 288, 289, 290, 291, 292, 293,
-    292, 293, 291, 292, 293,
+    244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256, 257, 258, 259,
+    260, 233, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 246, 247,
+    248, 249, 250, 251, 252, 253, 254, 255, 256, 257, 258, 260, 219, 220, 221, 222,
+    223, 224, 225, 226, 227, 228, 229, 230, 231, 261, 262, 263, 262, 263, 264, 265,
+    266, 267, 266, 267, 265, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 276,
+    277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 289, 290, 291, 292, 293,
+    294, 295, 296, 295, 296, 294, 295, 296, 297, 298, 298, 299, 300, 300, 301, 302,
+    302, 303, 304, 304, 305, 306, 306, 307, 308, 308, 309, 310, 310, 311, 312, 312,
+    313, 314, 314, 315, 316, 316, 317, 318, 318, 319, 320, 320, 321, 322, 322, 323,
+    324, 324, 325, 326, 326, 327, 328, 328, 329, 330, 330, 331, 332, 332, 333, 334,
+    334, 335, 336, 336, 337, 338, 338, 339, 340, 340, 341, 342, 342, 343, 344, 344,
+    345, 346, 346, 347, 348, 348, 349, 350, 350, 351, 352, 352, 353, 354, 354, 355,
+    356, 356, 357, 358, 358, 359, 360, 360, 361, 362, 362, 363, 364, 364, 365, 366,
+    366, 367, 368, 368, 369, 370, 370, 371, 372, 372, 373, 374, 374, 375, 376, 376,
+    377, 378, 378, 379, 380, 380, 381, 382, 382, 383, 384, 384, 385, 386, 386, 387,
+    388, 388, 389, 390, 390, 391, 392, 392, 393, 394, 394, 395, 396, 396, 397, 398,
+    398, 399, 400, 400, 401, 402, 402, 403, 404, 404, 405, 406, 406, 407, 408, 408,
+    409, 410, 410, 411, 412, 412, 413, 414, 414, 415, 416, 416, 417, 418, 418, 419,
+    420, 420, 421, 422, 422, 423, 424, 424, 425, 426, 426, 427, 428, 428, 429, 430,
+    431, 432, 430, 431, 432, 433, 434, 435, 436, 434, 435, 436, 437, 438, 439, 438,
+    439, 440, 441, 441, 442, 443, 443, 444, 445, 445, 446, 447, 447, 448, 449, 449,
+    450, 451, 451,
 };
 
 constexpr ExprNode kNodes[] = {
@@ -530,119 +1006,271 @@ constexpr ExprNode kNodes[] = {
     {.op = ExprOp::ReadNumber, .ref = 60},
     {.op = ExprOp::Literal, .text = "0"},
     {.op = ExprOp::ReadNumber, .ref = 62},
-    {.op = ExprOp::SumOverRepetitions, .list = 31},
-    {.op = ExprOp::SumOverRepetitions, .list = 32},
-    {.op = ExprOp::SumOverRepetitions, .list = 35},
-    {.op = ExprOp::SumOverRepetitions, .list = 36},
+    {.op = ExprOp::Literal, .text = "0"},
+    {.op = ExprOp::ReadNumber, .ref = 69},
+    {.op = ExprOp::SumOverRepetitions, .list = 33},
+    {.op = ExprOp::SumOverRepetitions, .list = 34},
+    {.op = ExprOp::SumOverRepetitions, .list = 37},
+    {.op = ExprOp::SumOverRepetitions, .list = 38},
     {.op = ExprOp::AssessmentYear},
-    {.op = ExprOp::Digits, .ref = 88, .from = 0, .to = 4},
-    {.op = ExprOp::ReadString, .ref = 89},
-    {.op = ExprOp::ReadString, .ref = 91},
-    {.op = ExprOp::ReadString, .ref = 96},
-    {.op = ExprOp::ReadDate, .ref = 99},
-    {.op = ExprOp::YearOf, .a = 21},
-    {.op = ExprOp::AssessmentYear},
-    {.op = ExprOp::ReadDate, .ref = 99},
-    {.op = ExprOp::YearOf, .a = 24},
-    {.op = ExprOp::Literal, .text = "1"},
-    {.op = ExprOp::Subtract, .a = 25, .b = 26},
-    {.op = ExprOp::AssessmentYear},
-    {.op = ExprOp::ReadDate, .ref = 101},
-    {.op = ExprOp::YearOf, .a = 29},
-    {.op = ExprOp::AssessmentYear},
-    {.op = ExprOp::ReadDate, .ref = 101},
-    {.op = ExprOp::YearOf, .a = 32},
-    {.op = ExprOp::AssessmentYear},
-    {.op = ExprOp::ReadDate, .ref = 101},
-    {.op = ExprOp::MonthOf, .a = 35},
-    {.op = ExprOp::ReadDate, .ref = 100},
-    {.op = ExprOp::MonthOf, .a = 37},
-    {.op = ExprOp::ReadDate, .ref = 101},
-    {.op = ExprOp::YearOf, .a = 39},
-    {.op = ExprOp::AssessmentYear},
-    {.op = ExprOp::ReadDate, .ref = 101},
-    {.op = ExprOp::MonthOf, .a = 42},
-    {.op = ExprOp::ReadDate, .ref = 100},
-    {.op = ExprOp::MonthOf, .a = 44},
-    {.op = ExprOp::ReadDate, .ref = 101},
-    {.op = ExprOp::DayOf, .a = 46},
-    {.op = ExprOp::ReadDate, .ref = 100},
-    {.op = ExprOp::DayOf, .a = 48},
+    {.op = ExprOp::Digits, .ref = 91, .from = 0, .to = 4},
+    {.op = ExprOp::ReadString, .ref = 92},
+    {.op = ExprOp::ReadString, .ref = 94},
+    {.op = ExprOp::ReadString, .ref = 99},
     {.op = ExprOp::ReadDate, .ref = 102},
+    {.op = ExprOp::YearOf, .a = 23},
+    {.op = ExprOp::AssessmentYear},
+    {.op = ExprOp::ReadDate, .ref = 102},
+    {.op = ExprOp::YearOf, .a = 26},
+    {.op = ExprOp::Literal, .text = "1"},
+    {.op = ExprOp::Subtract, .a = 27, .b = 28},
+    {.op = ExprOp::AssessmentYear},
+    {.op = ExprOp::ReadDate, .ref = 104},
+    {.op = ExprOp::YearOf, .a = 31},
+    {.op = ExprOp::AssessmentYear},
+    {.op = ExprOp::ReadDate, .ref = 104},
+    {.op = ExprOp::YearOf, .a = 34},
+    {.op = ExprOp::AssessmentYear},
+    {.op = ExprOp::ReadDate, .ref = 104},
+    {.op = ExprOp::MonthOf, .a = 37},
+    {.op = ExprOp::ReadDate, .ref = 103},
+    {.op = ExprOp::MonthOf, .a = 39},
+    {.op = ExprOp::ReadDate, .ref = 104},
+    {.op = ExprOp::YearOf, .a = 41},
+    {.op = ExprOp::AssessmentYear},
+    {.op = ExprOp::ReadDate, .ref = 104},
+    {.op = ExprOp::MonthOf, .a = 44},
+    {.op = ExprOp::ReadDate, .ref = 103},
+    {.op = ExprOp::MonthOf, .a = 46},
+    {.op = ExprOp::ReadDate, .ref = 104},
+    {.op = ExprOp::DayOf, .a = 48},
+    {.op = ExprOp::ReadDate, .ref = 103},
+    {.op = ExprOp::DayOf, .a = 50},
+    {.op = ExprOp::ReadDate, .ref = 105},
     {.op = ExprOp::CurrentDate},
-    {.op = ExprOp::ReadString, .ref = 105},
-    {.op = ExprOp::ReadString, .ref = 106},
+    {.op = ExprOp::ReadString, .ref = 108},
+    {.op = ExprOp::ReadString, .ref = 109},
     {.op = ExprOp::AssessmentYear},
     {.op = ExprOp::Literal, .text = "1"},
-    {.op = ExprOp::ReadDate, .ref = 129},
-    {.op = ExprOp::YearOf, .a = 56},
-    {.op = ExprOp::Subtract, .a = 57, .b = 55},
+    {.op = ExprOp::ReadDate, .ref = 132},
+    {.op = ExprOp::YearOf, .a = 58},
+    {.op = ExprOp::Subtract, .a = 59, .b = 57},
     {.op = ExprOp::Literal, .text = "0"},
-    {.op = ExprOp::ReadNumber, .ref = 130},
-    {.op = ExprOp::ReadNumber, .ref = 134},
-    {.op = ExprOp::Literal, .text = "0"},
+    {.op = ExprOp::ReadNumber, .ref = 133},
     {.op = ExprOp::ReadNumber, .ref = 137},
     {.op = ExprOp::Literal, .text = "0"},
-    {.op = ExprOp::ReadNumber, .ref = 137},
+    {.op = ExprOp::ReadNumber, .ref = 140},
+    {.op = ExprOp::Literal, .text = "0"},
+    {.op = ExprOp::ReadNumber, .ref = 140},
     {.op = ExprOp::Literal, .text = "0.07"},
-    {.op = ExprOp::Multiply, .a = 65, .b = 66},
+    {.op = ExprOp::Multiply, .a = 67, .b = 68},
     {.op = ExprOp::Literal, .text = "1"},
-    {.op = ExprOp::Subtract, .a = 67, .b = 68},
-    {.op = ExprOp::ReadNumber, .ref = 136},
-    {.op = ExprOp::ReadNumber, .ref = 138},
+    {.op = ExprOp::Subtract, .a = 69, .b = 70},
+    {.op = ExprOp::ReadNumber, .ref = 139},
+    {.op = ExprOp::ReadNumber, .ref = 141},
     {.op = ExprOp::Literal, .text = "0"},
-    {.op = ExprOp::SumOverRepetitions, .list = 78},
-    {.op = ExprOp::ReadNumber, .ref = 149},
-    {.op = ExprOp::ReadNumber, .ref = 162},
+    {.op = ExprOp::SumOverRepetitions, .list = 80},
+    {.op = ExprOp::ReadNumber, .ref = 152},
+    {.op = ExprOp::ReadNumber, .ref = 165},
     {.op = ExprOp::Literal, .text = "0"},
-    {.op = ExprOp::ReadNumber, .ref = 163},
-    {.op = ExprOp::ReadNumber, .ref = 162},
-    {.op = ExprOp::SumOverRepetitions, .list = 86},
-    {.op = ExprOp::ReadNumber, .ref = 168},
+    {.op = ExprOp::ReadNumber, .ref = 166},
+    {.op = ExprOp::ReadNumber, .ref = 165},
+    {.op = ExprOp::SumOverRepetitions, .list = 88},
+    {.op = ExprOp::ReadNumber, .ref = 171},
     {.op = ExprOp::Literal, .text = "0"},
-    {.op = ExprOp::ReadNumber, .ref = 172},
-    {.op = ExprOp::ReadNumber, .ref = 256},
-    {.op = ExprOp::SumOverRepetitions, .list = 91},
-    {.op = ExprOp::ReadNumber, .ref = 229},
-    {.op = ExprOp::SumOverRepetitions, .list = 92},
-    {.op = ExprOp::Subtract, .a = 86, .b = 85},
-    {.op = ExprOp::Add, .a = 87, .b = 84},
-    {.op = ExprOp::Subtract, .a = 88, .b = 83},
-    {.op = ExprOp::ReadNumber, .ref = 215},
-    {.op = ExprOp::SumOverRepetitions, .list = 95},
-    {.op = ExprOp::ReadNumber, .ref = 258},
-    {.op = ExprOp::SumOverRepetitions, .list = 99},
+    {.op = ExprOp::ReadNumber, .ref = 175},
+    {.op = ExprOp::ReadNumber, .ref = 259},
+    {.op = ExprOp::SumOverRepetitions, .list = 93},
+    {.op = ExprOp::ReadNumber, .ref = 232},
+    {.op = ExprOp::SumOverRepetitions, .list = 94},
+    {.op = ExprOp::Subtract, .a = 88, .b = 87},
+    {.op = ExprOp::Add, .a = 89, .b = 86},
+    {.op = ExprOp::Subtract, .a = 90, .b = 85},
+    {.op = ExprOp::ReadNumber, .ref = 218},
+    {.op = ExprOp::SumOverRepetitions, .list = 97},
     {.op = ExprOp::ReadNumber, .ref = 261},
+    {.op = ExprOp::SumOverRepetitions, .list = 101},
+    {.op = ExprOp::ReadNumber, .ref = 264},
+    {.op = ExprOp::ReadNumber, .ref = 279},
+    {.op = ExprOp::ReadNumber, .ref = 278},
+    {.op = ExprOp::ReadNumber, .ref = 277},
     {.op = ExprOp::ReadNumber, .ref = 276},
     {.op = ExprOp::ReadNumber, .ref = 275},
     {.op = ExprOp::ReadNumber, .ref = 274},
     {.op = ExprOp::ReadNumber, .ref = 273},
     {.op = ExprOp::ReadNumber, .ref = 272},
     {.op = ExprOp::ReadNumber, .ref = 271},
+    {.op = ExprOp::Subtract, .a = 105, .b = 104},
+    {.op = ExprOp::Add, .a = 106, .b = 103},
+    {.op = ExprOp::Add, .a = 107, .b = 102},
+    {.op = ExprOp::Add, .a = 108, .b = 101},
+    {.op = ExprOp::Add, .a = 109, .b = 100},
+    {.op = ExprOp::Subtract, .a = 110, .b = 99},
+    {.op = ExprOp::Add, .a = 111, .b = 98},
+    {.op = ExprOp::Add, .a = 112, .b = 97},
     {.op = ExprOp::ReadNumber, .ref = 270},
-    {.op = ExprOp::ReadNumber, .ref = 269},
-    {.op = ExprOp::ReadNumber, .ref = 268},
-    {.op = ExprOp::Subtract, .a = 103, .b = 102},
-    {.op = ExprOp::Add, .a = 104, .b = 101},
-    {.op = ExprOp::Add, .a = 105, .b = 100},
-    {.op = ExprOp::Add, .a = 106, .b = 99},
-    {.op = ExprOp::Add, .a = 107, .b = 98},
-    {.op = ExprOp::Subtract, .a = 108, .b = 97},
-    {.op = ExprOp::Add, .a = 109, .b = 96},
-    {.op = ExprOp::Add, .a = 110, .b = 95},
-    {.op = ExprOp::ReadNumber, .ref = 267},
-    {.op = ExprOp::ReadNumber, .ref = 285},
-    {.op = ExprOp::Literal, .text = "0"},
-    {.op = ExprOp::ReadNumber, .ref = 286},
-    {.op = ExprOp::Literal, .text = "0"},
-    {.op = ExprOp::ReadNumber, .ref = 287},
-    {.op = ExprOp::Literal, .text = "0"},
     {.op = ExprOp::ReadNumber, .ref = 288},
     {.op = ExprOp::Literal, .text = "0"},
     {.op = ExprOp::ReadNumber, .ref = 289},
     {.op = ExprOp::Literal, .text = "0"},
-    {.op = ExprOp::SumOverRepetitions, .list = 112},
     {.op = ExprOp::ReadNumber, .ref = 290},
+    {.op = ExprOp::Literal, .text = "0"},
+    {.op = ExprOp::ReadNumber, .ref = 291},
+    {.op = ExprOp::Literal, .text = "0"},
+    {.op = ExprOp::ReadNumber, .ref = 292},
+    {.op = ExprOp::Literal, .text = "0"},
+    {.op = ExprOp::SumOverRepetitions, .list = 114},
+    {.op = ExprOp::ReadNumber, .ref = 293},
+    {.op = ExprOp::SumOverRepetitions, .list = 117},
+    {.op = ExprOp::ReadNumber, .ref = 297},
+    {.op = ExprOp::SumOverRepetitions, .list = 120},
+    {.op = ExprOp::ReadNumber, .ref = 299},
+    {.op = ExprOp::SumOverRepetitions, .list = 123},
+    {.op = ExprOp::ReadNumber, .ref = 301},
+    {.op = ExprOp::SumOverRepetitions, .list = 126},
+    {.op = ExprOp::ReadNumber, .ref = 303},
+    {.op = ExprOp::SumOverRepetitions, .list = 129},
+    {.op = ExprOp::ReadNumber, .ref = 305},
+    {.op = ExprOp::SumOverRepetitions, .list = 132},
+    {.op = ExprOp::ReadNumber, .ref = 307},
+    {.op = ExprOp::SumOverRepetitions, .list = 135},
+    {.op = ExprOp::ReadNumber, .ref = 309},
+    {.op = ExprOp::SumOverRepetitions, .list = 138},
+    {.op = ExprOp::ReadNumber, .ref = 311},
+    {.op = ExprOp::SumOverRepetitions, .list = 141},
+    {.op = ExprOp::ReadNumber, .ref = 313},
+    {.op = ExprOp::SumOverRepetitions, .list = 144},
+    {.op = ExprOp::ReadNumber, .ref = 315},
+    {.op = ExprOp::SumOverRepetitions, .list = 147},
+    {.op = ExprOp::ReadNumber, .ref = 317},
+    {.op = ExprOp::SumOverRepetitions, .list = 150},
+    {.op = ExprOp::ReadNumber, .ref = 319},
+    {.op = ExprOp::SumOverRepetitions, .list = 153},
+    {.op = ExprOp::ReadNumber, .ref = 321},
+    {.op = ExprOp::SumOverRepetitions, .list = 156},
+    {.op = ExprOp::ReadNumber, .ref = 323},
+    {.op = ExprOp::SumOverRepetitions, .list = 159},
+    {.op = ExprOp::ReadNumber, .ref = 325},
+    {.op = ExprOp::SumOverRepetitions, .list = 162},
+    {.op = ExprOp::ReadNumber, .ref = 327},
+    {.op = ExprOp::SumOverRepetitions, .list = 165},
+    {.op = ExprOp::ReadNumber, .ref = 329},
+    {.op = ExprOp::SumOverRepetitions, .list = 168},
+    {.op = ExprOp::ReadNumber, .ref = 331},
+    {.op = ExprOp::SumOverRepetitions, .list = 171},
+    {.op = ExprOp::ReadNumber, .ref = 333},
+    {.op = ExprOp::SumOverRepetitions, .list = 174},
+    {.op = ExprOp::ReadNumber, .ref = 335},
+    {.op = ExprOp::SumOverRepetitions, .list = 177},
+    {.op = ExprOp::ReadNumber, .ref = 337},
+    {.op = ExprOp::SumOverRepetitions, .list = 180},
+    {.op = ExprOp::ReadNumber, .ref = 339},
+    {.op = ExprOp::SumOverRepetitions, .list = 183},
+    {.op = ExprOp::ReadNumber, .ref = 341},
+    {.op = ExprOp::SumOverRepetitions, .list = 186},
+    {.op = ExprOp::ReadNumber, .ref = 343},
+    {.op = ExprOp::SumOverRepetitions, .list = 189},
+    {.op = ExprOp::ReadNumber, .ref = 345},
+    {.op = ExprOp::SumOverRepetitions, .list = 192},
+    {.op = ExprOp::ReadNumber, .ref = 347},
+    {.op = ExprOp::SumOverRepetitions, .list = 195},
+    {.op = ExprOp::ReadNumber, .ref = 349},
+    {.op = ExprOp::SumOverRepetitions, .list = 198},
+    {.op = ExprOp::ReadNumber, .ref = 351},
+    {.op = ExprOp::SumOverRepetitions, .list = 201},
+    {.op = ExprOp::ReadNumber, .ref = 353},
+    {.op = ExprOp::SumOverRepetitions, .list = 204},
+    {.op = ExprOp::ReadNumber, .ref = 355},
+    {.op = ExprOp::SumOverRepetitions, .list = 207},
+    {.op = ExprOp::ReadNumber, .ref = 357},
+    {.op = ExprOp::SumOverRepetitions, .list = 210},
+    {.op = ExprOp::ReadNumber, .ref = 359},
+    {.op = ExprOp::SumOverRepetitions, .list = 213},
+    {.op = ExprOp::ReadNumber, .ref = 361},
+    {.op = ExprOp::SumOverRepetitions, .list = 216},
+    {.op = ExprOp::ReadNumber, .ref = 363},
+    {.op = ExprOp::SumOverRepetitions, .list = 219},
+    {.op = ExprOp::ReadNumber, .ref = 365},
+    {.op = ExprOp::SumOverRepetitions, .list = 222},
+    {.op = ExprOp::ReadNumber, .ref = 367},
+    {.op = ExprOp::SumOverRepetitions, .list = 225},
+    {.op = ExprOp::ReadNumber, .ref = 369},
+    {.op = ExprOp::SumOverRepetitions, .list = 228},
+    {.op = ExprOp::ReadNumber, .ref = 371},
+    {.op = ExprOp::SumOverRepetitions, .list = 231},
+    {.op = ExprOp::ReadNumber, .ref = 373},
+    {.op = ExprOp::SumOverRepetitions, .list = 234},
+    {.op = ExprOp::ReadNumber, .ref = 375},
+    {.op = ExprOp::SumOverRepetitions, .list = 237},
+    {.op = ExprOp::ReadNumber, .ref = 377},
+    {.op = ExprOp::SumOverRepetitions, .list = 240},
+    {.op = ExprOp::ReadNumber, .ref = 379},
+    {.op = ExprOp::SumOverRepetitions, .list = 243},
+    {.op = ExprOp::ReadNumber, .ref = 381},
+    {.op = ExprOp::SumOverRepetitions, .list = 246},
+    {.op = ExprOp::ReadNumber, .ref = 383},
+    {.op = ExprOp::SumOverRepetitions, .list = 249},
+    {.op = ExprOp::ReadNumber, .ref = 385},
+    {.op = ExprOp::SumOverRepetitions, .list = 252},
+    {.op = ExprOp::ReadNumber, .ref = 387},
+    {.op = ExprOp::SumOverRepetitions, .list = 255},
+    {.op = ExprOp::ReadNumber, .ref = 389},
+    {.op = ExprOp::SumOverRepetitions, .list = 258},
+    {.op = ExprOp::ReadNumber, .ref = 391},
+    {.op = ExprOp::SumOverRepetitions, .list = 261},
+    {.op = ExprOp::ReadNumber, .ref = 393},
+    {.op = ExprOp::SumOverRepetitions, .list = 264},
+    {.op = ExprOp::ReadNumber, .ref = 395},
+    {.op = ExprOp::SumOverRepetitions, .list = 267},
+    {.op = ExprOp::ReadNumber, .ref = 397},
+    {.op = ExprOp::SumOverRepetitions, .list = 270},
+    {.op = ExprOp::ReadNumber, .ref = 399},
+    {.op = ExprOp::SumOverRepetitions, .list = 273},
+    {.op = ExprOp::ReadNumber, .ref = 401},
+    {.op = ExprOp::SumOverRepetitions, .list = 276},
+    {.op = ExprOp::ReadNumber, .ref = 403},
+    {.op = ExprOp::SumOverRepetitions, .list = 279},
+    {.op = ExprOp::ReadNumber, .ref = 405},
+    {.op = ExprOp::SumOverRepetitions, .list = 282},
+    {.op = ExprOp::ReadNumber, .ref = 407},
+    {.op = ExprOp::SumOverRepetitions, .list = 285},
+    {.op = ExprOp::ReadNumber, .ref = 409},
+    {.op = ExprOp::SumOverRepetitions, .list = 288},
+    {.op = ExprOp::ReadNumber, .ref = 411},
+    {.op = ExprOp::SumOverRepetitions, .list = 291},
+    {.op = ExprOp::ReadNumber, .ref = 413},
+    {.op = ExprOp::SumOverRepetitions, .list = 294},
+    {.op = ExprOp::ReadNumber, .ref = 415},
+    {.op = ExprOp::SumOverRepetitions, .list = 297},
+    {.op = ExprOp::ReadNumber, .ref = 417},
+    {.op = ExprOp::SumOverRepetitions, .list = 300},
+    {.op = ExprOp::ReadNumber, .ref = 419},
+    {.op = ExprOp::SumOverRepetitions, .list = 303},
+    {.op = ExprOp::ReadNumber, .ref = 421},
+    {.op = ExprOp::SumOverRepetitions, .list = 306},
+    {.op = ExprOp::ReadNumber, .ref = 423},
+    {.op = ExprOp::SumOverRepetitions, .list = 309},
+    {.op = ExprOp::ReadNumber, .ref = 425},
+    {.op = ExprOp::SumOverRepetitions, .list = 312},
+    {.op = ExprOp::ReadNumber, .ref = 427},
+    {.op = ExprOp::SumOverRepetitions, .list = 315},
+    {.op = ExprOp::ReadNumber, .ref = 429},
+    {.op = ExprOp::SumOverRepetitions, .list = 318},
+    {.op = ExprOp::ReadNumber, .ref = 433},
+    {.op = ExprOp::SumOverRepetitions, .list = 321},
+    {.op = ExprOp::ReadNumber, .ref = 437},
+    {.op = ExprOp::SumOverRepetitions, .list = 324},
+    {.op = ExprOp::ReadNumber, .ref = 440},
+    {.op = ExprOp::SumOverRepetitions, .list = 327},
+    {.op = ExprOp::ReadNumber, .ref = 442},
+    {.op = ExprOp::SumOverRepetitions, .list = 330},
+    {.op = ExprOp::ReadNumber, .ref = 444},
+    {.op = ExprOp::SumOverRepetitions, .list = 333},
+    {.op = ExprOp::ReadNumber, .ref = 446},
+    {.op = ExprOp::SumOverRepetitions, .list = 336},
+    {.op = ExprOp::ReadNumber, .ref = 448},
+    {.op = ExprOp::SumOverRepetitions, .list = 339},
+    {.op = ExprOp::ReadNumber, .ref = 450},
 };
 
 constexpr StepTest kTests[] = {
@@ -690,129 +1318,357 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::NonePresent, .list = 26},  // profit-lines.rules:7
     {.kind = TestKind::NonePresent, .list = 27},  // profit-lines.rules:8
     {.kind = TestKind::NonePresent, .list = 28},  // profit-lines.rules:9
-    {.kind = TestKind::AllPresent, .list = 29},  // car-and-travel-costs.rules:30
-    {.kind = TestKind::AnyPresent, .list = 30},  // car-and-travel-costs.rules:31
-    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {12, 2}, .lhs = 13, .rhs = 12},  // car-and-travel-costs.rules:32
-    {.kind = TestKind::NonePresent, .list = 33},  // car-and-travel-costs.rules:40
-    {.kind = TestKind::AnyPresent, .list = 34},  // car-and-travel-costs.rules:41
-    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {14, 2}, .lhs = 15, .rhs = 14},  // car-and-travel-costs.rules:42
-    {.kind = TestKind::AllPresent, .list = 37},  // header-data.rules:21
-    {.kind = TestKind::AllPresent, .list = 38},  // header-data.rules:22
-    {.kind = TestKind::AllPresent, .list = 39},  // header-data.rules:27
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {16, 2}, .lhs = 17, .rhs = 16},  // header-data.rules:28
-    {.kind = TestKind::AllPresent, .list = 40},  // header-data.rules:32
-    {.kind = TestKind::CompareLiteral, .op = 3, .nodes = {18, 1}, .lhs = 18, .text = "S"},  // header-data.rules:33
-    {.kind = TestKind::NonePresent, .list = 41},  // header-data.rules:34
-    {.kind = TestKind::AllPresent, .list = 42},  // header-data.rules:39
-    {.kind = TestKind::CompareLiteral, .op = 3, .nodes = {19, 1}, .lhs = 19, .text = "O"},  // header-data.rules:40
-    {.kind = TestKind::AllPresent, .list = 43},  // header-data.rules:41
-    {.kind = TestKind::PartlyPresent, .list = 44},  // general-data.rules:19
-    {.kind = TestKind::AllPresent, .list = 45},  // general-data.rules:24
-    {.kind = TestKind::MatchesPattern, .op = 12, .nodes = {20, 1}, .lhs = 20, .text = "[0-9]{5}"},  // general-data.rules:25
-    {.kind = TestKind::PartlyPresent, .list = 46},  // business-year.rules:7
-    {.kind = TestKind::AllPresent, .list = 47},  // business-year.rules:12
-    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {21, 3}, .lhs = 22, .rhs = 23},  // business-year.rules:12
-    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {24, 5}, .lhs = 27, .rhs = 28},  // business-year.rules:13
-    {.kind = TestKind::AllPresent, .list = 48},  // business-year.rules:18
-    {.kind = TestKind::AllPresent, .list = 49},  // business-year.rules:19
-    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {29, 3}, .lhs = 30, .rhs = 31},  // business-year.rules:20
-    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {32, 3}, .lhs = 33, .rhs = 34},  // business-year.rules:21
-    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {35, 4}, .lhs = 36, .rhs = 38},  // business-year.rules:21
-    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {39, 3}, .lhs = 40, .rhs = 41},  // business-year.rules:22
-    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {42, 4}, .lhs = 43, .rhs = 45},  // business-year.rules:22
-    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {46, 4}, .lhs = 47, .rhs = 49},  // business-year.rules:23
-    {.kind = TestKind::AllPresent, .list = 50},  // business-year.rules:27
-    {.kind = TestKind::CompareDates, .op = 0, .nodes = {50, 2}, .lhs = 50, .rhs = 51},  // business-year.rules:28
-    {.kind = TestKind::AllPresent, .list = 51},  // required-entries.rules:13
-    {.kind = TestKind::NonePresent, .list = 52},  // required-entries.rules:14
-    {.kind = TestKind::CompareStrings, .op = 3, .nodes = {52, 2}, .lhs = 53, .rhs = 52},  // general-cross-checks.rules:32
-    {.kind = TestKind::InSet, .ref = 107, .set = 2},  // legal-form.rules:13
-    {.kind = TestKind::AllPresent, .list = 53},  // legal-form.rules:13
-    {.kind = TestKind::InSet, .ref = 109, .set = 2},  // legal-form.rules:14
-    {.kind = TestKind::AllPresent, .list = 54},  // legal-form.rules:14
-    {.kind = TestKind::InSet, .ref = 111, .set = 2},  // legal-form.rules:15
-    {.kind = TestKind::AllPresent, .list = 55},  // legal-form.rules:15
-    {.kind = TestKind::InSet, .ref = 113, .set = 2},  // legal-form.rules:16
-    {.kind = TestKind::AllPresent, .list = 56},  // legal-form.rules:16
-    {.kind = TestKind::InSet, .ref = 115, .set = 2},  // legal-form.rules:17
-    {.kind = TestKind::AllPresent, .list = 57},  // legal-form.rules:17
-    {.kind = TestKind::InSet, .ref = 117, .set = 2},  // legal-form.rules:18
-    {.kind = TestKind::AllPresent, .list = 58},  // legal-form.rules:18
-    {.kind = TestKind::InSet, .ref = 119, .set = 2},  // legal-form.rules:19
-    {.kind = TestKind::AllPresent, .list = 59},  // legal-form.rules:19
-    {.kind = TestKind::InSet, .ref = 121, .set = 3},  // legal-form.rules:20
-    {.kind = TestKind::AllPresent, .list = 60},  // legal-form.rules:20
-    {.kind = TestKind::InSet, .ref = 123, .set = 3},  // legal-form.rules:21
-    {.kind = TestKind::AllPresent, .list = 61},  // legal-form.rules:21
-    {.kind = TestKind::AllPresent, .list = 62},  // required-entries.rules:21
-    {.kind = TestKind::InSet, .ref = 125, .set = 0},  // required-entries.rules:22
-    {.kind = TestKind::NonePresent, .list = 63},  // required-entries.rules:23
-    {.kind = TestKind::AllPresent, .list = 64},  // general-cross-checks.rules:45
-    {.kind = TestKind::NotInSet, .ref = 128, .set = 0},  // general-cross-checks.rules:46
-    {.kind = TestKind::AllPresent, .list = 65},  // general-cross-checks.rules:47
-    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {54, 5}, .lhs = 58, .rhs = 54},  // general-cross-checks.rules:48
-    {.kind = TestKind::AllPresent, .list = 66},  // negative-depreciation.rules:16
-    {.kind = TestKind::AllPresent, .list = 67},  // negative-depreciation.rules:16
-    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {59, 2}, .lhs = 60, .rhs = 59},  // negative-depreciation.rules:16
-    {.kind = TestKind::NotInSet, .ref = 131, .set = 0},  // negative-depreciation.rules:16
-    {.kind = TestKind::AllPresent, .list = 68},  // operating-income.rules:10
-    {.kind = TestKind::NonePresent, .list = 69},  // operating-income.rules:11
-    {.kind = TestKind::AllPresent, .list = 70},  // operating-income.rules:23
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {61, 2}, .lhs = 61, .rhs = 62},  // operating-income.rules:24
-    {.kind = TestKind::NonePresent, .list = 71},  // operating-income.rules:25
-    {.kind = TestKind::AllPresent, .list = 72},  // operating-income.rules:30
-    {.kind = TestKind::AllPresent, .list = 73},  // operating-income.rules:31
-    {.kind = TestKind::CompareNumbers, .op = 4, .nodes = {63, 2}, .lhs = 63, .rhs = 64},  // operating-income.rules:32
-    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {65, 6}, .lhs = 70, .rhs = 69},  // operating-income.rules:33
-    {.kind = TestKind::AllPresent, .list = 74},  // operating-income.rules:42
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {71, 2}, .lhs = 71, .rhs = 72},  // operating-income.rules:43
-    {.kind = TestKind::NonePresent, .list = 75},  // operating-income.rules:44
-    {.kind = TestKind::AllPresent, .list = 76},  // operating-income.rules:48
-    {.kind = TestKind::AnyPresent, .list = 77},  // operating-income.rules:49
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {73, 2}, .lhs = 74, .rhs = 73},  // operating-income.rules:50
-    {.kind = TestKind::AllPresent, .list = 79},  // operating-income.rules:16
-    {.kind = TestKind::NotInSet, .ref = 161, .set = 0},  // operating-income.rules:17
-    {.kind = TestKind::AllPresent, .list = 80},  // flat-rate-and-7g.rules:7
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {75, 2}, .lhs = 75, .rhs = 76},  // flat-rate-and-7g.rules:8
-    {.kind = TestKind::AllPresent, .list = 81},  // flat-rate-and-7g.rules:9
-    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {77, 2}, .lhs = 78, .rhs = 77},  // flat-rate-and-7g.rules:10
-    {.kind = TestKind::AllPresent, .list = 82},  // flat-rate-and-7g.rules:15
-    {.kind = TestKind::NonePresent, .list = 83},  // flat-rate-and-7g.rules:16
-    {.kind = TestKind::AllPresent, .list = 84},  // flat-rate-and-7g.rules:21
-    {.kind = TestKind::AnyPresent, .list = 85},  // flat-rate-and-7g.rules:22
-    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {79, 2}, .lhs = 80, .rhs = 79},  // flat-rate-and-7g.rules:23
-    {.kind = TestKind::AllPresent, .list = 87},  // operating-expenses-sum.rules:26
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {81, 2}, .lhs = 82, .rhs = 81},  // operating-expenses-sum.rules:27
-    {.kind = TestKind::NonePresent, .list = 88},  // operating-expenses-sum.rules:28
-    {.kind = TestKind::AllPresent, .list = 89},  // operating-expenses-sum.rules:34
-    {.kind = TestKind::AnyPresent, .list = 90},  // operating-expenses-sum.rules:35
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {83, 8}, .lhs = 90, .rhs = 89},  // operating-expenses-sum.rules:38
-    {.kind = TestKind::AllPresent, .list = 93},  // profit-lines.rules:13
-    {.kind = TestKind::AnyPresent, .list = 94},  // profit-lines.rules:14
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {91, 2}, .lhs = 92, .rhs = 91},  // profit-lines.rules:15
-    {.kind = TestKind::AllPresent, .list = 96},  // profit-lines.rules:31
-    {.kind = TestKind::AnyPresent, .list = 97},  // profit-lines.rules:31
-    {.kind = TestKind::PartlyPresent, .list = 98},  // profit-lines.rules:31
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {93, 2}, .lhs = 94, .rhs = 93},  // profit-lines.rules:31
-    {.kind = TestKind::PartlyPresent, .list = 100},  // profit-lines.rules:37
-    {.kind = TestKind::AllPresent, .list = 101},  // profit-lines.rules:45
-    {.kind = TestKind::AnyPresent, .list = 102},  // profit-lines.rules:46
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {95, 18}, .lhs = 112, .rhs = 111},  // profit-lines.rules:51
-    {.kind = TestKind::AnyPresent, .list = 103},  // car-and-travel-costs.rules:13
-    {.kind = TestKind::NonePresent, .list = 104},  // car-and-travel-costs.rules:14
-    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {113, 2}, .lhs = 113, .rhs = 114},  // car-and-travel-costs.rules:21
-    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {115, 2}, .lhs = 115, .rhs = 116},  // car-and-travel-costs.rules:22
-    {.kind = TestKind::NonePresent, .list = 105},  // car-and-travel-costs.rules:22
-    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {117, 2}, .lhs = 117, .rhs = 118},  // car-and-travel-costs.rules:23
-    {.kind = TestKind::NonePresent, .list = 106},  // car-and-travel-costs.rules:23
-    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {119, 2}, .lhs = 119, .rhs = 120},  // car-and-travel-costs.rules:24
-    {.kind = TestKind::NonePresent, .list = 107},  // car-and-travel-costs.rules:24
-    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {121, 2}, .lhs = 121, .rhs = 122},  // car-and-travel-costs.rules:25
-    {.kind = TestKind::NonePresent, .list = 108},  // car-and-travel-costs.rules:25
-    {.kind = TestKind::AllPresent, .list = 109},  // profit-lines.rules:34
-    {.kind = TestKind::AnyPresent, .list = 110},  // profit-lines.rules:34
-    {.kind = TestKind::NonePresent, .list = 111},  // profit-lines.rules:34
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {123, 2}, .lhs = 124, .rhs = 123},  // profit-lines.rules:34
+    {.kind = TestKind::AllPresent, .list = 29},  // company-share-disposals.rules:10
+    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {12, 2}, .lhs = 13, .rhs = 12},  // company-share-disposals.rules:11
+    {.kind = TestKind::NonePresent, .list = 30},  // company-share-disposals.rules:12
+    {.kind = TestKind::AllPresent, .list = 31},  // car-and-travel-costs.rules:30
+    {.kind = TestKind::AnyPresent, .list = 32},  // car-and-travel-costs.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {14, 2}, .lhs = 15, .rhs = 14},  // car-and-travel-costs.rules:32
+    {.kind = TestKind::NonePresent, .list = 35},  // car-and-travel-costs.rules:40
+    {.kind = TestKind::AnyPresent, .list = 36},  // car-and-travel-costs.rules:41
+    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {16, 2}, .lhs = 17, .rhs = 16},  // car-and-travel-costs.rules:42
+    {.kind = TestKind::AllPresent, .list = 39},  // header-data.rules:21
+    {.kind = TestKind::AllPresent, .list = 40},  // header-data.rules:22
+    {.kind = TestKind::AllPresent, .list = 41},  // header-data.rules:27
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {18, 2}, .lhs = 19, .rhs = 18},  // header-data.rules:28
+    {.kind = TestKind::AllPresent, .list = 42},  // header-data.rules:32
+    {.kind = TestKind::CompareLiteral, .op = 3, .nodes = {20, 1}, .lhs = 20, .text = "S"},  // header-data.rules:33
+    {.kind = TestKind::NonePresent, .list = 43},  // header-data.rules:34
+    {.kind = TestKind::AllPresent, .list = 44},  // header-data.rules:39
+    {.kind = TestKind::CompareLiteral, .op = 3, .nodes = {21, 1}, .lhs = 21, .text = "O"},  // header-data.rules:40
+    {.kind = TestKind::AllPresent, .list = 45},  // header-data.rules:41
+    {.kind = TestKind::PartlyPresent, .list = 46},  // general-data.rules:19
+    {.kind = TestKind::AllPresent, .list = 47},  // general-data.rules:24
+    {.kind = TestKind::MatchesPattern, .op = 12, .nodes = {22, 1}, .lhs = 22, .text = "[0-9]{5}"},  // general-data.rules:25
+    {.kind = TestKind::PartlyPresent, .list = 48},  // business-year.rules:7
+    {.kind = TestKind::AllPresent, .list = 49},  // business-year.rules:12
+    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {23, 3}, .lhs = 24, .rhs = 25},  // business-year.rules:12
+    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {26, 5}, .lhs = 29, .rhs = 30},  // business-year.rules:13
+    {.kind = TestKind::AllPresent, .list = 50},  // business-year.rules:18
+    {.kind = TestKind::AllPresent, .list = 51},  // business-year.rules:19
+    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {31, 3}, .lhs = 32, .rhs = 33},  // business-year.rules:20
+    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {34, 3}, .lhs = 35, .rhs = 36},  // business-year.rules:21
+    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {37, 4}, .lhs = 38, .rhs = 40},  // business-year.rules:21
+    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {41, 3}, .lhs = 42, .rhs = 43},  // business-year.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {44, 4}, .lhs = 45, .rhs = 47},  // business-year.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {48, 4}, .lhs = 49, .rhs = 51},  // business-year.rules:23
+    {.kind = TestKind::AllPresent, .list = 52},  // business-year.rules:27
+    {.kind = TestKind::CompareDates, .op = 0, .nodes = {52, 2}, .lhs = 52, .rhs = 53},  // business-year.rules:28
+    {.kind = TestKind::AllPresent, .list = 53},  // required-entries.rules:13
+    {.kind = TestKind::NonePresent, .list = 54},  // required-entries.rules:14
+    {.kind = TestKind::CompareStrings, .op = 3, .nodes = {54, 2}, .lhs = 55, .rhs = 54},  // general-cross-checks.rules:32
+    {.kind = TestKind::InSet, .ref = 110, .set = 2},  // legal-form.rules:13
+    {.kind = TestKind::AllPresent, .list = 55},  // legal-form.rules:13
+    {.kind = TestKind::InSet, .ref = 112, .set = 2},  // legal-form.rules:14
+    {.kind = TestKind::AllPresent, .list = 56},  // legal-form.rules:14
+    {.kind = TestKind::InSet, .ref = 114, .set = 2},  // legal-form.rules:15
+    {.kind = TestKind::AllPresent, .list = 57},  // legal-form.rules:15
+    {.kind = TestKind::InSet, .ref = 116, .set = 2},  // legal-form.rules:16
+    {.kind = TestKind::AllPresent, .list = 58},  // legal-form.rules:16
+    {.kind = TestKind::InSet, .ref = 118, .set = 2},  // legal-form.rules:17
+    {.kind = TestKind::AllPresent, .list = 59},  // legal-form.rules:17
+    {.kind = TestKind::InSet, .ref = 120, .set = 2},  // legal-form.rules:18
+    {.kind = TestKind::AllPresent, .list = 60},  // legal-form.rules:18
+    {.kind = TestKind::InSet, .ref = 122, .set = 2},  // legal-form.rules:19
+    {.kind = TestKind::AllPresent, .list = 61},  // legal-form.rules:19
+    {.kind = TestKind::InSet, .ref = 124, .set = 3},  // legal-form.rules:20
+    {.kind = TestKind::AllPresent, .list = 62},  // legal-form.rules:20
+    {.kind = TestKind::InSet, .ref = 126, .set = 3},  // legal-form.rules:21
+    {.kind = TestKind::AllPresent, .list = 63},  // legal-form.rules:21
+    {.kind = TestKind::AllPresent, .list = 64},  // required-entries.rules:21
+    {.kind = TestKind::InSet, .ref = 128, .set = 0},  // required-entries.rules:22
+    {.kind = TestKind::NonePresent, .list = 65},  // required-entries.rules:23
+    {.kind = TestKind::AllPresent, .list = 66},  // general-cross-checks.rules:45
+    {.kind = TestKind::NotInSet, .ref = 131, .set = 0},  // general-cross-checks.rules:46
+    {.kind = TestKind::AllPresent, .list = 67},  // general-cross-checks.rules:47
+    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {56, 5}, .lhs = 60, .rhs = 56},  // general-cross-checks.rules:48
+    {.kind = TestKind::AllPresent, .list = 68},  // negative-depreciation.rules:16
+    {.kind = TestKind::AllPresent, .list = 69},  // negative-depreciation.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {61, 2}, .lhs = 62, .rhs = 61},  // negative-depreciation.rules:16
+    {.kind = TestKind::NotInSet, .ref = 134, .set = 0},  // negative-depreciation.rules:16
+    {.kind = TestKind::AllPresent, .list = 70},  // operating-income.rules:10
+    {.kind = TestKind::NonePresent, .list = 71},  // operating-income.rules:11
+    {.kind = TestKind::AllPresent, .list = 72},  // operating-income.rules:23
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {63, 2}, .lhs = 63, .rhs = 64},  // operating-income.rules:24
+    {.kind = TestKind::NonePresent, .list = 73},  // operating-income.rules:25
+    {.kind = TestKind::AllPresent, .list = 74},  // operating-income.rules:30
+    {.kind = TestKind::AllPresent, .list = 75},  // operating-income.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 4, .nodes = {65, 2}, .lhs = 65, .rhs = 66},  // operating-income.rules:32
+    {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {67, 6}, .lhs = 72, .rhs = 71},  // operating-income.rules:33
+    {.kind = TestKind::AllPresent, .list = 76},  // operating-income.rules:42
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {73, 2}, .lhs = 73, .rhs = 74},  // operating-income.rules:43
+    {.kind = TestKind::NonePresent, .list = 77},  // operating-income.rules:44
+    {.kind = TestKind::AllPresent, .list = 78},  // operating-income.rules:48
+    {.kind = TestKind::AnyPresent, .list = 79},  // operating-income.rules:49
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {75, 2}, .lhs = 76, .rhs = 75},  // operating-income.rules:50
+    {.kind = TestKind::AllPresent, .list = 81},  // operating-income.rules:16
+    {.kind = TestKind::NotInSet, .ref = 164, .set = 0},  // operating-income.rules:17
+    {.kind = TestKind::AllPresent, .list = 82},  // flat-rate-and-7g.rules:7
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {77, 2}, .lhs = 77, .rhs = 78},  // flat-rate-and-7g.rules:8
+    {.kind = TestKind::AllPresent, .list = 83},  // flat-rate-and-7g.rules:9
+    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {79, 2}, .lhs = 80, .rhs = 79},  // flat-rate-and-7g.rules:10
+    {.kind = TestKind::AllPresent, .list = 84},  // flat-rate-and-7g.rules:15
+    {.kind = TestKind::NonePresent, .list = 85},  // flat-rate-and-7g.rules:16
+    {.kind = TestKind::AllPresent, .list = 86},  // flat-rate-and-7g.rules:21
+    {.kind = TestKind::AnyPresent, .list = 87},  // flat-rate-and-7g.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {81, 2}, .lhs = 82, .rhs = 81},  // flat-rate-and-7g.rules:23
+    {.kind = TestKind::AllPresent, .list = 89},  // operating-expenses-sum.rules:26
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {83, 2}, .lhs = 84, .rhs = 83},  // operating-expenses-sum.rules:27
+    {.kind = TestKind::NonePresent, .list = 90},  // operating-expenses-sum.rules:28
+    {.kind = TestKind::AllPresent, .list = 91},  // operating-expenses-sum.rules:34
+    {.kind = TestKind::AnyPresent, .list = 92},  // operating-expenses-sum.rules:35
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {85, 8}, .lhs = 92, .rhs = 91},  // operating-expenses-sum.rules:38
+    {.kind = TestKind::AllPresent, .list = 95},  // profit-lines.rules:13
+    {.kind = TestKind::AnyPresent, .list = 96},  // profit-lines.rules:14
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {93, 2}, .lhs = 94, .rhs = 93},  // profit-lines.rules:15
+    {.kind = TestKind::AllPresent, .list = 98},  // profit-lines.rules:31
+    {.kind = TestKind::AnyPresent, .list = 99},  // profit-lines.rules:31
+    {.kind = TestKind::PartlyPresent, .list = 100},  // profit-lines.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {95, 2}, .lhs = 96, .rhs = 95},  // profit-lines.rules:31
+    {.kind = TestKind::PartlyPresent, .list = 102},  // profit-lines.rules:37
+    {.kind = TestKind::AllPresent, .list = 103},  // profit-lines.rules:45
+    {.kind = TestKind::AnyPresent, .list = 104},  // profit-lines.rules:46
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {97, 18}, .lhs = 114, .rhs = 113},  // profit-lines.rules:51
+    {.kind = TestKind::AnyPresent, .list = 105},  // car-and-travel-costs.rules:13
+    {.kind = TestKind::NonePresent, .list = 106},  // car-and-travel-costs.rules:14
+    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {115, 2}, .lhs = 115, .rhs = 116},  // car-and-travel-costs.rules:21
+    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {117, 2}, .lhs = 117, .rhs = 118},  // car-and-travel-costs.rules:22
+    {.kind = TestKind::NonePresent, .list = 107},  // car-and-travel-costs.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {119, 2}, .lhs = 119, .rhs = 120},  // car-and-travel-costs.rules:23
+    {.kind = TestKind::NonePresent, .list = 108},  // car-and-travel-costs.rules:23
+    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {121, 2}, .lhs = 121, .rhs = 122},  // car-and-travel-costs.rules:24
+    {.kind = TestKind::NonePresent, .list = 109},  // car-and-travel-costs.rules:24
+    {.kind = TestKind::CompareNumbers, .op = 3, .nodes = {123, 2}, .lhs = 123, .rhs = 124},  // car-and-travel-costs.rules:25
+    {.kind = TestKind::NonePresent, .list = 110},  // car-and-travel-costs.rules:25
+    {.kind = TestKind::AllPresent, .list = 111},  // profit-lines.rules:34
+    {.kind = TestKind::AnyPresent, .list = 112},  // profit-lines.rules:34
+    {.kind = TestKind::NonePresent, .list = 113},  // profit-lines.rules:34
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {125, 2}, .lhs = 126, .rhs = 125},  // profit-lines.rules:34
+    {.kind = TestKind::AllPresent, .list = 115},  // asset-group-sums.rules:19
+    {.kind = TestKind::AnyPresent, .list = 116},  // asset-group-sums.rules:19
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {127, 2}, .lhs = 128, .rhs = 127},  // asset-group-sums.rules:19
+    {.kind = TestKind::AllPresent, .list = 118},  // asset-group-sums.rules:20
+    {.kind = TestKind::AnyPresent, .list = 119},  // asset-group-sums.rules:20
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {129, 2}, .lhs = 130, .rhs = 129},  // asset-group-sums.rules:20
+    {.kind = TestKind::AllPresent, .list = 121},  // asset-group-sums.rules:21
+    {.kind = TestKind::AnyPresent, .list = 122},  // asset-group-sums.rules:21
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {131, 2}, .lhs = 132, .rhs = 131},  // asset-group-sums.rules:21
+    {.kind = TestKind::AllPresent, .list = 124},  // asset-group-sums.rules:22
+    {.kind = TestKind::AnyPresent, .list = 125},  // asset-group-sums.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {133, 2}, .lhs = 134, .rhs = 133},  // asset-group-sums.rules:22
+    {.kind = TestKind::AllPresent, .list = 127},  // asset-group-sums.rules:23
+    {.kind = TestKind::AnyPresent, .list = 128},  // asset-group-sums.rules:23
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {135, 2}, .lhs = 136, .rhs = 135},  // asset-group-sums.rules:23
+    {.kind = TestKind::AllPresent, .list = 130},  // asset-group-sums.rules:27
+    {.kind = TestKind::AnyPresent, .list = 131},  // asset-group-sums.rules:27
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {137, 2}, .lhs = 138, .rhs = 137},  // asset-group-sums.rules:27
+    {.kind = TestKind::AllPresent, .list = 133},  // asset-group-sums.rules:28
+    {.kind = TestKind::AnyPresent, .list = 134},  // asset-group-sums.rules:28
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {139, 2}, .lhs = 140, .rhs = 139},  // asset-group-sums.rules:28
+    {.kind = TestKind::AllPresent, .list = 136},  // asset-group-sums.rules:29
+    {.kind = TestKind::AnyPresent, .list = 137},  // asset-group-sums.rules:29
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {141, 2}, .lhs = 142, .rhs = 141},  // asset-group-sums.rules:29
+    {.kind = TestKind::AllPresent, .list = 139},  // asset-group-sums.rules:30
+    {.kind = TestKind::AnyPresent, .list = 140},  // asset-group-sums.rules:30
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {143, 2}, .lhs = 144, .rhs = 143},  // asset-group-sums.rules:30
+    {.kind = TestKind::AllPresent, .list = 142},  // asset-group-sums.rules:31
+    {.kind = TestKind::AnyPresent, .list = 143},  // asset-group-sums.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {145, 2}, .lhs = 146, .rhs = 145},  // asset-group-sums.rules:31
+    {.kind = TestKind::AllPresent, .list = 145},  // asset-group-sums.rules:32
+    {.kind = TestKind::AnyPresent, .list = 146},  // asset-group-sums.rules:32
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {147, 2}, .lhs = 148, .rhs = 147},  // asset-group-sums.rules:32
+    {.kind = TestKind::AllPresent, .list = 148},  // asset-group-sums.rules:36
+    {.kind = TestKind::AnyPresent, .list = 149},  // asset-group-sums.rules:36
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {149, 2}, .lhs = 150, .rhs = 149},  // asset-group-sums.rules:36
+    {.kind = TestKind::AllPresent, .list = 151},  // asset-group-sums.rules:37
+    {.kind = TestKind::AnyPresent, .list = 152},  // asset-group-sums.rules:37
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {151, 2}, .lhs = 152, .rhs = 151},  // asset-group-sums.rules:37
+    {.kind = TestKind::AllPresent, .list = 154},  // asset-group-sums.rules:38
+    {.kind = TestKind::AnyPresent, .list = 155},  // asset-group-sums.rules:38
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {153, 2}, .lhs = 154, .rhs = 153},  // asset-group-sums.rules:38
+    {.kind = TestKind::AllPresent, .list = 157},  // asset-group-sums.rules:39
+    {.kind = TestKind::AnyPresent, .list = 158},  // asset-group-sums.rules:39
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {155, 2}, .lhs = 156, .rhs = 155},  // asset-group-sums.rules:39
+    {.kind = TestKind::AllPresent, .list = 160},  // asset-group-sums.rules:40
+    {.kind = TestKind::AnyPresent, .list = 161},  // asset-group-sums.rules:40
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {157, 2}, .lhs = 158, .rhs = 157},  // asset-group-sums.rules:40
+    {.kind = TestKind::AllPresent, .list = 163},  // asset-group-sums.rules:41
+    {.kind = TestKind::AnyPresent, .list = 164},  // asset-group-sums.rules:41
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {159, 2}, .lhs = 160, .rhs = 159},  // asset-group-sums.rules:41
+    {.kind = TestKind::AllPresent, .list = 166},  // asset-group-sums.rules:45
+    {.kind = TestKind::AnyPresent, .list = 167},  // asset-group-sums.rules:45
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {161, 2}, .lhs = 162, .rhs = 161},  // asset-group-sums.rules:45
+    {.kind = TestKind::AllPresent, .list = 169},  // asset-group-sums.rules:46
+    {.kind = TestKind::AnyPresent, .list = 170},  // asset-group-sums.rules:46
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {163, 2}, .lhs = 164, .rhs = 163},  // asset-group-sums.rules:46
+    {.kind = TestKind::AllPresent, .list = 172},  // asset-group-sums.rules:47
+    {.kind = TestKind::AnyPresent, .list = 173},  // asset-group-sums.rules:47
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {165, 2}, .lhs = 166, .rhs = 165},  // asset-group-sums.rules:47
+    {.kind = TestKind::AllPresent, .list = 175},  // asset-group-sums.rules:48
+    {.kind = TestKind::AnyPresent, .list = 176},  // asset-group-sums.rules:48
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {167, 2}, .lhs = 168, .rhs = 167},  // asset-group-sums.rules:48
+    {.kind = TestKind::AllPresent, .list = 178},  // asset-group-sums.rules:49
+    {.kind = TestKind::AnyPresent, .list = 179},  // asset-group-sums.rules:49
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {169, 2}, .lhs = 170, .rhs = 169},  // asset-group-sums.rules:49
+    {.kind = TestKind::AllPresent, .list = 181},  // asset-group-sums.rules:53
+    {.kind = TestKind::AnyPresent, .list = 182},  // asset-group-sums.rules:53
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {171, 2}, .lhs = 172, .rhs = 171},  // asset-group-sums.rules:53
+    {.kind = TestKind::AllPresent, .list = 184},  // asset-group-sums.rules:54
+    {.kind = TestKind::AnyPresent, .list = 185},  // asset-group-sums.rules:54
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {173, 2}, .lhs = 174, .rhs = 173},  // asset-group-sums.rules:54
+    {.kind = TestKind::AllPresent, .list = 187},  // asset-group-sums.rules:55
+    {.kind = TestKind::AnyPresent, .list = 188},  // asset-group-sums.rules:55
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {175, 2}, .lhs = 176, .rhs = 175},  // asset-group-sums.rules:55
+    {.kind = TestKind::AllPresent, .list = 190},  // asset-group-sums.rules:56
+    {.kind = TestKind::AnyPresent, .list = 191},  // asset-group-sums.rules:56
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {177, 2}, .lhs = 178, .rhs = 177},  // asset-group-sums.rules:56
+    {.kind = TestKind::AllPresent, .list = 193},  // asset-group-sums.rules:57
+    {.kind = TestKind::AnyPresent, .list = 194},  // asset-group-sums.rules:57
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {179, 2}, .lhs = 180, .rhs = 179},  // asset-group-sums.rules:57
+    {.kind = TestKind::AllPresent, .list = 196},  // asset-group-sums.rules:58
+    {.kind = TestKind::AnyPresent, .list = 197},  // asset-group-sums.rules:58
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {181, 2}, .lhs = 182, .rhs = 181},  // asset-group-sums.rules:58
+    {.kind = TestKind::AllPresent, .list = 199},  // asset-group-sums.rules:62
+    {.kind = TestKind::AnyPresent, .list = 200},  // asset-group-sums.rules:62
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {183, 2}, .lhs = 184, .rhs = 183},  // asset-group-sums.rules:62
+    {.kind = TestKind::AllPresent, .list = 202},  // asset-group-sums.rules:63
+    {.kind = TestKind::AnyPresent, .list = 203},  // asset-group-sums.rules:63
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {185, 2}, .lhs = 186, .rhs = 185},  // asset-group-sums.rules:63
+    {.kind = TestKind::AllPresent, .list = 205},  // asset-group-sums.rules:64
+    {.kind = TestKind::AnyPresent, .list = 206},  // asset-group-sums.rules:64
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {187, 2}, .lhs = 188, .rhs = 187},  // asset-group-sums.rules:64
+    {.kind = TestKind::AllPresent, .list = 208},  // asset-group-sums.rules:65
+    {.kind = TestKind::AnyPresent, .list = 209},  // asset-group-sums.rules:65
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {189, 2}, .lhs = 190, .rhs = 189},  // asset-group-sums.rules:65
+    {.kind = TestKind::AllPresent, .list = 211},  // asset-group-sums.rules:66
+    {.kind = TestKind::AnyPresent, .list = 212},  // asset-group-sums.rules:66
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {191, 2}, .lhs = 192, .rhs = 191},  // asset-group-sums.rules:66
+    {.kind = TestKind::AllPresent, .list = 214},  // asset-group-sums.rules:67
+    {.kind = TestKind::AnyPresent, .list = 215},  // asset-group-sums.rules:67
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {193, 2}, .lhs = 194, .rhs = 193},  // asset-group-sums.rules:67
+    {.kind = TestKind::AllPresent, .list = 217},  // asset-group-sums.rules:68
+    {.kind = TestKind::AnyPresent, .list = 218},  // asset-group-sums.rules:68
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {195, 2}, .lhs = 196, .rhs = 195},  // asset-group-sums.rules:68
+    {.kind = TestKind::AllPresent, .list = 220},  // asset-group-sums.rules:72
+    {.kind = TestKind::AnyPresent, .list = 221},  // asset-group-sums.rules:72
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {197, 2}, .lhs = 198, .rhs = 197},  // asset-group-sums.rules:72
+    {.kind = TestKind::AllPresent, .list = 223},  // asset-group-sums.rules:73
+    {.kind = TestKind::AnyPresent, .list = 224},  // asset-group-sums.rules:73
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {199, 2}, .lhs = 200, .rhs = 199},  // asset-group-sums.rules:73
+    {.kind = TestKind::AllPresent, .list = 226},  // asset-group-sums.rules:74
+    {.kind = TestKind::AnyPresent, .list = 227},  // asset-group-sums.rules:74
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {201, 2}, .lhs = 202, .rhs = 201},  // asset-group-sums.rules:74
+    {.kind = TestKind::AllPresent, .list = 229},  // asset-group-sums.rules:75
+    {.kind = TestKind::AnyPresent, .list = 230},  // asset-group-sums.rules:75
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {203, 2}, .lhs = 204, .rhs = 203},  // asset-group-sums.rules:75
+    {.kind = TestKind::AllPresent, .list = 232},  // asset-group-sums.rules:76
+    {.kind = TestKind::AnyPresent, .list = 233},  // asset-group-sums.rules:76
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {205, 2}, .lhs = 206, .rhs = 205},  // asset-group-sums.rules:76
+    {.kind = TestKind::AllPresent, .list = 235},  // asset-group-sums.rules:77
+    {.kind = TestKind::AnyPresent, .list = 236},  // asset-group-sums.rules:77
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {207, 2}, .lhs = 208, .rhs = 207},  // asset-group-sums.rules:77
+    {.kind = TestKind::AllPresent, .list = 238},  // asset-group-sums.rules:78
+    {.kind = TestKind::AnyPresent, .list = 239},  // asset-group-sums.rules:78
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {209, 2}, .lhs = 210, .rhs = 209},  // asset-group-sums.rules:78
+    {.kind = TestKind::AllPresent, .list = 241},  // asset-group-sums.rules:82
+    {.kind = TestKind::AnyPresent, .list = 242},  // asset-group-sums.rules:82
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {211, 2}, .lhs = 212, .rhs = 211},  // asset-group-sums.rules:82
+    {.kind = TestKind::AllPresent, .list = 244},  // asset-group-sums.rules:83
+    {.kind = TestKind::AnyPresent, .list = 245},  // asset-group-sums.rules:83
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {213, 2}, .lhs = 214, .rhs = 213},  // asset-group-sums.rules:83
+    {.kind = TestKind::AllPresent, .list = 247},  // asset-group-sums.rules:84
+    {.kind = TestKind::AnyPresent, .list = 248},  // asset-group-sums.rules:84
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {215, 2}, .lhs = 216, .rhs = 215},  // asset-group-sums.rules:84
+    {.kind = TestKind::AllPresent, .list = 250},  // asset-group-sums.rules:85
+    {.kind = TestKind::AnyPresent, .list = 251},  // asset-group-sums.rules:85
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {217, 2}, .lhs = 218, .rhs = 217},  // asset-group-sums.rules:85
+    {.kind = TestKind::AllPresent, .list = 253},  // asset-group-sums.rules:86
+    {.kind = TestKind::AnyPresent, .list = 254},  // asset-group-sums.rules:86
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {219, 2}, .lhs = 220, .rhs = 219},  // asset-group-sums.rules:86
+    {.kind = TestKind::AllPresent, .list = 256},  // asset-group-sums.rules:87
+    {.kind = TestKind::AnyPresent, .list = 257},  // asset-group-sums.rules:87
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {221, 2}, .lhs = 222, .rhs = 221},  // asset-group-sums.rules:87
+    {.kind = TestKind::AllPresent, .list = 259},  // asset-group-sums.rules:88
+    {.kind = TestKind::AnyPresent, .list = 260},  // asset-group-sums.rules:88
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {223, 2}, .lhs = 224, .rhs = 223},  // asset-group-sums.rules:88
+    {.kind = TestKind::AllPresent, .list = 262},  // asset-group-sums.rules:92
+    {.kind = TestKind::AnyPresent, .list = 263},  // asset-group-sums.rules:92
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {225, 2}, .lhs = 226, .rhs = 225},  // asset-group-sums.rules:92
+    {.kind = TestKind::AllPresent, .list = 265},  // asset-group-sums.rules:93
+    {.kind = TestKind::AnyPresent, .list = 266},  // asset-group-sums.rules:93
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {227, 2}, .lhs = 228, .rhs = 227},  // asset-group-sums.rules:93
+    {.kind = TestKind::AllPresent, .list = 268},  // asset-group-sums.rules:94
+    {.kind = TestKind::AnyPresent, .list = 269},  // asset-group-sums.rules:94
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {229, 2}, .lhs = 230, .rhs = 229},  // asset-group-sums.rules:94
+    {.kind = TestKind::AllPresent, .list = 271},  // asset-group-sums.rules:95
+    {.kind = TestKind::AnyPresent, .list = 272},  // asset-group-sums.rules:95
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {231, 2}, .lhs = 232, .rhs = 231},  // asset-group-sums.rules:95
+    {.kind = TestKind::AllPresent, .list = 274},  // asset-group-sums.rules:96
+    {.kind = TestKind::AnyPresent, .list = 275},  // asset-group-sums.rules:96
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {233, 2}, .lhs = 234, .rhs = 233},  // asset-group-sums.rules:96
+    {.kind = TestKind::AllPresent, .list = 277},  // asset-group-sums.rules:100
+    {.kind = TestKind::AnyPresent, .list = 278},  // asset-group-sums.rules:100
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {235, 2}, .lhs = 236, .rhs = 235},  // asset-group-sums.rules:100
+    {.kind = TestKind::AllPresent, .list = 280},  // asset-group-sums.rules:101
+    {.kind = TestKind::AnyPresent, .list = 281},  // asset-group-sums.rules:101
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {237, 2}, .lhs = 238, .rhs = 237},  // asset-group-sums.rules:101
+    {.kind = TestKind::AllPresent, .list = 283},  // asset-group-sums.rules:102
+    {.kind = TestKind::AnyPresent, .list = 284},  // asset-group-sums.rules:102
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {239, 2}, .lhs = 240, .rhs = 239},  // asset-group-sums.rules:102
+    {.kind = TestKind::AllPresent, .list = 286},  // asset-group-sums.rules:106
+    {.kind = TestKind::AnyPresent, .list = 287},  // asset-group-sums.rules:106
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {241, 2}, .lhs = 242, .rhs = 241},  // asset-group-sums.rules:106
+    {.kind = TestKind::AllPresent, .list = 289},  // asset-group-sums.rules:107
+    {.kind = TestKind::AnyPresent, .list = 290},  // asset-group-sums.rules:107
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {243, 2}, .lhs = 244, .rhs = 243},  // asset-group-sums.rules:107
+    {.kind = TestKind::AllPresent, .list = 292},  // asset-group-sums.rules:108
+    {.kind = TestKind::AnyPresent, .list = 293},  // asset-group-sums.rules:108
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {245, 2}, .lhs = 246, .rhs = 245},  // asset-group-sums.rules:108
+    {.kind = TestKind::AllPresent, .list = 295},  // asset-group-sums.rules:109
+    {.kind = TestKind::AnyPresent, .list = 296},  // asset-group-sums.rules:109
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {247, 2}, .lhs = 248, .rhs = 247},  // asset-group-sums.rules:109
+    {.kind = TestKind::AllPresent, .list = 298},  // asset-group-sums.rules:110
+    {.kind = TestKind::AnyPresent, .list = 299},  // asset-group-sums.rules:110
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {249, 2}, .lhs = 250, .rhs = 249},  // asset-group-sums.rules:110
+    {.kind = TestKind::AllPresent, .list = 301},  // asset-group-sums.rules:114
+    {.kind = TestKind::AnyPresent, .list = 302},  // asset-group-sums.rules:114
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {251, 2}, .lhs = 252, .rhs = 251},  // asset-group-sums.rules:114
+    {.kind = TestKind::AllPresent, .list = 304},  // asset-group-sums.rules:115
+    {.kind = TestKind::AnyPresent, .list = 305},  // asset-group-sums.rules:115
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {253, 2}, .lhs = 254, .rhs = 253},  // asset-group-sums.rules:115
+    {.kind = TestKind::AllPresent, .list = 307},  // asset-group-sums.rules:116
+    {.kind = TestKind::AnyPresent, .list = 308},  // asset-group-sums.rules:116
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {255, 2}, .lhs = 256, .rhs = 255},  // asset-group-sums.rules:116
+    {.kind = TestKind::AllPresent, .list = 310},  // asset-group-sums.rules:117
+    {.kind = TestKind::AnyPresent, .list = 311},  // asset-group-sums.rules:117
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {257, 2}, .lhs = 258, .rhs = 257},  // asset-group-sums.rules:117
+    {.kind = TestKind::AllPresent, .list = 313},  // asset-totals.rules:20
+    {.kind = TestKind::AnyPresent, .list = 314},  // asset-totals.rules:20
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {259, 2}, .lhs = 260, .rhs = 259},  // asset-totals.rules:20
+    {.kind = TestKind::AllPresent, .list = 316},  // asset-totals.rules:21
+    {.kind = TestKind::AnyPresent, .list = 317},  // asset-totals.rules:21
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {261, 2}, .lhs = 262, .rhs = 261},  // asset-totals.rules:21
+    {.kind = TestKind::AllPresent, .list = 319},  // asset-totals.rules:22
+    {.kind = TestKind::AnyPresent, .list = 320},  // asset-totals.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {263, 2}, .lhs = 264, .rhs = 263},  // asset-totals.rules:22
+    {.kind = TestKind::AllPresent, .list = 322},  // asset-group-sums.rules:121
+    {.kind = TestKind::AnyPresent, .list = 323},  // asset-group-sums.rules:121
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {265, 2}, .lhs = 266, .rhs = 265},  // asset-group-sums.rules:121
+    {.kind = TestKind::AllPresent, .list = 325},  // asset-group-sums.rules:122
+    {.kind = TestKind::AnyPresent, .list = 326},  // asset-group-sums.rules:122
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {267, 2}, .lhs = 268, .rhs = 267},  // asset-group-sums.rules:122
+    {.kind = TestKind::AllPresent, .list = 328},  // asset-group-sums.rules:123
+    {.kind = TestKind::AnyPresent, .list = 329},  // asset-group-sums.rules:123
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {269, 2}, .lhs = 270, .rhs = 269},  // asset-group-sums.rules:123
+    {.kind = TestKind::AllPresent, .list = 331},  // asset-group-sums.rules:124
+    {.kind = TestKind::AnyPresent, .list = 332},  // asset-group-sums.rules:124
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {271, 2}, .lhs = 272, .rhs = 271},  // asset-group-sums.rules:124
+    {.kind = TestKind::AllPresent, .list = 334},  // asset-group-sums.rules:125
+    {.kind = TestKind::AnyPresent, .list = 335},  // asset-group-sums.rules:125
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {273, 2}, .lhs = 274, .rhs = 273},  // asset-group-sums.rules:125
+    {.kind = TestKind::AllPresent, .list = 337},  // asset-group-sums.rules:126
+    {.kind = TestKind::AnyPresent, .list = 338},  // asset-group-sums.rules:126
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {275, 2}, .lhs = 276, .rhs = 275},  // asset-group-sums.rules:126
 };
 
 constexpr Step kSteps[] = {
@@ -971,22 +1827,250 @@ constexpr Step kSteps[] = {
     {{152, 1}},
     {{153, 1}},
     {{154, 1}},
-    {{155, 2}},
-    {{157, 2}},
-    {{159, 2}},
-    {{161, 2}},
-    {{163, 1}},
-    {{164, 1}},
-    {{165, 1}},
+    {{155, 1}},
+    {{156, 1}},
+    {{157, 1}},
+    {{158, 2}},
+    {{160, 2}},
+    {{162, 2}},
+    {{164, 2}},
     {{166, 1}},
+    {{167, 1}},
+    {{168, 1}},
+    {{169, 1}},
+    {{170, 1}},
+    {{171, 1}},
+    {{172, 1}},
+    {{173, 1}},
+    {{174, 1}},
+    {{175, 1}},
+    {{176, 1}},
+    {{177, 1}},
+    {{178, 1}},
+    {{179, 1}},
+    {{180, 1}},
+    {{181, 1}},
+    {{182, 1}},
+    {{183, 1}},
+    {{184, 1}},
+    {{185, 1}},
+    {{186, 1}},
+    {{187, 1}},
+    {{188, 1}},
+    {{189, 1}},
+    {{190, 1}},
+    {{191, 1}},
+    {{192, 1}},
+    {{193, 1}},
+    {{194, 1}},
+    {{195, 1}},
+    {{196, 1}},
+    {{197, 1}},
+    {{198, 1}},
+    {{199, 1}},
+    {{200, 1}},
+    {{201, 1}},
+    {{202, 1}},
+    {{203, 1}},
+    {{204, 1}},
+    {{205, 1}},
+    {{206, 1}},
+    {{207, 1}},
+    {{208, 1}},
+    {{209, 1}},
+    {{210, 1}},
+    {{211, 1}},
+    {{212, 1}},
+    {{213, 1}},
+    {{214, 1}},
+    {{215, 1}},
+    {{216, 1}},
+    {{217, 1}},
+    {{218, 1}},
+    {{219, 1}},
+    {{220, 1}},
+    {{221, 1}},
+    {{222, 1}},
+    {{223, 1}},
+    {{224, 1}},
+    {{225, 1}},
+    {{226, 1}},
+    {{227, 1}},
+    {{228, 1}},
+    {{229, 1}},
+    {{230, 1}},
+    {{231, 1}},
+    {{232, 1}},
+    {{233, 1}},
+    {{234, 1}},
+    {{235, 1}},
+    {{236, 1}},
+    {{237, 1}},
+    {{238, 1}},
+    {{239, 1}},
+    {{240, 1}},
+    {{241, 1}},
+    {{242, 1}},
+    {{243, 1}},
+    {{244, 1}},
+    {{245, 1}},
+    {{246, 1}},
+    {{247, 1}},
+    {{248, 1}},
+    {{249, 1}},
+    {{250, 1}},
+    {{251, 1}},
+    {{252, 1}},
+    {{253, 1}},
+    {{254, 1}},
+    {{255, 1}},
+    {{256, 1}},
+    {{257, 1}},
+    {{258, 1}},
+    {{259, 1}},
+    {{260, 1}},
+    {{261, 1}},
+    {{262, 1}},
+    {{263, 1}},
+    {{264, 1}},
+    {{265, 1}},
+    {{266, 1}},
+    {{267, 1}},
+    {{268, 1}},
+    {{269, 1}},
+    {{270, 1}},
+    {{271, 1}},
+    {{272, 1}},
+    {{273, 1}},
+    {{274, 1}},
+    {{275, 1}},
+    {{276, 1}},
+    {{277, 1}},
+    {{278, 1}},
+    {{279, 1}},
+    {{280, 1}},
+    {{281, 1}},
+    {{282, 1}},
+    {{283, 1}},
+    {{284, 1}},
+    {{285, 1}},
+    {{286, 1}},
+    {{287, 1}},
+    {{288, 1}},
+    {{289, 1}},
+    {{290, 1}},
+    {{291, 1}},
+    {{292, 1}},
+    {{293, 1}},
+    {{294, 1}},
+    {{295, 1}},
+    {{296, 1}},
+    {{297, 1}},
+    {{298, 1}},
+    {{299, 1}},
+    {{300, 1}},
+    {{301, 1}},
+    {{302, 1}},
+    {{303, 1}},
+    {{304, 1}},
+    {{305, 1}},
+    {{306, 1}},
+    {{307, 1}},
+    {{308, 1}},
+    {{309, 1}},
+    {{310, 1}},
+    {{311, 1}},
+    {{312, 1}},
+    {{313, 1}},
+    {{314, 1}},
+    {{315, 1}},
+    {{316, 1}},
+    {{317, 1}},
+    {{318, 1}},
+    {{319, 1}},
+    {{320, 1}},
+    {{321, 1}},
+    {{322, 1}},
+    {{323, 1}},
+    {{324, 1}},
+    {{325, 1}},
+    {{326, 1}},
+    {{327, 1}},
+    {{328, 1}},
+    {{329, 1}},
+    {{330, 1}},
+    {{331, 1}},
+    {{332, 1}},
+    {{333, 1}},
+    {{334, 1}},
+    {{335, 1}},
+    {{336, 1}},
+    {{337, 1}},
+    {{338, 1}},
+    {{339, 1}},
+    {{340, 1}},
+    {{341, 1}},
+    {{342, 1}},
+    {{343, 1}},
+    {{344, 1}},
+    {{345, 1}},
+    {{346, 1}},
+    {{347, 1}},
+    {{348, 1}},
+    {{349, 1}},
+    {{350, 1}},
+    {{351, 1}},
+    {{352, 1}},
+    {{353, 1}},
+    {{354, 1}},
+    {{355, 1}},
+    {{356, 1}},
+    {{357, 1}},
+    {{358, 1}},
+    {{359, 1}},
+    {{360, 1}},
+    {{361, 1}},
+    {{362, 1}},
+    {{363, 1}},
+    {{364, 1}},
+    {{365, 1}},
+    {{366, 1}},
+    {{367, 1}},
+    {{368, 1}},
+    {{369, 1}},
+    {{370, 1}},
+    {{371, 1}},
+    {{372, 1}},
+    {{373, 1}},
+    {{374, 1}},
+    {{375, 1}},
+    {{376, 1}},
+    {{377, 1}},
+    {{378, 1}},
+    {{379, 1}},
+    {{380, 1}},
+    {{381, 1}},
+    {{382, 1}},
+    {{383, 1}},
+    {{384, 1}},
+    {{385, 1}},
+    {{386, 1}},
+    {{387, 1}},
+    {{388, 1}},
+    {{389, 1}},
+    {{390, 1}},
+    {{391, 1}},
+    {{392, 1}},
+    {{393, 1}},
+    {{394, 1}},
 };
 
 constexpr Group kGroups[] = {
-    {{64, 2}},
-    {{66, 1}},
+    {{67, 2}},
     {{69, 1}},
-    {{70, 2}},
-    {{72, 3}},
+    {{72, 1}},
+    {{73, 2}},
+    {{75, 3}},
 };
 
 constexpr const char* kSetValues[] = {
@@ -1466,6 +2550,23 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {43, 1}, .groups = {0, 0}},
      .sourceFile = "profit-lines.rules",
      .sourceLine = 9},
+    // company-share-disposals.rules:9
+    {.name = "Euer_600649",
+     .number = "600649",
+     .path = "/AVEUER/AnlEÜRAnlV811/Sonstige/Euer_600649",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007421",
+     .message = "Es liegen Eintragungen zum Anlagenabgang bei Unternehmensanteilen vor, deren Erträge dem "
+                 "Teileinkünfteverfahren oder § 8b KStG unterliegen (Anlage AVEÜR, Summe der Abgänge von Anteilen an "
+                 "Unternehmen et cetera). Jedoch wurde in der Anlage EÜR keine Eintragung zur Korrektur des Gewinns, "
+                 "für bereits berücksichtigte Beträge für die das Teileinkünfteverfahren oder § 8b KStG gilt, gemacht.",
+     .refs = {69, 3},
+     .lists = {29, 2},
+     .condition = {.steps = {44, 3}, .groups = {0, 0}},
+     .sourceFile = "company-share-disposals.rules",
+     .sourceLine = 9},
     // car-and-travel-costs.rules:29
     {.name = "Euer_600576",
      .number = "600576",
@@ -1479,9 +2580,9 @@ constexpr RuleDef kRules[] = {
                  "kommen (tatsächliche Kraftfahrzeugkosten und andere Fahrtkosten (laufende und feste Kosten), AfA "
                  "auf Kraftfahrzeuge (gemäß Anlage AVEÜR) und Schuldzinsen zur Finanzierung von Anschaffungs- und "
                  "Herstellungskosten von Wirtschaftsgütern des Anlagevermögens).",
-     .refs = {69, 8},
-     .lists = {29, 4},
-     .condition = {.steps = {44, 3}, .groups = {0, 0}},
+     .refs = {72, 8},
+     .lists = {31, 4},
+     .condition = {.steps = {47, 3}, .groups = {0, 0}},
      .sourceFile = "car-and-travel-costs.rules",
      .sourceLine = 29},
     // car-and-travel-costs.rules:39
@@ -1496,9 +2597,9 @@ constexpr RuleDef kRules[] = {
                  "Betriebsstätte übersteigt die Summe der Werte zu den Eintragungen, die als Fahrtkosten in Betracht "
                  "kommen (tatsächliche Kraftfahrzeugkosten und andere Fahrtkosten; AfA auf bewegliche "
                  "Wirtschaftsgüter; Schuldzinsen für Anlagevermögen).",
-     .refs = {77, 9},
-     .lists = {33, 4},
-     .condition = {.steps = {47, 3}, .groups = {0, 0}},
+     .refs = {80, 9},
+     .lists = {35, 4},
+     .condition = {.steps = {50, 3}, .groups = {0, 0}},
      .sourceFile = "car-and-travel-costs.rules",
      .sourceLine = 39},
     // header-data.rules:21
@@ -1513,9 +2614,9 @@ constexpr RuleDef kRules[] = {
                  "$ID@-2@1@1$ ist derzeit nur bei der Einkommensteuererklärung für unbeschränkt Steuerpflichtige ab "
                  "dem Veranlagungszeitraum 2007 und bei der Einkommensteuererklärung für beschränkt Steuerpflichtige "
                  "ab dem Veranlagungszeitraum 2011 erlaubt.",
-     .refs = {86, 1},
-     .lists = {37, 1},
-     .condition = {.steps = {50, 1}, .groups = {0, 0}},
+     .refs = {89, 1},
+     .lists = {39, 1},
+     .condition = {.steps = {53, 1}, .groups = {0, 0}},
      .sourceFile = "header-data.rules",
      .sourceLine = 21},
     // header-data.rules:22
@@ -1529,9 +2630,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die Angabe einer Identifikationsnummer der Ehefrau/Lebenspartner(in) B im Feld $IDEhefrau@-2@1@1$ "
                  "ist derzeit nur bei der Einkommensteuererklärung für unbeschränkt Steuerpflichtige ab dem "
                  "Veranlagungszeitraum 2007 erlaubt.",
-     .refs = {87, 1},
-     .lists = {38, 1},
-     .condition = {.steps = {51, 1}, .groups = {0, 0}},
+     .refs = {90, 1},
+     .lists = {40, 1},
+     .condition = {.steps = {54, 1}, .groups = {0, 0}},
      .sourceFile = "header-data.rules",
      .sourceLine = 22},
     // header-data.rules:26
@@ -1543,9 +2644,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "Zeitraum",
      .message = "Der Zeitraum im Feld $Zeitraum@-2@1@1$ muss dem Veranlagungsjahr entsprechen.",
-     .refs = {88, 1},
-     .lists = {39, 1},
-     .condition = {.steps = {52, 2}, .groups = {0, 0}},
+     .refs = {91, 1},
+     .lists = {41, 1},
+     .condition = {.steps = {55, 2}, .groups = {0, 0}},
      .sourceFile = "header-data.rules",
      .sourceLine = 26},
     // header-data.rules:31
@@ -1558,9 +2659,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "StNr",
      .message = "Es wurde im Feld $ordNrArt@-2@1@1$ angegeben, dass die Steuererklärung mit einer vorhandenen "
                  "Steuernummer abgegeben wird. Diese Steuernummer ist im Feld $StNr@-2@1@1$ zu erklären.",
-     .refs = {89, 2},
-     .lists = {40, 2},
-     .condition = {.steps = {54, 3}, .groups = {0, 0}},
+     .refs = {92, 2},
+     .lists = {42, 2},
+     .condition = {.steps = {57, 3}, .groups = {0, 0}},
      .sourceFile = "header-data.rules",
      .sourceLine = 31},
     // header-data.rules:38
@@ -1574,9 +2675,9 @@ constexpr RuleDef kRules[] = {
      .message = "Es wurde im Feld $ordNrArt@-2@1@1$ angegeben, dass bei der Steuererklärung eine sogenannte "
                  "Neuaufnahme vorgenommen werden soll, da keine Steuernummer vorhanden ist. Im Feld $StNr@-2@1@1$ "
                  "wurde jedoch eine Steuernummer erklärt.",
-     .refs = {91, 2},
-     .lists = {42, 2},
-     .condition = {.steps = {57, 3}, .groups = {0, 0}},
+     .refs = {94, 2},
+     .lists = {44, 2},
+     .condition = {.steps = {60, 3}, .groups = {0, 0}},
      .sourceFile = "header-data.rules",
      .sourceLine = 38},
     // general-data.rules:18
@@ -1589,9 +2690,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000023",
      .message = "Die Adressangaben zum Betrieb sind unvollständig, die Angaben Straße und Hausnummer, Postleitzahl "
                  "und Ort sind gemeinsam anzugeben.",
-     .refs = {93, 3},
-     .lists = {44, 1},
-     .condition = {.steps = {60, 1}, .groups = {0, 0}},
+     .refs = {96, 3},
+     .lists = {46, 1},
+     .condition = {.steps = {63, 1}, .groups = {0, 0}},
      .sourceFile = "general-data.rules",
      .sourceLine = 18},
     // general-data.rules:23
@@ -1603,9 +2704,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6000024",
      .message = "Die PLZ bei den Adressangaben zum Betrieb ist fünfstellig anzugeben.",
-     .refs = {96, 1},
-     .lists = {45, 1},
-     .condition = {.steps = {61, 2}, .groups = {0, 0}},
+     .refs = {99, 1},
+     .lists = {47, 1},
+     .condition = {.steps = {64, 2}, .groups = {0, 0}},
      .sourceFile = "general-data.rules",
      .sourceLine = 23},
     // business-year.rules:6
@@ -1617,9 +2718,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6000302",
      .message = "Beginn und Ende des Wirtschaftsjahres müssen gemeinsam angegeben werden.",
-     .refs = {97, 2},
-     .lists = {46, 1},
-     .condition = {.steps = {63, 1}, .groups = {0, 0}},
+     .refs = {100, 2},
+     .lists = {48, 1},
+     .condition = {.steps = {66, 1}, .groups = {0, 0}},
      .sourceFile = "business-year.rules",
      .sourceLine = 6},
     // business-year.rules:11
@@ -1631,8 +2732,8 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6000303",
      .message = "Das beim Ende des Wirtschaftsjahres angegebene Jahr ist nicht plausibel.",
-     .refs = {99, 1},
-     .lists = {47, 1},
+     .refs = {102, 1},
+     .lists = {49, 1},
      .condition = {.steps = {0, 0}, .groups = {0, 2}},
      .sourceFile = "business-year.rules",
      .sourceLine = 11},
@@ -1645,9 +2746,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6000303",
      .message = "Das angegebene Ende des Wirtschaftsjahres liegt vor dem Beginn des Wirtschaftsjahres.",
-     .refs = {100, 2},
-     .lists = {48, 2},
-     .condition = {.steps = {67, 2}, .groups = {2, 3}},
+     .refs = {103, 2},
+     .lists = {50, 2},
+     .condition = {.steps = {70, 2}, .groups = {2, 3}},
      .sourceFile = "business-year.rules",
      .sourceLine = 17},
     // business-year.rules:26
@@ -1661,9 +2762,9 @@ constexpr RuleDef kRules[] = {
      .message = "Das erklärte Ende des abweichenden Wirtschaftsjahres liegt in der Zukunft. Die Abgabe einer Anlage "
                  "EÜR für ein abweichendes Wirtschaftsjahr kann jedoch erst nach dem Ablauf des erklärten "
                  "abweichenden Wirtschaftsjahres erfolgen.",
-     .refs = {102, 1},
-     .lists = {50, 1},
-     .condition = {.steps = {75, 2}, .groups = {0, 0}},
+     .refs = {105, 1},
+     .lists = {52, 1},
+     .condition = {.steps = {78, 2}, .groups = {0, 0}},
      .sourceFile = "business-year.rules",
      .sourceLine = 26},
     // required-entries.rules:12
@@ -1677,9 +2778,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der Betrieb wurde im Kalenderjahr/Wirtschaftsjahr veräußert oder aufgegeben. Zu diesem Zeitpunkt "
                  "ist zwingend von der Einnahmenüberschussrechnung zum Betriebsvermögensvergleich überzugehen. Es "
                  "liegen aber keine Hinzu- und Abrechnungen bei Wechsel der Gewinnermittlungsart vor.",
-     .refs = {103, 2},
-     .lists = {51, 2},
-     .condition = {.steps = {77, 2}, .groups = {0, 0}},
+     .refs = {106, 2},
+     .lists = {53, 2},
+     .condition = {.steps = {80, 2}, .groups = {0, 0}},
      .sourceFile = "required-entries.rules",
      .sourceLine = 12},
     // general-cross-checks.rules:31
@@ -1691,9 +2792,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6000017",
      .message = "Der Name des Steuerpflichtigen kann nicht mit der Art des Betriebs übereinstimmen.",
-     .refs = {105, 2},
+     .refs = {108, 2},
      .lists = {0, 0},
-     .condition = {.steps = {79, 1}, .groups = {0, 0}},
+     .condition = {.steps = {82, 1}, .groups = {0, 0}},
      .sourceFile = "general-cross-checks.rules",
      .sourceLine = 31},
     // legal-form.rules:13
@@ -1706,9 +2807,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000602",
      .message = "Die Angabe zu Miete/Aufwendungen für doppelte Haushaltsführung ist bei der eingegebenen Rechtsform "
                  "unzulässig.",
-     .refs = {107, 2},
-     .lists = {53, 1},
-     .condition = {.steps = {80, 2}, .groups = {0, 0}},
+     .refs = {110, 2},
+     .lists = {55, 1},
+     .condition = {.steps = {83, 2}, .groups = {0, 0}},
      .sourceFile = "legal-form.rules",
      .sourceLine = 13},
     // legal-form.rules:14
@@ -1720,9 +2821,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6000602",
      .message = "Die Angabe zu Verpflegungsmehraufwendungen ist bei der eingegebenen Rechtsform unzulässig.",
-     .refs = {109, 2},
-     .lists = {54, 1},
-     .condition = {.steps = {82, 2}, .groups = {0, 0}},
+     .refs = {112, 2},
+     .lists = {56, 1},
+     .condition = {.steps = {85, 2}, .groups = {0, 0}},
      .sourceFile = "legal-form.rules",
      .sourceLine = 14},
     // legal-form.rules:15
@@ -1735,9 +2836,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000602",
      .message = "Die Angabe zu abziehbaren Aufwendungen für ein häusliches Arbeitszimmer ist bei der eingegebenen "
                  "Rechtsform unzulässig.",
-     .refs = {111, 2},
-     .lists = {55, 1},
-     .condition = {.steps = {84, 2}, .groups = {0, 0}},
+     .refs = {114, 2},
+     .lists = {57, 1},
+     .condition = {.steps = {87, 2}, .groups = {0, 0}},
      .sourceFile = "legal-form.rules",
      .sourceLine = 15},
     // legal-form.rules:16
@@ -1750,9 +2851,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000602",
      .message = "Die Angabe zu nicht abziehbaren Aufwendungen für ein häusliches Arbeitszimmer ist bei der "
                  "eingegebenen Rechtsform unzulässig.",
-     .refs = {113, 2},
-     .lists = {56, 1},
-     .condition = {.steps = {86, 2}, .groups = {0, 0}},
+     .refs = {116, 2},
+     .lists = {58, 1},
+     .condition = {.steps = {89, 2}, .groups = {0, 0}},
      .sourceFile = "legal-form.rules",
      .sourceLine = 16},
     // legal-form.rules:17
@@ -1765,9 +2866,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000602",
      .message = "Die Angabe zu Kraftfahrzeugkosten für Wege zwischen Wohnung und Betriebsstätte ist bei der "
                  "eingegebenen Rechtsform unzulässig.",
-     .refs = {115, 2},
-     .lists = {57, 1},
-     .condition = {.steps = {88, 2}, .groups = {0, 0}},
+     .refs = {118, 2},
+     .lists = {59, 1},
+     .condition = {.steps = {91, 2}, .groups = {0, 0}},
      .sourceFile = "legal-form.rules",
      .sourceLine = 17},
     // legal-form.rules:18
@@ -1780,9 +2881,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000602",
      .message = "Die Angabe zu mindestens abziehbaren Kraftfahrzeugkosten für Wege zwischen Wohnung und "
                  "Betriebsstätte (Entfernungspauschale) ist bei der eingegebenen Rechtsform unzulässig.",
-     .refs = {117, 2},
-     .lists = {58, 1},
-     .condition = {.steps = {90, 2}, .groups = {0, 0}},
+     .refs = {120, 2},
+     .lists = {60, 1},
+     .condition = {.steps = {93, 2}, .groups = {0, 0}},
      .sourceFile = "legal-form.rules",
      .sourceLine = 18},
     // legal-form.rules:19
@@ -1795,9 +2896,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000602",
      .message = "Die Angabe zum Hinzurechnungsbetrag nach § 4 Absatz 4a EStG ist bei der eingegebenen Rechtsform "
                  "unzulässig.",
-     .refs = {119, 2},
-     .lists = {59, 1},
-     .condition = {.steps = {92, 2}, .groups = {0, 0}},
+     .refs = {122, 2},
+     .lists = {61, 1},
+     .condition = {.steps = {95, 2}, .groups = {0, 0}},
      .sourceFile = "legal-form.rules",
      .sourceLine = 19},
     // legal-form.rules:20
@@ -1810,9 +2911,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000602",
      .message = "Die Angabe zu Entnahmen einschließlich Sach-, Leistungs- und Nutzungsentnahmen ist bei der "
                  "eingegebenen Rechtsform unzulässig.",
-     .refs = {121, 2},
-     .lists = {60, 1},
-     .condition = {.steps = {94, 2}, .groups = {0, 0}},
+     .refs = {124, 2},
+     .lists = {62, 1},
+     .condition = {.steps = {97, 2}, .groups = {0, 0}},
      .sourceFile = "legal-form.rules",
      .sourceLine = 20},
     // legal-form.rules:21
@@ -1825,9 +2926,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000602",
      .message = "Die Angabe zu Einlagen einschließlich Sach-, Leistungs- und Nutzungseinlagen ist bei der "
                  "eingegebenen Rechtsform unzulässig.",
-     .refs = {123, 2},
-     .lists = {61, 1},
-     .condition = {.steps = {96, 2}, .groups = {0, 0}},
+     .refs = {126, 2},
+     .lists = {63, 1},
+     .condition = {.steps = {99, 2}, .groups = {0, 0}},
      .sourceFile = "legal-form.rules",
      .sourceLine = 21},
     // required-entries.rules:20
@@ -1841,9 +2942,9 @@ constexpr RuleDef kRules[] = {
      .message = "Es liegt ein land- und forstwirtschaftlicher Betrieb vor (Eintrag 1 bei der Zuordnung zur "
                  "Einkunftsart), aber es wurden keine Eintragungen zum Beginn und Ende des Wirtschaftsjahres "
                  "vorgenommen.",
-     .refs = {125, 3},
-     .lists = {62, 2},
-     .condition = {.steps = {98, 3}, .groups = {0, 0}},
+     .refs = {128, 3},
+     .lists = {64, 2},
+     .condition = {.steps = {101, 3}, .groups = {0, 0}},
      .sourceFile = "required-entries.rules",
      .sourceLine = 20},
     // general-cross-checks.rules:44
@@ -1857,9 +2958,9 @@ constexpr RuleDef kRules[] = {
      .message = "Nach der Eintragung beim Ende des Wirtschaftsjahres liegt ein vom Kalenderjahr abweichendes "
                  "Wirtschaftsjahr vor. Bei der Gewinnermittlung nach § 4 Absatz 3 EStG können jedoch nur Land- und "
                  "Forstwirte ein abweichendes Wirtschaftsjahr haben (§ 4a Absatz 1 Nummer 1 EStG, § 8c EStDV).",
-     .refs = {128, 2},
-     .lists = {64, 2},
-     .condition = {.steps = {101, 4}, .groups = {0, 0}},
+     .refs = {131, 2},
+     .lists = {66, 2},
+     .condition = {.steps = {104, 4}, .groups = {0, 0}},
      .sourceFile = "general-cross-checks.rules",
      .sourceLine = 44},
     // negative-depreciation.rules:16
@@ -1873,9 +2974,9 @@ constexpr RuleDef kRules[] = {
      .message = "Negative Eingabewerte bei der AfA auf bewegliche Wirtschaftsgüter sind nicht zulässig, sofern bei "
                  "der Zuordnung zur Einkunftsart nicht der Wert 1 (= Einkünfte aus Land- und Forstwirtschaft) "
                  "angegeben wurde.",
-     .refs = {130, 2},
-     .lists = {66, 2},
-     .condition = {.steps = {105, 4}, .groups = {0, 0}},
+     .refs = {133, 2},
+     .lists = {68, 2},
+     .condition = {.steps = {108, 4}, .groups = {0, 0}},
      .sourceFile = "negative-depreciation.rules",
      .sourceLine = 16},
     // operating-income.rules:9
@@ -1888,9 +2989,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000101",
      .message = "Es wurden Einnahmen im Sinne des § 19 Absatz 3 Nummer 1 und Nummer 2 UStG angegeben, aber nicht die "
                  "Summe aller Betriebseinnahmen des Kleinunternehmers.",
-     .refs = {132, 2},
-     .lists = {68, 2},
-     .condition = {.steps = {109, 2}, .groups = {0, 0}},
+     .refs = {135, 2},
+     .lists = {70, 2},
+     .condition = {.steps = {112, 2}, .groups = {0, 0}},
      .sourceFile = "operating-income.rules",
      .sourceLine = 9},
     // operating-income.rules:22
@@ -1902,9 +3003,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6000601",
      .message = "Es wurden Umsatzsteuerpflichtige Betriebseinnahmen angegeben, aber keine vereinnahmte Umsatzsteuer.",
-     .refs = {134, 2},
-     .lists = {70, 2},
-     .condition = {.steps = {111, 3}, .groups = {0, 0}},
+     .refs = {137, 2},
+     .lists = {72, 2},
+     .condition = {.steps = {114, 3}, .groups = {0, 0}},
      .sourceFile = "operating-income.rules",
      .sourceLine = 22},
     // operating-income.rules:29
@@ -1917,9 +3018,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6000601",
      .message = "Die vereinnahmte Umsatzsteuer kann nicht kleiner sein als 7 Prozent der umsatzsteuerpflichtigen "
                  "Betriebseinnahmen.",
-     .refs = {136, 2},
-     .lists = {72, 2},
-     .condition = {.steps = {114, 4}, .groups = {0, 0}},
+     .refs = {139, 2},
+     .lists = {74, 2},
+     .condition = {.steps = {117, 4}, .groups = {0, 0}},
      .sourceFile = "operating-income.rules",
      .sourceLine = 29},
     // operating-income.rules:41
@@ -1931,9 +3032,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6001201",
      .message = "Es wurde die Summe der Betriebseinnahmen angegeben, aber keine Einzelwerte.",
-     .refs = {138, 11},
-     .lists = {74, 2},
-     .condition = {.steps = {118, 3}, .groups = {0, 0}},
+     .refs = {141, 11},
+     .lists = {76, 2},
+     .condition = {.steps = {121, 3}, .groups = {0, 0}},
      .sourceFile = "operating-income.rules",
      .sourceLine = 41},
     // operating-income.rules:47
@@ -1945,9 +3046,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6001201",
      .message = "Die eingetragene Summe der Betriebseinnahmen entspricht nicht der Summe der Einzelwerte.",
-     .refs = {149, 11},
-     .lists = {76, 3},
-     .condition = {.steps = {121, 3}, .groups = {0, 0}},
+     .refs = {152, 11},
+     .lists = {78, 3},
+     .condition = {.steps = {124, 3}, .groups = {0, 0}},
      .sourceFile = "operating-income.rules",
      .sourceLine = 47},
     // operating-income.rules:15
@@ -1961,9 +3062,9 @@ constexpr RuleDef kRules[] = {
      .message = "Es liegen Eintragungen zur Durchschnittssatzbesteuerung (§ 24 UStG) für Land- und Forstwirte vor, "
                  "obwohl es sich nach der Angabe der Zuordnung der Einkunftsart um keinen land- und "
                  "forstwirtschaftlichen Betrieb handelt.",
-     .refs = {160, 2},
-     .lists = {79, 1},
-     .condition = {.steps = {124, 2}, .groups = {0, 0}},
+     .refs = {163, 2},
+     .lists = {81, 1},
+     .condition = {.steps = {127, 2}, .groups = {0, 0}},
      .sourceFile = "operating-income.rules",
      .sourceLine = 15},
     // flat-rate-and-7g.rules:6
@@ -1976,9 +3077,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6001401",
      .message = "Der eingetragene Wert der Betriebsausgabenpauschale beziehungsweise der Freibetrag nach § 3 Nummer "
                  "26, 26a und/oder 26b EStG übersteigt die Summe der Betriebseinnahmen.",
-     .refs = {162, 2},
-     .lists = {80, 2},
-     .condition = {.steps = {126, 4}, .groups = {0, 0}},
+     .refs = {165, 2},
+     .lists = {82, 2},
+     .condition = {.steps = {129, 4}, .groups = {0, 0}},
      .sourceFile = "flat-rate-and-7g.rules",
      .sourceLine = 6},
     // flat-rate-and-7g.rules:14
@@ -1991,9 +3092,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6003102",
      .message = "Es werden Herabsetzungsbeträge nach § 7g Absatz 2 Satz 2 EStG geltend gemacht, obwohl keine "
                  "Hinzurechnungsbeträge nach § 7g Absatz 2 Satz 1 EStG erklärt werden.",
-     .refs = {164, 4},
-     .lists = {82, 2},
-     .condition = {.steps = {130, 2}, .groups = {0, 0}},
+     .refs = {167, 4},
+     .lists = {84, 2},
+     .condition = {.steps = {133, 2}, .groups = {0, 0}},
      .sourceFile = "flat-rate-and-7g.rules",
      .sourceLine = 14},
     // flat-rate-and-7g.rules:20
@@ -2006,9 +3107,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6003102",
      .message = "Die geltend gemachten Herabsetzungsbeträge dürfen die Hinzurechnungsbeträge nicht übersteigen (§ 7g "
                  "Absatz 2 EStG).",
-     .refs = {168, 4},
-     .lists = {84, 3},
-     .condition = {.steps = {132, 3}, .groups = {0, 0}},
+     .refs = {171, 4},
+     .lists = {86, 3},
+     .condition = {.steps = {135, 3}, .groups = {0, 0}},
      .sourceFile = "flat-rate-and-7g.rules",
      .sourceLine = 20},
     // operating-expenses-sum.rules:25
@@ -2020,9 +3121,9 @@ constexpr RuleDef kRules[] = {
      .shape = Shape::Single,
      .reportedField = "6005301",
      .message = "Es wurde die Summe der Betriebsausgaben eingetragen, es wurden aber keine Einzelwerte angegeben.",
-     .refs = {172, 43},
-     .lists = {87, 2},
-     .condition = {.steps = {135, 3}, .groups = {0, 0}},
+     .refs = {175, 43},
+     .lists = {89, 2},
+     .condition = {.steps = {138, 3}, .groups = {0, 0}},
      .sourceFile = "operating-expenses-sum.rules",
      .sourceLine = 25},
     // operating-expenses-sum.rules:33
@@ -2035,9 +3136,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6005301",
      .message = "Der bei der Summe der Betriebsausgaben eingetragene Wert entspricht nicht der sich rechnerisch "
                  "ergebenden Summe aus den erklärten Einzelwerten.",
-     .refs = {215, 43},
-     .lists = {89, 4},
-     .condition = {.steps = {138, 3}, .groups = {0, 0}},
+     .refs = {218, 43},
+     .lists = {91, 4},
+     .condition = {.steps = {141, 3}, .groups = {0, 0}},
      .sourceFile = "operating-expenses-sum.rules",
      .sourceLine = 33},
     // profit-lines.rules:12
@@ -2051,9 +3152,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der Gewinn/Verlust vor Anwendung des § 4 Absatz 4a EStG entspricht nicht dem korrigierten "
                  "Gewinn/Verlust nach Berücksichtigung des Teileinkünfteverfahrens beziehungsweise § 8b KStG "
                  "(Korrekturbetrag).",
-     .refs = {258, 3},
-     .lists = {93, 3},
-     .condition = {.steps = {141, 3}, .groups = {0, 0}},
+     .refs = {261, 3},
+     .lists = {95, 3},
+     .condition = {.steps = {144, 3}, .groups = {0, 0}},
      .sourceFile = "profit-lines.rules",
      .sourceLine = 12},
     // profit-lines.rules:31
@@ -2066,9 +3167,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007202",
      .message = "Der steuerpflichtige Gewinn/Verlust entspricht nicht dem Gewinn vor Anwendung des § 4 Absatz 4a "
                  "EStG zuzüglich des Hinzurechnungsbetrags nach § 4 Absatz 4a EStG.",
-     .refs = {261, 4},
-     .lists = {96, 4},
-     .condition = {.steps = {144, 4}, .groups = {0, 0}},
+     .refs = {264, 4},
+     .lists = {98, 4},
+     .condition = {.steps = {147, 4}, .groups = {0, 0}},
      .sourceFile = "profit-lines.rules",
      .sourceLine = 31},
     // profit-lines.rules:36
@@ -2081,9 +3182,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6006902",
      .message = "Der Gesamtbetrag und der Korrekturbetrag zum Teileinkünfteverfahren beziehungsweise § 8b KStG "
                  "wurden nicht gemeinsam angegeben.",
-     .refs = {265, 2},
-     .lists = {100, 1},
-     .condition = {.steps = {148, 1}, .groups = {0, 0}},
+     .refs = {268, 2},
+     .lists = {102, 1},
+     .condition = {.steps = {151, 1}, .groups = {0, 0}},
      .sourceFile = "profit-lines.rules",
      .sourceLine = 36},
     // profit-lines.rules:44
@@ -2099,9 +3200,9 @@ constexpr RuleDef kRules[] = {
                  "EStG), den Gewinnzuschlag nach § 6c in Verbindung mit § 6b Absatz 7 und 10 EStG, die "
                  "Hinzurechnungen beziehungsweise Abrechnungen beim Wechsel der Gewinnermittlungsart sowie um die "
                  "Ergebnisanteile aus Beteiligungen an Personengesellschaften.",
-     .refs = {267, 10},
-     .lists = {101, 2},
-     .condition = {.steps = {149, 3}, .groups = {0, 0}},
+     .refs = {270, 10},
+     .lists = {103, 2},
+     .condition = {.steps = {152, 3}, .groups = {0, 0}},
      .sourceFile = "profit-lines.rules",
      .sourceLine = 44},
     // car-and-travel-costs.rules:12
@@ -2116,9 +3217,9 @@ constexpr RuleDef kRules[] = {
                  "angegeben, aber keine Eintragungen, die als Fahrtkosten in Betracht kommen (tatsächliche "
                  "Kraftfahrzeugkosten und andere Fahrkosten; AfA auf bewegliche Wirtschaftsgüter; Schuldzinsen für "
                  "Anlagevermögen).",
-     .refs = {277, 8},
-     .lists = {103, 2},
-     .condition = {.steps = {152, 2}, .groups = {0, 0}},
+     .refs = {280, 8},
+     .lists = {105, 2},
+     .condition = {.steps = {155, 2}, .groups = {0, 0}},
      .sourceFile = "car-and-travel-costs.rules",
      .sourceLine = 12},
     // car-and-travel-costs.rules:20
@@ -2131,9 +3232,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6002701",
      .message = "Der Korrekturbetrag zu den Kfz-Kosten für Wege zwischen Wohnung und Betriebsstätte kann nicht ohne "
                  "Angabe von tatsächlichen beziehungsweise pauschalierten Kfz-Kosten vorliegen.",
-     .refs = {285, 5},
-     .lists = {105, 4},
-     .condition = {.steps = {154, 5}, .groups = {0, 0}},
+     .refs = {288, 5},
+     .lists = {107, 4},
+     .condition = {.steps = {157, 5}, .groups = {0, 0}},
      .sourceFile = "car-and-travel-costs.rules",
      .sourceLine = 20},
     // profit-lines.rules:34
@@ -2146,11 +3247,1181 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007202",
      .message = "Der steuerpflichtige Gewinn/Verlust entspricht nicht dem Gewinn vor Anwendung des § 4 Absatz 4a "
                  "EStG zuzüglich des Hinzurechnungsbetrags nach § 4 Absatz 4a EStG.",
-     .refs = {290, 4},
-     .lists = {109, 4},
-     .condition = {.steps = {159, 4}, .groups = {0, 0}},
+     .refs = {293, 4},
+     .lists = {111, 4},
+     .condition = {.steps = {162, 4}, .groups = {0, 0}},
      .sourceFile = "profit-lines.rules",
      .sourceLine = 34},
+    // asset-group-sums.rules:19
+    {.name = "Euer_607702",
+     .number = "607702",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607702",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007015",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Buchwert zu Beginn des Gewinnermittlungszeitraums "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {297, 2},
+     .lists = {115, 3},
+     .condition = {.steps = {166, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 19},
+    // asset-group-sums.rules:20
+    {.name = "Euer_607703",
+     .number = "607703",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607703",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007017",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Zugänge stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {299, 2},
+     .lists = {118, 3},
+     .condition = {.steps = {169, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 20},
+    // asset-group-sums.rules:21
+    {.name = "Euer_607705",
+     .number = "607705",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607705",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007021",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Abgänge stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {301, 2},
+     .lists = {121, 3},
+     .condition = {.steps = {172, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 21},
+    // asset-group-sums.rules:22
+    {.name = "Euer_607706",
+     .number = "607706",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607706",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007023",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Buchwert am Ende des Gewinnermittlungszeitraums stimmt "
+                 "nicht mit dem erklärten Summenwert überein.",
+     .refs = {303, 2},
+     .lists = {124, 3},
+     .condition = {.steps = {175, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 22},
+    // asset-group-sums.rules:23
+    {.name = "Euer_607707",
+     .number = "607707",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607707",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007013",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Anschaffungs-/Herstellungskosten/Einlagewert stimmt "
+                 "nicht mit dem erklärten Summenwert überein.",
+     .refs = {305, 2},
+     .lists = {127, 3},
+     .condition = {.steps = {178, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 23},
+    // asset-group-sums.rules:27
+    {.name = "Euer_607712",
+     .number = "607712",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607712",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007035",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {307, 2},
+     .lists = {130, 3},
+     .condition = {.steps = {181, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 27},
+    // asset-group-sums.rules:28
+    {.name = "Euer_607713",
+     .number = "607713",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607713",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007037",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {309, 2},
+     .lists = {133, 3},
+     .condition = {.steps = {184, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 28},
+    // asset-group-sums.rules:29
+    {.name = "Euer_607715",
+     .number = "607715",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607715",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007041",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {311, 2},
+     .lists = {136, 3},
+     .condition = {.steps = {187, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 29},
+    // asset-group-sums.rules:30
+    {.name = "Euer_607716",
+     .number = "607716",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607716",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007043",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {313, 2},
+     .lists = {139, 3},
+     .condition = {.steps = {190, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 30},
+    // asset-group-sums.rules:31
+    {.name = "Euer_607717",
+     .number = "607717",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607717",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007033",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {315, 2},
+     .lists = {142, 3},
+     .condition = {.steps = {193, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 31},
+    // asset-group-sums.rules:32
+    {.name = "Euer_607718",
+     .number = "607718",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607718",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007039",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {317, 2},
+     .lists = {145, 3},
+     .condition = {.steps = {196, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 32},
+    // asset-group-sums.rules:36
+    {.name = "Euer_607722",
+     .number = "607722",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607722",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007055",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe des Buchwerts zu Beginn des Gewinnermittlungszeitraums anderer, zum "
+                 "Beispiel grundstücksgleicher Rechte, stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {319, 2},
+     .lists = {148, 3},
+     .condition = {.steps = {199, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 36},
+    // asset-group-sums.rules:37
+    {.name = "Euer_607723",
+     .number = "607723",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607723",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007057",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe der Zugänge von anderen, zum Beispiel grundstücksgleichen Rechten, "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {321, 2},
+     .lists = {151, 3},
+     .condition = {.steps = {202, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 37},
+    // asset-group-sums.rules:38
+    {.name = "Euer_607725",
+     .number = "607725",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607725",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007061",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe der Abgänge von anderen, zum Beispiel grundstücksgleichen Rechten, "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {323, 2},
+     .lists = {154, 3},
+     .condition = {.steps = {205, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 38},
+    // asset-group-sums.rules:39
+    {.name = "Euer_607726",
+     .number = "607726",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607726",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007063",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Andere (zum Beispiel grundstücksgleiche Rechte): Buchwert am Ende des "
+                 "Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {325, 2},
+     .lists = {157, 3},
+     .condition = {.steps = {208, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 39},
+    // asset-group-sums.rules:40
+    {.name = "Euer_607727",
+     .number = "607727",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607727",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007053",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe der Anschaffungskosten / der Herstellungskosten / des Einlagewertes "
+                 "anderer, zum Beispiel grundstücksgleicher Rechte, stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {327, 2},
+     .lists = {160, 3},
+     .condition = {.steps = {211, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 40},
+    // asset-group-sums.rules:41
+    {.name = "Euer_607728",
+     .number = "607728",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607728",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007059",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe der AfA / des Auflösungsbetrags von anderen, zum Beispiel "
+                 "grundstücksgleichen Rechten, stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {329, 2},
+     .lists = {163, 3},
+     .condition = {.steps = {214, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 41},
+    // asset-group-sums.rules:45
+    {.name = "Euer_607732",
+     .number = "607732",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607732",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007115",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {331, 2},
+     .lists = {166, 3},
+     .condition = {.steps = {217, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 45},
+    // asset-group-sums.rules:46
+    {.name = "Euer_607733",
+     .number = "607733",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607733",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007117",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {333, 2},
+     .lists = {169, 3},
+     .condition = {.steps = {220, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 46},
+    // asset-group-sums.rules:47
+    {.name = "Euer_607735",
+     .number = "607735",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607735",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007121",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {335, 2},
+     .lists = {172, 3},
+     .condition = {.steps = {223, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 47},
+    // asset-group-sums.rules:48
+    {.name = "Euer_607736",
+     .number = "607736",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607736",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007123",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {337, 2},
+     .lists = {175, 3},
+     .condition = {.steps = {226, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 48},
+    // asset-group-sums.rules:49
+    {.name = "Euer_607737",
+     .number = "607737",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607737",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007113",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {339, 2},
+     .lists = {178, 3},
+     .condition = {.steps = {229, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 49},
+    // asset-group-sums.rules:53
+    {.name = "Euer_607742",
+     .number = "607742",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607742",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007135",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {341, 2},
+     .lists = {181, 3},
+     .condition = {.steps = {232, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 53},
+    // asset-group-sums.rules:54
+    {.name = "Euer_607743",
+     .number = "607743",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607743",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007137",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {343, 2},
+     .lists = {184, 3},
+     .condition = {.steps = {235, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 54},
+    // asset-group-sums.rules:55
+    {.name = "Euer_607745",
+     .number = "607745",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607745",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007141",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {345, 2},
+     .lists = {187, 3},
+     .condition = {.steps = {238, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 55},
+    // asset-group-sums.rules:56
+    {.name = "Euer_607746",
+     .number = "607746",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607746",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007143",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {347, 2},
+     .lists = {190, 3},
+     .condition = {.steps = {241, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 56},
+    // asset-group-sums.rules:57
+    {.name = "Euer_607747",
+     .number = "607747",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607747",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007133",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {349, 2},
+     .lists = {193, 3},
+     .condition = {.steps = {244, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 57},
+    // asset-group-sums.rules:58
+    {.name = "Euer_607748",
+     .number = "607748",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607748",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007139",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Häusliches Arbeitszimmer: "
+                 "Gebäudeteil: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {351, 2},
+     .lists = {196, 3},
+     .condition = {.steps = {247, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 58},
+    // asset-group-sums.rules:62
+    {.name = "Euer_607772",
+     .number = "607772",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607772",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007315",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {353, 2},
+     .lists = {199, 3},
+     .condition = {.steps = {250, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 62},
+    // asset-group-sums.rules:63
+    {.name = "Euer_607773",
+     .number = "607773",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607773",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007317",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {355, 2},
+     .lists = {202, 3},
+     .condition = {.steps = {253, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 63},
+    // asset-group-sums.rules:64
+    {.name = "Euer_607774",
+     .number = "607774",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607774",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007319",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Sonderabschreibung nach § 7g Absatz 5 und 6 EStG stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {357, 2},
+     .lists = {205, 3},
+     .condition = {.steps = {256, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 64},
+    // asset-group-sums.rules:65
+    {.name = "Euer_607776",
+     .number = "607776",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607776",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007323",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {359, 2},
+     .lists = {208, 3},
+     .condition = {.steps = {259, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 65},
+    // asset-group-sums.rules:66
+    {.name = "Euer_607777",
+     .number = "607777",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607777",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007325",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {361, 2},
+     .lists = {211, 3},
+     .condition = {.steps = {262, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 66},
+    // asset-group-sums.rules:67
+    {.name = "Euer_607778",
+     .number = "607778",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607778",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007313",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {363, 2},
+     .lists = {214, 3},
+     .condition = {.steps = {265, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 67},
+    // asset-group-sums.rules:68
+    {.name = "Euer_607779",
+     .number = "607779",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607779",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007321",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {365, 2},
+     .lists = {217, 3},
+     .condition = {.steps = {268, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 68},
+    // asset-group-sums.rules:72
+    {.name = "Euer_607782",
+     .number = "607782",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607782",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007335",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {367, 2},
+     .lists = {220, 3},
+     .condition = {.steps = {271, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 72},
+    // asset-group-sums.rules:73
+    {.name = "Euer_607783",
+     .number = "607783",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607783",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007337",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {369, 2},
+     .lists = {223, 3},
+     .condition = {.steps = {274, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 73},
+    // asset-group-sums.rules:74
+    {.name = "Euer_607784",
+     .number = "607784",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607784",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007339",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Sonderabschreibung nach § 7g Absatz 5 und 6 EStG stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {371, 2},
+     .lists = {226, 3},
+     .condition = {.steps = {277, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 74},
+    // asset-group-sums.rules:75
+    {.name = "Euer_607786",
+     .number = "607786",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607786",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007343",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {373, 2},
+     .lists = {229, 3},
+     .condition = {.steps = {280, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 75},
+    // asset-group-sums.rules:76
+    {.name = "Euer_607787",
+     .number = "607787",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607787",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007345",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {375, 2},
+     .lists = {232, 3},
+     .condition = {.steps = {283, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 76},
+    // asset-group-sums.rules:77
+    {.name = "Euer_607788",
+     .number = "607788",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607788",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007333",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {377, 2},
+     .lists = {235, 3},
+     .condition = {.steps = {286, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 77},
+    // asset-group-sums.rules:78
+    {.name = "Euer_607789",
+     .number = "607789",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607789",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007341",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {379, 2},
+     .lists = {238, 3},
+     .condition = {.steps = {289, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 78},
+    // asset-group-sums.rules:82
+    {.name = "Euer_607792",
+     .number = "607792",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607792",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007355",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {381, 2},
+     .lists = {241, 3},
+     .condition = {.steps = {292, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 82},
+    // asset-group-sums.rules:83
+    {.name = "Euer_607793",
+     .number = "607793",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607793",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007357",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {383, 2},
+     .lists = {244, 3},
+     .condition = {.steps = {295, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 83},
+    // asset-group-sums.rules:84
+    {.name = "Euer_607794",
+     .number = "607794",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607794",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007359",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Sonderabschreibung nach § 7g Absatz 5 und 6 EStG stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {385, 2},
+     .lists = {247, 3},
+     .condition = {.steps = {298, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 84},
+    // asset-group-sums.rules:85
+    {.name = "Euer_607796",
+     .number = "607796",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607796",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007363",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {387, 2},
+     .lists = {250, 3},
+     .condition = {.steps = {301, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 85},
+    // asset-group-sums.rules:86
+    {.name = "Euer_607797",
+     .number = "607797",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607797",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007365",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {389, 2},
+     .lists = {253, 3},
+     .condition = {.steps = {304, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 86},
+    // asset-group-sums.rules:87
+    {.name = "Euer_607798",
+     .number = "607798",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607798",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007353",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {391, 2},
+     .lists = {256, 3},
+     .condition = {.steps = {307, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 87},
+    // asset-group-sums.rules:88
+    {.name = "Euer_607799",
+     .number = "607799",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607799",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007361",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {393, 2},
+     .lists = {259, 3},
+     .condition = {.steps = {310, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 88},
+    // asset-group-sums.rules:92
+    {.name = "Euer_607802",
+     .number = "607802",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607802",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007415",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {395, 2},
+     .lists = {262, 3},
+     .condition = {.steps = {313, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 92},
+    // asset-group-sums.rules:93
+    {.name = "Euer_607803",
+     .number = "607803",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607803",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007417",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {397, 2},
+     .lists = {265, 3},
+     .condition = {.steps = {316, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 93},
+    // asset-group-sums.rules:94
+    {.name = "Euer_607804",
+     .number = "607804",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607804",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007421",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {399, 2},
+     .lists = {268, 3},
+     .condition = {.steps = {319, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 94},
+    // asset-group-sums.rules:95
+    {.name = "Euer_607805",
+     .number = "607805",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607805",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007423",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {401, 2},
+     .lists = {271, 3},
+     .condition = {.steps = {322, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 95},
+    // asset-group-sums.rules:96
+    {.name = "Euer_607807",
+     .number = "607807",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607807",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007413",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {403, 2},
+     .lists = {274, 3},
+     .condition = {.steps = {325, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 96},
+    // asset-group-sums.rules:100
+    {.name = "Euer_607808",
+     .number = "607808",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607808",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007393",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Sammelposten zum laufenden "
+                 "Jahr: Zugänge stimmt nicht mit dem erklärten Summenwert (Zugänge) überein.",
+     .refs = {405, 2},
+     .lists = {277, 3},
+     .condition = {.steps = {328, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 100},
+    // asset-group-sums.rules:101
+    {.name = "Euer_607809",
+     .number = "607809",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607809",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007394",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Sammelposten zum laufenden "
+                 "Jahr: AfA-/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert (AfA-/Auflösungsbetrag) "
+                 "überein.",
+     .refs = {407, 2},
+     .lists = {280, 3},
+     .condition = {.steps = {331, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 101},
+    // asset-group-sums.rules:102
+    {.name = "Euer_607810",
+     .number = "607810",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607810",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007395",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Sammelposten zum laufenden "
+                 "Jahr: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert "
+                 "(Buchwert am Ende des Gewinnermittlungszeitraums) überein.",
+     .refs = {409, 2},
+     .lists = {283, 3},
+     .condition = {.steps = {334, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 102},
+    // asset-group-sums.rules:106
+    {.name = "Euer_607812",
+     .number = "607812",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607812",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007435",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {411, 2},
+     .lists = {286, 3},
+     .condition = {.steps = {337, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 106},
+    // asset-group-sums.rules:107
+    {.name = "Euer_607813",
+     .number = "607813",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607813",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007437",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {413, 2},
+     .lists = {289, 3},
+     .condition = {.steps = {340, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 107},
+    // asset-group-sums.rules:108
+    {.name = "Euer_607814",
+     .number = "607814",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607814",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007441",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {415, 2},
+     .lists = {292, 3},
+     .condition = {.steps = {343, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 108},
+    // asset-group-sums.rules:109
+    {.name = "Euer_607815",
+     .number = "607815",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607815",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007443",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {417, 2},
+     .lists = {295, 3},
+     .condition = {.steps = {346, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 109},
+    // asset-group-sums.rules:110
+    {.name = "Euer_607816",
+     .number = "607816",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607816",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007433",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {419, 2},
+     .lists = {298, 3},
+     .condition = {.steps = {349, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 110},
+    // asset-group-sums.rules:114
+    {.name = "Euer_607822",
+     .number = "607822",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607822",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007515",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: Zugänge "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {421, 2},
+     .lists = {301, 3},
+     .condition = {.steps = {352, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 114},
+    // asset-group-sums.rules:115
+    {.name = "Euer_607823",
+     .number = "607823",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607823",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007517",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: Abgänge "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {423, 2},
+     .lists = {304, 3},
+     .condition = {.steps = {355, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 115},
+    // asset-group-sums.rules:116
+    {.name = "Euer_607824",
+     .number = "607824",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607824",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007519",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: Buchwert am "
+                 "Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {425, 2},
+     .lists = {307, 3},
+     .condition = {.steps = {358, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 116},
+    // asset-group-sums.rules:117
+    {.name = "Euer_607825",
+     .number = "607825",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607825",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007513",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: "
+                 "Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {427, 2},
+     .lists = {310, 3},
+     .condition = {.steps = {361, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 117},
+    // asset-totals.rules:20
+    {.name = "Euer_607834",
+     .number = "607834",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607834",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007371",
+     .message = "Die eingetragene Summe der Sonderabschreibungen nach § 7g Absatz 5 und 6 EStG stimmt nicht mit der "
+                 "sich rechnerisch anhand der erklärten Sonderabschreibungen ergebenden Summe überein.",
+     .refs = {429, 4},
+     .lists = {313, 3},
+     .condition = {.steps = {364, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-totals.rules",
+     .sourceLine = 20},
+    // asset-totals.rules:21
+    {.name = "Euer_607837",
+     .number = "607837",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607837",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007372",
+     .message = "Die eingetragene Summe der AfA-/Auflösungsbeträge für bewegliche Wirtschaftsgüter stimmt nicht mit "
+                 "der sich rechnerisch anhand der erklärten AfA-/Auflösungsbeträge ergebenden Summe überein.",
+     .refs = {433, 4},
+     .lists = {316, 3},
+     .condition = {.steps = {367, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-totals.rules",
+     .sourceLine = 21},
+    // asset-totals.rules:22
+    {.name = "Euer_607840",
+     .number = "607840",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607840",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007071",
+     .message = "Die eingetragene Summe der AfA-/Auflösungsbeträge für Grundstücke sowie Gebäude und "
+                 "grundstücksgleiche Rechte stimmt nicht mit der sich rechnerisch anhand der erklärten "
+                 "AfA-/Auflösungsbeträge ergebenden Summe überein.",
+     .refs = {437, 3},
+     .lists = {319, 3},
+     .condition = {.steps = {370, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-totals.rules",
+     .sourceLine = 22},
+    // asset-group-sums.rules:121
+    {.name = "Euer_607862",
+     .number = "607862",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607862",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007224",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten "
+                 "Summenwert (Anschaffungs-/Herstellungskosten/Einlagewert für immaterielle Wirtschaftsgüter) überein.",
+     .refs = {440, 2},
+     .lists = {322, 3},
+     .condition = {.steps = {373, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 121},
+    // asset-group-sums.rules:122
+    {.name = "Euer_607864",
+     .number = "607864",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607864",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007225",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert (Buchwert zu Beginn des Gewinnermittlungszeitraums) überein.",
+     .refs = {442, 2},
+     .lists = {325, 3},
+     .condition = {.steps = {376, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 122},
+    // asset-group-sums.rules:123
+    {.name = "Euer_607866",
+     .number = "607866",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607866",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007226",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Zugänge stimmt nicht mit dem erklärten Summenwert (Zugänge) überein.",
+     .refs = {444, 2},
+     .lists = {328, 3},
+     .condition = {.steps = {379, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 123},
+    // asset-group-sums.rules:124
+    {.name = "Euer_607868",
+     .number = "607868",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607868",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007227",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
+                 "(AfA/Auflösungsbetrag) überein.",
+     .refs = {446, 2},
+     .lists = {331, 3},
+     .condition = {.steps = {382, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 124},
+    // asset-group-sums.rules:125
+    {.name = "Euer_607870",
+     .number = "607870",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607870",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007228",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Abgänge stimmt nicht mit dem erklärten Summenwert (Abgänge) überein.",
+     .refs = {448, 2},
+     .lists = {334, 3},
+     .condition = {.steps = {385, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 125},
+    // asset-group-sums.rules:126
+    {.name = "Euer_607872",
+     .number = "607872",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607872",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007229",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert (Buchwert am Ende des Gewinnermittlungszeitraums) überein.",
+     .refs = {450, 2},
+     .lists = {337, 3},
+     .condition = {.steps = {388, 3}, .groups = {0, 0}},
+     .sourceFile = "asset-group-sums.rules",
+     .sourceLine = 126},
 };
 
 constexpr RunEntry kRunEntries[] = {
@@ -2194,7 +4465,7 @@ constexpr RunEntry kRunEntries[] = {
     {"Euer_607850", -1},
     {"Euer_607851", -1},
     {"Euer_600657", -1},
-    {"Euer_600649", -1},
+    {"Euer_600649", 27},
     {"Euer_606473", -1},
     {"Euer_606476", -1},
     {"Euer_606600", -1},
@@ -2241,53 +4512,53 @@ constexpr RunEntry kRunEntries[] = {
     {"ER_661017", -1},
     {"ER_661018", -1},
     // hints part-independent (run-lists.txt:42)
-    {"Euer_600576", 27},
-    {"Euer_600577", 28},
+    {"Euer_600576", 28},
+    {"Euer_600577", 29},
     // errors Vorsatzdat (run-lists.txt:46)
-    {"Vorsatzdaten_ID_nicht_erlaubt_ravo", 29},
-    {"Vorsatzdaten_IDEhefrau_nicht_erlaubt_ravo", 30},
-    {"Vorsatzdaten_Zeitraum_VZ", 31},
-    {"Vorsatzdaten_ordNrArt_Steuernummer", 32},
-    {"Vorsatzdaten_ordNrArt_NeuaufnahmeStNr", 33},
+    {"Vorsatzdaten_ID_nicht_erlaubt_ravo", 30},
+    {"Vorsatzdaten_IDEhefrau_nicht_erlaubt_ravo", 31},
+    {"Vorsatzdaten_Zeitraum_VZ", 32},
+    {"Vorsatzdaten_ordNrArt_Steuernummer", 33},
+    {"Vorsatzdaten_ordNrArt_NeuaufnahmeStNr", 34},
     // errors EUER (run-lists.txt:51)
-    {"Euer_600013", 34},
-    {"Euer_600014", 35},
-    {"Euer_600022", 36},
-    {"Euer_600023", 37},
-    {"Euer_600025", 38},
-    {"Euer_600026", 39},
-    {"Euer_600043", 40},
-    {"Euer_600052", 41},
-    {"Euer_600067", 42},
-    {"Euer_600069", 43},
-    {"Euer_600070", 44},
-    {"Euer_600071", 45},
-    {"Euer_600072", 46},
-    {"Euer_600073", 47},
-    {"Euer_600074", 48},
-    {"Euer_600075", 49},
-    {"Euer_600076", 50},
-    {"Euer_600080", 51},
-    {"Euer_600081", 52},
-    {"Euer_600082", 53},
-    {"Euer_600210", 54},
-    {"Euer_600240", 55},
-    {"Euer_600250", 56},
-    {"Euer_600260", 57},
-    {"Euer_600271", 58},
-    {"Euer_600232", 59},
-    {"Euer_600546", 60},
-    {"Euer_600563", 61},
-    {"Euer_600573", 62},
-    {"Euer_600604", 63},
-    {"Euer_600614", 64},
-    {"Euer_600644", 65},
-    {"Euer_600645", 66},
-    {"Euer_600646", 67},
-    {"Euer_600648", 68},
-    {"Euer_600562", 69},
+    {"Euer_600013", 35},
+    {"Euer_600014", 36},
+    {"Euer_600022", 37},
+    {"Euer_600023", 38},
+    {"Euer_600025", 39},
+    {"Euer_600026", 40},
+    {"Euer_600043", 41},
+    {"Euer_600052", 42},
+    {"Euer_600067", 43},
+    {"Euer_600069", 44},
+    {"Euer_600070", 45},
+    {"Euer_600071", 46},
+    {"Euer_600072", 47},
+    {"Euer_600073", 48},
+    {"Euer_600074", 49},
+    {"Euer_600075", 50},
+    {"Euer_600076", 51},
+    {"Euer_600080", 52},
+    {"Euer_600081", 53},
+    {"Euer_600082", 54},
+    {"Euer_600210", 55},
+    {"Euer_600240", 56},
+    {"Euer_600250", 57},
+    {"Euer_600260", 58},
+    {"Euer_600271", 59},
+    {"Euer_600232", 60},
+    {"Euer_600546", 61},
+    {"Euer_600563", 62},
+    {"Euer_600573", 63},
+    {"Euer_600604", 64},
+    {"Euer_600614", 65},
+    {"Euer_600644", 66},
+    {"Euer_600645", 67},
+    {"Euer_600646", 68},
+    {"Euer_600648", 69},
+    {"Euer_600562", 70},
     {"Euer_600658", -1},
-    {"Euer_600564", 70},
+    {"Euer_600564", 71},
     {"Euer_600661", -1},
     {"Euer_600663", -1},
     {"Euer_600664", -1},
@@ -2346,7 +4617,7 @@ constexpr RunEntry kRunEntries[] = {
     {"Euer_600902", -1},
     {"Euer_600903", -1},
     // hints EUER (run-lists.txt:71)
-    {"Euer_600645_HW_Ergaenzung_ravo", 71},
+    {"Euer_600645_HW_Ergaenzung_ravo", 72},
     {"Euer_600661_HW_Ergaenzung_ravo", -1},
     // errors AVEUER (run-lists.txt:75)
     {"Euer_606500", -1},
@@ -2452,81 +4723,81 @@ constexpr RunEntry kRunEntries[] = {
     {"Euer_609006", -1},
     {"Euer_609007", -1},
     {"Euer_609008", -1},
-    {"Euer_607702", -1},
-    {"Euer_607703", -1},
-    {"Euer_607705", -1},
-    {"Euer_607706", -1},
-    {"Euer_607707", -1},
-    {"Euer_607712", -1},
-    {"Euer_607713", -1},
-    {"Euer_607715", -1},
-    {"Euer_607716", -1},
-    {"Euer_607717", -1},
-    {"Euer_607718", -1},
-    {"Euer_607722", -1},
-    {"Euer_607723", -1},
-    {"Euer_607725", -1},
-    {"Euer_607726", -1},
-    {"Euer_607727", -1},
-    {"Euer_607728", -1},
-    {"Euer_607732", -1},
-    {"Euer_607733", -1},
-    {"Euer_607735", -1},
-    {"Euer_607736", -1},
-    {"Euer_607737", -1},
-    {"Euer_607742", -1},
-    {"Euer_607743", -1},
-    {"Euer_607745", -1},
-    {"Euer_607746", -1},
-    {"Euer_607747", -1},
-    {"Euer_607748", -1},
-    {"Euer_607772", -1},
-    {"Euer_607773", -1},
-    {"Euer_607774", -1},
-    {"Euer_607776", -1},
-    {"Euer_607777", -1},
-    {"Euer_607778", -1},
-    {"Euer_607779", -1},
-    {"Euer_607782", -1},
-    {"Euer_607783", -1},
-    {"Euer_607784", -1},
-    {"Euer_607786", -1},
-    {"Euer_607787", -1},
-    {"Euer_607788", -1},
-    {"Euer_607789", -1},
-    {"Euer_607792", -1},
-    {"Euer_607793", -1},
-    {"Euer_607794", -1},
-    {"Euer_607796", -1},
-    {"Euer_607797", -1},
-    {"Euer_607798", -1},
-    {"Euer_607799", -1},
-    {"Euer_607802", -1},
-    {"Euer_607803", -1},
-    {"Euer_607804", -1},
-    {"Euer_607805", -1},
-    {"Euer_607807", -1},
-    {"Euer_607808", -1},
-    {"Euer_607809", -1},
-    {"Euer_607810", -1},
-    {"Euer_607812", -1},
-    {"Euer_607813", -1},
-    {"Euer_607814", -1},
-    {"Euer_607815", -1},
-    {"Euer_607816", -1},
-    {"Euer_607822", -1},
-    {"Euer_607823", -1},
-    {"Euer_607824", -1},
-    {"Euer_607825", -1},
-    {"Euer_607834", -1},
-    {"Euer_607837", -1},
-    {"Euer_607840", -1},
-    {"Euer_607862", -1},
-    {"Euer_607864", -1},
-    {"Euer_607866", -1},
-    {"Euer_607868", -1},
-    {"Euer_607870", -1},
-    {"Euer_607872", -1},
+    {"Euer_607702", 73},
+    {"Euer_607703", 74},
+    {"Euer_607705", 75},
+    {"Euer_607706", 76},
+    {"Euer_607707", 77},
+    {"Euer_607712", 78},
+    {"Euer_607713", 79},
+    {"Euer_607715", 80},
+    {"Euer_607716", 81},
+    {"Euer_607717", 82},
+    {"Euer_607718", 83},
+    {"Euer_607722", 84},
+    {"Euer_607723", 85},
+    {"Euer_607725", 86},
+    {"Euer_607726", 87},
+    {"Euer_607727", 88},
+    {"Euer_607728", 89},
+    {"Euer_607732", 90},
+    {"Euer_607733", 91},
+    {"Euer_607735", 92},
+    {"Euer_607736", 93},
+    {"Euer_607737", 94},
+    {"Euer_607742", 95},
+    {"Euer_607743", 96},
+    {"Euer_607745", 97},
+    {"Euer_607746", 98},
+    {"Euer_607747", 99},
+    {"Euer_607748", 100},
+    {"Euer_607772", 101},
+    {"Euer_607773", 102},
+    {"Euer_607774", 103},
+    {"Euer_607776", 104},
+    {"Euer_607777", 105},
+    {"Euer_607778", 106},
+    {"Euer_607779", 107},
+    {"Euer_607782", 108},
+    {"Euer_607783", 109},
+    {"Euer_607784", 110},
+    {"Euer_607786", 111},
+    {"Euer_607787", 112},
+    {"Euer_607788", 113},
+    {"Euer_607789", 114},
+    {"Euer_607792", 115},
+    {"Euer_607793", 116},
+    {"Euer_607794", 117},
+    {"Euer_607796", 118},
+    {"Euer_607797", 119},
+    {"Euer_607798", 120},
+    {"Euer_607799", 121},
+    {"Euer_607802", 122},
+    {"Euer_607803", 123},
+    {"Euer_607804", 124},
+    {"Euer_607805", 125},
+    {"Euer_607807", 126},
+    {"Euer_607808", 127},
+    {"Euer_607809", 128},
+    {"Euer_607810", 129},
+    {"Euer_607812", 130},
+    {"Euer_607813", 131},
+    {"Euer_607814", 132},
+    {"Euer_607815", 133},
+    {"Euer_607816", 134},
+    {"Euer_607822", 135},
+    {"Euer_607823", 136},
+    {"Euer_607824", 137},
+    {"Euer_607825", 138},
+    {"Euer_607834", 139},
+    {"Euer_607837", 140},
+    {"Euer_607840", 141},
+    {"Euer_607862", 142},
+    {"Euer_607864", 143},
+    {"Euer_607866", 144},
+    {"Euer_607868", 145},
+    {"Euer_607870", 146},
+    {"Euer_607872", 147},
     {"Euer_608006", -1},
     {"Euer_608106", -1},
     {"Euer_608010", -1},
@@ -3183,73 +5454,149 @@ constexpr RuleIndexEntry kByName[] = {
     {"Euer_600003", 8},
     {"Euer_600010", 11},
     {"Euer_600011", 9},
-    {"Euer_600013", 34},
-    {"Euer_600014", 35},
-    {"Euer_600022", 36},
-    {"Euer_600023", 37},
-    {"Euer_600025", 38},
-    {"Euer_600026", 39},
+    {"Euer_600013", 35},
+    {"Euer_600014", 36},
+    {"Euer_600022", 37},
+    {"Euer_600023", 38},
+    {"Euer_600025", 39},
+    {"Euer_600026", 40},
     {"Euer_600035", 10},
-    {"Euer_600043", 40},
+    {"Euer_600043", 41},
     {"Euer_600044", 7},
     {"Euer_600050", 12},
     {"Euer_600051", 13},
-    {"Euer_600052", 41},
+    {"Euer_600052", 42},
     {"Euer_600065", 14},
     {"Euer_600066", 15},
-    {"Euer_600067", 42},
+    {"Euer_600067", 43},
     {"Euer_600068", 16},
-    {"Euer_600069", 43},
-    {"Euer_600070", 44},
-    {"Euer_600071", 45},
-    {"Euer_600072", 46},
-    {"Euer_600073", 47},
-    {"Euer_600074", 48},
-    {"Euer_600075", 49},
-    {"Euer_600076", 50},
+    {"Euer_600069", 44},
+    {"Euer_600070", 45},
+    {"Euer_600071", 46},
+    {"Euer_600072", 47},
+    {"Euer_600073", 48},
+    {"Euer_600074", 49},
+    {"Euer_600075", 50},
+    {"Euer_600076", 51},
     {"Euer_600077", 17},
     {"Euer_600078", 18},
     {"Euer_600079", 19},
-    {"Euer_600080", 51},
-    {"Euer_600081", 52},
-    {"Euer_600082", 53},
+    {"Euer_600080", 52},
+    {"Euer_600081", 53},
+    {"Euer_600082", 54},
     {"Euer_600083", 20},
     {"Euer_600084", 21},
-    {"Euer_600210", 54},
-    {"Euer_600232", 59},
-    {"Euer_600240", 55},
-    {"Euer_600250", 56},
+    {"Euer_600210", 55},
+    {"Euer_600232", 60},
+    {"Euer_600240", 56},
+    {"Euer_600250", 57},
     {"Euer_600253", 22},
-    {"Euer_600260", 57},
-    {"Euer_600271", 58},
-    {"Euer_600546", 60},
-    {"Euer_600562", 69},
-    {"Euer_600563", 61},
-    {"Euer_600564", 70},
-    {"Euer_600573", 62},
-    {"Euer_600576", 27},
-    {"Euer_600577", 28},
+    {"Euer_600260", 58},
+    {"Euer_600271", 59},
+    {"Euer_600546", 61},
+    {"Euer_600562", 70},
+    {"Euer_600563", 62},
+    {"Euer_600564", 71},
+    {"Euer_600573", 63},
+    {"Euer_600576", 28},
+    {"Euer_600577", 29},
     {"Euer_600597", 23},
-    {"Euer_600604", 63},
-    {"Euer_600614", 64},
+    {"Euer_600604", 64},
+    {"Euer_600614", 65},
     {"Euer_600640", 24},
     {"Euer_600641", 25},
     {"Euer_600642", 26},
-    {"Euer_600644", 65},
-    {"Euer_600645", 66},
-    {"Euer_600645_HW_Ergaenzung_ravo", 71},
-    {"Euer_600646", 67},
-    {"Euer_600648", 68},
+    {"Euer_600644", 66},
+    {"Euer_600645", 67},
+    {"Euer_600645_HW_Ergaenzung_ravo", 72},
+    {"Euer_600646", 68},
+    {"Euer_600648", 69},
+    {"Euer_600649", 27},
+    {"Euer_607702", 73},
+    {"Euer_607703", 74},
+    {"Euer_607705", 75},
+    {"Euer_607706", 76},
+    {"Euer_607707", 77},
+    {"Euer_607712", 78},
+    {"Euer_607713", 79},
+    {"Euer_607715", 80},
+    {"Euer_607716", 81},
+    {"Euer_607717", 82},
+    {"Euer_607718", 83},
+    {"Euer_607722", 84},
+    {"Euer_607723", 85},
+    {"Euer_607725", 86},
+    {"Euer_607726", 87},
+    {"Euer_607727", 88},
+    {"Euer_607728", 89},
+    {"Euer_607732", 90},
+    {"Euer_607733", 91},
+    {"Euer_607735", 92},
+    {"Euer_607736", 93},
+    {"Euer_607737", 94},
+    {"Euer_607742", 95},
+    {"Euer_607743", 96},
+    {"Euer_607745", 97},
+    {"Euer_607746", 98},
+    {"Euer_607747", 99},
+    {"Euer_607748", 100},
+    {"Euer_607772", 101},
+    {"Euer_607773", 102},
+    {"Euer_607774", 103},
+    {"Euer_607776", 104},
+    {"Euer_607777", 105},
+    {"Euer_607778", 106},
+    {"Euer_607779", 107},
+    {"Euer_607782", 108},
+    {"Euer_607783", 109},
+    {"Euer_607784", 110},
+    {"Euer_607786", 111},
+    {"Euer_607787", 112},
+    {"Euer_607788", 113},
+    {"Euer_607789", 114},
+    {"Euer_607792", 115},
+    {"Euer_607793", 116},
+    {"Euer_607794", 117},
+    {"Euer_607796", 118},
+    {"Euer_607797", 119},
+    {"Euer_607798", 120},
+    {"Euer_607799", 121},
+    {"Euer_607802", 122},
+    {"Euer_607803", 123},
+    {"Euer_607804", 124},
+    {"Euer_607805", 125},
+    {"Euer_607807", 126},
+    {"Euer_607808", 127},
+    {"Euer_607809", 128},
+    {"Euer_607810", 129},
+    {"Euer_607812", 130},
+    {"Euer_607813", 131},
+    {"Euer_607814", 132},
+    {"Euer_607815", 133},
+    {"Euer_607816", 134},
+    {"Euer_607822", 135},
+    {"Euer_607823", 136},
+    {"Euer_607824", 137},
+    {"Euer_607825", 138},
+    {"Euer_607834", 139},
+    {"Euer_607837", 140},
+    {"Euer_607840", 141},
+    {"Euer_607862", 142},
+    {"Euer_607864", 143},
+    {"Euer_607866", 144},
+    {"Euer_607868", 145},
+    {"Euer_607870", 146},
+    {"Euer_607872", 147},
     {"Vorsatzdaten_AbsName_Pflichtfeld_ravo", 1},
     {"Vorsatzdaten_AbsOrt_Pflichtfeld_ravo", 3},
     {"Vorsatzdaten_AbsStr_Pflichtfeld_ravo", 2},
-    {"Vorsatzdaten_IDEhefrau_nicht_erlaubt_ravo", 30},
-    {"Vorsatzdaten_ID_nicht_erlaubt_ravo", 29},
+    {"Vorsatzdaten_IDEhefrau_nicht_erlaubt_ravo", 31},
+    {"Vorsatzdaten_ID_nicht_erlaubt_ravo", 30},
     {"Vorsatzdaten_Zeitraum_Pflichtfeld", 6},
-    {"Vorsatzdaten_Zeitraum_VZ", 31},
-    {"Vorsatzdaten_ordNrArt_NeuaufnahmeStNr", 33},
+    {"Vorsatzdaten_Zeitraum_VZ", 32},
+    {"Vorsatzdaten_ordNrArt_NeuaufnahmeStNr", 34},
     {"Vorsatzdaten_ordNrArt_Pflichtfeld", 4},
-    {"Vorsatzdaten_ordNrArt_Steuernummer", 32},
+    {"Vorsatzdaten_ordNrArt_Steuernummer", 33},
     {"Vorsatzdaten_unterfallart_Pflichtfeld_ravo", 0},
     {"Vorsatzdaten_vorgang_Pflichtfeld_ravo", 5},
 };
@@ -3429,82 +5776,6 @@ constexpr NotBuiltRule kNotBuilt[] = {
     {"Euer_609006", "AVEÜR asset items"},
     {"Euer_609007", "AVEÜR asset items"},
     {"Euer_609008", "AVEÜR asset items"},
-    {"Euer_607702", "AVEÜR sums"},
-    {"Euer_607703", "AVEÜR sums"},
-    {"Euer_607705", "AVEÜR sums"},
-    {"Euer_607706", "AVEÜR sums"},
-    {"Euer_600649", "AVEÜR sums"},
-    {"Euer_607707", "AVEÜR sums"},
-    {"Euer_607712", "AVEÜR sums"},
-    {"Euer_607713", "AVEÜR sums"},
-    {"Euer_607715", "AVEÜR sums"},
-    {"Euer_607716", "AVEÜR sums"},
-    {"Euer_607717", "AVEÜR sums"},
-    {"Euer_607718", "AVEÜR sums"},
-    {"Euer_607722", "AVEÜR sums"},
-    {"Euer_607723", "AVEÜR sums"},
-    {"Euer_607725", "AVEÜR sums"},
-    {"Euer_607726", "AVEÜR sums"},
-    {"Euer_607727", "AVEÜR sums"},
-    {"Euer_607728", "AVEÜR sums"},
-    {"Euer_607732", "AVEÜR sums"},
-    {"Euer_607733", "AVEÜR sums"},
-    {"Euer_607735", "AVEÜR sums"},
-    {"Euer_607736", "AVEÜR sums"},
-    {"Euer_607737", "AVEÜR sums"},
-    {"Euer_607742", "AVEÜR sums"},
-    {"Euer_607743", "AVEÜR sums"},
-    {"Euer_607745", "AVEÜR sums"},
-    {"Euer_607746", "AVEÜR sums"},
-    {"Euer_607747", "AVEÜR sums"},
-    {"Euer_607748", "AVEÜR sums"},
-    {"Euer_607772", "AVEÜR sums"},
-    {"Euer_607773", "AVEÜR sums"},
-    {"Euer_607774", "AVEÜR sums"},
-    {"Euer_607776", "AVEÜR sums"},
-    {"Euer_607777", "AVEÜR sums"},
-    {"Euer_607778", "AVEÜR sums"},
-    {"Euer_607779", "AVEÜR sums"},
-    {"Euer_607782", "AVEÜR sums"},
-    {"Euer_607783", "AVEÜR sums"},
-    {"Euer_607784", "AVEÜR sums"},
-    {"Euer_607786", "AVEÜR sums"},
-    {"Euer_607787", "AVEÜR sums"},
-    {"Euer_607788", "AVEÜR sums"},
-    {"Euer_607789", "AVEÜR sums"},
-    {"Euer_607792", "AVEÜR sums"},
-    {"Euer_607793", "AVEÜR sums"},
-    {"Euer_607794", "AVEÜR sums"},
-    {"Euer_607796", "AVEÜR sums"},
-    {"Euer_607797", "AVEÜR sums"},
-    {"Euer_607798", "AVEÜR sums"},
-    {"Euer_607799", "AVEÜR sums"},
-    {"Euer_607802", "AVEÜR sums"},
-    {"Euer_607803", "AVEÜR sums"},
-    {"Euer_607804", "AVEÜR sums"},
-    {"Euer_607805", "AVEÜR sums"},
-    {"Euer_607807", "AVEÜR sums"},
-    {"Euer_607808", "AVEÜR sums"},
-    {"Euer_607809", "AVEÜR sums"},
-    {"Euer_607810", "AVEÜR sums"},
-    {"Euer_607812", "AVEÜR sums"},
-    {"Euer_607813", "AVEÜR sums"},
-    {"Euer_607814", "AVEÜR sums"},
-    {"Euer_607815", "AVEÜR sums"},
-    {"Euer_607816", "AVEÜR sums"},
-    {"Euer_607822", "AVEÜR sums"},
-    {"Euer_607823", "AVEÜR sums"},
-    {"Euer_607824", "AVEÜR sums"},
-    {"Euer_607825", "AVEÜR sums"},
-    {"Euer_607834", "AVEÜR sums"},
-    {"Euer_607837", "AVEÜR sums"},
-    {"Euer_607840", "AVEÜR sums"},
-    {"Euer_607862", "AVEÜR sums"},
-    {"Euer_607864", "AVEÜR sums"},
-    {"Euer_607866", "AVEÜR sums"},
-    {"Euer_607868", "AVEÜR sums"},
-    {"Euer_607870", "AVEÜR sums"},
-    {"Euer_607872", "AVEÜR sums"},
     {"Euer_608006", "AVEÜR book values"},
     {"Euer_608010", "AVEÜR book values"},
     {"Euer_608015", "AVEÜR book values"},
@@ -4186,23 +6457,23 @@ constexpr NotBuiltRule kNotBuilt[] = {
 };
 
 constexpr RuleSet kRuleSet{
-    .rules = {kRules, 72},
-    .refs = {kRefs, 294},
-    .refLists = {kRefLists, 113},
-    .refListItems = {kRefListItems, 357},
-    .nodes = {kNodes, 125},
+    .rules = {kRules, 148},
+    .refs = {kRefs, 452},
+    .refLists = {kRefLists, 340},
+    .refListItems = {kRefListItems, 595},
+    .nodes = {kNodes, 277},
     .exprLists = {nullptr, 0},
     .exprListItems = {nullptr, 0},
-    .tests = {kTests, 167},
-    .steps = {kSteps, 163},
+    .tests = {kTests, 395},
+    .steps = {kSteps, 391},
     .groups = {kGroups, 5},
     .annexNames = {nullptr, 0},
     .literalSets = {kLiteralSets, 4},
     .setValues = {kSetValues, 66},
     .runLists = {kRunLists, 10},
     .runEntries = {kRunEntries, 1000},
-    .byName = {kByName, 72},
-    .notBuilt = {kNotBuilt, 928},
+    .byName = {kByName, 148},
+    .notBuilt = {kNotBuilt, 852},
     .hooks = {nullptr, 0},
 };
 
