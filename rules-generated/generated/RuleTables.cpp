@@ -377,6 +377,64 @@ constexpr FieldRefSpec kRefs[] = {
     {"6007002", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007003", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007102", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607861 (intangible-assets-sum-given.rules:15)
+    {"6007245", -2, 2, {{1, 1}, {1, 99}}, true},
+    {"6007224", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607863 (intangible-assets-sum-given.rules:16)
+    {"6007246", -2, 2, {{1, 1}, {1, 99}}, true},
+    {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607865 (intangible-assets-sum-given.rules:17)
+    {"6007247", -2, 2, {{1, 1}, {1, 99}}, true},
+    {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607867 (intangible-assets-sum-given.rules:18)
+    {"6007248", -2, 2, {{1, 1}, {1, 99}}, true},
+    {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607869 (intangible-assets-sum-given.rules:19)
+    {"6007249", -2, 2, {{1, 1}, {1, 99}}, true},
+    {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_607871 (intangible-assets-sum-given.rules:20)
+    {"6007250", -2, 2, {{1, 1}, {1, 99}}, true},
+    {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_608071 (pooled-items-earlier-years.rules:10)
+    {"6017398", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017396", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609001 (pooled-items-earlier-years.rules:22)
+    {"6017401", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017402", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017403", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609002 (pooled-items-earlier-years.rules:40)
+    {"6017403", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017401", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017402", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609003 (pooled-items-earlier-years.rules:52)
+    {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017405", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609004 (pooled-items-earlier-years.rules:53)
+    {"6017405", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609005 (pooled-items-earlier-years.rules:23)
+    {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017402", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017399", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609006 (pooled-items-earlier-years.rules:41)
+    {"6017399", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017402", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609007 (pooled-items-earlier-years.rules:26)
+    {"6017398", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017396", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609008 (pooled-items-earlier-years.rules:42)
+    {"6017398", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017396", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_607702 (asset-group-sums.rules:19)
     {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007014", -2, 2, {{1, 1}, {1, 99}}, true},
@@ -890,36 +948,23 @@ constexpr Span kRefLists[] = {
     {370, 1},
     {371, 1},
     {372, 1},
-    {373, 1},
-    {374, 1},
-    {375, 1},
-    {376, 1},
+    {373, 2},
+    {375, 2},
     {377, 1},
     {378, 1},
-    {379, 1},
-    {380, 1},
+    {379, 2},
     {381, 1},
     {382, 1},
     {383, 1},
     {384, 1},
-    {385, 1},
-    {386, 1},
-    {387, 1},
-    {388, 1},
-    {389, 1},
+    {385, 5},
     {390, 1},
     {391, 1},
-    {392, 1},
-    {393, 1},
-    {394, 1},
-    {395, 1},
-    {396, 1},
+    {392, 5},
     {397, 1},
-    {398, 1},
-    {399, 1},
+    {398, 2},
     {400, 1},
-    {401, 1},
-    {402, 1},
+    {401, 2},
     {403, 1},
     {404, 1},
     {405, 1},
@@ -1076,14 +1121,24 @@ constexpr Span kRefLists[] = {
     {556, 1},
     {557, 1},
     {558, 1},
-    {559, 3},
-    {562, 3},
+    {559, 1},
+    {560, 1},
+    {561, 1},
+    {562, 1},
+    {563, 1},
+    {564, 1},
     {565, 1},
-    {566, 3},
-    {569, 3},
+    {566, 1},
+    {567, 1},
+    {568, 1},
+    {569, 1},
+    {570, 1},
+    {571, 1},
     {572, 1},
-    {573, 2},
-    {575, 2},
+    {573, 1},
+    {574, 1},
+    {575, 1},
+    {576, 1},
     {577, 1},
     {578, 1},
     {579, 1},
@@ -1103,59 +1158,92 @@ constexpr Span kRefLists[] = {
     {593, 1},
     {594, 1},
     {595, 1},
-    {596, 3},
+    {596, 1},
+    {597, 1},
+    {598, 1},
     {599, 1},
-    {600, 3},
-    {603, 1},
-    {604, 4},
+    {600, 1},
+    {601, 1},
+    {602, 3},
+    {605, 3},
     {608, 1},
-    {609, 4},
-    {613, 1},
-    {614, 4},
-    {618, 1},
-    {619, 4},
+    {609, 3},
+    {612, 3},
+    {615, 1},
+    {616, 2},
+    {618, 2},
+    {620, 1},
+    {621, 1},
+    {622, 1},
     {623, 1},
-    {624, 3},
+    {624, 1},
+    {625, 1},
+    {626, 1},
     {627, 1},
-    {628, 3},
+    {628, 1},
+    {629, 1},
+    {630, 1},
     {631, 1},
-    {632, 4},
+    {632, 1},
+    {633, 1},
+    {634, 1},
+    {635, 1},
     {636, 1},
-    {637, 4},
-    {641, 1},
-    {642, 4},
+    {637, 1},
+    {638, 1},
+    {639, 3},
+    {642, 1},
+    {643, 3},
     {646, 1},
     {647, 4},
     {651, 1},
-    {652, 5},
-    {657, 1},
-    {658, 5},
-    {663, 1},
-    {664, 5},
-    {669, 1},
-    {670, 5},
-    {675, 1},
-    {676, 5},
-    {681, 1},
-    {682, 5},
-    {687, 1},
-    {688, 2},
-    {690, 1},
-    {691, 2},
-    {693, 1},
-    {694, 2},
-    {696, 1},
-    {697, 3},
+    {652, 4},
+    {656, 1},
+    {657, 4},
+    {661, 1},
+    {662, 4},
+    {666, 1},
+    {667, 3},
+    {670, 1},
+    {671, 3},
+    {674, 1},
+    {675, 4},
+    {679, 1},
+    {680, 4},
+    {684, 1},
+    {685, 4},
+    {689, 1},
+    {690, 4},
+    {694, 1},
+    {695, 5},
     {700, 1},
-    {701, 3},
-    {704, 1},
-    {705, 3},
-    {708, 1},
-    {709, 3},
+    {701, 5},
+    {706, 1},
+    {707, 5},
     {712, 1},
-    {713, 3},
-    {716, 1},
-    {717, 3},
+    {713, 5},
+    {718, 1},
+    {719, 5},
+    {724, 1},
+    {725, 5},
+    {730, 1},
+    {731, 2},
+    {733, 1},
+    {734, 2},
+    {736, 1},
+    {737, 2},
+    {739, 1},
+    {740, 3},
+    {743, 1},
+    {744, 3},
+    {747, 1},
+    {748, 3},
+    {751, 1},
+    {752, 3},
+    {755, 1},
+    {756, 3},
+    {759, 1},
+    {760, 3},
 };
 
 constexpr uint32_t kRefListItems[] = {
@@ -1181,29 +1269,32 @@ constexpr uint32_t kRefListItems[] = {
     223, 224, 225, 226, 227, 228, 229, 230, 231, 261, 262, 263, 262, 263, 264, 265,
     266, 267, 266, 267, 265, 266, 267, 268, 269, 270, 271, 272, 273, 274, 275, 276,
     277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 289, 290, 291, 292, 293,
-    294, 295, 296, 295, 296, 294, 295, 296, 297, 298, 298, 299, 300, 300, 301, 302,
-    302, 303, 304, 304, 305, 306, 306, 307, 308, 308, 309, 310, 310, 311, 312, 312,
-    313, 314, 314, 315, 316, 316, 317, 318, 318, 319, 320, 320, 321, 322, 322, 323,
-    324, 324, 325, 326, 326, 327, 328, 328, 329, 330, 330, 331, 332, 332, 333, 334,
-    334, 335, 336, 336, 337, 338, 338, 339, 340, 340, 341, 342, 342, 343, 344, 344,
-    345, 346, 346, 347, 348, 348, 349, 350, 350, 351, 352, 352, 353, 354, 354, 355,
-    356, 356, 357, 358, 358, 359, 360, 360, 361, 362, 362, 363, 364, 364, 365, 366,
-    366, 367, 368, 368, 369, 370, 370, 371, 372, 372, 373, 374, 374, 375, 376, 376,
-    377, 378, 378, 379, 380, 380, 381, 382, 382, 383, 384, 384, 385, 386, 386, 387,
-    388, 388, 389, 390, 390, 391, 392, 392, 393, 394, 394, 395, 396, 396, 397, 398,
-    398, 399, 400, 400, 401, 402, 402, 403, 404, 404, 405, 406, 406, 407, 408, 408,
-    409, 410, 410, 411, 412, 412, 413, 414, 414, 415, 416, 416, 417, 418, 418, 419,
-    420, 420, 421, 422, 422, 423, 424, 424, 425, 426, 426, 427, 428, 428, 429, 430,
-    431, 432, 430, 431, 432, 433, 434, 435, 436, 434, 435, 436, 437, 438, 439, 438,
-    439, 440, 441, 441, 442, 443, 443, 444, 445, 445, 446, 447, 447, 448, 449, 449,
-    450, 451, 451, 452, 453, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464,
-    465, 466, 467, 468, 469, 470, 471, 472, 473, 474, 475, 476, 477, 478, 479, 480,
-    481, 482, 483, 484, 485, 486, 487, 488, 489, 490, 491, 492, 493, 494, 495, 496,
+    294, 295, 296, 295, 296, 294, 295, 296, 297, 298, 299, 300, 301, 302, 303, 304,
+    305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 316, 317, 318, 319, 320,
+    321, 322, 323, 324, 325, 326, 327, 328, 329, 330, 331, 332, 333, 334, 335, 336,
+    337, 338, 339, 340, 341, 341, 342, 343, 343, 344, 345, 345, 346, 347, 347, 348,
+    349, 349, 350, 351, 351, 352, 353, 353, 354, 355, 355, 356, 357, 357, 358, 359,
+    359, 360, 361, 361, 362, 363, 363, 364, 365, 365, 366, 367, 367, 368, 369, 369,
+    370, 371, 371, 372, 373, 373, 374, 375, 375, 376, 377, 377, 378, 379, 379, 380,
+    381, 381, 382, 383, 383, 384, 385, 385, 386, 387, 387, 388, 389, 389, 390, 391,
+    391, 392, 393, 393, 394, 395, 395, 396, 397, 397, 398, 399, 399, 400, 401, 401,
+    402, 403, 403, 404, 405, 405, 406, 407, 407, 408, 409, 409, 410, 411, 411, 412,
+    413, 413, 414, 415, 415, 416, 417, 417, 418, 419, 419, 420, 421, 421, 422, 423,
+    423, 424, 425, 425, 426, 427, 427, 428, 429, 429, 430, 431, 431, 432, 433, 433,
+    434, 435, 435, 436, 437, 437, 438, 439, 439, 440, 441, 441, 442, 443, 443, 444,
+    445, 445, 446, 447, 447, 448, 449, 449, 450, 451, 451, 452, 453, 453, 454, 455,
+    455, 456, 457, 457, 458, 459, 459, 460, 461, 461, 462, 463, 463, 464, 465, 465,
+    466, 467, 467, 468, 469, 469, 470, 471, 471, 472, 473, 474, 475, 473, 474, 475,
+    476, 477, 478, 479, 477, 478, 479, 480, 481, 482, 481, 482, 483, 484, 484, 485,
+    486, 486, 487, 488, 488, 489, 490, 490, 491, 492, 492, 493, 494, 494, 495, 496,
     497, 498, 499, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512,
     513, 514, 515, 516, 517, 518, 519, 520, 521, 522, 523, 524, 525, 526, 527, 528,
     529, 530, 531, 532, 533, 534, 535, 536, 537, 538, 539, 540, 541, 542, 543, 544,
     545, 546, 547, 548, 549, 550, 551, 552, 553, 554, 555, 556, 557, 558, 559, 560,
     561, 562, 563, 564, 565, 566, 567, 568, 569, 570, 571, 572, 573, 574, 575, 576,
+    577, 578, 579, 580, 581, 582, 583, 584, 585, 586, 587, 588, 589, 590, 591, 592,
+    593, 594, 595, 596, 597, 598, 599, 600, 601, 602, 603, 604, 605, 606, 607, 608,
+    609, 610, 611, 612, 613, 614, 615, 616, 617, 618, 619,
 };
 
 constexpr ExprNode kNodes[] = {
@@ -1334,352 +1425,360 @@ constexpr ExprNode kNodes[] = {
     {.op = ExprOp::Literal, .text = "0"},
     {.op = ExprOp::SumOverRepetitions, .list = 114},
     {.op = ExprOp::ReadNumber, .ref = 293},
-    {.op = ExprOp::SumOverRepetitions, .list = 117},
-    {.op = ExprOp::ReadNumber, .ref = 297},
-    {.op = ExprOp::SumOverRepetitions, .list = 120},
-    {.op = ExprOp::ReadNumber, .ref = 299},
-    {.op = ExprOp::SumOverRepetitions, .list = 123},
-    {.op = ExprOp::ReadNumber, .ref = 301},
-    {.op = ExprOp::SumOverRepetitions, .list = 126},
-    {.op = ExprOp::ReadNumber, .ref = 303},
-    {.op = ExprOp::SumOverRepetitions, .list = 129},
-    {.op = ExprOp::ReadNumber, .ref = 305},
-    {.op = ExprOp::SumOverRepetitions, .list = 132},
-    {.op = ExprOp::ReadNumber, .ref = 307},
-    {.op = ExprOp::SumOverRepetitions, .list = 135},
-    {.op = ExprOp::ReadNumber, .ref = 309},
-    {.op = ExprOp::SumOverRepetitions, .list = 138},
     {.op = ExprOp::ReadNumber, .ref = 311},
-    {.op = ExprOp::SumOverRepetitions, .list = 141},
-    {.op = ExprOp::ReadNumber, .ref = 313},
-    {.op = ExprOp::SumOverRepetitions, .list = 144},
-    {.op = ExprOp::ReadNumber, .ref = 315},
+    {.op = ExprOp::ReadNumber, .ref = 310},
+    {.op = ExprOp::Subtract, .a = 128, .b = 127},
+    {.op = ExprOp::ReadNumber, .ref = 309},
+    {.op = ExprOp::Literal, .text = "0"},
+    {.op = ExprOp::ReadNumber, .ref = 318},
+    {.op = ExprOp::Literal, .text = "0"},
+    {.op = ExprOp::ReadNumber, .ref = 320},
     {.op = ExprOp::SumOverRepetitions, .list = 147},
-    {.op = ExprOp::ReadNumber, .ref = 317},
+    {.op = ExprOp::ReadNumber, .ref = 340},
     {.op = ExprOp::SumOverRepetitions, .list = 150},
-    {.op = ExprOp::ReadNumber, .ref = 319},
+    {.op = ExprOp::ReadNumber, .ref = 342},
     {.op = ExprOp::SumOverRepetitions, .list = 153},
-    {.op = ExprOp::ReadNumber, .ref = 321},
+    {.op = ExprOp::ReadNumber, .ref = 344},
     {.op = ExprOp::SumOverRepetitions, .list = 156},
-    {.op = ExprOp::ReadNumber, .ref = 323},
+    {.op = ExprOp::ReadNumber, .ref = 346},
     {.op = ExprOp::SumOverRepetitions, .list = 159},
-    {.op = ExprOp::ReadNumber, .ref = 325},
+    {.op = ExprOp::ReadNumber, .ref = 348},
     {.op = ExprOp::SumOverRepetitions, .list = 162},
-    {.op = ExprOp::ReadNumber, .ref = 327},
+    {.op = ExprOp::ReadNumber, .ref = 350},
     {.op = ExprOp::SumOverRepetitions, .list = 165},
-    {.op = ExprOp::ReadNumber, .ref = 329},
+    {.op = ExprOp::ReadNumber, .ref = 352},
     {.op = ExprOp::SumOverRepetitions, .list = 168},
-    {.op = ExprOp::ReadNumber, .ref = 331},
+    {.op = ExprOp::ReadNumber, .ref = 354},
     {.op = ExprOp::SumOverRepetitions, .list = 171},
-    {.op = ExprOp::ReadNumber, .ref = 333},
+    {.op = ExprOp::ReadNumber, .ref = 356},
     {.op = ExprOp::SumOverRepetitions, .list = 174},
-    {.op = ExprOp::ReadNumber, .ref = 335},
+    {.op = ExprOp::ReadNumber, .ref = 358},
     {.op = ExprOp::SumOverRepetitions, .list = 177},
-    {.op = ExprOp::ReadNumber, .ref = 337},
+    {.op = ExprOp::ReadNumber, .ref = 360},
     {.op = ExprOp::SumOverRepetitions, .list = 180},
-    {.op = ExprOp::ReadNumber, .ref = 339},
+    {.op = ExprOp::ReadNumber, .ref = 362},
     {.op = ExprOp::SumOverRepetitions, .list = 183},
-    {.op = ExprOp::ReadNumber, .ref = 341},
+    {.op = ExprOp::ReadNumber, .ref = 364},
     {.op = ExprOp::SumOverRepetitions, .list = 186},
-    {.op = ExprOp::ReadNumber, .ref = 343},
+    {.op = ExprOp::ReadNumber, .ref = 366},
     {.op = ExprOp::SumOverRepetitions, .list = 189},
-    {.op = ExprOp::ReadNumber, .ref = 345},
+    {.op = ExprOp::ReadNumber, .ref = 368},
     {.op = ExprOp::SumOverRepetitions, .list = 192},
-    {.op = ExprOp::ReadNumber, .ref = 347},
+    {.op = ExprOp::ReadNumber, .ref = 370},
     {.op = ExprOp::SumOverRepetitions, .list = 195},
-    {.op = ExprOp::ReadNumber, .ref = 349},
+    {.op = ExprOp::ReadNumber, .ref = 372},
     {.op = ExprOp::SumOverRepetitions, .list = 198},
-    {.op = ExprOp::ReadNumber, .ref = 351},
+    {.op = ExprOp::ReadNumber, .ref = 374},
     {.op = ExprOp::SumOverRepetitions, .list = 201},
-    {.op = ExprOp::ReadNumber, .ref = 353},
+    {.op = ExprOp::ReadNumber, .ref = 376},
     {.op = ExprOp::SumOverRepetitions, .list = 204},
-    {.op = ExprOp::ReadNumber, .ref = 355},
+    {.op = ExprOp::ReadNumber, .ref = 378},
     {.op = ExprOp::SumOverRepetitions, .list = 207},
-    {.op = ExprOp::ReadNumber, .ref = 357},
+    {.op = ExprOp::ReadNumber, .ref = 380},
     {.op = ExprOp::SumOverRepetitions, .list = 210},
-    {.op = ExprOp::ReadNumber, .ref = 359},
+    {.op = ExprOp::ReadNumber, .ref = 382},
     {.op = ExprOp::SumOverRepetitions, .list = 213},
-    {.op = ExprOp::ReadNumber, .ref = 361},
+    {.op = ExprOp::ReadNumber, .ref = 384},
     {.op = ExprOp::SumOverRepetitions, .list = 216},
-    {.op = ExprOp::ReadNumber, .ref = 363},
+    {.op = ExprOp::ReadNumber, .ref = 386},
     {.op = ExprOp::SumOverRepetitions, .list = 219},
-    {.op = ExprOp::ReadNumber, .ref = 365},
+    {.op = ExprOp::ReadNumber, .ref = 388},
     {.op = ExprOp::SumOverRepetitions, .list = 222},
-    {.op = ExprOp::ReadNumber, .ref = 367},
+    {.op = ExprOp::ReadNumber, .ref = 390},
     {.op = ExprOp::SumOverRepetitions, .list = 225},
-    {.op = ExprOp::ReadNumber, .ref = 369},
+    {.op = ExprOp::ReadNumber, .ref = 392},
     {.op = ExprOp::SumOverRepetitions, .list = 228},
-    {.op = ExprOp::ReadNumber, .ref = 371},
+    {.op = ExprOp::ReadNumber, .ref = 394},
     {.op = ExprOp::SumOverRepetitions, .list = 231},
-    {.op = ExprOp::ReadNumber, .ref = 373},
+    {.op = ExprOp::ReadNumber, .ref = 396},
     {.op = ExprOp::SumOverRepetitions, .list = 234},
-    {.op = ExprOp::ReadNumber, .ref = 375},
+    {.op = ExprOp::ReadNumber, .ref = 398},
     {.op = ExprOp::SumOverRepetitions, .list = 237},
-    {.op = ExprOp::ReadNumber, .ref = 377},
+    {.op = ExprOp::ReadNumber, .ref = 400},
     {.op = ExprOp::SumOverRepetitions, .list = 240},
-    {.op = ExprOp::ReadNumber, .ref = 379},
+    {.op = ExprOp::ReadNumber, .ref = 402},
     {.op = ExprOp::SumOverRepetitions, .list = 243},
-    {.op = ExprOp::ReadNumber, .ref = 381},
+    {.op = ExprOp::ReadNumber, .ref = 404},
     {.op = ExprOp::SumOverRepetitions, .list = 246},
-    {.op = ExprOp::ReadNumber, .ref = 383},
+    {.op = ExprOp::ReadNumber, .ref = 406},
     {.op = ExprOp::SumOverRepetitions, .list = 249},
-    {.op = ExprOp::ReadNumber, .ref = 385},
+    {.op = ExprOp::ReadNumber, .ref = 408},
     {.op = ExprOp::SumOverRepetitions, .list = 252},
-    {.op = ExprOp::ReadNumber, .ref = 387},
+    {.op = ExprOp::ReadNumber, .ref = 410},
     {.op = ExprOp::SumOverRepetitions, .list = 255},
-    {.op = ExprOp::ReadNumber, .ref = 389},
+    {.op = ExprOp::ReadNumber, .ref = 412},
     {.op = ExprOp::SumOverRepetitions, .list = 258},
-    {.op = ExprOp::ReadNumber, .ref = 391},
+    {.op = ExprOp::ReadNumber, .ref = 414},
     {.op = ExprOp::SumOverRepetitions, .list = 261},
-    {.op = ExprOp::ReadNumber, .ref = 393},
+    {.op = ExprOp::ReadNumber, .ref = 416},
     {.op = ExprOp::SumOverRepetitions, .list = 264},
-    {.op = ExprOp::ReadNumber, .ref = 395},
+    {.op = ExprOp::ReadNumber, .ref = 418},
     {.op = ExprOp::SumOverRepetitions, .list = 267},
-    {.op = ExprOp::ReadNumber, .ref = 397},
+    {.op = ExprOp::ReadNumber, .ref = 420},
     {.op = ExprOp::SumOverRepetitions, .list = 270},
-    {.op = ExprOp::ReadNumber, .ref = 399},
+    {.op = ExprOp::ReadNumber, .ref = 422},
     {.op = ExprOp::SumOverRepetitions, .list = 273},
-    {.op = ExprOp::ReadNumber, .ref = 401},
+    {.op = ExprOp::ReadNumber, .ref = 424},
     {.op = ExprOp::SumOverRepetitions, .list = 276},
-    {.op = ExprOp::ReadNumber, .ref = 403},
+    {.op = ExprOp::ReadNumber, .ref = 426},
     {.op = ExprOp::SumOverRepetitions, .list = 279},
-    {.op = ExprOp::ReadNumber, .ref = 405},
+    {.op = ExprOp::ReadNumber, .ref = 428},
     {.op = ExprOp::SumOverRepetitions, .list = 282},
-    {.op = ExprOp::ReadNumber, .ref = 407},
+    {.op = ExprOp::ReadNumber, .ref = 430},
     {.op = ExprOp::SumOverRepetitions, .list = 285},
-    {.op = ExprOp::ReadNumber, .ref = 409},
+    {.op = ExprOp::ReadNumber, .ref = 432},
     {.op = ExprOp::SumOverRepetitions, .list = 288},
-    {.op = ExprOp::ReadNumber, .ref = 411},
+    {.op = ExprOp::ReadNumber, .ref = 434},
     {.op = ExprOp::SumOverRepetitions, .list = 291},
-    {.op = ExprOp::ReadNumber, .ref = 413},
+    {.op = ExprOp::ReadNumber, .ref = 436},
     {.op = ExprOp::SumOverRepetitions, .list = 294},
-    {.op = ExprOp::ReadNumber, .ref = 415},
+    {.op = ExprOp::ReadNumber, .ref = 438},
     {.op = ExprOp::SumOverRepetitions, .list = 297},
-    {.op = ExprOp::ReadNumber, .ref = 417},
-    {.op = ExprOp::SumOverRepetitions, .list = 300},
-    {.op = ExprOp::ReadNumber, .ref = 419},
-    {.op = ExprOp::SumOverRepetitions, .list = 303},
-    {.op = ExprOp::ReadNumber, .ref = 421},
-    {.op = ExprOp::SumOverRepetitions, .list = 306},
-    {.op = ExprOp::ReadNumber, .ref = 423},
-    {.op = ExprOp::SumOverRepetitions, .list = 309},
-    {.op = ExprOp::ReadNumber, .ref = 425},
-    {.op = ExprOp::SumOverRepetitions, .list = 312},
-    {.op = ExprOp::ReadNumber, .ref = 427},
-    {.op = ExprOp::SumOverRepetitions, .list = 315},
-    {.op = ExprOp::ReadNumber, .ref = 429},
-    {.op = ExprOp::SumOverRepetitions, .list = 318},
-    {.op = ExprOp::ReadNumber, .ref = 433},
-    {.op = ExprOp::SumOverRepetitions, .list = 321},
-    {.op = ExprOp::ReadNumber, .ref = 437},
-    {.op = ExprOp::SumOverRepetitions, .list = 324},
     {.op = ExprOp::ReadNumber, .ref = 440},
-    {.op = ExprOp::SumOverRepetitions, .list = 327},
+    {.op = ExprOp::SumOverRepetitions, .list = 300},
     {.op = ExprOp::ReadNumber, .ref = 442},
-    {.op = ExprOp::SumOverRepetitions, .list = 330},
+    {.op = ExprOp::SumOverRepetitions, .list = 303},
     {.op = ExprOp::ReadNumber, .ref = 444},
-    {.op = ExprOp::SumOverRepetitions, .list = 333},
+    {.op = ExprOp::SumOverRepetitions, .list = 306},
     {.op = ExprOp::ReadNumber, .ref = 446},
-    {.op = ExprOp::SumOverRepetitions, .list = 336},
+    {.op = ExprOp::SumOverRepetitions, .list = 309},
     {.op = ExprOp::ReadNumber, .ref = 448},
-    {.op = ExprOp::SumOverRepetitions, .list = 339},
+    {.op = ExprOp::SumOverRepetitions, .list = 312},
     {.op = ExprOp::ReadNumber, .ref = 450},
-    {.op = ExprOp::ReadNumber, .ref = 455},
-    {.op = ExprOp::ReadNumber, .ref = 454},
-    {.op = ExprOp::ReadNumber, .ref = 453},
-    {.op = ExprOp::Add, .a = 279, .b = 278},
-    {.op = ExprOp::Subtract, .a = 280, .b = 277},
+    {.op = ExprOp::SumOverRepetitions, .list = 315},
     {.op = ExprOp::ReadNumber, .ref = 452},
-    {.op = ExprOp::ReadNumber, .ref = 459},
-    {.op = ExprOp::ReadNumber, .ref = 458},
-    {.op = ExprOp::ReadNumber, .ref = 457},
-    {.op = ExprOp::Add, .a = 285, .b = 284},
-    {.op = ExprOp::Subtract, .a = 286, .b = 283},
+    {.op = ExprOp::SumOverRepetitions, .list = 318},
+    {.op = ExprOp::ReadNumber, .ref = 454},
+    {.op = ExprOp::SumOverRepetitions, .list = 321},
     {.op = ExprOp::ReadNumber, .ref = 456},
-    {.op = ExprOp::ReadNumber, .ref = 464},
-    {.op = ExprOp::ReadNumber, .ref = 463},
-    {.op = ExprOp::ReadNumber, .ref = 462},
-    {.op = ExprOp::ReadNumber, .ref = 461},
-    {.op = ExprOp::Add, .a = 292, .b = 291},
-    {.op = ExprOp::Subtract, .a = 293, .b = 290},
-    {.op = ExprOp::Subtract, .a = 294, .b = 289},
+    {.op = ExprOp::SumOverRepetitions, .list = 324},
+    {.op = ExprOp::ReadNumber, .ref = 458},
+    {.op = ExprOp::SumOverRepetitions, .list = 327},
     {.op = ExprOp::ReadNumber, .ref = 460},
-    {.op = ExprOp::ReadNumber, .ref = 469},
-    {.op = ExprOp::ReadNumber, .ref = 468},
-    {.op = ExprOp::ReadNumber, .ref = 467},
+    {.op = ExprOp::SumOverRepetitions, .list = 330},
+    {.op = ExprOp::ReadNumber, .ref = 462},
+    {.op = ExprOp::SumOverRepetitions, .list = 333},
+    {.op = ExprOp::ReadNumber, .ref = 464},
+    {.op = ExprOp::SumOverRepetitions, .list = 336},
     {.op = ExprOp::ReadNumber, .ref = 466},
-    {.op = ExprOp::Add, .a = 300, .b = 299},
-    {.op = ExprOp::Subtract, .a = 301, .b = 298},
-    {.op = ExprOp::Subtract, .a = 302, .b = 297},
-    {.op = ExprOp::ReadNumber, .ref = 465},
-    {.op = ExprOp::ReadNumber, .ref = 474},
-    {.op = ExprOp::ReadNumber, .ref = 473},
-    {.op = ExprOp::ReadNumber, .ref = 472},
-    {.op = ExprOp::ReadNumber, .ref = 471},
-    {.op = ExprOp::Add, .a = 308, .b = 307},
-    {.op = ExprOp::Subtract, .a = 309, .b = 306},
-    {.op = ExprOp::Subtract, .a = 310, .b = 305},
+    {.op = ExprOp::SumOverRepetitions, .list = 339},
+    {.op = ExprOp::ReadNumber, .ref = 468},
+    {.op = ExprOp::SumOverRepetitions, .list = 342},
     {.op = ExprOp::ReadNumber, .ref = 470},
-    {.op = ExprOp::ReadNumber, .ref = 479},
-    {.op = ExprOp::ReadNumber, .ref = 478},
-    {.op = ExprOp::ReadNumber, .ref = 477},
+    {.op = ExprOp::SumOverRepetitions, .list = 345},
+    {.op = ExprOp::ReadNumber, .ref = 472},
+    {.op = ExprOp::SumOverRepetitions, .list = 348},
     {.op = ExprOp::ReadNumber, .ref = 476},
-    {.op = ExprOp::Add, .a = 316, .b = 315},
-    {.op = ExprOp::Subtract, .a = 317, .b = 314},
-    {.op = ExprOp::Subtract, .a = 318, .b = 313},
-    {.op = ExprOp::ReadNumber, .ref = 475},
-    {.op = ExprOp::ReadNumber, .ref = 483},
-    {.op = ExprOp::ReadNumber, .ref = 482},
-    {.op = ExprOp::ReadNumber, .ref = 481},
-    {.op = ExprOp::Add, .a = 323, .b = 322},
-    {.op = ExprOp::Subtract, .a = 324, .b = 321},
+    {.op = ExprOp::SumOverRepetitions, .list = 351},
     {.op = ExprOp::ReadNumber, .ref = 480},
-    {.op = ExprOp::ReadNumber, .ref = 487},
-    {.op = ExprOp::ReadNumber, .ref = 486},
+    {.op = ExprOp::SumOverRepetitions, .list = 354},
+    {.op = ExprOp::ReadNumber, .ref = 483},
+    {.op = ExprOp::SumOverRepetitions, .list = 357},
     {.op = ExprOp::ReadNumber, .ref = 485},
-    {.op = ExprOp::Add, .a = 329, .b = 328},
-    {.op = ExprOp::Subtract, .a = 330, .b = 327},
-    {.op = ExprOp::ReadNumber, .ref = 484},
-    {.op = ExprOp::ReadNumber, .ref = 492},
-    {.op = ExprOp::ReadNumber, .ref = 491},
-    {.op = ExprOp::ReadNumber, .ref = 490},
+    {.op = ExprOp::SumOverRepetitions, .list = 360},
+    {.op = ExprOp::ReadNumber, .ref = 487},
+    {.op = ExprOp::SumOverRepetitions, .list = 363},
     {.op = ExprOp::ReadNumber, .ref = 489},
-    {.op = ExprOp::Add, .a = 336, .b = 335},
-    {.op = ExprOp::Subtract, .a = 337, .b = 334},
-    {.op = ExprOp::Subtract, .a = 338, .b = 333},
-    {.op = ExprOp::ReadNumber, .ref = 488},
+    {.op = ExprOp::SumOverRepetitions, .list = 366},
+    {.op = ExprOp::ReadNumber, .ref = 491},
+    {.op = ExprOp::SumOverRepetitions, .list = 369},
+    {.op = ExprOp::ReadNumber, .ref = 493},
+    {.op = ExprOp::ReadNumber, .ref = 498},
     {.op = ExprOp::ReadNumber, .ref = 497},
     {.op = ExprOp::ReadNumber, .ref = 496},
+    {.op = ExprOp::Add, .a = 287, .b = 286},
+    {.op = ExprOp::Subtract, .a = 288, .b = 285},
     {.op = ExprOp::ReadNumber, .ref = 495},
-    {.op = ExprOp::ReadNumber, .ref = 494},
-    {.op = ExprOp::Add, .a = 344, .b = 343},
-    {.op = ExprOp::Subtract, .a = 345, .b = 342},
-    {.op = ExprOp::Subtract, .a = 346, .b = 341},
-    {.op = ExprOp::ReadNumber, .ref = 493},
     {.op = ExprOp::ReadNumber, .ref = 502},
     {.op = ExprOp::ReadNumber, .ref = 501},
     {.op = ExprOp::ReadNumber, .ref = 500},
+    {.op = ExprOp::Add, .a = 293, .b = 292},
+    {.op = ExprOp::Subtract, .a = 294, .b = 291},
     {.op = ExprOp::ReadNumber, .ref = 499},
-    {.op = ExprOp::Add, .a = 352, .b = 351},
-    {.op = ExprOp::Subtract, .a = 353, .b = 350},
-    {.op = ExprOp::Subtract, .a = 354, .b = 349},
-    {.op = ExprOp::ReadNumber, .ref = 498},
     {.op = ExprOp::ReadNumber, .ref = 507},
     {.op = ExprOp::ReadNumber, .ref = 506},
     {.op = ExprOp::ReadNumber, .ref = 505},
     {.op = ExprOp::ReadNumber, .ref = 504},
-    {.op = ExprOp::Add, .a = 360, .b = 359},
-    {.op = ExprOp::Subtract, .a = 361, .b = 358},
-    {.op = ExprOp::Subtract, .a = 362, .b = 357},
+    {.op = ExprOp::Add, .a = 300, .b = 299},
+    {.op = ExprOp::Subtract, .a = 301, .b = 298},
+    {.op = ExprOp::Subtract, .a = 302, .b = 297},
     {.op = ExprOp::ReadNumber, .ref = 503},
-    {.op = ExprOp::ReadNumber, .ref = 513},
     {.op = ExprOp::ReadNumber, .ref = 512},
     {.op = ExprOp::ReadNumber, .ref = 511},
     {.op = ExprOp::ReadNumber, .ref = 510},
     {.op = ExprOp::ReadNumber, .ref = 509},
-    {.op = ExprOp::Add, .a = 369, .b = 368},
-    {.op = ExprOp::Subtract, .a = 370, .b = 367},
-    {.op = ExprOp::Subtract, .a = 371, .b = 366},
-    {.op = ExprOp::Subtract, .a = 372, .b = 365},
+    {.op = ExprOp::Add, .a = 308, .b = 307},
+    {.op = ExprOp::Subtract, .a = 309, .b = 306},
+    {.op = ExprOp::Subtract, .a = 310, .b = 305},
     {.op = ExprOp::ReadNumber, .ref = 508},
-    {.op = ExprOp::ReadNumber, .ref = 519},
-    {.op = ExprOp::ReadNumber, .ref = 518},
     {.op = ExprOp::ReadNumber, .ref = 517},
     {.op = ExprOp::ReadNumber, .ref = 516},
     {.op = ExprOp::ReadNumber, .ref = 515},
-    {.op = ExprOp::Add, .a = 379, .b = 378},
-    {.op = ExprOp::Subtract, .a = 380, .b = 377},
-    {.op = ExprOp::Subtract, .a = 381, .b = 376},
-    {.op = ExprOp::Subtract, .a = 382, .b = 375},
     {.op = ExprOp::ReadNumber, .ref = 514},
-    {.op = ExprOp::ReadNumber, .ref = 525},
-    {.op = ExprOp::ReadNumber, .ref = 524},
-    {.op = ExprOp::ReadNumber, .ref = 523},
+    {.op = ExprOp::Add, .a = 316, .b = 315},
+    {.op = ExprOp::Subtract, .a = 317, .b = 314},
+    {.op = ExprOp::Subtract, .a = 318, .b = 313},
+    {.op = ExprOp::ReadNumber, .ref = 513},
     {.op = ExprOp::ReadNumber, .ref = 522},
     {.op = ExprOp::ReadNumber, .ref = 521},
-    {.op = ExprOp::Add, .a = 389, .b = 388},
-    {.op = ExprOp::Subtract, .a = 390, .b = 387},
-    {.op = ExprOp::Subtract, .a = 391, .b = 386},
-    {.op = ExprOp::Subtract, .a = 392, .b = 385},
     {.op = ExprOp::ReadNumber, .ref = 520},
-    {.op = ExprOp::ReadNumber, .ref = 531},
+    {.op = ExprOp::ReadNumber, .ref = 519},
+    {.op = ExprOp::Add, .a = 324, .b = 323},
+    {.op = ExprOp::Subtract, .a = 325, .b = 322},
+    {.op = ExprOp::Subtract, .a = 326, .b = 321},
+    {.op = ExprOp::ReadNumber, .ref = 518},
+    {.op = ExprOp::ReadNumber, .ref = 526},
+    {.op = ExprOp::ReadNumber, .ref = 525},
+    {.op = ExprOp::ReadNumber, .ref = 524},
+    {.op = ExprOp::Add, .a = 331, .b = 330},
+    {.op = ExprOp::Subtract, .a = 332, .b = 329},
+    {.op = ExprOp::ReadNumber, .ref = 523},
     {.op = ExprOp::ReadNumber, .ref = 530},
     {.op = ExprOp::ReadNumber, .ref = 529},
     {.op = ExprOp::ReadNumber, .ref = 528},
+    {.op = ExprOp::Add, .a = 337, .b = 336},
+    {.op = ExprOp::Subtract, .a = 338, .b = 335},
     {.op = ExprOp::ReadNumber, .ref = 527},
-    {.op = ExprOp::Add, .a = 399, .b = 398},
-    {.op = ExprOp::Subtract, .a = 400, .b = 397},
-    {.op = ExprOp::Subtract, .a = 401, .b = 396},
-    {.op = ExprOp::Subtract, .a = 402, .b = 395},
-    {.op = ExprOp::ReadNumber, .ref = 526},
-    {.op = ExprOp::ReadNumber, .ref = 537},
-    {.op = ExprOp::ReadNumber, .ref = 536},
     {.op = ExprOp::ReadNumber, .ref = 535},
     {.op = ExprOp::ReadNumber, .ref = 534},
     {.op = ExprOp::ReadNumber, .ref = 533},
-    {.op = ExprOp::Add, .a = 409, .b = 408},
-    {.op = ExprOp::Subtract, .a = 410, .b = 407},
-    {.op = ExprOp::Subtract, .a = 411, .b = 406},
-    {.op = ExprOp::Subtract, .a = 412, .b = 405},
     {.op = ExprOp::ReadNumber, .ref = 532},
-    {.op = ExprOp::ReadNumber, .ref = 543},
-    {.op = ExprOp::ReadNumber, .ref = 542},
-    {.op = ExprOp::ReadNumber, .ref = 541},
+    {.op = ExprOp::Add, .a = 344, .b = 343},
+    {.op = ExprOp::Subtract, .a = 345, .b = 342},
+    {.op = ExprOp::Subtract, .a = 346, .b = 341},
+    {.op = ExprOp::ReadNumber, .ref = 531},
     {.op = ExprOp::ReadNumber, .ref = 540},
     {.op = ExprOp::ReadNumber, .ref = 539},
-    {.op = ExprOp::Add, .a = 419, .b = 418},
-    {.op = ExprOp::Subtract, .a = 420, .b = 417},
-    {.op = ExprOp::Subtract, .a = 421, .b = 416},
-    {.op = ExprOp::Subtract, .a = 422, .b = 415},
     {.op = ExprOp::ReadNumber, .ref = 538},
-    {.op = ExprOp::ReadNumber, .ref = 546},
+    {.op = ExprOp::ReadNumber, .ref = 537},
+    {.op = ExprOp::Add, .a = 352, .b = 351},
+    {.op = ExprOp::Subtract, .a = 353, .b = 350},
+    {.op = ExprOp::Subtract, .a = 354, .b = 349},
+    {.op = ExprOp::ReadNumber, .ref = 536},
     {.op = ExprOp::ReadNumber, .ref = 545},
-    {.op = ExprOp::Subtract, .a = 426, .b = 425},
     {.op = ExprOp::ReadNumber, .ref = 544},
+    {.op = ExprOp::ReadNumber, .ref = 543},
+    {.op = ExprOp::ReadNumber, .ref = 542},
+    {.op = ExprOp::Add, .a = 360, .b = 359},
+    {.op = ExprOp::Subtract, .a = 361, .b = 358},
+    {.op = ExprOp::Subtract, .a = 362, .b = 357},
+    {.op = ExprOp::ReadNumber, .ref = 541},
+    {.op = ExprOp::ReadNumber, .ref = 550},
     {.op = ExprOp::ReadNumber, .ref = 549},
     {.op = ExprOp::ReadNumber, .ref = 548},
-    {.op = ExprOp::Subtract, .a = 430, .b = 429},
     {.op = ExprOp::ReadNumber, .ref = 547},
-    {.op = ExprOp::ReadNumber, .ref = 552},
-    {.op = ExprOp::ReadNumber, .ref = 551},
-    {.op = ExprOp::Subtract, .a = 434, .b = 433},
-    {.op = ExprOp::ReadNumber, .ref = 550},
+    {.op = ExprOp::Add, .a = 368, .b = 367},
+    {.op = ExprOp::Subtract, .a = 369, .b = 366},
+    {.op = ExprOp::Subtract, .a = 370, .b = 365},
+    {.op = ExprOp::ReadNumber, .ref = 546},
     {.op = ExprOp::ReadNumber, .ref = 556},
     {.op = ExprOp::ReadNumber, .ref = 555},
     {.op = ExprOp::ReadNumber, .ref = 554},
-    {.op = ExprOp::Add, .a = 439, .b = 438},
-    {.op = ExprOp::Subtract, .a = 440, .b = 437},
     {.op = ExprOp::ReadNumber, .ref = 553},
+    {.op = ExprOp::ReadNumber, .ref = 552},
+    {.op = ExprOp::Add, .a = 377, .b = 376},
+    {.op = ExprOp::Subtract, .a = 378, .b = 375},
+    {.op = ExprOp::Subtract, .a = 379, .b = 374},
+    {.op = ExprOp::Subtract, .a = 380, .b = 373},
+    {.op = ExprOp::ReadNumber, .ref = 551},
+    {.op = ExprOp::ReadNumber, .ref = 562},
+    {.op = ExprOp::ReadNumber, .ref = 561},
     {.op = ExprOp::ReadNumber, .ref = 560},
     {.op = ExprOp::ReadNumber, .ref = 559},
     {.op = ExprOp::ReadNumber, .ref = 558},
-    {.op = ExprOp::Add, .a = 445, .b = 444},
-    {.op = ExprOp::Subtract, .a = 446, .b = 443},
+    {.op = ExprOp::Add, .a = 387, .b = 386},
+    {.op = ExprOp::Subtract, .a = 388, .b = 385},
+    {.op = ExprOp::Subtract, .a = 389, .b = 384},
+    {.op = ExprOp::Subtract, .a = 390, .b = 383},
     {.op = ExprOp::ReadNumber, .ref = 557},
-    {.op = ExprOp::ReadNumber, .ref = 564},
-    {.op = ExprOp::ReadNumber, .ref = 563},
-    {.op = ExprOp::ReadNumber, .ref = 562},
-    {.op = ExprOp::Add, .a = 451, .b = 450},
-    {.op = ExprOp::Subtract, .a = 452, .b = 449},
-    {.op = ExprOp::ReadNumber, .ref = 561},
     {.op = ExprOp::ReadNumber, .ref = 568},
     {.op = ExprOp::ReadNumber, .ref = 567},
     {.op = ExprOp::ReadNumber, .ref = 566},
-    {.op = ExprOp::Add, .a = 457, .b = 456},
-    {.op = ExprOp::Subtract, .a = 458, .b = 455},
     {.op = ExprOp::ReadNumber, .ref = 565},
+    {.op = ExprOp::ReadNumber, .ref = 564},
+    {.op = ExprOp::Add, .a = 397, .b = 396},
+    {.op = ExprOp::Subtract, .a = 398, .b = 395},
+    {.op = ExprOp::Subtract, .a = 399, .b = 394},
+    {.op = ExprOp::Subtract, .a = 400, .b = 393},
+    {.op = ExprOp::ReadNumber, .ref = 563},
+    {.op = ExprOp::ReadNumber, .ref = 574},
+    {.op = ExprOp::ReadNumber, .ref = 573},
     {.op = ExprOp::ReadNumber, .ref = 572},
     {.op = ExprOp::ReadNumber, .ref = 571},
     {.op = ExprOp::ReadNumber, .ref = 570},
-    {.op = ExprOp::Add, .a = 463, .b = 462},
-    {.op = ExprOp::Subtract, .a = 464, .b = 461},
+    {.op = ExprOp::Add, .a = 407, .b = 406},
+    {.op = ExprOp::Subtract, .a = 408, .b = 405},
+    {.op = ExprOp::Subtract, .a = 409, .b = 404},
+    {.op = ExprOp::Subtract, .a = 410, .b = 403},
     {.op = ExprOp::ReadNumber, .ref = 569},
+    {.op = ExprOp::ReadNumber, .ref = 580},
+    {.op = ExprOp::ReadNumber, .ref = 579},
+    {.op = ExprOp::ReadNumber, .ref = 578},
+    {.op = ExprOp::ReadNumber, .ref = 577},
     {.op = ExprOp::ReadNumber, .ref = 576},
+    {.op = ExprOp::Add, .a = 417, .b = 416},
+    {.op = ExprOp::Subtract, .a = 418, .b = 415},
+    {.op = ExprOp::Subtract, .a = 419, .b = 414},
+    {.op = ExprOp::Subtract, .a = 420, .b = 413},
     {.op = ExprOp::ReadNumber, .ref = 575},
-    {.op = ExprOp::ReadNumber, .ref = 574},
-    {.op = ExprOp::Add, .a = 469, .b = 468},
-    {.op = ExprOp::Subtract, .a = 470, .b = 467},
-    {.op = ExprOp::ReadNumber, .ref = 573},
+    {.op = ExprOp::ReadNumber, .ref = 586},
+    {.op = ExprOp::ReadNumber, .ref = 585},
+    {.op = ExprOp::ReadNumber, .ref = 584},
+    {.op = ExprOp::ReadNumber, .ref = 583},
+    {.op = ExprOp::ReadNumber, .ref = 582},
+    {.op = ExprOp::Add, .a = 427, .b = 426},
+    {.op = ExprOp::Subtract, .a = 428, .b = 425},
+    {.op = ExprOp::Subtract, .a = 429, .b = 424},
+    {.op = ExprOp::Subtract, .a = 430, .b = 423},
+    {.op = ExprOp::ReadNumber, .ref = 581},
+    {.op = ExprOp::ReadNumber, .ref = 589},
+    {.op = ExprOp::ReadNumber, .ref = 588},
+    {.op = ExprOp::Subtract, .a = 434, .b = 433},
+    {.op = ExprOp::ReadNumber, .ref = 587},
+    {.op = ExprOp::ReadNumber, .ref = 592},
+    {.op = ExprOp::ReadNumber, .ref = 591},
+    {.op = ExprOp::Subtract, .a = 438, .b = 437},
+    {.op = ExprOp::ReadNumber, .ref = 590},
+    {.op = ExprOp::ReadNumber, .ref = 595},
+    {.op = ExprOp::ReadNumber, .ref = 594},
+    {.op = ExprOp::Subtract, .a = 442, .b = 441},
+    {.op = ExprOp::ReadNumber, .ref = 593},
+    {.op = ExprOp::ReadNumber, .ref = 599},
+    {.op = ExprOp::ReadNumber, .ref = 598},
+    {.op = ExprOp::ReadNumber, .ref = 597},
+    {.op = ExprOp::Add, .a = 447, .b = 446},
+    {.op = ExprOp::Subtract, .a = 448, .b = 445},
+    {.op = ExprOp::ReadNumber, .ref = 596},
+    {.op = ExprOp::ReadNumber, .ref = 603},
+    {.op = ExprOp::ReadNumber, .ref = 602},
+    {.op = ExprOp::ReadNumber, .ref = 601},
+    {.op = ExprOp::Add, .a = 453, .b = 452},
+    {.op = ExprOp::Subtract, .a = 454, .b = 451},
+    {.op = ExprOp::ReadNumber, .ref = 600},
+    {.op = ExprOp::ReadNumber, .ref = 607},
+    {.op = ExprOp::ReadNumber, .ref = 606},
+    {.op = ExprOp::ReadNumber, .ref = 605},
+    {.op = ExprOp::Add, .a = 459, .b = 458},
+    {.op = ExprOp::Subtract, .a = 460, .b = 457},
+    {.op = ExprOp::ReadNumber, .ref = 604},
+    {.op = ExprOp::ReadNumber, .ref = 611},
+    {.op = ExprOp::ReadNumber, .ref = 610},
+    {.op = ExprOp::ReadNumber, .ref = 609},
+    {.op = ExprOp::Add, .a = 465, .b = 464},
+    {.op = ExprOp::Subtract, .a = 466, .b = 463},
+    {.op = ExprOp::ReadNumber, .ref = 608},
+    {.op = ExprOp::ReadNumber, .ref = 615},
+    {.op = ExprOp::ReadNumber, .ref = 614},
+    {.op = ExprOp::ReadNumber, .ref = 613},
+    {.op = ExprOp::Add, .a = 471, .b = 470},
+    {.op = ExprOp::Subtract, .a = 472, .b = 469},
+    {.op = ExprOp::ReadNumber, .ref = 612},
+    {.op = ExprOp::ReadNumber, .ref = 619},
+    {.op = ExprOp::ReadNumber, .ref = 618},
+    {.op = ExprOp::ReadNumber, .ref = 617},
+    {.op = ExprOp::Add, .a = 477, .b = 476},
+    {.op = ExprOp::Subtract, .a = 478, .b = 475},
+    {.op = ExprOp::ReadNumber, .ref = 616},
 };
 
 constexpr StepTest kTests[] = {
@@ -1853,312 +1952,345 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AnyPresent, .list = 112},  // profit-lines.rules:34
     {.kind = TestKind::NonePresent, .list = 113},  // profit-lines.rules:34
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {125, 2}, .lhs = 126, .rhs = 125},  // profit-lines.rules:34
-    {.kind = TestKind::AllPresent, .list = 115},  // asset-group-sums.rules:19
-    {.kind = TestKind::AnyPresent, .list = 116},  // asset-group-sums.rules:19
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {127, 2}, .lhs = 128, .rhs = 127},  // asset-group-sums.rules:19
-    {.kind = TestKind::AllPresent, .list = 118},  // asset-group-sums.rules:20
-    {.kind = TestKind::AnyPresent, .list = 119},  // asset-group-sums.rules:20
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {129, 2}, .lhs = 130, .rhs = 129},  // asset-group-sums.rules:20
-    {.kind = TestKind::AllPresent, .list = 121},  // asset-group-sums.rules:21
-    {.kind = TestKind::AnyPresent, .list = 122},  // asset-group-sums.rules:21
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {131, 2}, .lhs = 132, .rhs = 131},  // asset-group-sums.rules:21
-    {.kind = TestKind::AllPresent, .list = 124},  // asset-group-sums.rules:22
-    {.kind = TestKind::AnyPresent, .list = 125},  // asset-group-sums.rules:22
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {133, 2}, .lhs = 134, .rhs = 133},  // asset-group-sums.rules:22
-    {.kind = TestKind::AllPresent, .list = 127},  // asset-group-sums.rules:23
-    {.kind = TestKind::AnyPresent, .list = 128},  // asset-group-sums.rules:23
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {135, 2}, .lhs = 136, .rhs = 135},  // asset-group-sums.rules:23
-    {.kind = TestKind::AllPresent, .list = 130},  // asset-group-sums.rules:27
-    {.kind = TestKind::AnyPresent, .list = 131},  // asset-group-sums.rules:27
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {137, 2}, .lhs = 138, .rhs = 137},  // asset-group-sums.rules:27
-    {.kind = TestKind::AllPresent, .list = 133},  // asset-group-sums.rules:28
-    {.kind = TestKind::AnyPresent, .list = 134},  // asset-group-sums.rules:28
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {139, 2}, .lhs = 140, .rhs = 139},  // asset-group-sums.rules:28
-    {.kind = TestKind::AllPresent, .list = 136},  // asset-group-sums.rules:29
-    {.kind = TestKind::AnyPresent, .list = 137},  // asset-group-sums.rules:29
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {141, 2}, .lhs = 142, .rhs = 141},  // asset-group-sums.rules:29
-    {.kind = TestKind::AllPresent, .list = 139},  // asset-group-sums.rules:30
-    {.kind = TestKind::AnyPresent, .list = 140},  // asset-group-sums.rules:30
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {143, 2}, .lhs = 144, .rhs = 143},  // asset-group-sums.rules:30
-    {.kind = TestKind::AllPresent, .list = 142},  // asset-group-sums.rules:31
-    {.kind = TestKind::AnyPresent, .list = 143},  // asset-group-sums.rules:31
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {145, 2}, .lhs = 146, .rhs = 145},  // asset-group-sums.rules:31
-    {.kind = TestKind::AllPresent, .list = 145},  // asset-group-sums.rules:32
-    {.kind = TestKind::AnyPresent, .list = 146},  // asset-group-sums.rules:32
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {147, 2}, .lhs = 148, .rhs = 147},  // asset-group-sums.rules:32
-    {.kind = TestKind::AllPresent, .list = 148},  // asset-group-sums.rules:36
-    {.kind = TestKind::AnyPresent, .list = 149},  // asset-group-sums.rules:36
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {149, 2}, .lhs = 150, .rhs = 149},  // asset-group-sums.rules:36
-    {.kind = TestKind::AllPresent, .list = 151},  // asset-group-sums.rules:37
-    {.kind = TestKind::AnyPresent, .list = 152},  // asset-group-sums.rules:37
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {151, 2}, .lhs = 152, .rhs = 151},  // asset-group-sums.rules:37
-    {.kind = TestKind::AllPresent, .list = 154},  // asset-group-sums.rules:38
-    {.kind = TestKind::AnyPresent, .list = 155},  // asset-group-sums.rules:38
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {153, 2}, .lhs = 154, .rhs = 153},  // asset-group-sums.rules:38
-    {.kind = TestKind::AllPresent, .list = 157},  // asset-group-sums.rules:39
-    {.kind = TestKind::AnyPresent, .list = 158},  // asset-group-sums.rules:39
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {155, 2}, .lhs = 156, .rhs = 155},  // asset-group-sums.rules:39
-    {.kind = TestKind::AllPresent, .list = 160},  // asset-group-sums.rules:40
-    {.kind = TestKind::AnyPresent, .list = 161},  // asset-group-sums.rules:40
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {157, 2}, .lhs = 158, .rhs = 157},  // asset-group-sums.rules:40
-    {.kind = TestKind::AllPresent, .list = 163},  // asset-group-sums.rules:41
-    {.kind = TestKind::AnyPresent, .list = 164},  // asset-group-sums.rules:41
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {159, 2}, .lhs = 160, .rhs = 159},  // asset-group-sums.rules:41
-    {.kind = TestKind::AllPresent, .list = 166},  // asset-group-sums.rules:45
-    {.kind = TestKind::AnyPresent, .list = 167},  // asset-group-sums.rules:45
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {161, 2}, .lhs = 162, .rhs = 161},  // asset-group-sums.rules:45
-    {.kind = TestKind::AllPresent, .list = 169},  // asset-group-sums.rules:46
-    {.kind = TestKind::AnyPresent, .list = 170},  // asset-group-sums.rules:46
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {163, 2}, .lhs = 164, .rhs = 163},  // asset-group-sums.rules:46
-    {.kind = TestKind::AllPresent, .list = 172},  // asset-group-sums.rules:47
-    {.kind = TestKind::AnyPresent, .list = 173},  // asset-group-sums.rules:47
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {165, 2}, .lhs = 166, .rhs = 165},  // asset-group-sums.rules:47
-    {.kind = TestKind::AllPresent, .list = 175},  // asset-group-sums.rules:48
-    {.kind = TestKind::AnyPresent, .list = 176},  // asset-group-sums.rules:48
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {167, 2}, .lhs = 168, .rhs = 167},  // asset-group-sums.rules:48
-    {.kind = TestKind::AllPresent, .list = 178},  // asset-group-sums.rules:49
-    {.kind = TestKind::AnyPresent, .list = 179},  // asset-group-sums.rules:49
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {169, 2}, .lhs = 170, .rhs = 169},  // asset-group-sums.rules:49
-    {.kind = TestKind::AllPresent, .list = 181},  // asset-group-sums.rules:53
-    {.kind = TestKind::AnyPresent, .list = 182},  // asset-group-sums.rules:53
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {171, 2}, .lhs = 172, .rhs = 171},  // asset-group-sums.rules:53
-    {.kind = TestKind::AllPresent, .list = 184},  // asset-group-sums.rules:54
-    {.kind = TestKind::AnyPresent, .list = 185},  // asset-group-sums.rules:54
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {173, 2}, .lhs = 174, .rhs = 173},  // asset-group-sums.rules:54
-    {.kind = TestKind::AllPresent, .list = 187},  // asset-group-sums.rules:55
-    {.kind = TestKind::AnyPresent, .list = 188},  // asset-group-sums.rules:55
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {175, 2}, .lhs = 176, .rhs = 175},  // asset-group-sums.rules:55
-    {.kind = TestKind::AllPresent, .list = 190},  // asset-group-sums.rules:56
-    {.kind = TestKind::AnyPresent, .list = 191},  // asset-group-sums.rules:56
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {177, 2}, .lhs = 178, .rhs = 177},  // asset-group-sums.rules:56
-    {.kind = TestKind::AllPresent, .list = 193},  // asset-group-sums.rules:57
-    {.kind = TestKind::AnyPresent, .list = 194},  // asset-group-sums.rules:57
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {179, 2}, .lhs = 180, .rhs = 179},  // asset-group-sums.rules:57
-    {.kind = TestKind::AllPresent, .list = 196},  // asset-group-sums.rules:58
-    {.kind = TestKind::AnyPresent, .list = 197},  // asset-group-sums.rules:58
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {181, 2}, .lhs = 182, .rhs = 181},  // asset-group-sums.rules:58
-    {.kind = TestKind::AllPresent, .list = 199},  // asset-group-sums.rules:62
-    {.kind = TestKind::AnyPresent, .list = 200},  // asset-group-sums.rules:62
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {183, 2}, .lhs = 184, .rhs = 183},  // asset-group-sums.rules:62
-    {.kind = TestKind::AllPresent, .list = 202},  // asset-group-sums.rules:63
-    {.kind = TestKind::AnyPresent, .list = 203},  // asset-group-sums.rules:63
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {185, 2}, .lhs = 186, .rhs = 185},  // asset-group-sums.rules:63
-    {.kind = TestKind::AllPresent, .list = 205},  // asset-group-sums.rules:64
-    {.kind = TestKind::AnyPresent, .list = 206},  // asset-group-sums.rules:64
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {187, 2}, .lhs = 188, .rhs = 187},  // asset-group-sums.rules:64
-    {.kind = TestKind::AllPresent, .list = 208},  // asset-group-sums.rules:65
-    {.kind = TestKind::AnyPresent, .list = 209},  // asset-group-sums.rules:65
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {189, 2}, .lhs = 190, .rhs = 189},  // asset-group-sums.rules:65
-    {.kind = TestKind::AllPresent, .list = 211},  // asset-group-sums.rules:66
-    {.kind = TestKind::AnyPresent, .list = 212},  // asset-group-sums.rules:66
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {191, 2}, .lhs = 192, .rhs = 191},  // asset-group-sums.rules:66
-    {.kind = TestKind::AllPresent, .list = 214},  // asset-group-sums.rules:67
-    {.kind = TestKind::AnyPresent, .list = 215},  // asset-group-sums.rules:67
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {193, 2}, .lhs = 194, .rhs = 193},  // asset-group-sums.rules:67
-    {.kind = TestKind::AllPresent, .list = 217},  // asset-group-sums.rules:68
-    {.kind = TestKind::AnyPresent, .list = 218},  // asset-group-sums.rules:68
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {195, 2}, .lhs = 196, .rhs = 195},  // asset-group-sums.rules:68
-    {.kind = TestKind::AllPresent, .list = 220},  // asset-group-sums.rules:72
-    {.kind = TestKind::AnyPresent, .list = 221},  // asset-group-sums.rules:72
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {197, 2}, .lhs = 198, .rhs = 197},  // asset-group-sums.rules:72
-    {.kind = TestKind::AllPresent, .list = 223},  // asset-group-sums.rules:73
-    {.kind = TestKind::AnyPresent, .list = 224},  // asset-group-sums.rules:73
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {199, 2}, .lhs = 200, .rhs = 199},  // asset-group-sums.rules:73
-    {.kind = TestKind::AllPresent, .list = 226},  // asset-group-sums.rules:74
-    {.kind = TestKind::AnyPresent, .list = 227},  // asset-group-sums.rules:74
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {201, 2}, .lhs = 202, .rhs = 201},  // asset-group-sums.rules:74
-    {.kind = TestKind::AllPresent, .list = 229},  // asset-group-sums.rules:75
-    {.kind = TestKind::AnyPresent, .list = 230},  // asset-group-sums.rules:75
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {203, 2}, .lhs = 204, .rhs = 203},  // asset-group-sums.rules:75
-    {.kind = TestKind::AllPresent, .list = 232},  // asset-group-sums.rules:76
-    {.kind = TestKind::AnyPresent, .list = 233},  // asset-group-sums.rules:76
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {205, 2}, .lhs = 206, .rhs = 205},  // asset-group-sums.rules:76
-    {.kind = TestKind::AllPresent, .list = 235},  // asset-group-sums.rules:77
-    {.kind = TestKind::AnyPresent, .list = 236},  // asset-group-sums.rules:77
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {207, 2}, .lhs = 208, .rhs = 207},  // asset-group-sums.rules:77
-    {.kind = TestKind::AllPresent, .list = 238},  // asset-group-sums.rules:78
-    {.kind = TestKind::AnyPresent, .list = 239},  // asset-group-sums.rules:78
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {209, 2}, .lhs = 210, .rhs = 209},  // asset-group-sums.rules:78
-    {.kind = TestKind::AllPresent, .list = 241},  // asset-group-sums.rules:82
-    {.kind = TestKind::AnyPresent, .list = 242},  // asset-group-sums.rules:82
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {211, 2}, .lhs = 212, .rhs = 211},  // asset-group-sums.rules:82
-    {.kind = TestKind::AllPresent, .list = 244},  // asset-group-sums.rules:83
-    {.kind = TestKind::AnyPresent, .list = 245},  // asset-group-sums.rules:83
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {213, 2}, .lhs = 214, .rhs = 213},  // asset-group-sums.rules:83
-    {.kind = TestKind::AllPresent, .list = 247},  // asset-group-sums.rules:84
-    {.kind = TestKind::AnyPresent, .list = 248},  // asset-group-sums.rules:84
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {215, 2}, .lhs = 216, .rhs = 215},  // asset-group-sums.rules:84
-    {.kind = TestKind::AllPresent, .list = 250},  // asset-group-sums.rules:85
-    {.kind = TestKind::AnyPresent, .list = 251},  // asset-group-sums.rules:85
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {217, 2}, .lhs = 218, .rhs = 217},  // asset-group-sums.rules:85
-    {.kind = TestKind::AllPresent, .list = 253},  // asset-group-sums.rules:86
-    {.kind = TestKind::AnyPresent, .list = 254},  // asset-group-sums.rules:86
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {219, 2}, .lhs = 220, .rhs = 219},  // asset-group-sums.rules:86
-    {.kind = TestKind::AllPresent, .list = 256},  // asset-group-sums.rules:87
-    {.kind = TestKind::AnyPresent, .list = 257},  // asset-group-sums.rules:87
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {221, 2}, .lhs = 222, .rhs = 221},  // asset-group-sums.rules:87
-    {.kind = TestKind::AllPresent, .list = 259},  // asset-group-sums.rules:88
-    {.kind = TestKind::AnyPresent, .list = 260},  // asset-group-sums.rules:88
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {223, 2}, .lhs = 224, .rhs = 223},  // asset-group-sums.rules:88
-    {.kind = TestKind::AllPresent, .list = 262},  // asset-group-sums.rules:92
-    {.kind = TestKind::AnyPresent, .list = 263},  // asset-group-sums.rules:92
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {225, 2}, .lhs = 226, .rhs = 225},  // asset-group-sums.rules:92
-    {.kind = TestKind::AllPresent, .list = 265},  // asset-group-sums.rules:93
-    {.kind = TestKind::AnyPresent, .list = 266},  // asset-group-sums.rules:93
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {227, 2}, .lhs = 228, .rhs = 227},  // asset-group-sums.rules:93
-    {.kind = TestKind::AllPresent, .list = 268},  // asset-group-sums.rules:94
-    {.kind = TestKind::AnyPresent, .list = 269},  // asset-group-sums.rules:94
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {229, 2}, .lhs = 230, .rhs = 229},  // asset-group-sums.rules:94
-    {.kind = TestKind::AllPresent, .list = 271},  // asset-group-sums.rules:95
-    {.kind = TestKind::AnyPresent, .list = 272},  // asset-group-sums.rules:95
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {231, 2}, .lhs = 232, .rhs = 231},  // asset-group-sums.rules:95
-    {.kind = TestKind::AllPresent, .list = 274},  // asset-group-sums.rules:96
-    {.kind = TestKind::AnyPresent, .list = 275},  // asset-group-sums.rules:96
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {233, 2}, .lhs = 234, .rhs = 233},  // asset-group-sums.rules:96
-    {.kind = TestKind::AllPresent, .list = 277},  // asset-group-sums.rules:100
-    {.kind = TestKind::AnyPresent, .list = 278},  // asset-group-sums.rules:100
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {235, 2}, .lhs = 236, .rhs = 235},  // asset-group-sums.rules:100
-    {.kind = TestKind::AllPresent, .list = 280},  // asset-group-sums.rules:101
-    {.kind = TestKind::AnyPresent, .list = 281},  // asset-group-sums.rules:101
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {237, 2}, .lhs = 238, .rhs = 237},  // asset-group-sums.rules:101
-    {.kind = TestKind::AllPresent, .list = 283},  // asset-group-sums.rules:102
-    {.kind = TestKind::AnyPresent, .list = 284},  // asset-group-sums.rules:102
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {239, 2}, .lhs = 240, .rhs = 239},  // asset-group-sums.rules:102
-    {.kind = TestKind::AllPresent, .list = 286},  // asset-group-sums.rules:106
-    {.kind = TestKind::AnyPresent, .list = 287},  // asset-group-sums.rules:106
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {241, 2}, .lhs = 242, .rhs = 241},  // asset-group-sums.rules:106
-    {.kind = TestKind::AllPresent, .list = 289},  // asset-group-sums.rules:107
-    {.kind = TestKind::AnyPresent, .list = 290},  // asset-group-sums.rules:107
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {243, 2}, .lhs = 244, .rhs = 243},  // asset-group-sums.rules:107
-    {.kind = TestKind::AllPresent, .list = 292},  // asset-group-sums.rules:108
-    {.kind = TestKind::AnyPresent, .list = 293},  // asset-group-sums.rules:108
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {245, 2}, .lhs = 246, .rhs = 245},  // asset-group-sums.rules:108
-    {.kind = TestKind::AllPresent, .list = 295},  // asset-group-sums.rules:109
-    {.kind = TestKind::AnyPresent, .list = 296},  // asset-group-sums.rules:109
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {247, 2}, .lhs = 248, .rhs = 247},  // asset-group-sums.rules:109
-    {.kind = TestKind::AllPresent, .list = 298},  // asset-group-sums.rules:110
-    {.kind = TestKind::AnyPresent, .list = 299},  // asset-group-sums.rules:110
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {249, 2}, .lhs = 250, .rhs = 249},  // asset-group-sums.rules:110
-    {.kind = TestKind::AllPresent, .list = 301},  // asset-group-sums.rules:114
-    {.kind = TestKind::AnyPresent, .list = 302},  // asset-group-sums.rules:114
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {251, 2}, .lhs = 252, .rhs = 251},  // asset-group-sums.rules:114
-    {.kind = TestKind::AllPresent, .list = 304},  // asset-group-sums.rules:115
-    {.kind = TestKind::AnyPresent, .list = 305},  // asset-group-sums.rules:115
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {253, 2}, .lhs = 254, .rhs = 253},  // asset-group-sums.rules:115
-    {.kind = TestKind::AllPresent, .list = 307},  // asset-group-sums.rules:116
-    {.kind = TestKind::AnyPresent, .list = 308},  // asset-group-sums.rules:116
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {255, 2}, .lhs = 256, .rhs = 255},  // asset-group-sums.rules:116
-    {.kind = TestKind::AllPresent, .list = 310},  // asset-group-sums.rules:117
-    {.kind = TestKind::AnyPresent, .list = 311},  // asset-group-sums.rules:117
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {257, 2}, .lhs = 258, .rhs = 257},  // asset-group-sums.rules:117
-    {.kind = TestKind::AllPresent, .list = 313},  // asset-totals.rules:20
-    {.kind = TestKind::AnyPresent, .list = 314},  // asset-totals.rules:20
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {259, 2}, .lhs = 260, .rhs = 259},  // asset-totals.rules:20
-    {.kind = TestKind::AllPresent, .list = 316},  // asset-totals.rules:21
-    {.kind = TestKind::AnyPresent, .list = 317},  // asset-totals.rules:21
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {261, 2}, .lhs = 262, .rhs = 261},  // asset-totals.rules:21
-    {.kind = TestKind::AllPresent, .list = 319},  // asset-totals.rules:22
-    {.kind = TestKind::AnyPresent, .list = 320},  // asset-totals.rules:22
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {263, 2}, .lhs = 264, .rhs = 263},  // asset-totals.rules:22
-    {.kind = TestKind::AllPresent, .list = 322},  // asset-group-sums.rules:121
-    {.kind = TestKind::AnyPresent, .list = 323},  // asset-group-sums.rules:121
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {265, 2}, .lhs = 266, .rhs = 265},  // asset-group-sums.rules:121
-    {.kind = TestKind::AllPresent, .list = 325},  // asset-group-sums.rules:122
-    {.kind = TestKind::AnyPresent, .list = 326},  // asset-group-sums.rules:122
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {267, 2}, .lhs = 268, .rhs = 267},  // asset-group-sums.rules:122
-    {.kind = TestKind::AllPresent, .list = 328},  // asset-group-sums.rules:123
-    {.kind = TestKind::AnyPresent, .list = 329},  // asset-group-sums.rules:123
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {269, 2}, .lhs = 270, .rhs = 269},  // asset-group-sums.rules:123
-    {.kind = TestKind::AllPresent, .list = 331},  // asset-group-sums.rules:124
-    {.kind = TestKind::AnyPresent, .list = 332},  // asset-group-sums.rules:124
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {271, 2}, .lhs = 272, .rhs = 271},  // asset-group-sums.rules:124
-    {.kind = TestKind::AllPresent, .list = 334},  // asset-group-sums.rules:125
-    {.kind = TestKind::AnyPresent, .list = 335},  // asset-group-sums.rules:125
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {273, 2}, .lhs = 274, .rhs = 273},  // asset-group-sums.rules:125
-    {.kind = TestKind::AllPresent, .list = 337},  // asset-group-sums.rules:126
-    {.kind = TestKind::AnyPresent, .list = 338},  // asset-group-sums.rules:126
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {275, 2}, .lhs = 276, .rhs = 275},  // asset-group-sums.rules:126
-    {.kind = TestKind::AllPresent, .list = 340},  // book-values-sum-level.rules:40
-    {.kind = TestKind::AnyPresent, .list = 341},  // book-values-sum-level.rules:40
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {277, 6}, .lhs = 282, .rhs = 281},  // book-values-sum-level.rules:40
-    {.kind = TestKind::AllPresent, .list = 342},  // book-values-per-row.rules:43
-    {.kind = TestKind::AnyPresent, .list = 343},  // book-values-per-row.rules:43
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {283, 6}, .lhs = 288, .rhs = 287},  // book-values-per-row.rules:43
-    {.kind = TestKind::AllPresent, .list = 344},  // book-values-sum-level.rules:49
-    {.kind = TestKind::AnyPresent, .list = 345},  // book-values-sum-level.rules:49
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {289, 8}, .lhs = 296, .rhs = 295},  // book-values-sum-level.rules:49
-    {.kind = TestKind::AllPresent, .list = 346},  // book-values-per-row.rules:52
-    {.kind = TestKind::AnyPresent, .list = 347},  // book-values-per-row.rules:52
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {297, 8}, .lhs = 304, .rhs = 303},  // book-values-per-row.rules:52
-    {.kind = TestKind::AllPresent, .list = 348},  // book-values-sum-level.rules:50
-    {.kind = TestKind::AnyPresent, .list = 349},  // book-values-sum-level.rules:50
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {305, 8}, .lhs = 312, .rhs = 311},  // book-values-sum-level.rules:50
-    {.kind = TestKind::AllPresent, .list = 350},  // book-values-per-row.rules:53
-    {.kind = TestKind::AnyPresent, .list = 351},  // book-values-per-row.rules:53
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {313, 8}, .lhs = 320, .rhs = 319},  // book-values-per-row.rules:53
-    {.kind = TestKind::AllPresent, .list = 352},  // book-values-sum-level.rules:41
-    {.kind = TestKind::AnyPresent, .list = 353},  // book-values-sum-level.rules:41
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {321, 6}, .lhs = 326, .rhs = 325},  // book-values-sum-level.rules:41
-    {.kind = TestKind::AllPresent, .list = 354},  // book-values-per-row.rules:44
-    {.kind = TestKind::AnyPresent, .list = 355},  // book-values-per-row.rules:44
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {327, 6}, .lhs = 332, .rhs = 331},  // book-values-per-row.rules:44
-    {.kind = TestKind::AllPresent, .list = 356},  // book-values-sum-level.rules:51
-    {.kind = TestKind::AnyPresent, .list = 357},  // book-values-sum-level.rules:51
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {333, 8}, .lhs = 340, .rhs = 339},  // book-values-sum-level.rules:51
-    {.kind = TestKind::AllPresent, .list = 358},  // book-values-per-row.rules:54
-    {.kind = TestKind::AnyPresent, .list = 359},  // book-values-per-row.rules:54
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {341, 8}, .lhs = 348, .rhs = 347},  // book-values-per-row.rules:54
-    {.kind = TestKind::AllPresent, .list = 360},  // book-values-sum-level.rules:52
-    {.kind = TestKind::AnyPresent, .list = 361},  // book-values-sum-level.rules:52
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {349, 8}, .lhs = 356, .rhs = 355},  // book-values-sum-level.rules:52
-    {.kind = TestKind::AllPresent, .list = 362},  // book-values-per-row.rules:55
-    {.kind = TestKind::AnyPresent, .list = 363},  // book-values-per-row.rules:55
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {357, 8}, .lhs = 364, .rhs = 363},  // book-values-per-row.rules:55
-    {.kind = TestKind::AllPresent, .list = 364},  // book-values-sum-level.rules:57
-    {.kind = TestKind::AnyPresent, .list = 365},  // book-values-sum-level.rules:57
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {365, 10}, .lhs = 374, .rhs = 373},  // book-values-sum-level.rules:57
-    {.kind = TestKind::AllPresent, .list = 366},  // book-values-per-row.rules:60
-    {.kind = TestKind::AnyPresent, .list = 367},  // book-values-per-row.rules:60
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {375, 10}, .lhs = 384, .rhs = 383},  // book-values-per-row.rules:60
-    {.kind = TestKind::AllPresent, .list = 368},  // book-values-sum-level.rules:58
-    {.kind = TestKind::AnyPresent, .list = 369},  // book-values-sum-level.rules:58
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {385, 10}, .lhs = 394, .rhs = 393},  // book-values-sum-level.rules:58
-    {.kind = TestKind::AllPresent, .list = 370},  // book-values-per-row.rules:61
-    {.kind = TestKind::AnyPresent, .list = 371},  // book-values-per-row.rules:61
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {395, 10}, .lhs = 404, .rhs = 403},  // book-values-per-row.rules:61
-    {.kind = TestKind::AllPresent, .list = 372},  // book-values-sum-level.rules:59
-    {.kind = TestKind::AnyPresent, .list = 373},  // book-values-sum-level.rules:59
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {405, 10}, .lhs = 414, .rhs = 413},  // book-values-sum-level.rules:59
-    {.kind = TestKind::AllPresent, .list = 374},  // book-values-per-row.rules:62
-    {.kind = TestKind::AnyPresent, .list = 375},  // book-values-per-row.rules:62
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {415, 10}, .lhs = 424, .rhs = 423},  // book-values-per-row.rules:62
-    {.kind = TestKind::AllPresent, .list = 376},  // book-values-sum-level.rules:65
-    {.kind = TestKind::AnyPresent, .list = 377},  // book-values-sum-level.rules:65
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {425, 4}, .lhs = 428, .rhs = 427},  // book-values-sum-level.rules:65
-    {.kind = TestKind::AllPresent, .list = 378},  // book-values-per-row.rules:67
-    {.kind = TestKind::AnyPresent, .list = 379},  // book-values-per-row.rules:68
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {429, 4}, .lhs = 432, .rhs = 431},  // book-values-per-row.rules:70
-    {.kind = TestKind::AllPresent, .list = 380},  // book-values-sum-level.rules:66
-    {.kind = TestKind::AnyPresent, .list = 381},  // book-values-sum-level.rules:66
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {433, 4}, .lhs = 436, .rhs = 435},  // book-values-sum-level.rules:66
-    {.kind = TestKind::AllPresent, .list = 382},  // book-values-sum-level.rules:42
-    {.kind = TestKind::AnyPresent, .list = 383},  // book-values-sum-level.rules:42
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {437, 6}, .lhs = 442, .rhs = 441},  // book-values-sum-level.rules:42
-    {.kind = TestKind::AllPresent, .list = 384},  // book-values-per-row.rules:45
-    {.kind = TestKind::AnyPresent, .list = 385},  // book-values-per-row.rules:45
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {443, 6}, .lhs = 448, .rhs = 447},  // book-values-per-row.rules:45
-    {.kind = TestKind::AllPresent, .list = 386},  // book-values-sum-level.rules:43
-    {.kind = TestKind::AnyPresent, .list = 387},  // book-values-sum-level.rules:43
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {449, 6}, .lhs = 454, .rhs = 453},  // book-values-sum-level.rules:43
-    {.kind = TestKind::AllPresent, .list = 388},  // book-values-per-row.rules:46
-    {.kind = TestKind::AnyPresent, .list = 389},  // book-values-per-row.rules:46
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {455, 6}, .lhs = 460, .rhs = 459},  // book-values-per-row.rules:46
-    {.kind = TestKind::AllPresent, .list = 390},  // book-values-sum-level.rules:44
-    {.kind = TestKind::AnyPresent, .list = 391},  // book-values-sum-level.rules:44
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {461, 6}, .lhs = 466, .rhs = 465},  // book-values-sum-level.rules:44
-    {.kind = TestKind::AllPresent, .list = 392},  // book-values-per-row.rules:47
-    {.kind = TestKind::AnyPresent, .list = 393},  // book-values-per-row.rules:47
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {467, 6}, .lhs = 472, .rhs = 471},  // book-values-per-row.rules:47
+    {.kind = TestKind::AnyPresent, .list = 115},  // intangible-assets-sum-given.rules:15
+    {.kind = TestKind::NonePresent, .list = 116},  // intangible-assets-sum-given.rules:15
+    {.kind = TestKind::AnyPresent, .list = 117},  // intangible-assets-sum-given.rules:16
+    {.kind = TestKind::NonePresent, .list = 118},  // intangible-assets-sum-given.rules:16
+    {.kind = TestKind::AnyPresent, .list = 119},  // intangible-assets-sum-given.rules:17
+    {.kind = TestKind::NonePresent, .list = 120},  // intangible-assets-sum-given.rules:17
+    {.kind = TestKind::AnyPresent, .list = 121},  // intangible-assets-sum-given.rules:18
+    {.kind = TestKind::NonePresent, .list = 122},  // intangible-assets-sum-given.rules:18
+    {.kind = TestKind::AnyPresent, .list = 123},  // intangible-assets-sum-given.rules:19
+    {.kind = TestKind::NonePresent, .list = 124},  // intangible-assets-sum-given.rules:19
+    {.kind = TestKind::AnyPresent, .list = 125},  // intangible-assets-sum-given.rules:20
+    {.kind = TestKind::NonePresent, .list = 126},  // intangible-assets-sum-given.rules:20
+    {.kind = TestKind::AllPresent, .list = 127},  // pooled-items-earlier-years.rules:10
+    {.kind = TestKind::AnyPresent, .list = 128},  // pooled-items-earlier-years.rules:10
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {127, 4}, .lhs = 130, .rhs = 129},  // pooled-items-earlier-years.rules:10
+    {.kind = TestKind::AnyPresent, .list = 129},  // pooled-items-earlier-years.rules:22
+    {.kind = TestKind::NonePresent, .list = 130},  // pooled-items-earlier-years.rules:22
+    {.kind = TestKind::AllPresent, .list = 131},  // pooled-items-earlier-years.rules:40
+    {.kind = TestKind::NonePresent, .list = 132},  // pooled-items-earlier-years.rules:40
+    {.kind = TestKind::AllPresent, .list = 133},  // pooled-items-earlier-years.rules:52
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {131, 2}, .lhs = 132, .rhs = 131},  // pooled-items-earlier-years.rules:52
+    {.kind = TestKind::NonePresent, .list = 134},  // pooled-items-earlier-years.rules:52
+    {.kind = TestKind::AllPresent, .list = 135},  // pooled-items-earlier-years.rules:53
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {133, 2}, .lhs = 134, .rhs = 133},  // pooled-items-earlier-years.rules:53
+    {.kind = TestKind::NonePresent, .list = 136},  // pooled-items-earlier-years.rules:53
+    {.kind = TestKind::AnyPresent, .list = 137},  // pooled-items-earlier-years.rules:23
+    {.kind = TestKind::NonePresent, .list = 138},  // pooled-items-earlier-years.rules:23
+    {.kind = TestKind::AllPresent, .list = 139},  // pooled-items-earlier-years.rules:41
+    {.kind = TestKind::NonePresent, .list = 140},  // pooled-items-earlier-years.rules:41
+    {.kind = TestKind::NonePresent, .list = 141},  // pooled-items-earlier-years.rules:27
+    {.kind = TestKind::AnyPresent, .list = 142},  // pooled-items-earlier-years.rules:28
+    {.kind = TestKind::AllPresent, .list = 143},  // pooled-items-earlier-years.rules:42
+    {.kind = TestKind::NonePresent, .list = 144},  // pooled-items-earlier-years.rules:42
+    {.kind = TestKind::AllPresent, .list = 145},  // asset-group-sums.rules:19
+    {.kind = TestKind::AnyPresent, .list = 146},  // asset-group-sums.rules:19
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {135, 2}, .lhs = 136, .rhs = 135},  // asset-group-sums.rules:19
+    {.kind = TestKind::AllPresent, .list = 148},  // asset-group-sums.rules:20
+    {.kind = TestKind::AnyPresent, .list = 149},  // asset-group-sums.rules:20
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {137, 2}, .lhs = 138, .rhs = 137},  // asset-group-sums.rules:20
+    {.kind = TestKind::AllPresent, .list = 151},  // asset-group-sums.rules:21
+    {.kind = TestKind::AnyPresent, .list = 152},  // asset-group-sums.rules:21
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {139, 2}, .lhs = 140, .rhs = 139},  // asset-group-sums.rules:21
+    {.kind = TestKind::AllPresent, .list = 154},  // asset-group-sums.rules:22
+    {.kind = TestKind::AnyPresent, .list = 155},  // asset-group-sums.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {141, 2}, .lhs = 142, .rhs = 141},  // asset-group-sums.rules:22
+    {.kind = TestKind::AllPresent, .list = 157},  // asset-group-sums.rules:23
+    {.kind = TestKind::AnyPresent, .list = 158},  // asset-group-sums.rules:23
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {143, 2}, .lhs = 144, .rhs = 143},  // asset-group-sums.rules:23
+    {.kind = TestKind::AllPresent, .list = 160},  // asset-group-sums.rules:27
+    {.kind = TestKind::AnyPresent, .list = 161},  // asset-group-sums.rules:27
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {145, 2}, .lhs = 146, .rhs = 145},  // asset-group-sums.rules:27
+    {.kind = TestKind::AllPresent, .list = 163},  // asset-group-sums.rules:28
+    {.kind = TestKind::AnyPresent, .list = 164},  // asset-group-sums.rules:28
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {147, 2}, .lhs = 148, .rhs = 147},  // asset-group-sums.rules:28
+    {.kind = TestKind::AllPresent, .list = 166},  // asset-group-sums.rules:29
+    {.kind = TestKind::AnyPresent, .list = 167},  // asset-group-sums.rules:29
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {149, 2}, .lhs = 150, .rhs = 149},  // asset-group-sums.rules:29
+    {.kind = TestKind::AllPresent, .list = 169},  // asset-group-sums.rules:30
+    {.kind = TestKind::AnyPresent, .list = 170},  // asset-group-sums.rules:30
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {151, 2}, .lhs = 152, .rhs = 151},  // asset-group-sums.rules:30
+    {.kind = TestKind::AllPresent, .list = 172},  // asset-group-sums.rules:31
+    {.kind = TestKind::AnyPresent, .list = 173},  // asset-group-sums.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {153, 2}, .lhs = 154, .rhs = 153},  // asset-group-sums.rules:31
+    {.kind = TestKind::AllPresent, .list = 175},  // asset-group-sums.rules:32
+    {.kind = TestKind::AnyPresent, .list = 176},  // asset-group-sums.rules:32
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {155, 2}, .lhs = 156, .rhs = 155},  // asset-group-sums.rules:32
+    {.kind = TestKind::AllPresent, .list = 178},  // asset-group-sums.rules:36
+    {.kind = TestKind::AnyPresent, .list = 179},  // asset-group-sums.rules:36
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {157, 2}, .lhs = 158, .rhs = 157},  // asset-group-sums.rules:36
+    {.kind = TestKind::AllPresent, .list = 181},  // asset-group-sums.rules:37
+    {.kind = TestKind::AnyPresent, .list = 182},  // asset-group-sums.rules:37
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {159, 2}, .lhs = 160, .rhs = 159},  // asset-group-sums.rules:37
+    {.kind = TestKind::AllPresent, .list = 184},  // asset-group-sums.rules:38
+    {.kind = TestKind::AnyPresent, .list = 185},  // asset-group-sums.rules:38
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {161, 2}, .lhs = 162, .rhs = 161},  // asset-group-sums.rules:38
+    {.kind = TestKind::AllPresent, .list = 187},  // asset-group-sums.rules:39
+    {.kind = TestKind::AnyPresent, .list = 188},  // asset-group-sums.rules:39
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {163, 2}, .lhs = 164, .rhs = 163},  // asset-group-sums.rules:39
+    {.kind = TestKind::AllPresent, .list = 190},  // asset-group-sums.rules:40
+    {.kind = TestKind::AnyPresent, .list = 191},  // asset-group-sums.rules:40
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {165, 2}, .lhs = 166, .rhs = 165},  // asset-group-sums.rules:40
+    {.kind = TestKind::AllPresent, .list = 193},  // asset-group-sums.rules:41
+    {.kind = TestKind::AnyPresent, .list = 194},  // asset-group-sums.rules:41
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {167, 2}, .lhs = 168, .rhs = 167},  // asset-group-sums.rules:41
+    {.kind = TestKind::AllPresent, .list = 196},  // asset-group-sums.rules:45
+    {.kind = TestKind::AnyPresent, .list = 197},  // asset-group-sums.rules:45
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {169, 2}, .lhs = 170, .rhs = 169},  // asset-group-sums.rules:45
+    {.kind = TestKind::AllPresent, .list = 199},  // asset-group-sums.rules:46
+    {.kind = TestKind::AnyPresent, .list = 200},  // asset-group-sums.rules:46
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {171, 2}, .lhs = 172, .rhs = 171},  // asset-group-sums.rules:46
+    {.kind = TestKind::AllPresent, .list = 202},  // asset-group-sums.rules:47
+    {.kind = TestKind::AnyPresent, .list = 203},  // asset-group-sums.rules:47
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {173, 2}, .lhs = 174, .rhs = 173},  // asset-group-sums.rules:47
+    {.kind = TestKind::AllPresent, .list = 205},  // asset-group-sums.rules:48
+    {.kind = TestKind::AnyPresent, .list = 206},  // asset-group-sums.rules:48
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {175, 2}, .lhs = 176, .rhs = 175},  // asset-group-sums.rules:48
+    {.kind = TestKind::AllPresent, .list = 208},  // asset-group-sums.rules:49
+    {.kind = TestKind::AnyPresent, .list = 209},  // asset-group-sums.rules:49
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {177, 2}, .lhs = 178, .rhs = 177},  // asset-group-sums.rules:49
+    {.kind = TestKind::AllPresent, .list = 211},  // asset-group-sums.rules:53
+    {.kind = TestKind::AnyPresent, .list = 212},  // asset-group-sums.rules:53
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {179, 2}, .lhs = 180, .rhs = 179},  // asset-group-sums.rules:53
+    {.kind = TestKind::AllPresent, .list = 214},  // asset-group-sums.rules:54
+    {.kind = TestKind::AnyPresent, .list = 215},  // asset-group-sums.rules:54
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {181, 2}, .lhs = 182, .rhs = 181},  // asset-group-sums.rules:54
+    {.kind = TestKind::AllPresent, .list = 217},  // asset-group-sums.rules:55
+    {.kind = TestKind::AnyPresent, .list = 218},  // asset-group-sums.rules:55
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {183, 2}, .lhs = 184, .rhs = 183},  // asset-group-sums.rules:55
+    {.kind = TestKind::AllPresent, .list = 220},  // asset-group-sums.rules:56
+    {.kind = TestKind::AnyPresent, .list = 221},  // asset-group-sums.rules:56
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {185, 2}, .lhs = 186, .rhs = 185},  // asset-group-sums.rules:56
+    {.kind = TestKind::AllPresent, .list = 223},  // asset-group-sums.rules:57
+    {.kind = TestKind::AnyPresent, .list = 224},  // asset-group-sums.rules:57
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {187, 2}, .lhs = 188, .rhs = 187},  // asset-group-sums.rules:57
+    {.kind = TestKind::AllPresent, .list = 226},  // asset-group-sums.rules:58
+    {.kind = TestKind::AnyPresent, .list = 227},  // asset-group-sums.rules:58
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {189, 2}, .lhs = 190, .rhs = 189},  // asset-group-sums.rules:58
+    {.kind = TestKind::AllPresent, .list = 229},  // asset-group-sums.rules:62
+    {.kind = TestKind::AnyPresent, .list = 230},  // asset-group-sums.rules:62
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {191, 2}, .lhs = 192, .rhs = 191},  // asset-group-sums.rules:62
+    {.kind = TestKind::AllPresent, .list = 232},  // asset-group-sums.rules:63
+    {.kind = TestKind::AnyPresent, .list = 233},  // asset-group-sums.rules:63
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {193, 2}, .lhs = 194, .rhs = 193},  // asset-group-sums.rules:63
+    {.kind = TestKind::AllPresent, .list = 235},  // asset-group-sums.rules:64
+    {.kind = TestKind::AnyPresent, .list = 236},  // asset-group-sums.rules:64
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {195, 2}, .lhs = 196, .rhs = 195},  // asset-group-sums.rules:64
+    {.kind = TestKind::AllPresent, .list = 238},  // asset-group-sums.rules:65
+    {.kind = TestKind::AnyPresent, .list = 239},  // asset-group-sums.rules:65
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {197, 2}, .lhs = 198, .rhs = 197},  // asset-group-sums.rules:65
+    {.kind = TestKind::AllPresent, .list = 241},  // asset-group-sums.rules:66
+    {.kind = TestKind::AnyPresent, .list = 242},  // asset-group-sums.rules:66
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {199, 2}, .lhs = 200, .rhs = 199},  // asset-group-sums.rules:66
+    {.kind = TestKind::AllPresent, .list = 244},  // asset-group-sums.rules:67
+    {.kind = TestKind::AnyPresent, .list = 245},  // asset-group-sums.rules:67
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {201, 2}, .lhs = 202, .rhs = 201},  // asset-group-sums.rules:67
+    {.kind = TestKind::AllPresent, .list = 247},  // asset-group-sums.rules:68
+    {.kind = TestKind::AnyPresent, .list = 248},  // asset-group-sums.rules:68
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {203, 2}, .lhs = 204, .rhs = 203},  // asset-group-sums.rules:68
+    {.kind = TestKind::AllPresent, .list = 250},  // asset-group-sums.rules:72
+    {.kind = TestKind::AnyPresent, .list = 251},  // asset-group-sums.rules:72
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {205, 2}, .lhs = 206, .rhs = 205},  // asset-group-sums.rules:72
+    {.kind = TestKind::AllPresent, .list = 253},  // asset-group-sums.rules:73
+    {.kind = TestKind::AnyPresent, .list = 254},  // asset-group-sums.rules:73
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {207, 2}, .lhs = 208, .rhs = 207},  // asset-group-sums.rules:73
+    {.kind = TestKind::AllPresent, .list = 256},  // asset-group-sums.rules:74
+    {.kind = TestKind::AnyPresent, .list = 257},  // asset-group-sums.rules:74
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {209, 2}, .lhs = 210, .rhs = 209},  // asset-group-sums.rules:74
+    {.kind = TestKind::AllPresent, .list = 259},  // asset-group-sums.rules:75
+    {.kind = TestKind::AnyPresent, .list = 260},  // asset-group-sums.rules:75
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {211, 2}, .lhs = 212, .rhs = 211},  // asset-group-sums.rules:75
+    {.kind = TestKind::AllPresent, .list = 262},  // asset-group-sums.rules:76
+    {.kind = TestKind::AnyPresent, .list = 263},  // asset-group-sums.rules:76
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {213, 2}, .lhs = 214, .rhs = 213},  // asset-group-sums.rules:76
+    {.kind = TestKind::AllPresent, .list = 265},  // asset-group-sums.rules:77
+    {.kind = TestKind::AnyPresent, .list = 266},  // asset-group-sums.rules:77
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {215, 2}, .lhs = 216, .rhs = 215},  // asset-group-sums.rules:77
+    {.kind = TestKind::AllPresent, .list = 268},  // asset-group-sums.rules:78
+    {.kind = TestKind::AnyPresent, .list = 269},  // asset-group-sums.rules:78
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {217, 2}, .lhs = 218, .rhs = 217},  // asset-group-sums.rules:78
+    {.kind = TestKind::AllPresent, .list = 271},  // asset-group-sums.rules:82
+    {.kind = TestKind::AnyPresent, .list = 272},  // asset-group-sums.rules:82
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {219, 2}, .lhs = 220, .rhs = 219},  // asset-group-sums.rules:82
+    {.kind = TestKind::AllPresent, .list = 274},  // asset-group-sums.rules:83
+    {.kind = TestKind::AnyPresent, .list = 275},  // asset-group-sums.rules:83
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {221, 2}, .lhs = 222, .rhs = 221},  // asset-group-sums.rules:83
+    {.kind = TestKind::AllPresent, .list = 277},  // asset-group-sums.rules:84
+    {.kind = TestKind::AnyPresent, .list = 278},  // asset-group-sums.rules:84
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {223, 2}, .lhs = 224, .rhs = 223},  // asset-group-sums.rules:84
+    {.kind = TestKind::AllPresent, .list = 280},  // asset-group-sums.rules:85
+    {.kind = TestKind::AnyPresent, .list = 281},  // asset-group-sums.rules:85
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {225, 2}, .lhs = 226, .rhs = 225},  // asset-group-sums.rules:85
+    {.kind = TestKind::AllPresent, .list = 283},  // asset-group-sums.rules:86
+    {.kind = TestKind::AnyPresent, .list = 284},  // asset-group-sums.rules:86
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {227, 2}, .lhs = 228, .rhs = 227},  // asset-group-sums.rules:86
+    {.kind = TestKind::AllPresent, .list = 286},  // asset-group-sums.rules:87
+    {.kind = TestKind::AnyPresent, .list = 287},  // asset-group-sums.rules:87
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {229, 2}, .lhs = 230, .rhs = 229},  // asset-group-sums.rules:87
+    {.kind = TestKind::AllPresent, .list = 289},  // asset-group-sums.rules:88
+    {.kind = TestKind::AnyPresent, .list = 290},  // asset-group-sums.rules:88
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {231, 2}, .lhs = 232, .rhs = 231},  // asset-group-sums.rules:88
+    {.kind = TestKind::AllPresent, .list = 292},  // asset-group-sums.rules:92
+    {.kind = TestKind::AnyPresent, .list = 293},  // asset-group-sums.rules:92
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {233, 2}, .lhs = 234, .rhs = 233},  // asset-group-sums.rules:92
+    {.kind = TestKind::AllPresent, .list = 295},  // asset-group-sums.rules:93
+    {.kind = TestKind::AnyPresent, .list = 296},  // asset-group-sums.rules:93
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {235, 2}, .lhs = 236, .rhs = 235},  // asset-group-sums.rules:93
+    {.kind = TestKind::AllPresent, .list = 298},  // asset-group-sums.rules:94
+    {.kind = TestKind::AnyPresent, .list = 299},  // asset-group-sums.rules:94
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {237, 2}, .lhs = 238, .rhs = 237},  // asset-group-sums.rules:94
+    {.kind = TestKind::AllPresent, .list = 301},  // asset-group-sums.rules:95
+    {.kind = TestKind::AnyPresent, .list = 302},  // asset-group-sums.rules:95
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {239, 2}, .lhs = 240, .rhs = 239},  // asset-group-sums.rules:95
+    {.kind = TestKind::AllPresent, .list = 304},  // asset-group-sums.rules:96
+    {.kind = TestKind::AnyPresent, .list = 305},  // asset-group-sums.rules:96
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {241, 2}, .lhs = 242, .rhs = 241},  // asset-group-sums.rules:96
+    {.kind = TestKind::AllPresent, .list = 307},  // asset-group-sums.rules:100
+    {.kind = TestKind::AnyPresent, .list = 308},  // asset-group-sums.rules:100
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {243, 2}, .lhs = 244, .rhs = 243},  // asset-group-sums.rules:100
+    {.kind = TestKind::AllPresent, .list = 310},  // asset-group-sums.rules:101
+    {.kind = TestKind::AnyPresent, .list = 311},  // asset-group-sums.rules:101
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {245, 2}, .lhs = 246, .rhs = 245},  // asset-group-sums.rules:101
+    {.kind = TestKind::AllPresent, .list = 313},  // asset-group-sums.rules:102
+    {.kind = TestKind::AnyPresent, .list = 314},  // asset-group-sums.rules:102
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {247, 2}, .lhs = 248, .rhs = 247},  // asset-group-sums.rules:102
+    {.kind = TestKind::AllPresent, .list = 316},  // asset-group-sums.rules:106
+    {.kind = TestKind::AnyPresent, .list = 317},  // asset-group-sums.rules:106
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {249, 2}, .lhs = 250, .rhs = 249},  // asset-group-sums.rules:106
+    {.kind = TestKind::AllPresent, .list = 319},  // asset-group-sums.rules:107
+    {.kind = TestKind::AnyPresent, .list = 320},  // asset-group-sums.rules:107
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {251, 2}, .lhs = 252, .rhs = 251},  // asset-group-sums.rules:107
+    {.kind = TestKind::AllPresent, .list = 322},  // asset-group-sums.rules:108
+    {.kind = TestKind::AnyPresent, .list = 323},  // asset-group-sums.rules:108
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {253, 2}, .lhs = 254, .rhs = 253},  // asset-group-sums.rules:108
+    {.kind = TestKind::AllPresent, .list = 325},  // asset-group-sums.rules:109
+    {.kind = TestKind::AnyPresent, .list = 326},  // asset-group-sums.rules:109
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {255, 2}, .lhs = 256, .rhs = 255},  // asset-group-sums.rules:109
+    {.kind = TestKind::AllPresent, .list = 328},  // asset-group-sums.rules:110
+    {.kind = TestKind::AnyPresent, .list = 329},  // asset-group-sums.rules:110
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {257, 2}, .lhs = 258, .rhs = 257},  // asset-group-sums.rules:110
+    {.kind = TestKind::AllPresent, .list = 331},  // asset-group-sums.rules:114
+    {.kind = TestKind::AnyPresent, .list = 332},  // asset-group-sums.rules:114
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {259, 2}, .lhs = 260, .rhs = 259},  // asset-group-sums.rules:114
+    {.kind = TestKind::AllPresent, .list = 334},  // asset-group-sums.rules:115
+    {.kind = TestKind::AnyPresent, .list = 335},  // asset-group-sums.rules:115
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {261, 2}, .lhs = 262, .rhs = 261},  // asset-group-sums.rules:115
+    {.kind = TestKind::AllPresent, .list = 337},  // asset-group-sums.rules:116
+    {.kind = TestKind::AnyPresent, .list = 338},  // asset-group-sums.rules:116
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {263, 2}, .lhs = 264, .rhs = 263},  // asset-group-sums.rules:116
+    {.kind = TestKind::AllPresent, .list = 340},  // asset-group-sums.rules:117
+    {.kind = TestKind::AnyPresent, .list = 341},  // asset-group-sums.rules:117
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {265, 2}, .lhs = 266, .rhs = 265},  // asset-group-sums.rules:117
+    {.kind = TestKind::AllPresent, .list = 343},  // asset-totals.rules:20
+    {.kind = TestKind::AnyPresent, .list = 344},  // asset-totals.rules:20
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {267, 2}, .lhs = 268, .rhs = 267},  // asset-totals.rules:20
+    {.kind = TestKind::AllPresent, .list = 346},  // asset-totals.rules:21
+    {.kind = TestKind::AnyPresent, .list = 347},  // asset-totals.rules:21
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {269, 2}, .lhs = 270, .rhs = 269},  // asset-totals.rules:21
+    {.kind = TestKind::AllPresent, .list = 349},  // asset-totals.rules:22
+    {.kind = TestKind::AnyPresent, .list = 350},  // asset-totals.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {271, 2}, .lhs = 272, .rhs = 271},  // asset-totals.rules:22
+    {.kind = TestKind::AllPresent, .list = 352},  // asset-group-sums.rules:121
+    {.kind = TestKind::AnyPresent, .list = 353},  // asset-group-sums.rules:121
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {273, 2}, .lhs = 274, .rhs = 273},  // asset-group-sums.rules:121
+    {.kind = TestKind::AllPresent, .list = 355},  // asset-group-sums.rules:122
+    {.kind = TestKind::AnyPresent, .list = 356},  // asset-group-sums.rules:122
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {275, 2}, .lhs = 276, .rhs = 275},  // asset-group-sums.rules:122
+    {.kind = TestKind::AllPresent, .list = 358},  // asset-group-sums.rules:123
+    {.kind = TestKind::AnyPresent, .list = 359},  // asset-group-sums.rules:123
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {277, 2}, .lhs = 278, .rhs = 277},  // asset-group-sums.rules:123
+    {.kind = TestKind::AllPresent, .list = 361},  // asset-group-sums.rules:124
+    {.kind = TestKind::AnyPresent, .list = 362},  // asset-group-sums.rules:124
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {279, 2}, .lhs = 280, .rhs = 279},  // asset-group-sums.rules:124
+    {.kind = TestKind::AllPresent, .list = 364},  // asset-group-sums.rules:125
+    {.kind = TestKind::AnyPresent, .list = 365},  // asset-group-sums.rules:125
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {281, 2}, .lhs = 282, .rhs = 281},  // asset-group-sums.rules:125
+    {.kind = TestKind::AllPresent, .list = 367},  // asset-group-sums.rules:126
+    {.kind = TestKind::AnyPresent, .list = 368},  // asset-group-sums.rules:126
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {283, 2}, .lhs = 284, .rhs = 283},  // asset-group-sums.rules:126
+    {.kind = TestKind::AllPresent, .list = 370},  // book-values-sum-level.rules:40
+    {.kind = TestKind::AnyPresent, .list = 371},  // book-values-sum-level.rules:40
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {285, 6}, .lhs = 290, .rhs = 289},  // book-values-sum-level.rules:40
+    {.kind = TestKind::AllPresent, .list = 372},  // book-values-per-row.rules:43
+    {.kind = TestKind::AnyPresent, .list = 373},  // book-values-per-row.rules:43
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {291, 6}, .lhs = 296, .rhs = 295},  // book-values-per-row.rules:43
+    {.kind = TestKind::AllPresent, .list = 374},  // book-values-sum-level.rules:49
+    {.kind = TestKind::AnyPresent, .list = 375},  // book-values-sum-level.rules:49
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {297, 8}, .lhs = 304, .rhs = 303},  // book-values-sum-level.rules:49
+    {.kind = TestKind::AllPresent, .list = 376},  // book-values-per-row.rules:52
+    {.kind = TestKind::AnyPresent, .list = 377},  // book-values-per-row.rules:52
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {305, 8}, .lhs = 312, .rhs = 311},  // book-values-per-row.rules:52
+    {.kind = TestKind::AllPresent, .list = 378},  // book-values-sum-level.rules:50
+    {.kind = TestKind::AnyPresent, .list = 379},  // book-values-sum-level.rules:50
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {313, 8}, .lhs = 320, .rhs = 319},  // book-values-sum-level.rules:50
+    {.kind = TestKind::AllPresent, .list = 380},  // book-values-per-row.rules:53
+    {.kind = TestKind::AnyPresent, .list = 381},  // book-values-per-row.rules:53
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {321, 8}, .lhs = 328, .rhs = 327},  // book-values-per-row.rules:53
+    {.kind = TestKind::AllPresent, .list = 382},  // book-values-sum-level.rules:41
+    {.kind = TestKind::AnyPresent, .list = 383},  // book-values-sum-level.rules:41
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {329, 6}, .lhs = 334, .rhs = 333},  // book-values-sum-level.rules:41
+    {.kind = TestKind::AllPresent, .list = 384},  // book-values-per-row.rules:44
+    {.kind = TestKind::AnyPresent, .list = 385},  // book-values-per-row.rules:44
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {335, 6}, .lhs = 340, .rhs = 339},  // book-values-per-row.rules:44
+    {.kind = TestKind::AllPresent, .list = 386},  // book-values-sum-level.rules:51
+    {.kind = TestKind::AnyPresent, .list = 387},  // book-values-sum-level.rules:51
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {341, 8}, .lhs = 348, .rhs = 347},  // book-values-sum-level.rules:51
+    {.kind = TestKind::AllPresent, .list = 388},  // book-values-per-row.rules:54
+    {.kind = TestKind::AnyPresent, .list = 389},  // book-values-per-row.rules:54
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {349, 8}, .lhs = 356, .rhs = 355},  // book-values-per-row.rules:54
+    {.kind = TestKind::AllPresent, .list = 390},  // book-values-sum-level.rules:52
+    {.kind = TestKind::AnyPresent, .list = 391},  // book-values-sum-level.rules:52
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {357, 8}, .lhs = 364, .rhs = 363},  // book-values-sum-level.rules:52
+    {.kind = TestKind::AllPresent, .list = 392},  // book-values-per-row.rules:55
+    {.kind = TestKind::AnyPresent, .list = 393},  // book-values-per-row.rules:55
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {365, 8}, .lhs = 372, .rhs = 371},  // book-values-per-row.rules:55
+    {.kind = TestKind::AllPresent, .list = 394},  // book-values-sum-level.rules:57
+    {.kind = TestKind::AnyPresent, .list = 395},  // book-values-sum-level.rules:57
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {373, 10}, .lhs = 382, .rhs = 381},  // book-values-sum-level.rules:57
+    {.kind = TestKind::AllPresent, .list = 396},  // book-values-per-row.rules:60
+    {.kind = TestKind::AnyPresent, .list = 397},  // book-values-per-row.rules:60
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {383, 10}, .lhs = 392, .rhs = 391},  // book-values-per-row.rules:60
+    {.kind = TestKind::AllPresent, .list = 398},  // book-values-sum-level.rules:58
+    {.kind = TestKind::AnyPresent, .list = 399},  // book-values-sum-level.rules:58
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {393, 10}, .lhs = 402, .rhs = 401},  // book-values-sum-level.rules:58
+    {.kind = TestKind::AllPresent, .list = 400},  // book-values-per-row.rules:61
+    {.kind = TestKind::AnyPresent, .list = 401},  // book-values-per-row.rules:61
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {403, 10}, .lhs = 412, .rhs = 411},  // book-values-per-row.rules:61
+    {.kind = TestKind::AllPresent, .list = 402},  // book-values-sum-level.rules:59
+    {.kind = TestKind::AnyPresent, .list = 403},  // book-values-sum-level.rules:59
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {413, 10}, .lhs = 422, .rhs = 421},  // book-values-sum-level.rules:59
+    {.kind = TestKind::AllPresent, .list = 404},  // book-values-per-row.rules:62
+    {.kind = TestKind::AnyPresent, .list = 405},  // book-values-per-row.rules:62
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {423, 10}, .lhs = 432, .rhs = 431},  // book-values-per-row.rules:62
+    {.kind = TestKind::AllPresent, .list = 406},  // book-values-sum-level.rules:65
+    {.kind = TestKind::AnyPresent, .list = 407},  // book-values-sum-level.rules:65
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {433, 4}, .lhs = 436, .rhs = 435},  // book-values-sum-level.rules:65
+    {.kind = TestKind::AllPresent, .list = 408},  // book-values-per-row.rules:67
+    {.kind = TestKind::AnyPresent, .list = 409},  // book-values-per-row.rules:68
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {437, 4}, .lhs = 440, .rhs = 439},  // book-values-per-row.rules:70
+    {.kind = TestKind::AllPresent, .list = 410},  // book-values-sum-level.rules:66
+    {.kind = TestKind::AnyPresent, .list = 411},  // book-values-sum-level.rules:66
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {441, 4}, .lhs = 444, .rhs = 443},  // book-values-sum-level.rules:66
+    {.kind = TestKind::AllPresent, .list = 412},  // book-values-sum-level.rules:42
+    {.kind = TestKind::AnyPresent, .list = 413},  // book-values-sum-level.rules:42
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {445, 6}, .lhs = 450, .rhs = 449},  // book-values-sum-level.rules:42
+    {.kind = TestKind::AllPresent, .list = 414},  // book-values-per-row.rules:45
+    {.kind = TestKind::AnyPresent, .list = 415},  // book-values-per-row.rules:45
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {451, 6}, .lhs = 456, .rhs = 455},  // book-values-per-row.rules:45
+    {.kind = TestKind::AllPresent, .list = 416},  // book-values-sum-level.rules:43
+    {.kind = TestKind::AnyPresent, .list = 417},  // book-values-sum-level.rules:43
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {457, 6}, .lhs = 462, .rhs = 461},  // book-values-sum-level.rules:43
+    {.kind = TestKind::AllPresent, .list = 418},  // book-values-per-row.rules:46
+    {.kind = TestKind::AnyPresent, .list = 419},  // book-values-per-row.rules:46
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {463, 6}, .lhs = 468, .rhs = 467},  // book-values-per-row.rules:46
+    {.kind = TestKind::AllPresent, .list = 420},  // book-values-sum-level.rules:44
+    {.kind = TestKind::AnyPresent, .list = 421},  // book-values-sum-level.rules:44
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {469, 6}, .lhs = 474, .rhs = 473},  // book-values-sum-level.rules:44
+    {.kind = TestKind::AllPresent, .list = 422},  // book-values-per-row.rules:47
+    {.kind = TestKind::AnyPresent, .list = 423},  // book-values-per-row.rules:47
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {475, 6}, .lhs = 480, .rhs = 479},  // book-values-per-row.rules:47
 };
 
 constexpr Step kSteps[] = {
@@ -2634,6 +2766,39 @@ constexpr Step kSteps[] = {
     {{473, 1}},
     {{474, 1}},
     {{475, 1}},
+    {{476, 1}},
+    {{477, 1}},
+    {{478, 1}},
+    {{479, 1}},
+    {{480, 1}},
+    {{481, 1}},
+    {{482, 1}},
+    {{483, 1}},
+    {{484, 1}},
+    {{485, 1}},
+    {{486, 1}},
+    {{487, 1}},
+    {{488, 1}},
+    {{489, 1}},
+    {{490, 1}},
+    {{491, 1}},
+    {{492, 1}},
+    {{493, 1}},
+    {{494, 1}},
+    {{495, 1}},
+    {{496, 1}},
+    {{497, 1}},
+    {{498, 1}},
+    {{499, 1}},
+    {{500, 1}},
+    {{501, 1}},
+    {{502, 1}},
+    {{503, 1}},
+    {{504, 1}},
+    {{505, 1}},
+    {{506, 1}},
+    {{507, 1}},
+    {{508, 1}},
 };
 
 constexpr Group kGroups[] = {
@@ -3823,6 +3988,237 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {162, 4}, .groups = {0, 0}},
      .sourceFile = "profit-lines.rules",
      .sourceLine = 34},
+    // intangible-assets-sum-given.rules:15
+    {.name = "Euer_607861",
+     .number = "607861",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607861",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007224",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Anschaffungs-/Herstellungskosten/Einlagewerte wurden Einzelwerte "
+                 "erklärt, die Summe der Anschaffungs-/Herstellungskosten/Einlagewerte wurde jedoch nicht angegeben.",
+     .refs = {297, 2},
+     .lists = {115, 2},
+     .condition = {.steps = {166, 2}, .groups = {0, 0}},
+     .sourceFile = "intangible-assets-sum-given.rules",
+     .sourceLine = 15},
+    // intangible-assets-sum-given.rules:16
+    {.name = "Euer_607863",
+     .number = "607863",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607863",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007225",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Buchwert zu Beginn des Gewinnermittlungszeitraums wurden "
+                 "Einzelwerte erklärt, die Summe der Einzelwerte wurde jedoch nicht angegeben.",
+     .refs = {299, 2},
+     .lists = {117, 2},
+     .condition = {.steps = {168, 2}, .groups = {0, 0}},
+     .sourceFile = "intangible-assets-sum-given.rules",
+     .sourceLine = 16},
+    // intangible-assets-sum-given.rules:17
+    {.name = "Euer_607865",
+     .number = "607865",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607865",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007226",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Zugänge wurden Einzelwerte erklärt, die Summe der Einzelwerte "
+                 "wurde jedoch nicht angegeben.",
+     .refs = {301, 2},
+     .lists = {119, 2},
+     .condition = {.steps = {170, 2}, .groups = {0, 0}},
+     .sourceFile = "intangible-assets-sum-given.rules",
+     .sourceLine = 17},
+    // intangible-assets-sum-given.rules:18
+    {.name = "Euer_607867",
+     .number = "607867",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607867",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007227",
+     .message = "Bei Immaterielle Wirtschaftsgüter: AfA/Auflösungsbetrag wurden Einzelwerte erklärt, die Summe der "
+                 "Einzelwerte wurde jedoch nicht angegeben.",
+     .refs = {303, 2},
+     .lists = {121, 2},
+     .condition = {.steps = {172, 2}, .groups = {0, 0}},
+     .sourceFile = "intangible-assets-sum-given.rules",
+     .sourceLine = 18},
+    // intangible-assets-sum-given.rules:19
+    {.name = "Euer_607869",
+     .number = "607869",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607869",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007228",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Abgänge wurden Einzelwerte erklärt, die Summe der Einzelwerte "
+                 "wurde jedoch nicht angegeben.",
+     .refs = {305, 2},
+     .lists = {123, 2},
+     .condition = {.steps = {174, 2}, .groups = {0, 0}},
+     .sourceFile = "intangible-assets-sum-given.rules",
+     .sourceLine = 19},
+    // intangible-assets-sum-given.rules:20
+    {.name = "Euer_607871",
+     .number = "607871",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607871",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007229",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Buchwert am Ende des Gewinnermittlungszeitraums wurden "
+                 "Einzelwerte erklärt, die Summe der Einzelwerte wurde jedoch nicht angegeben.",
+     .refs = {307, 2},
+     .lists = {125, 2},
+     .condition = {.steps = {176, 2}, .groups = {0, 0}},
+     .sourceFile = "intangible-assets-sum-given.rules",
+     .sourceLine = 20},
+    // pooled-items-earlier-years.rules:10
+    {.name = "Euer_608071",
+     .number = "608071",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_608071",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017398",
+     .message = "Der eingetragene Restwert am Ende des Gewinnermittlungszeitraums für den Sammelposten nach § 6 "
+                 "Absatz 2a EStG weicht vom rechnerischen Wert (Buchwert zu Beginn des Gewinnermittlungszeitraums - "
+                 "AfA/Auflösungsbetrag) ab.",
+     .refs = {309, 3},
+     .lists = {127, 2},
+     .condition = {.steps = {178, 3}, .groups = {0, 0}},
+     .sourceFile = "pooled-items-earlier-years.rules",
+     .sourceLine = 10},
+    // pooled-items-earlier-years.rules:22
+    {.name = "Euer_609001",
+     .number = "609001",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609001",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017403",
+     .message = "Es wurden bei den Sammelposten nach § 6 Absatz 2a EStG der Buchwert zu Beginn des Wirtschaftsjahres "
+                 "oder AfA/Auflösungsbetrag erklärt, der Buchwert am Ende des Wirtschaftsjahres wurde jedoch nicht "
+                 "angegeben.",
+     .refs = {312, 3},
+     .lists = {129, 2},
+     .condition = {.steps = {181, 2}, .groups = {0, 0}},
+     .sourceFile = "pooled-items-earlier-years.rules",
+     .sourceLine = 22},
+    // pooled-items-earlier-years.rules:40
+    {.name = "Euer_609002",
+     .number = "609002",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609002",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017403",
+     .message = "Es wurde bei den Sammelposten nach § 6 Absatz 2a EStG der Buchwert am Ende des Wirtschaftsjahres "
+                 "angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des Wirtschaftsjahres oder zur AfA "
+                 "/ zum Auflösungsbetrag getätigt.",
+     .refs = {315, 3},
+     .lists = {131, 2},
+     .condition = {.steps = {183, 2}, .groups = {0, 0}},
+     .sourceFile = "pooled-items-earlier-years.rules",
+     .sourceLine = 40},
+    // pooled-items-earlier-years.rules:52
+    {.name = "Euer_609003",
+     .number = "609003",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609003",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017406",
+     .message = "Bei den Sammelposten nach § 6 Absatz 2a EStG wurde der Auflösungsbetrag für den Sammelposten "
+                 "erklärt, der Buchwert zu Beginn des Gewinnermittlungszeitraums wurde jedoch nicht angegeben.",
+     .refs = {318, 2},
+     .lists = {133, 2},
+     .condition = {.steps = {185, 3}, .groups = {0, 0}},
+     .sourceFile = "pooled-items-earlier-years.rules",
+     .sourceLine = 52},
+    // pooled-items-earlier-years.rules:53
+    {.name = "Euer_609004",
+     .number = "609004",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609004",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017406",
+     .message = "Bei den Sammelposten nach § 6 Absatz 2a EStG wurde der Buchwert zu Beginn des "
+                 "Gewinnermittlungszeitraums erklärt, der Auflösungsbetrag für den Sammelposten wurde jedoch nicht "
+                 "angegeben.",
+     .refs = {320, 2},
+     .lists = {135, 2},
+     .condition = {.steps = {188, 3}, .groups = {0, 0}},
+     .sourceFile = "pooled-items-earlier-years.rules",
+     .sourceLine = 53},
+    // pooled-items-earlier-years.rules:23
+    {.name = "Euer_609005",
+     .number = "609005",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609005",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017399",
+     .message = "Es wurden zu den Sammelposten nach § 6 Absatz 2a EStG Auflösungsbeträge erklärt, die Summe der "
+                 "Auflösungsbeträge wurde jedoch nicht angegeben.",
+     .refs = {322, 6},
+     .lists = {137, 2},
+     .condition = {.steps = {191, 2}, .groups = {0, 0}},
+     .sourceFile = "pooled-items-earlier-years.rules",
+     .sourceLine = 23},
+    // pooled-items-earlier-years.rules:41
+    {.name = "Euer_609006",
+     .number = "609006",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609006",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017399",
+     .message = "Es wurde die Summe der Auflösungsbeträge zu den Sammelposten nach § 6 Absatz 2a EStG angegeben, es "
+                 "wurden jedoch keine Angaben zu den Auflösungsbeträgen der Vorjahre getätigt.",
+     .refs = {328, 6},
+     .lists = {139, 2},
+     .condition = {.steps = {193, 2}, .groups = {0, 0}},
+     .sourceFile = "pooled-items-earlier-years.rules",
+     .sourceLine = 41},
+    // pooled-items-earlier-years.rules:26
+    {.name = "Euer_609007",
+     .number = "609007",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609007",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017398",
+     .message = "Es wurden für den Sammelposten nach § 6 Absatz 2a EStG der Buchwert zu Beginn des "
+                 "Wirtschaftsjahres, AfA/Auflösungsbetrag erklärt, der Restwert am Ende des Wirtschaftsjahres wurde "
+                 "jedoch nicht angegeben.",
+     .refs = {334, 3},
+     .lists = {141, 2},
+     .condition = {.steps = {195, 2}, .groups = {0, 0}},
+     .sourceFile = "pooled-items-earlier-years.rules",
+     .sourceLine = 26},
+    // pooled-items-earlier-years.rules:42
+    {.name = "Euer_609008",
+     .number = "609008",
+     .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609008",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017398",
+     .message = "Es wurde für den Sammelposten nach § 6 Absatz 2a EStG der Buchwert am Ende des Wirtschaftsjahres "
+                 "angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des Wirtschaftsjahres, "
+                 "AfA/Auflösungsbetrag getätigt.",
+     .refs = {337, 3},
+     .lists = {143, 2},
+     .condition = {.steps = {197, 2}, .groups = {0, 0}},
+     .sourceFile = "pooled-items-earlier-years.rules",
+     .sourceLine = 42},
     // asset-group-sums.rules:19
     {.name = "Euer_607702",
      .number = "607702",
@@ -3834,9 +4230,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Grund und Boden: Buchwert zu Beginn des Gewinnermittlungszeitraums "
                  "stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {297, 2},
-     .lists = {115, 3},
-     .condition = {.steps = {166, 3}, .groups = {0, 0}},
+     .refs = {340, 2},
+     .lists = {145, 3},
+     .condition = {.steps = {199, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 19},
     // asset-group-sums.rules:20
@@ -3850,9 +4246,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Grund und Boden: Zugänge stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {299, 2},
-     .lists = {118, 3},
-     .condition = {.steps = {169, 3}, .groups = {0, 0}},
+     .refs = {342, 2},
+     .lists = {148, 3},
+     .condition = {.steps = {202, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 20},
     // asset-group-sums.rules:21
@@ -3866,9 +4262,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Grund und Boden: Abgänge stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {301, 2},
-     .lists = {121, 3},
-     .condition = {.steps = {172, 3}, .groups = {0, 0}},
+     .refs = {344, 2},
+     .lists = {151, 3},
+     .condition = {.steps = {205, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 21},
     // asset-group-sums.rules:22
@@ -3882,9 +4278,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Grund und Boden: Buchwert am Ende des Gewinnermittlungszeitraums stimmt "
                  "nicht mit dem erklärten Summenwert überein.",
-     .refs = {303, 2},
-     .lists = {124, 3},
-     .condition = {.steps = {175, 3}, .groups = {0, 0}},
+     .refs = {346, 2},
+     .lists = {154, 3},
+     .condition = {.steps = {208, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 22},
     // asset-group-sums.rules:23
@@ -3898,9 +4294,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Grund und Boden: Anschaffungs-/Herstellungskosten/Einlagewert stimmt "
                  "nicht mit dem erklärten Summenwert überein.",
-     .refs = {305, 2},
-     .lists = {127, 3},
-     .condition = {.steps = {178, 3}, .groups = {0, 0}},
+     .refs = {348, 2},
+     .lists = {157, 3},
+     .condition = {.steps = {211, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 23},
     // asset-group-sums.rules:27
@@ -3914,9 +4310,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Gebäude: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht "
                  "mit dem erklärten Summenwert überein.",
-     .refs = {307, 2},
-     .lists = {130, 3},
-     .condition = {.steps = {181, 3}, .groups = {0, 0}},
+     .refs = {350, 2},
+     .lists = {160, 3},
+     .condition = {.steps = {214, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 27},
     // asset-group-sums.rules:28
@@ -3929,9 +4325,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007037",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Gebäude: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {309, 2},
-     .lists = {133, 3},
-     .condition = {.steps = {184, 3}, .groups = {0, 0}},
+     .refs = {352, 2},
+     .lists = {163, 3},
+     .condition = {.steps = {217, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 28},
     // asset-group-sums.rules:29
@@ -3944,9 +4340,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007041",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Gebäude: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {311, 2},
-     .lists = {136, 3},
-     .condition = {.steps = {187, 3}, .groups = {0, 0}},
+     .refs = {354, 2},
+     .lists = {166, 3},
+     .condition = {.steps = {220, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 29},
     // asset-group-sums.rules:30
@@ -3960,9 +4356,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Gebäude: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht "
                  "mit dem erklärten Summenwert überein.",
-     .refs = {313, 2},
-     .lists = {139, 3},
-     .condition = {.steps = {190, 3}, .groups = {0, 0}},
+     .refs = {356, 2},
+     .lists = {169, 3},
+     .condition = {.steps = {223, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 30},
     // asset-group-sums.rules:31
@@ -3976,9 +4372,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Gebäude: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit "
                  "dem erklärten Summenwert überein.",
-     .refs = {315, 2},
-     .lists = {142, 3},
-     .condition = {.steps = {193, 3}, .groups = {0, 0}},
+     .refs = {358, 2},
+     .lists = {172, 3},
+     .condition = {.steps = {226, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 31},
     // asset-group-sums.rules:32
@@ -3992,9 +4388,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Gebäude: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {317, 2},
-     .lists = {145, 3},
-     .condition = {.steps = {196, 3}, .groups = {0, 0}},
+     .refs = {360, 2},
+     .lists = {175, 3},
+     .condition = {.steps = {229, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 32},
     // asset-group-sums.rules:36
@@ -4008,9 +4404,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
                  "rechnerisch ergebende Summe des Buchwerts zu Beginn des Gewinnermittlungszeitraums anderer, zum "
                  "Beispiel grundstücksgleicher Rechte, stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {319, 2},
-     .lists = {148, 3},
-     .condition = {.steps = {199, 3}, .groups = {0, 0}},
+     .refs = {362, 2},
+     .lists = {178, 3},
+     .condition = {.steps = {232, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 36},
     // asset-group-sums.rules:37
@@ -4024,9 +4420,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
                  "rechnerisch ergebende Summe der Zugänge von anderen, zum Beispiel grundstücksgleichen Rechten, "
                  "stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {321, 2},
-     .lists = {151, 3},
-     .condition = {.steps = {202, 3}, .groups = {0, 0}},
+     .refs = {364, 2},
+     .lists = {181, 3},
+     .condition = {.steps = {235, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 37},
     // asset-group-sums.rules:38
@@ -4040,9 +4436,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
                  "rechnerisch ergebende Summe der Abgänge von anderen, zum Beispiel grundstücksgleichen Rechten, "
                  "stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {323, 2},
-     .lists = {154, 3},
-     .condition = {.steps = {205, 3}, .groups = {0, 0}},
+     .refs = {366, 2},
+     .lists = {184, 3},
+     .condition = {.steps = {238, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 38},
     // asset-group-sums.rules:39
@@ -4056,9 +4452,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
                  "grundstücksgleiche Rechte: Andere (zum Beispiel grundstücksgleiche Rechte): Buchwert am Ende des "
                  "Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {325, 2},
-     .lists = {157, 3},
-     .condition = {.steps = {208, 3}, .groups = {0, 0}},
+     .refs = {368, 2},
+     .lists = {187, 3},
+     .condition = {.steps = {241, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 39},
     // asset-group-sums.rules:40
@@ -4072,9 +4468,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
                  "rechnerisch ergebende Summe der Anschaffungskosten / der Herstellungskosten / des Einlagewertes "
                  "anderer, zum Beispiel grundstücksgleicher Rechte, stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {327, 2},
-     .lists = {160, 3},
-     .condition = {.steps = {211, 3}, .groups = {0, 0}},
+     .refs = {370, 2},
+     .lists = {190, 3},
+     .condition = {.steps = {244, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 40},
     // asset-group-sums.rules:41
@@ -4088,9 +4484,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
                  "rechnerisch ergebende Summe der AfA / des Auflösungsbetrags von anderen, zum Beispiel "
                  "grundstücksgleichen Rechten, stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {329, 2},
-     .lists = {163, 3},
-     .condition = {.steps = {214, 3}, .groups = {0, 0}},
+     .refs = {372, 2},
+     .lists = {193, 3},
+     .condition = {.steps = {247, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 41},
     // asset-group-sums.rules:45
@@ -4104,9 +4500,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
                  "Anteil Grund und Boden: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem "
                  "erklärten Summenwert überein.",
-     .refs = {331, 2},
-     .lists = {166, 3},
-     .condition = {.steps = {217, 3}, .groups = {0, 0}},
+     .refs = {374, 2},
+     .lists = {196, 3},
+     .condition = {.steps = {250, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 45},
     // asset-group-sums.rules:46
@@ -4119,9 +4515,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007117",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
                  "Anteil Grund und Boden: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {333, 2},
-     .lists = {169, 3},
-     .condition = {.steps = {220, 3}, .groups = {0, 0}},
+     .refs = {376, 2},
+     .lists = {199, 3},
+     .condition = {.steps = {253, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 46},
     // asset-group-sums.rules:47
@@ -4134,9 +4530,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007121",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
                  "Anteil Grund und Boden: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {335, 2},
-     .lists = {172, 3},
-     .condition = {.steps = {223, 3}, .groups = {0, 0}},
+     .refs = {378, 2},
+     .lists = {202, 3},
+     .condition = {.steps = {256, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 47},
     // asset-group-sums.rules:48
@@ -4150,9 +4546,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
                  "Anteil Grund und Boden: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem "
                  "erklärten Summenwert überein.",
-     .refs = {337, 2},
-     .lists = {175, 3},
-     .condition = {.steps = {226, 3}, .groups = {0, 0}},
+     .refs = {380, 2},
+     .lists = {205, 3},
+     .condition = {.steps = {259, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 48},
     // asset-group-sums.rules:49
@@ -4166,9 +4562,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
                  "Anteil Grund und Boden: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {339, 2},
-     .lists = {178, 3},
-     .condition = {.steps = {229, 3}, .groups = {0, 0}},
+     .refs = {382, 2},
+     .lists = {208, 3},
+     .condition = {.steps = {262, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 49},
     // asset-group-sums.rules:53
@@ -4182,9 +4578,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
                  "Gebäudeteil: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {341, 2},
-     .lists = {181, 3},
-     .condition = {.steps = {232, 3}, .groups = {0, 0}},
+     .refs = {384, 2},
+     .lists = {211, 3},
+     .condition = {.steps = {265, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 53},
     // asset-group-sums.rules:54
@@ -4197,9 +4593,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007137",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
                  "Gebäudeteil: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {343, 2},
-     .lists = {184, 3},
-     .condition = {.steps = {235, 3}, .groups = {0, 0}},
+     .refs = {386, 2},
+     .lists = {214, 3},
+     .condition = {.steps = {268, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 54},
     // asset-group-sums.rules:55
@@ -4212,9 +4608,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007141",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
                  "Gebäudeteil: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {345, 2},
-     .lists = {187, 3},
-     .condition = {.steps = {238, 3}, .groups = {0, 0}},
+     .refs = {388, 2},
+     .lists = {217, 3},
+     .condition = {.steps = {271, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 55},
     // asset-group-sums.rules:56
@@ -4228,9 +4624,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
                  "Gebäudeteil: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {347, 2},
-     .lists = {190, 3},
-     .condition = {.steps = {241, 3}, .groups = {0, 0}},
+     .refs = {390, 2},
+     .lists = {220, 3},
+     .condition = {.steps = {274, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 56},
     // asset-group-sums.rules:57
@@ -4244,9 +4640,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Häusliches Arbeitszimmer: "
                  "Gebäudeteil: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {349, 2},
-     .lists = {193, 3},
-     .condition = {.steps = {244, 3}, .groups = {0, 0}},
+     .refs = {392, 2},
+     .lists = {223, 3},
+     .condition = {.steps = {277, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 57},
     // asset-group-sums.rules:58
@@ -4259,9 +4655,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007139",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Häusliches Arbeitszimmer: "
                  "Gebäudeteil: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {351, 2},
-     .lists = {196, 3},
-     .condition = {.steps = {247, 3}, .groups = {0, 0}},
+     .refs = {394, 2},
+     .lists = {226, 3},
+     .condition = {.steps = {280, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 58},
     // asset-group-sums.rules:62
@@ -4275,9 +4671,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Kraftfahrzeuge: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht "
                  "mit dem erklärten Summenwert überein.",
-     .refs = {353, 2},
-     .lists = {199, 3},
-     .condition = {.steps = {250, 3}, .groups = {0, 0}},
+     .refs = {396, 2},
+     .lists = {229, 3},
+     .condition = {.steps = {283, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 62},
     // asset-group-sums.rules:63
@@ -4290,9 +4686,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007317",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Kraftfahrzeuge: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {355, 2},
-     .lists = {202, 3},
-     .condition = {.steps = {253, 3}, .groups = {0, 0}},
+     .refs = {398, 2},
+     .lists = {232, 3},
+     .condition = {.steps = {286, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 63},
     // asset-group-sums.rules:64
@@ -4306,9 +4702,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Kraftfahrzeuge: Sonderabschreibung nach § 7g Absatz 5 und 6 EStG stimmt nicht mit "
                  "dem erklärten Summenwert überein.",
-     .refs = {357, 2},
-     .lists = {205, 3},
-     .condition = {.steps = {256, 3}, .groups = {0, 0}},
+     .refs = {400, 2},
+     .lists = {235, 3},
+     .condition = {.steps = {289, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 64},
     // asset-group-sums.rules:65
@@ -4321,9 +4717,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007323",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Kraftfahrzeuge: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {359, 2},
-     .lists = {208, 3},
-     .condition = {.steps = {259, 3}, .groups = {0, 0}},
+     .refs = {402, 2},
+     .lists = {238, 3},
+     .condition = {.steps = {292, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 65},
     // asset-group-sums.rules:66
@@ -4337,9 +4733,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Kraftfahrzeuge: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit "
                  "dem erklärten Summenwert überein.",
-     .refs = {361, 2},
-     .lists = {211, 3},
-     .condition = {.steps = {262, 3}, .groups = {0, 0}},
+     .refs = {404, 2},
+     .lists = {241, 3},
+     .condition = {.steps = {295, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 66},
     // asset-group-sums.rules:67
@@ -4353,9 +4749,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Kraftfahrzeuge: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem "
                  "erklärten Summenwert überein.",
-     .refs = {363, 2},
-     .lists = {214, 3},
-     .condition = {.steps = {265, 3}, .groups = {0, 0}},
+     .refs = {406, 2},
+     .lists = {244, 3},
+     .condition = {.steps = {298, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 67},
     // asset-group-sums.rules:68
@@ -4369,9 +4765,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Kraftfahrzeuge: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {365, 2},
-     .lists = {217, 3},
-     .condition = {.steps = {268, 3}, .groups = {0, 0}},
+     .refs = {408, 2},
+     .lists = {247, 3},
+     .condition = {.steps = {301, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 68},
     // asset-group-sums.rules:72
@@ -4385,9 +4781,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Büroausstattung: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht "
                  "mit dem erklärten Summenwert überein.",
-     .refs = {367, 2},
-     .lists = {220, 3},
-     .condition = {.steps = {271, 3}, .groups = {0, 0}},
+     .refs = {410, 2},
+     .lists = {250, 3},
+     .condition = {.steps = {304, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 72},
     // asset-group-sums.rules:73
@@ -4400,9 +4796,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007337",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Büroausstattung: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {369, 2},
-     .lists = {223, 3},
-     .condition = {.steps = {274, 3}, .groups = {0, 0}},
+     .refs = {412, 2},
+     .lists = {253, 3},
+     .condition = {.steps = {307, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 73},
     // asset-group-sums.rules:74
@@ -4416,9 +4812,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Büroausstattung: Sonderabschreibung nach § 7g Absatz 5 und 6 EStG stimmt nicht "
                  "mit dem erklärten Summenwert überein.",
-     .refs = {371, 2},
-     .lists = {226, 3},
-     .condition = {.steps = {277, 3}, .groups = {0, 0}},
+     .refs = {414, 2},
+     .lists = {256, 3},
+     .condition = {.steps = {310, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 74},
     // asset-group-sums.rules:75
@@ -4431,9 +4827,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007343",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Büroausstattung: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {373, 2},
-     .lists = {229, 3},
-     .condition = {.steps = {280, 3}, .groups = {0, 0}},
+     .refs = {416, 2},
+     .lists = {259, 3},
+     .condition = {.steps = {313, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 75},
     // asset-group-sums.rules:76
@@ -4447,9 +4843,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Büroausstattung: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit "
                  "dem erklärten Summenwert überein.",
-     .refs = {375, 2},
-     .lists = {232, 3},
-     .condition = {.steps = {283, 3}, .groups = {0, 0}},
+     .refs = {418, 2},
+     .lists = {262, 3},
+     .condition = {.steps = {316, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 76},
     // asset-group-sums.rules:77
@@ -4463,9 +4859,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Büroausstattung: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit "
                  "dem erklärten Summenwert überein.",
-     .refs = {377, 2},
-     .lists = {235, 3},
-     .condition = {.steps = {286, 3}, .groups = {0, 0}},
+     .refs = {420, 2},
+     .lists = {265, 3},
+     .condition = {.steps = {319, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 77},
     // asset-group-sums.rules:78
@@ -4479,9 +4875,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Büroausstattung: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {379, 2},
-     .lists = {238, 3},
-     .condition = {.steps = {289, 3}, .groups = {0, 0}},
+     .refs = {422, 2},
+     .lists = {268, 3},
+     .condition = {.steps = {322, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 78},
     // asset-group-sums.rules:82
@@ -4495,9 +4891,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Andere: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem "
                  "erklärten Summenwert überein.",
-     .refs = {381, 2},
-     .lists = {241, 3},
-     .condition = {.steps = {292, 3}, .groups = {0, 0}},
+     .refs = {424, 2},
+     .lists = {271, 3},
+     .condition = {.steps = {325, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 82},
     // asset-group-sums.rules:83
@@ -4510,9 +4906,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007357",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Andere: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {383, 2},
-     .lists = {244, 3},
-     .condition = {.steps = {295, 3}, .groups = {0, 0}},
+     .refs = {426, 2},
+     .lists = {274, 3},
+     .condition = {.steps = {328, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 83},
     // asset-group-sums.rules:84
@@ -4526,9 +4922,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Andere: Sonderabschreibung nach § 7g Absatz 5 und 6 EStG stimmt nicht mit dem "
                  "erklärten Summenwert überein.",
-     .refs = {385, 2},
-     .lists = {247, 3},
-     .condition = {.steps = {298, 3}, .groups = {0, 0}},
+     .refs = {428, 2},
+     .lists = {277, 3},
+     .condition = {.steps = {331, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 84},
     // asset-group-sums.rules:85
@@ -4541,9 +4937,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007363",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Andere: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {387, 2},
-     .lists = {250, 3},
-     .condition = {.steps = {301, 3}, .groups = {0, 0}},
+     .refs = {430, 2},
+     .lists = {280, 3},
+     .condition = {.steps = {334, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 85},
     // asset-group-sums.rules:86
@@ -4557,9 +4953,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Andere: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem "
                  "erklärten Summenwert überein.",
-     .refs = {389, 2},
-     .lists = {253, 3},
-     .condition = {.steps = {304, 3}, .groups = {0, 0}},
+     .refs = {432, 2},
+     .lists = {283, 3},
+     .condition = {.steps = {337, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 86},
     // asset-group-sums.rules:87
@@ -4573,9 +4969,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Andere: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem "
                  "erklärten Summenwert überein.",
-     .refs = {391, 2},
-     .lists = {256, 3},
-     .condition = {.steps = {307, 3}, .groups = {0, 0}},
+     .refs = {434, 2},
+     .lists = {286, 3},
+     .condition = {.steps = {340, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 87},
     // asset-group-sums.rules:88
@@ -4588,9 +4984,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007361",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
                  "Wirtschaftsgüter: Andere: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {393, 2},
-     .lists = {259, 3},
-     .condition = {.steps = {310, 3}, .groups = {0, 0}},
+     .refs = {436, 2},
+     .lists = {289, 3},
+     .condition = {.steps = {343, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 88},
     // asset-group-sums.rules:92
@@ -4604,9 +5000,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
                  "Unternehmen: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {395, 2},
-     .lists = {262, 3},
-     .condition = {.steps = {313, 3}, .groups = {0, 0}},
+     .refs = {438, 2},
+     .lists = {292, 3},
+     .condition = {.steps = {346, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 92},
     // asset-group-sums.rules:93
@@ -4619,9 +5015,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007417",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
                  "Unternehmen: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {397, 2},
-     .lists = {265, 3},
-     .condition = {.steps = {316, 3}, .groups = {0, 0}},
+     .refs = {440, 2},
+     .lists = {295, 3},
+     .condition = {.steps = {349, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 93},
     // asset-group-sums.rules:94
@@ -4634,9 +5030,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007421",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
                  "Unternehmen: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {399, 2},
-     .lists = {268, 3},
-     .condition = {.steps = {319, 3}, .groups = {0, 0}},
+     .refs = {442, 2},
+     .lists = {298, 3},
+     .condition = {.steps = {352, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 94},
     // asset-group-sums.rules:95
@@ -4650,9 +5046,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
                  "Unternehmen: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {401, 2},
-     .lists = {271, 3},
-     .condition = {.steps = {322, 3}, .groups = {0, 0}},
+     .refs = {444, 2},
+     .lists = {301, 3},
+     .condition = {.steps = {355, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 95},
     // asset-group-sums.rules:96
@@ -4666,9 +5062,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
                  "Unternehmen: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {403, 2},
-     .lists = {274, 3},
-     .condition = {.steps = {325, 3}, .groups = {0, 0}},
+     .refs = {446, 2},
+     .lists = {304, 3},
+     .condition = {.steps = {358, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 96},
     // asset-group-sums.rules:100
@@ -4681,9 +5077,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007393",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Sammelposten zum laufenden "
                  "Jahr: Zugänge stimmt nicht mit dem erklärten Summenwert (Zugänge) überein.",
-     .refs = {405, 2},
-     .lists = {277, 3},
-     .condition = {.steps = {328, 3}, .groups = {0, 0}},
+     .refs = {448, 2},
+     .lists = {307, 3},
+     .condition = {.steps = {361, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 100},
     // asset-group-sums.rules:101
@@ -4697,9 +5093,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Sammelposten zum laufenden "
                  "Jahr: AfA-/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert (AfA-/Auflösungsbetrag) "
                  "überein.",
-     .refs = {407, 2},
-     .lists = {280, 3},
-     .condition = {.steps = {331, 3}, .groups = {0, 0}},
+     .refs = {450, 2},
+     .lists = {310, 3},
+     .condition = {.steps = {364, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 101},
     // asset-group-sums.rules:102
@@ -4713,9 +5109,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Sammelposten zum laufenden "
                  "Jahr: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert "
                  "(Buchwert am Ende des Gewinnermittlungszeitraums) überein.",
-     .refs = {409, 2},
-     .lists = {283, 3},
-     .condition = {.steps = {334, 3}, .groups = {0, 0}},
+     .refs = {452, 2},
+     .lists = {313, 3},
+     .condition = {.steps = {367, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 102},
     // asset-group-sums.rules:106
@@ -4728,9 +5124,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007435",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
                  "Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {411, 2},
-     .lists = {286, 3},
-     .condition = {.steps = {337, 3}, .groups = {0, 0}},
+     .refs = {454, 2},
+     .lists = {316, 3},
+     .condition = {.steps = {370, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 106},
     // asset-group-sums.rules:107
@@ -4743,9 +5139,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007437",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
                  "Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {413, 2},
-     .lists = {289, 3},
-     .condition = {.steps = {340, 3}, .groups = {0, 0}},
+     .refs = {456, 2},
+     .lists = {319, 3},
+     .condition = {.steps = {373, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 107},
     // asset-group-sums.rules:108
@@ -4758,9 +5154,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007441",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
                  "Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {415, 2},
-     .lists = {292, 3},
-     .condition = {.steps = {343, 3}, .groups = {0, 0}},
+     .refs = {458, 2},
+     .lists = {322, 3},
+     .condition = {.steps = {376, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 108},
     // asset-group-sums.rules:109
@@ -4773,9 +5169,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007443",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
                  "Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {417, 2},
-     .lists = {295, 3},
-     .condition = {.steps = {346, 3}, .groups = {0, 0}},
+     .refs = {460, 2},
+     .lists = {325, 3},
+     .condition = {.steps = {379, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 109},
     // asset-group-sums.rules:110
@@ -4788,9 +5184,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007433",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
                  "Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {419, 2},
-     .lists = {298, 3},
-     .condition = {.steps = {349, 3}, .groups = {0, 0}},
+     .refs = {462, 2},
+     .lists = {328, 3},
+     .condition = {.steps = {382, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 110},
     // asset-group-sums.rules:114
@@ -4803,9 +5199,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007515",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: Zugänge "
                  "stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {421, 2},
-     .lists = {301, 3},
-     .condition = {.steps = {352, 3}, .groups = {0, 0}},
+     .refs = {464, 2},
+     .lists = {331, 3},
+     .condition = {.steps = {385, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 114},
     // asset-group-sums.rules:115
@@ -4818,9 +5214,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007517",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: Abgänge "
                  "stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {423, 2},
-     .lists = {304, 3},
-     .condition = {.steps = {355, 3}, .groups = {0, 0}},
+     .refs = {466, 2},
+     .lists = {334, 3},
+     .condition = {.steps = {388, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 115},
     // asset-group-sums.rules:116
@@ -4833,9 +5229,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007519",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: Buchwert am "
                  "Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {425, 2},
-     .lists = {307, 3},
-     .condition = {.steps = {358, 3}, .groups = {0, 0}},
+     .refs = {468, 2},
+     .lists = {337, 3},
+     .condition = {.steps = {391, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 116},
     // asset-group-sums.rules:117
@@ -4848,9 +5244,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007513",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: "
                  "Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {427, 2},
-     .lists = {310, 3},
-     .condition = {.steps = {361, 3}, .groups = {0, 0}},
+     .refs = {470, 2},
+     .lists = {340, 3},
+     .condition = {.steps = {394, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 117},
     // asset-totals.rules:20
@@ -4863,9 +5259,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007371",
      .message = "Die eingetragene Summe der Sonderabschreibungen nach § 7g Absatz 5 und 6 EStG stimmt nicht mit der "
                  "sich rechnerisch anhand der erklärten Sonderabschreibungen ergebenden Summe überein.",
-     .refs = {429, 4},
-     .lists = {313, 3},
-     .condition = {.steps = {364, 3}, .groups = {0, 0}},
+     .refs = {472, 4},
+     .lists = {343, 3},
+     .condition = {.steps = {397, 3}, .groups = {0, 0}},
      .sourceFile = "asset-totals.rules",
      .sourceLine = 20},
     // asset-totals.rules:21
@@ -4878,9 +5274,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007372",
      .message = "Die eingetragene Summe der AfA-/Auflösungsbeträge für bewegliche Wirtschaftsgüter stimmt nicht mit "
                  "der sich rechnerisch anhand der erklärten AfA-/Auflösungsbeträge ergebenden Summe überein.",
-     .refs = {433, 4},
-     .lists = {316, 3},
-     .condition = {.steps = {367, 3}, .groups = {0, 0}},
+     .refs = {476, 4},
+     .lists = {346, 3},
+     .condition = {.steps = {400, 3}, .groups = {0, 0}},
      .sourceFile = "asset-totals.rules",
      .sourceLine = 21},
     // asset-totals.rules:22
@@ -4894,9 +5290,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die eingetragene Summe der AfA-/Auflösungsbeträge für Grundstücke sowie Gebäude und "
                  "grundstücksgleiche Rechte stimmt nicht mit der sich rechnerisch anhand der erklärten "
                  "AfA-/Auflösungsbeträge ergebenden Summe überein.",
-     .refs = {437, 3},
-     .lists = {319, 3},
-     .condition = {.steps = {370, 3}, .groups = {0, 0}},
+     .refs = {480, 3},
+     .lists = {349, 3},
+     .condition = {.steps = {403, 3}, .groups = {0, 0}},
      .sourceFile = "asset-totals.rules",
      .sourceLine = 22},
     // asset-group-sums.rules:121
@@ -4910,9 +5306,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
                  "Wirtschaftsgüter: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten "
                  "Summenwert (Anschaffungs-/Herstellungskosten/Einlagewert für immaterielle Wirtschaftsgüter) überein.",
-     .refs = {440, 2},
-     .lists = {322, 3},
-     .condition = {.steps = {373, 3}, .groups = {0, 0}},
+     .refs = {483, 2},
+     .lists = {352, 3},
+     .condition = {.steps = {406, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 121},
     // asset-group-sums.rules:122
@@ -4926,9 +5322,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
                  "Wirtschaftsgüter: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
                  "Summenwert (Buchwert zu Beginn des Gewinnermittlungszeitraums) überein.",
-     .refs = {442, 2},
-     .lists = {325, 3},
-     .condition = {.steps = {376, 3}, .groups = {0, 0}},
+     .refs = {485, 2},
+     .lists = {355, 3},
+     .condition = {.steps = {409, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 122},
     // asset-group-sums.rules:123
@@ -4941,9 +5337,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007226",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
                  "Wirtschaftsgüter: Zugänge stimmt nicht mit dem erklärten Summenwert (Zugänge) überein.",
-     .refs = {444, 2},
-     .lists = {328, 3},
-     .condition = {.steps = {379, 3}, .groups = {0, 0}},
+     .refs = {487, 2},
+     .lists = {358, 3},
+     .condition = {.steps = {412, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 123},
     // asset-group-sums.rules:124
@@ -4957,9 +5353,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
                  "Wirtschaftsgüter: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
                  "(AfA/Auflösungsbetrag) überein.",
-     .refs = {446, 2},
-     .lists = {331, 3},
-     .condition = {.steps = {382, 3}, .groups = {0, 0}},
+     .refs = {489, 2},
+     .lists = {361, 3},
+     .condition = {.steps = {415, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 124},
     // asset-group-sums.rules:125
@@ -4972,9 +5368,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007228",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
                  "Wirtschaftsgüter: Abgänge stimmt nicht mit dem erklärten Summenwert (Abgänge) überein.",
-     .refs = {448, 2},
-     .lists = {334, 3},
-     .condition = {.steps = {385, 3}, .groups = {0, 0}},
+     .refs = {491, 2},
+     .lists = {364, 3},
+     .condition = {.steps = {418, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 125},
     // asset-group-sums.rules:126
@@ -4988,9 +5384,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
                  "Wirtschaftsgüter: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
                  "Summenwert (Buchwert am Ende des Gewinnermittlungszeitraums) überein.",
-     .refs = {450, 2},
-     .lists = {337, 3},
-     .condition = {.steps = {388, 3}, .groups = {0, 0}},
+     .refs = {493, 2},
+     .lists = {367, 3},
+     .condition = {.steps = {421, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 126},
     // book-values-sum-level.rules:40
@@ -5004,9 +5400,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für den Grund und "
                  "Boden entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums (Summe) + Zugänge (Summe) - Abgänge (Summe)).",
-     .refs = {452, 4},
-     .lists = {340, 2},
-     .condition = {.steps = {391, 3}, .groups = {0, 0}},
+     .refs = {495, 4},
+     .lists = {370, 2},
+     .condition = {.steps = {424, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 40},
     // book-values-per-row.rules:43
@@ -5020,9 +5416,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für den Grund und Boden entspricht "
                  "nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des Gewinnermittlungszeitraums + "
                  "Zugänge - Abgänge).",
-     .refs = {456, 4},
-     .lists = {342, 2},
-     .condition = {.steps = {394, 3}, .groups = {0, 0}},
+     .refs = {499, 4},
+     .lists = {372, 2},
+     .condition = {.steps = {427, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 43},
     // book-values-sum-level.rules:49
@@ -5036,9 +5432,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für Gebäude entspricht "
                  "nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des Gewinnermittlungszeitraums "
                  "(Summe) + Zugänge (Summe) - AfA/Auflösungsbetrag (Summe) - Abgänge (Summe)).",
-     .refs = {460, 5},
-     .lists = {344, 2},
-     .condition = {.steps = {397, 3}, .groups = {0, 0}},
+     .refs = {503, 5},
+     .lists = {374, 2},
+     .condition = {.steps = {430, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 49},
     // book-values-per-row.rules:52
@@ -5052,9 +5448,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Gebäude entspricht nicht dem "
                  "sich rechnerisch ergebenden Wert (Buchwert zu Beginn des Gewinnermittlungszeitraums + Zugänge - "
                  "AfA/Auflösungsbetrag - Abgänge).",
-     .refs = {465, 5},
-     .lists = {346, 2},
-     .condition = {.steps = {400, 3}, .groups = {0, 0}},
+     .refs = {508, 5},
+     .lists = {376, 2},
+     .condition = {.steps = {433, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 52},
     // book-values-sum-level.rules:50
@@ -5069,9 +5465,9 @@ constexpr RuleDef kRules[] = {
                  "Rechte entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums (Summe) + Zugänge (Summe) - AfA/Auflösungsbetrag (Summe) - Abgänge "
                  "(Summe)).",
-     .refs = {470, 5},
-     .lists = {348, 2},
-     .condition = {.steps = {403, 3}, .groups = {0, 0}},
+     .refs = {513, 5},
+     .lists = {378, 2},
+     .condition = {.steps = {436, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 50},
     // book-values-per-row.rules:53
@@ -5085,9 +5481,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für grundstücksgleiche Rechte "
                  "entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums + Zugänge - AfA/Auflösungsbetrag - Abgänge).",
-     .refs = {475, 5},
-     .lists = {350, 2},
-     .condition = {.steps = {406, 3}, .groups = {0, 0}},
+     .refs = {518, 5},
+     .lists = {380, 2},
+     .condition = {.steps = {439, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 53},
     // book-values-sum-level.rules:41
@@ -5101,9 +5497,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für den Grund und "
                  "Boden des häuslichen Arbeitszimmers entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert "
                  "zu Beginn des Gewinnermittlungszeitraums (Summe) + Zugänge (Summe) - Abgänge(Summe)).",
-     .refs = {480, 4},
-     .lists = {352, 2},
-     .condition = {.steps = {409, 3}, .groups = {0, 0}},
+     .refs = {523, 4},
+     .lists = {382, 2},
+     .condition = {.steps = {442, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 41},
     // book-values-per-row.rules:44
@@ -5117,9 +5513,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für den Grund und Boden des "
                  "häuslichen Arbeitszimmers entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn "
                  "des Gewinnermittlungszeitraums + Zugänge - Abgänge).",
-     .refs = {484, 4},
-     .lists = {354, 2},
-     .condition = {.steps = {412, 3}, .groups = {0, 0}},
+     .refs = {527, 4},
+     .lists = {384, 2},
+     .condition = {.steps = {445, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 44},
     // book-values-sum-level.rules:51
@@ -5134,9 +5530,9 @@ constexpr RuleDef kRules[] = {
                  "des häuslichen Arbeitszimmers entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu "
                  "Beginn des Gewinnermittlungszeitraums (Summe) + Zugänge (Summe) - AfA/Auflösungsbetrag (Summe) - "
                  "Abgänge (Summe)).",
-     .refs = {488, 5},
-     .lists = {356, 2},
-     .condition = {.steps = {415, 3}, .groups = {0, 0}},
+     .refs = {531, 5},
+     .lists = {386, 2},
+     .condition = {.steps = {448, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 51},
     // book-values-per-row.rules:54
@@ -5150,9 +5546,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für den Gebäudeteil des häuslichen "
                  "Arbeitszimmers entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums + Zugänge - AfA/Auflösungsbetrag - Abgänge).",
-     .refs = {493, 5},
-     .lists = {358, 2},
-     .condition = {.steps = {418, 3}, .groups = {0, 0}},
+     .refs = {536, 5},
+     .lists = {388, 2},
+     .condition = {.steps = {451, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 54},
     // book-values-sum-level.rules:52
@@ -5167,9 +5563,9 @@ constexpr RuleDef kRules[] = {
                  "Wirtschaftsgüter entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums (Summe) + Zugänge (Summe) - AfA/Auflösungsbetrag (Summe) - Abgänge "
                  "(Summe)).",
-     .refs = {498, 5},
-     .lists = {360, 2},
-     .condition = {.steps = {421, 3}, .groups = {0, 0}},
+     .refs = {541, 5},
+     .lists = {390, 2},
+     .condition = {.steps = {454, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 52},
     // book-values-per-row.rules:55
@@ -5183,9 +5579,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für die immateriellen "
                  "Wirtschaftsgüter entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums + Zugänge - AfA/Auflösungsbetrag - Abgänge).",
-     .refs = {503, 5},
-     .lists = {362, 2},
-     .condition = {.steps = {424, 3}, .groups = {0, 0}},
+     .refs = {546, 5},
+     .lists = {392, 2},
+     .condition = {.steps = {457, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 55},
     // book-values-sum-level.rules:57
@@ -5200,9 +5596,9 @@ constexpr RuleDef kRules[] = {
                  "entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums (Summe) + Zugänge (Summe) - Sonderabschreibung nach § 7g Absatz 5 und 6 "
                  "EStG (Summe) - AfA/Auflösungsbetrag (Summe) - Abgänge (Summe)).",
-     .refs = {508, 6},
-     .lists = {364, 2},
-     .condition = {.steps = {427, 3}, .groups = {0, 0}},
+     .refs = {551, 6},
+     .lists = {394, 2},
+     .condition = {.steps = {460, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 57},
     // book-values-per-row.rules:60
@@ -5216,9 +5612,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Kraftfahrzeuge entspricht "
                  "nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des Gewinnermittlungszeitraums + "
                  "Zugänge - Sonderabschreibung nach § 7g Absatz 5 und 6 EStG - AfA/Auflösungsbetrag - Abgänge).",
-     .refs = {514, 6},
-     .lists = {366, 2},
-     .condition = {.steps = {430, 3}, .groups = {0, 0}},
+     .refs = {557, 6},
+     .lists = {396, 2},
+     .condition = {.steps = {463, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 60},
     // book-values-sum-level.rules:58
@@ -5233,9 +5629,9 @@ constexpr RuleDef kRules[] = {
                  "entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums (Summe) + Zugänge (Summe) - Sonderabschreibung nach § 7g Absatz 5 und 6 "
                  "EStG (Summe) - AfA/Auflösungsbetrag (Summe) - Abgänge (Summe)).",
-     .refs = {520, 6},
-     .lists = {368, 2},
-     .condition = {.steps = {433, 3}, .groups = {0, 0}},
+     .refs = {563, 6},
+     .lists = {398, 2},
+     .condition = {.steps = {466, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 58},
     // book-values-per-row.rules:61
@@ -5249,9 +5645,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Büroausstattung entspricht "
                  "nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des Gewinnermittlungszeitraums + "
                  "Zugänge - Sonderabschreibung nach § 7g Absatz 5 und 6 EStG - AfA/Auflösungsbetrag - Abgänge).",
-     .refs = {526, 6},
-     .lists = {370, 2},
-     .condition = {.steps = {436, 3}, .groups = {0, 0}},
+     .refs = {569, 6},
+     .lists = {400, 2},
+     .condition = {.steps = {469, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 61},
     // book-values-sum-level.rules:59
@@ -5266,9 +5662,9 @@ constexpr RuleDef kRules[] = {
                  "Wirtschaftsgüter entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums (Summe) + Zugänge (Summe) - Sonderabschreibung nach § 7g Absatz 5 und 6 "
                  "EStG (Summe) - AfA/Auflösungsbetrag (Summe) - Abgänge (Summe)).",
-     .refs = {532, 6},
-     .lists = {372, 2},
-     .condition = {.steps = {439, 3}, .groups = {0, 0}},
+     .refs = {575, 6},
+     .lists = {402, 2},
+     .condition = {.steps = {472, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 59},
     // book-values-per-row.rules:62
@@ -5283,9 +5679,9 @@ constexpr RuleDef kRules[] = {
                  "Wirtschaftsgüter entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums + Zugänge - Sonderabschreibung nach § 7g Absatz 5 und 6 EStG - "
                  "AfA/Auflösungsbetrag - Abgänge).",
-     .refs = {538, 6},
-     .lists = {374, 2},
-     .condition = {.steps = {442, 3}, .groups = {0, 0}},
+     .refs = {581, 6},
+     .lists = {404, 2},
+     .condition = {.steps = {475, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 62},
     // book-values-sum-level.rules:65
@@ -5299,9 +5695,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die Summe des eingetragenen Restwertes am Ende des Gewinnermittlungszeitraums für den Sammelposten "
                  "zum laufenden Jahr nach § 6 Absatz 2a EStG weicht vom rechnerischen Wert (Zugänge (Summe) - "
                  "AfA/Auflösungsbetrag (Summe)) ab.",
-     .refs = {544, 3},
-     .lists = {376, 2},
-     .condition = {.steps = {445, 3}, .groups = {0, 0}},
+     .refs = {587, 3},
+     .lists = {406, 2},
+     .condition = {.steps = {478, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 65},
     // book-values-per-row.rules:66
@@ -5314,9 +5710,9 @@ constexpr RuleDef kRules[] = {
      .reportedField = "6007386",
      .message = "Der eingetragene Restwert am Ende des Gewinnermittlungszeitraums für den Sammelposten zum laufenden "
                  "Jahr nach § 6 Absatz 2a EStG weicht vom rechnerischen Wert (Zugänge - AfA/Auflösungsbetrag) ab.",
-     .refs = {547, 3},
-     .lists = {378, 2},
-     .condition = {.steps = {448, 3}, .groups = {0, 0}},
+     .refs = {590, 3},
+     .lists = {408, 2},
+     .condition = {.steps = {481, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 66},
     // book-values-sum-level.rules:66
@@ -5330,9 +5726,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Restwert am Ende des Gewinnermittlungszeitraums für den Sammelposten nach § 6 "
                  "Absatz 2a EStG weicht vom rechnerischen Wert (Buchwert zu Beginn des Gewinnermittlungszeitraums - "
                  "AfA/Auflösungsbetrag) ab.",
-     .refs = {550, 3},
-     .lists = {380, 2},
-     .condition = {.steps = {451, 3}, .groups = {0, 0}},
+     .refs = {593, 3},
+     .lists = {410, 2},
+     .condition = {.steps = {484, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 66},
     // book-values-sum-level.rules:42
@@ -5347,9 +5743,9 @@ constexpr RuleDef kRules[] = {
                  "Unternehmen, deren Erträge dem Halbeinkünfteverfahren unterliegen, entspricht nicht dem sich "
                  "rechnerisch ergebenden Wert (Buchwert zu Beginn des Gewinnermittlungszeitraums (Summe) + Zugänge "
                  "(Summe) - Abgänge (Summe)).",
-     .refs = {553, 4},
-     .lists = {382, 2},
-     .condition = {.steps = {454, 3}, .groups = {0, 0}},
+     .refs = {596, 4},
+     .lists = {412, 2},
+     .condition = {.steps = {487, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 42},
     // book-values-per-row.rules:45
@@ -5363,9 +5759,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Anteile an Unternehmen, deren "
                  "Erträge dem Halbeinkünfteverfahren unterliegen, entspricht nicht dem sich rechnerisch ergebenden "
                  "Wert (Buchwert zu Beginn des Gewinnermittlungszeitraums + Zugänge - Abgänge).",
-     .refs = {557, 4},
-     .lists = {384, 2},
-     .condition = {.steps = {457, 3}, .groups = {0, 0}},
+     .refs = {600, 4},
+     .lists = {414, 2},
+     .condition = {.steps = {490, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 45},
     // book-values-sum-level.rules:43
@@ -5379,9 +5775,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für andere Finanzanlagen "
                  "entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums (Summe) + Zugänge (Summe) - Abgänge (Summe)).",
-     .refs = {561, 4},
-     .lists = {386, 2},
-     .condition = {.steps = {460, 3}, .groups = {0, 0}},
+     .refs = {604, 4},
+     .lists = {416, 2},
+     .condition = {.steps = {493, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 43},
     // book-values-per-row.rules:46
@@ -5395,9 +5791,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für andere Finanzanlagen "
                  "entspricht nicht dem sich rechnerisch ergebenden Wert (Buchwert zu Beginn des "
                  "Gewinnermittlungszeitraums + Zugänge - Abgänge).",
-     .refs = {565, 4},
-     .lists = {388, 2},
-     .condition = {.steps = {463, 3}, .groups = {0, 0}},
+     .refs = {608, 4},
+     .lists = {418, 2},
+     .condition = {.steps = {496, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 46},
     // book-values-sum-level.rules:44
@@ -5411,9 +5807,9 @@ constexpr RuleDef kRules[] = {
      .message = "Die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für das gesondert "
                  "auszuweisende Umlaufvermögen entspricht nicht dem sich rechnerisch ergebenden Wert "
                  "(Anschaffungs-/Herstellungskosten/Einlagewert (Summe) + Zugänge (Summe) - Abgänge (Summe)).",
-     .refs = {569, 4},
-     .lists = {390, 2},
-     .condition = {.steps = {466, 3}, .groups = {0, 0}},
+     .refs = {612, 4},
+     .lists = {420, 2},
+     .condition = {.steps = {499, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
      .sourceLine = 44},
     // book-values-per-row.rules:47
@@ -5427,9 +5823,9 @@ constexpr RuleDef kRules[] = {
      .message = "Der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für das gesondert auszuweisende "
                  "Umlaufvermögen entspricht nicht dem sich rechnerisch ergebenden Wert "
                  "(Anschaffungs-/Herstellungskosten/Einlagewert + Zugänge - Abgänge).",
-     .refs = {573, 4},
-     .lists = {392, 2},
-     .condition = {.steps = {469, 3}, .groups = {0, 0}},
+     .refs = {616, 4},
+     .lists = {422, 2},
+     .condition = {.steps = {502, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 47},
 };
@@ -5671,12 +6067,12 @@ constexpr RunEntry kRunEntries[] = {
     {"Euer_606760", -1},
     {"Euer_606767", -1},
     {"Euer_606768", -1},
-    {"Euer_607861", -1},
-    {"Euer_607863", -1},
-    {"Euer_607865", -1},
-    {"Euer_607867", -1},
-    {"Euer_607869", -1},
-    {"Euer_607871", -1},
+    {"Euer_607861", 73},
+    {"Euer_607863", 74},
+    {"Euer_607865", 75},
+    {"Euer_607867", 76},
+    {"Euer_607869", 77},
+    {"Euer_607871", 78},
     {"Euer_606871", -1},
     {"Euer_606872", -1},
     {"Euer_606873", -1},
@@ -5724,117 +6120,117 @@ constexpr RunEntry kRunEntries[] = {
     {"Euer_606836", -1},
     {"Euer_606959", -1},
     {"Euer_606960", -1},
-    {"Euer_608071", -1},
-    {"Euer_609001", -1},
-    {"Euer_609002", -1},
-    {"Euer_609003", -1},
-    {"Euer_609004", -1},
-    {"Euer_609005", -1},
-    {"Euer_609006", -1},
-    {"Euer_609007", -1},
-    {"Euer_609008", -1},
-    {"Euer_607702", 73},
-    {"Euer_607703", 74},
-    {"Euer_607705", 75},
-    {"Euer_607706", 76},
-    {"Euer_607707", 77},
-    {"Euer_607712", 78},
-    {"Euer_607713", 79},
-    {"Euer_607715", 80},
-    {"Euer_607716", 81},
-    {"Euer_607717", 82},
-    {"Euer_607718", 83},
-    {"Euer_607722", 84},
-    {"Euer_607723", 85},
-    {"Euer_607725", 86},
-    {"Euer_607726", 87},
-    {"Euer_607727", 88},
-    {"Euer_607728", 89},
-    {"Euer_607732", 90},
-    {"Euer_607733", 91},
-    {"Euer_607735", 92},
-    {"Euer_607736", 93},
-    {"Euer_607737", 94},
-    {"Euer_607742", 95},
-    {"Euer_607743", 96},
-    {"Euer_607745", 97},
-    {"Euer_607746", 98},
-    {"Euer_607747", 99},
-    {"Euer_607748", 100},
-    {"Euer_607772", 101},
-    {"Euer_607773", 102},
-    {"Euer_607774", 103},
-    {"Euer_607776", 104},
-    {"Euer_607777", 105},
-    {"Euer_607778", 106},
-    {"Euer_607779", 107},
-    {"Euer_607782", 108},
-    {"Euer_607783", 109},
-    {"Euer_607784", 110},
-    {"Euer_607786", 111},
-    {"Euer_607787", 112},
-    {"Euer_607788", 113},
-    {"Euer_607789", 114},
-    {"Euer_607792", 115},
-    {"Euer_607793", 116},
-    {"Euer_607794", 117},
-    {"Euer_607796", 118},
-    {"Euer_607797", 119},
-    {"Euer_607798", 120},
-    {"Euer_607799", 121},
-    {"Euer_607802", 122},
-    {"Euer_607803", 123},
-    {"Euer_607804", 124},
-    {"Euer_607805", 125},
-    {"Euer_607807", 126},
-    {"Euer_607808", 127},
-    {"Euer_607809", 128},
-    {"Euer_607810", 129},
-    {"Euer_607812", 130},
-    {"Euer_607813", 131},
-    {"Euer_607814", 132},
-    {"Euer_607815", 133},
-    {"Euer_607816", 134},
-    {"Euer_607822", 135},
-    {"Euer_607823", 136},
-    {"Euer_607824", 137},
-    {"Euer_607825", 138},
-    {"Euer_607834", 139},
-    {"Euer_607837", 140},
-    {"Euer_607840", 141},
-    {"Euer_607862", 142},
-    {"Euer_607864", 143},
-    {"Euer_607866", 144},
-    {"Euer_607868", 145},
-    {"Euer_607870", 146},
-    {"Euer_607872", 147},
-    {"Euer_608006", 148},
-    {"Euer_608106", 149},
-    {"Euer_608010", 150},
-    {"Euer_608110", 151},
-    {"Euer_608015", 152},
-    {"Euer_608115", 153},
-    {"Euer_608021", 154},
-    {"Euer_608121", 155},
-    {"Euer_608030", 156},
-    {"Euer_608130", 157},
-    {"Euer_608046", 158},
-    {"Euer_608146", 159},
-    {"Euer_608055", 160},
-    {"Euer_608155", 161},
-    {"Euer_608060", 162},
-    {"Euer_608160", 163},
-    {"Euer_608065", 164},
-    {"Euer_608165", 165},
-    {"Euer_608067", 166},
-    {"Euer_608167", 167},
-    {"Euer_608068", 168},
-    {"Euer_608070", 169},
-    {"Euer_608170", 170},
-    {"Euer_608075", 171},
-    {"Euer_608175", 172},
-    {"Euer_608080", 173},
-    {"Euer_608180", 174},
+    {"Euer_608071", 79},
+    {"Euer_609001", 80},
+    {"Euer_609002", 81},
+    {"Euer_609003", 82},
+    {"Euer_609004", 83},
+    {"Euer_609005", 84},
+    {"Euer_609006", 85},
+    {"Euer_609007", 86},
+    {"Euer_609008", 87},
+    {"Euer_607702", 88},
+    {"Euer_607703", 89},
+    {"Euer_607705", 90},
+    {"Euer_607706", 91},
+    {"Euer_607707", 92},
+    {"Euer_607712", 93},
+    {"Euer_607713", 94},
+    {"Euer_607715", 95},
+    {"Euer_607716", 96},
+    {"Euer_607717", 97},
+    {"Euer_607718", 98},
+    {"Euer_607722", 99},
+    {"Euer_607723", 100},
+    {"Euer_607725", 101},
+    {"Euer_607726", 102},
+    {"Euer_607727", 103},
+    {"Euer_607728", 104},
+    {"Euer_607732", 105},
+    {"Euer_607733", 106},
+    {"Euer_607735", 107},
+    {"Euer_607736", 108},
+    {"Euer_607737", 109},
+    {"Euer_607742", 110},
+    {"Euer_607743", 111},
+    {"Euer_607745", 112},
+    {"Euer_607746", 113},
+    {"Euer_607747", 114},
+    {"Euer_607748", 115},
+    {"Euer_607772", 116},
+    {"Euer_607773", 117},
+    {"Euer_607774", 118},
+    {"Euer_607776", 119},
+    {"Euer_607777", 120},
+    {"Euer_607778", 121},
+    {"Euer_607779", 122},
+    {"Euer_607782", 123},
+    {"Euer_607783", 124},
+    {"Euer_607784", 125},
+    {"Euer_607786", 126},
+    {"Euer_607787", 127},
+    {"Euer_607788", 128},
+    {"Euer_607789", 129},
+    {"Euer_607792", 130},
+    {"Euer_607793", 131},
+    {"Euer_607794", 132},
+    {"Euer_607796", 133},
+    {"Euer_607797", 134},
+    {"Euer_607798", 135},
+    {"Euer_607799", 136},
+    {"Euer_607802", 137},
+    {"Euer_607803", 138},
+    {"Euer_607804", 139},
+    {"Euer_607805", 140},
+    {"Euer_607807", 141},
+    {"Euer_607808", 142},
+    {"Euer_607809", 143},
+    {"Euer_607810", 144},
+    {"Euer_607812", 145},
+    {"Euer_607813", 146},
+    {"Euer_607814", 147},
+    {"Euer_607815", 148},
+    {"Euer_607816", 149},
+    {"Euer_607822", 150},
+    {"Euer_607823", 151},
+    {"Euer_607824", 152},
+    {"Euer_607825", 153},
+    {"Euer_607834", 154},
+    {"Euer_607837", 155},
+    {"Euer_607840", 156},
+    {"Euer_607862", 157},
+    {"Euer_607864", 158},
+    {"Euer_607866", 159},
+    {"Euer_607868", 160},
+    {"Euer_607870", 161},
+    {"Euer_607872", 162},
+    {"Euer_608006", 163},
+    {"Euer_608106", 164},
+    {"Euer_608010", 165},
+    {"Euer_608110", 166},
+    {"Euer_608015", 167},
+    {"Euer_608115", 168},
+    {"Euer_608021", 169},
+    {"Euer_608121", 170},
+    {"Euer_608030", 171},
+    {"Euer_608130", 172},
+    {"Euer_608046", 173},
+    {"Euer_608146", 174},
+    {"Euer_608055", 175},
+    {"Euer_608155", 176},
+    {"Euer_608060", 177},
+    {"Euer_608160", 178},
+    {"Euer_608065", 179},
+    {"Euer_608165", 180},
+    {"Euer_608067", 181},
+    {"Euer_608167", 182},
+    {"Euer_608068", 183},
+    {"Euer_608070", 184},
+    {"Euer_608170", 185},
+    {"Euer_608075", 186},
+    {"Euer_608175", 187},
+    {"Euer_608080", 188},
+    {"Euer_608180", 189},
     {"Euer_609501", -1},
     {"Euer_609502", -1},
     {"Euer_609503", -1},
@@ -6522,108 +6918,123 @@ constexpr RuleIndexEntry kByName[] = {
     {"Euer_600646", 68},
     {"Euer_600648", 69},
     {"Euer_600649", 27},
-    {"Euer_607702", 73},
-    {"Euer_607703", 74},
-    {"Euer_607705", 75},
-    {"Euer_607706", 76},
-    {"Euer_607707", 77},
-    {"Euer_607712", 78},
-    {"Euer_607713", 79},
-    {"Euer_607715", 80},
-    {"Euer_607716", 81},
-    {"Euer_607717", 82},
-    {"Euer_607718", 83},
-    {"Euer_607722", 84},
-    {"Euer_607723", 85},
-    {"Euer_607725", 86},
-    {"Euer_607726", 87},
-    {"Euer_607727", 88},
-    {"Euer_607728", 89},
-    {"Euer_607732", 90},
-    {"Euer_607733", 91},
-    {"Euer_607735", 92},
-    {"Euer_607736", 93},
-    {"Euer_607737", 94},
-    {"Euer_607742", 95},
-    {"Euer_607743", 96},
-    {"Euer_607745", 97},
-    {"Euer_607746", 98},
-    {"Euer_607747", 99},
-    {"Euer_607748", 100},
-    {"Euer_607772", 101},
-    {"Euer_607773", 102},
-    {"Euer_607774", 103},
-    {"Euer_607776", 104},
-    {"Euer_607777", 105},
-    {"Euer_607778", 106},
-    {"Euer_607779", 107},
-    {"Euer_607782", 108},
-    {"Euer_607783", 109},
-    {"Euer_607784", 110},
-    {"Euer_607786", 111},
-    {"Euer_607787", 112},
-    {"Euer_607788", 113},
-    {"Euer_607789", 114},
-    {"Euer_607792", 115},
-    {"Euer_607793", 116},
-    {"Euer_607794", 117},
-    {"Euer_607796", 118},
-    {"Euer_607797", 119},
-    {"Euer_607798", 120},
-    {"Euer_607799", 121},
-    {"Euer_607802", 122},
-    {"Euer_607803", 123},
-    {"Euer_607804", 124},
-    {"Euer_607805", 125},
-    {"Euer_607807", 126},
-    {"Euer_607808", 127},
-    {"Euer_607809", 128},
-    {"Euer_607810", 129},
-    {"Euer_607812", 130},
-    {"Euer_607813", 131},
-    {"Euer_607814", 132},
-    {"Euer_607815", 133},
-    {"Euer_607816", 134},
-    {"Euer_607822", 135},
-    {"Euer_607823", 136},
-    {"Euer_607824", 137},
-    {"Euer_607825", 138},
-    {"Euer_607834", 139},
-    {"Euer_607837", 140},
-    {"Euer_607840", 141},
-    {"Euer_607862", 142},
-    {"Euer_607864", 143},
-    {"Euer_607866", 144},
-    {"Euer_607868", 145},
-    {"Euer_607870", 146},
-    {"Euer_607872", 147},
-    {"Euer_608006", 148},
-    {"Euer_608010", 150},
-    {"Euer_608015", 152},
-    {"Euer_608021", 154},
-    {"Euer_608030", 156},
-    {"Euer_608046", 158},
-    {"Euer_608055", 160},
-    {"Euer_608060", 162},
-    {"Euer_608065", 164},
-    {"Euer_608067", 166},
-    {"Euer_608068", 168},
-    {"Euer_608070", 169},
-    {"Euer_608075", 171},
-    {"Euer_608080", 173},
-    {"Euer_608106", 149},
-    {"Euer_608110", 151},
-    {"Euer_608115", 153},
-    {"Euer_608121", 155},
-    {"Euer_608130", 157},
-    {"Euer_608146", 159},
-    {"Euer_608155", 161},
-    {"Euer_608160", 163},
-    {"Euer_608165", 165},
-    {"Euer_608167", 167},
-    {"Euer_608170", 170},
-    {"Euer_608175", 172},
-    {"Euer_608180", 174},
+    {"Euer_607702", 88},
+    {"Euer_607703", 89},
+    {"Euer_607705", 90},
+    {"Euer_607706", 91},
+    {"Euer_607707", 92},
+    {"Euer_607712", 93},
+    {"Euer_607713", 94},
+    {"Euer_607715", 95},
+    {"Euer_607716", 96},
+    {"Euer_607717", 97},
+    {"Euer_607718", 98},
+    {"Euer_607722", 99},
+    {"Euer_607723", 100},
+    {"Euer_607725", 101},
+    {"Euer_607726", 102},
+    {"Euer_607727", 103},
+    {"Euer_607728", 104},
+    {"Euer_607732", 105},
+    {"Euer_607733", 106},
+    {"Euer_607735", 107},
+    {"Euer_607736", 108},
+    {"Euer_607737", 109},
+    {"Euer_607742", 110},
+    {"Euer_607743", 111},
+    {"Euer_607745", 112},
+    {"Euer_607746", 113},
+    {"Euer_607747", 114},
+    {"Euer_607748", 115},
+    {"Euer_607772", 116},
+    {"Euer_607773", 117},
+    {"Euer_607774", 118},
+    {"Euer_607776", 119},
+    {"Euer_607777", 120},
+    {"Euer_607778", 121},
+    {"Euer_607779", 122},
+    {"Euer_607782", 123},
+    {"Euer_607783", 124},
+    {"Euer_607784", 125},
+    {"Euer_607786", 126},
+    {"Euer_607787", 127},
+    {"Euer_607788", 128},
+    {"Euer_607789", 129},
+    {"Euer_607792", 130},
+    {"Euer_607793", 131},
+    {"Euer_607794", 132},
+    {"Euer_607796", 133},
+    {"Euer_607797", 134},
+    {"Euer_607798", 135},
+    {"Euer_607799", 136},
+    {"Euer_607802", 137},
+    {"Euer_607803", 138},
+    {"Euer_607804", 139},
+    {"Euer_607805", 140},
+    {"Euer_607807", 141},
+    {"Euer_607808", 142},
+    {"Euer_607809", 143},
+    {"Euer_607810", 144},
+    {"Euer_607812", 145},
+    {"Euer_607813", 146},
+    {"Euer_607814", 147},
+    {"Euer_607815", 148},
+    {"Euer_607816", 149},
+    {"Euer_607822", 150},
+    {"Euer_607823", 151},
+    {"Euer_607824", 152},
+    {"Euer_607825", 153},
+    {"Euer_607834", 154},
+    {"Euer_607837", 155},
+    {"Euer_607840", 156},
+    {"Euer_607861", 73},
+    {"Euer_607862", 157},
+    {"Euer_607863", 74},
+    {"Euer_607864", 158},
+    {"Euer_607865", 75},
+    {"Euer_607866", 159},
+    {"Euer_607867", 76},
+    {"Euer_607868", 160},
+    {"Euer_607869", 77},
+    {"Euer_607870", 161},
+    {"Euer_607871", 78},
+    {"Euer_607872", 162},
+    {"Euer_608006", 163},
+    {"Euer_608010", 165},
+    {"Euer_608015", 167},
+    {"Euer_608021", 169},
+    {"Euer_608030", 171},
+    {"Euer_608046", 173},
+    {"Euer_608055", 175},
+    {"Euer_608060", 177},
+    {"Euer_608065", 179},
+    {"Euer_608067", 181},
+    {"Euer_608068", 183},
+    {"Euer_608070", 184},
+    {"Euer_608071", 79},
+    {"Euer_608075", 186},
+    {"Euer_608080", 188},
+    {"Euer_608106", 164},
+    {"Euer_608110", 166},
+    {"Euer_608115", 168},
+    {"Euer_608121", 170},
+    {"Euer_608130", 172},
+    {"Euer_608146", 174},
+    {"Euer_608155", 176},
+    {"Euer_608160", 178},
+    {"Euer_608165", 180},
+    {"Euer_608167", 182},
+    {"Euer_608170", 185},
+    {"Euer_608175", 187},
+    {"Euer_608180", 189},
+    {"Euer_609001", 80},
+    {"Euer_609002", 81},
+    {"Euer_609003", 82},
+    {"Euer_609004", 83},
+    {"Euer_609005", 84},
+    {"Euer_609006", 85},
+    {"Euer_609007", 86},
+    {"Euer_609008", 87},
     {"Vorsatzdaten_AbsName_Pflichtfeld_ravo", 1},
     {"Vorsatzdaten_AbsOrt_Pflichtfeld_ravo", 3},
     {"Vorsatzdaten_AbsStr_Pflichtfeld_ravo", 2},
@@ -6798,21 +7209,6 @@ constexpr NotBuiltRule kNotBuilt[] = {
     {"Euer_606959", "AVEÜR asset items"},
     {"Euer_606960", "AVEÜR asset items"},
     {"Euer_607700", "AVEÜR asset items"},
-    {"Euer_607861", "AVEÜR asset items"},
-    {"Euer_607863", "AVEÜR asset items"},
-    {"Euer_607865", "AVEÜR asset items"},
-    {"Euer_607867", "AVEÜR asset items"},
-    {"Euer_607869", "AVEÜR asset items"},
-    {"Euer_607871", "AVEÜR asset items"},
-    {"Euer_608071", "AVEÜR asset items"},
-    {"Euer_609001", "AVEÜR asset items"},
-    {"Euer_609002", "AVEÜR asset items"},
-    {"Euer_609003", "AVEÜR asset items"},
-    {"Euer_609004", "AVEÜR asset items"},
-    {"Euer_609005", "AVEÜR asset items"},
-    {"Euer_609006", "AVEÜR asset items"},
-    {"Euer_609007", "AVEÜR asset items"},
-    {"Euer_609008", "AVEÜR asset items"},
     {"Euer_609501", "AVEÜR book values"},
     {"Euer_609502", "AVEÜR book values"},
     {"Euer_609503", "AVEÜR book values"},
@@ -7467,23 +7863,23 @@ constexpr NotBuiltRule kNotBuilt[] = {
 };
 
 constexpr RuleSet kRuleSet{
-    .rules = {kRules, 175},
-    .refs = {kRefs, 577},
-    .refLists = {kRefLists, 394},
-    .refListItems = {kRefListItems, 720},
-    .nodes = {kNodes, 473},
+    .rules = {kRules, 190},
+    .refs = {kRefs, 620},
+    .refLists = {kRefLists, 424},
+    .refListItems = {kRefListItems, 763},
+    .nodes = {kNodes, 481},
     .exprLists = {nullptr, 0},
     .exprListItems = {nullptr, 0},
-    .tests = {kTests, 476},
-    .steps = {kSteps, 472},
+    .tests = {kTests, 509},
+    .steps = {kSteps, 505},
     .groups = {kGroups, 5},
     .annexNames = {nullptr, 0},
     .literalSets = {kLiteralSets, 4},
     .setValues = {kSetValues, 66},
     .runLists = {kRunLists, 10},
     .runEntries = {kRunEntries, 1000},
-    .byName = {kByName, 175},
-    .notBuilt = {kNotBuilt, 825},
+    .byName = {kByName, 190},
+    .notBuilt = {kNotBuilt, 810},
     .hooks = {nullptr, 0},
 };
 
