@@ -220,6 +220,17 @@ TEST(RuleTable, SampleRowsReadBack) {
          "Betriebsstätte übersteigt die Summe der Werte zu den Eintragungen, die als Fahrtkosten in Betracht kommen "
          "(tatsächliche Kraftfahrzeugkosten und andere Fahrtkosten; AfA auf bewegliche Wirtschaftsgüter; "
          "Schuldzinsen für Anlagevermögen)."},
+        {"Euer_607722", "607722", "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607722", 0, Shape::Single, "6007055",
+         "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+         "rechnerisch ergebende Summe des Buchwerts zu Beginn des Gewinnermittlungszeitraums anderer, zum Beispiel "
+         "grundstücksgleicher Rechte, stimmt nicht mit dem erklärten Summenwert überein."},
+        {"Euer_608167", "608167", "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608167", 0, Shape::Rows, "6007386",
+         "Der eingetragene Restwert am Ende des Gewinnermittlungszeitraums für den Sammelposten zum laufenden Jahr "
+         "nach § 6 Absatz 2a EStG weicht vom rechnerischen Wert (Zugänge - AfA/Auflösungsbetrag) ab."},
+        {"Euer_609004", "609004", "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609004", 0, Shape::Single,
+         "6017406",
+         "Bei den Sammelposten nach § 6 Absatz 2a EStG wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums "
+         "erklärt, der Auflösungsbetrag für den Sammelposten wurde jedoch nicht angegeben."},
     };
     for (const Case& c : cases) {
         const RuleDef& r = rule(c.name);
@@ -330,6 +341,91 @@ TEST(RuleTable, OperandsAreEvaluatedInTheWrittenOrder) {
     // The assessment year before the year of the end date.
     EXPECT_EQ(evaluationOrder(commonTest(rule("Euer_600081"), 3)),
               (std::vector<std::string>{"VZ", "lit 1", "op", "op", "-"}));
+}
+
+// The asset-schedule rules read their values in the order of their
+// descriptions: a computed sum before the declared one, roll-forward terms
+// from the last to the first, a literal before the value it is compared with.
+TEST(RuleTable, AssetScheduleComparisonsReadInTheirOrder) {
+    struct Case {
+        const char* name;
+        uint32_t step;
+        int32_t op;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"Euer_607702", 2, 1, {"sum 6007014@-2{1,1..99}", "num 6007015"}},
+        {"Euer_607840", 2, 1, {"sum 6007039@-2{1,1}", "num 6007071"}},
+        {"Euer_608006", 2, 1, {"num 6007021", "num 6007017", "num 6007015", "+", "-", "num 6007023"}},
+        {"Euer_608055",
+         2,
+         1,
+         {"num 6007323", "num 6007321", "num 6007319", "num 6007317", "num 6007315", "+", "-", "-", "-",
+          "num 6007325"}},
+        {"Euer_608068", 2, 1, {"num 6017393", "num 6017392", "-", "num 6017394"}},
+        {"Euer_608071", 2, 1, {"num 6017397", "num 6017396", "-", "num 6017398"}},
+        {"Euer_608110",
+         2,
+         1,
+         {"num 6007040", "num 6007038", "num 6007036", "num 6007034", "+", "-", "-", "num 6007042"}},
+        {"Euer_608167", 2, 1, {"num 6007385", "num 6007384", "-", "num 6007386"}},
+        {"Euer_609003", 1, 1, {"lit 0", "num 6017406"}},
+        {"Euer_600649", 1, 0, {"lit 0", "num 6007421"}},
+    };
+    for (const Case& c : cases) {
+        const StepTest& t = commonTest(rule(c.name), c.step);
+        ASSERT_EQ(t.kind, TestKind::CompareNumbers) << c.name;
+        EXPECT_EQ(t.op, c.op) << c.name;
+        EXPECT_EQ(evaluationOrder(t), c.order) << c.name;
+        // The declared value is the left operand, the computed one the right.
+        EXPECT_EQ(t.lhs, t.nodes.first + t.nodes.count - 1) << c.name;
+        EXPECT_EQ(t.rhs, t.nodes.first + t.nodes.count - 2) << c.name;
+    }
+}
+
+// The presence tests of the asset-schedule rules, step by step, with the
+// references that each takes; per-row references take the state's row.
+TEST(RuleTable, AssetSchedulePresenceTests) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<TestKind, std::vector<std::string>>> steps;
+    };
+    const Case cases[] = {
+        {"Euer_607861",
+         {{TestKind::AnyPresent, {"6007245@-2{1,1..99}"}}, {TestKind::NonePresent, {"6007224@-2{1,1}"}}}},
+        {"Euer_607702", {{TestKind::AllPresent, {"6007015@-2{1,1}"}}, {TestKind::AnyPresent, {"6007014@-2{1,1..99}"}}}},
+        {"Euer_607834",
+         {{TestKind::AllPresent, {"6007371@-2{1,1}"}},
+          {TestKind::AnyPresent, {"6007319@-2{1,1}", "6007339@-2{1,1}", "6007359@-2{1,1}"}}}},
+        {"Euer_608155",
+         {{TestKind::AllPresent, {"6007324@-2{1,-1}"}},
+          {TestKind::AnyPresent,
+           {"6007314@-2{1,-1}", "6007316@-2{1,-1}", "6007318@-2{1,-1}", "6007320@-2{1,-1}", "6007322@-2{1,-1}"}}}},
+        {"Euer_609005",
+         {{TestKind::AnyPresent,
+           {"6007394@-2{1,1}", "6017393@-2{1,1}", "6017397@-2{1,1}", "6017402@-2{1,1}", "6017406@-2{1,1}"}},
+          {TestKind::NonePresent, {"6017399@-2{1,1}"}}}},
+        {"Euer_609007",
+         {{TestKind::NonePresent, {"6017398@-2{1,1}"}},
+          {TestKind::AnyPresent, {"6017396@-2{1,1}", "6017397@-2{1,1}"}}}},
+        {"Euer_600649", {{TestKind::AllPresent, {"6007421@-2{1,1}"}}}},
+    };
+    for (const Case& c : cases) {
+        const RuleDef& r = rule(c.name);
+        for (uint32_t s = 0; s < c.steps.size(); ++s) {
+            const StepTest& t = commonTest(r, s);
+            EXPECT_EQ(t.kind, c.steps[s].first) << c.name << " step " << s;
+            EXPECT_EQ(listText(t.list), c.steps[s].second) << c.name << " step " << s;
+        }
+    }
+    const StepTest& mainForm = commonTest(rule("Euer_600649"), 2);
+    EXPECT_EQ(mainForm.kind, TestKind::NonePresent);
+    EXPECT_EQ(listText(mainForm.list), (std::vector<std::string>{"6006902@-2{1,1}", "6006903@-2{1,1}"}));
+    // The references are built in the order of their first use: the end value, then the terms.
+    std::vector<std::string> refs;
+    for (const FieldRefSpec& f : rs().refs.slice(rule("Euer_608021").refs)) refs.push_back(refText(f));
+    EXPECT_EQ(refs,
+              (std::vector<std::string>{"6007123@-2{1,1}", "6007115@-2{1,1}", "6007117@-2{1,1}", "6007121@-2{1,1}"}));
 }
 
 TEST(RuleTable, CommonStepsThenGroupsAndAlternatives) {
