@@ -377,292 +377,292 @@ constexpr FieldRefSpec kRefs[] = {
     {"6007002", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007003", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007102", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607861 (intangible-assets-sum-given.rules:15)
+    // Euer_607861 (intangible-assets-sum-given.rules:10)
     {"6007245", -2, 2, {{1, 1}, {1, 99}}, true},
     {"6007224", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607863 (intangible-assets-sum-given.rules:16)
+    // Euer_607863 (intangible-assets-sum-given.rules:11)
     {"6007246", -2, 2, {{1, 1}, {1, 99}}, true},
     {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607865 (intangible-assets-sum-given.rules:17)
+    // Euer_607865 (intangible-assets-sum-given.rules:12)
     {"6007247", -2, 2, {{1, 1}, {1, 99}}, true},
     {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607867 (intangible-assets-sum-given.rules:18)
+    // Euer_607867 (intangible-assets-sum-given.rules:13)
     {"6007248", -2, 2, {{1, 1}, {1, 99}}, true},
     {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607869 (intangible-assets-sum-given.rules:19)
+    // Euer_607869 (intangible-assets-sum-given.rules:14)
     {"6007249", -2, 2, {{1, 1}, {1, 99}}, true},
     {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607871 (intangible-assets-sum-given.rules:20)
+    // Euer_607871 (intangible-assets-sum-given.rules:15)
     {"6007250", -2, 2, {{1, 1}, {1, 99}}, true},
     {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_608071 (pooled-items-earlier-years.rules:10)
     {"6017398", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017396", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609001 (pooled-items-earlier-years.rules:22)
+    // Euer_609001 (pooled-items-earlier-years.rules:17)
     {"6017401", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017402", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017403", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609002 (pooled-items-earlier-years.rules:40)
+    // Euer_609002 (pooled-items-earlier-years.rules:30)
     {"6017403", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017401", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017402", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609003 (pooled-items-earlier-years.rules:52)
+    // Euer_609003 (pooled-items-earlier-years.rules:42)
     {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017405", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609004 (pooled-items-earlier-years.rules:53)
+    // Euer_609004 (pooled-items-earlier-years.rules:43)
     {"6017405", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609005 (pooled-items-earlier-years.rules:23)
+    // Euer_609005 (pooled-items-earlier-years.rules:18)
     {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017402", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017399", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609006 (pooled-items-earlier-years.rules:41)
+    // Euer_609006 (pooled-items-earlier-years.rules:31)
     {"6017399", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017402", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609007 (pooled-items-earlier-years.rules:26)
+    // Euer_609007 (pooled-items-earlier-years.rules:21)
     {"6017398", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017396", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609008 (pooled-items-earlier-years.rules:42)
+    // Euer_609008 (pooled-items-earlier-years.rules:32)
     {"6017398", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017396", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017397", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607702 (asset-group-sums.rules:19)
+    // Euer_607702 (asset-group-sums.rules:14)
     {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007014", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607703 (asset-group-sums.rules:20)
+    // Euer_607703 (asset-group-sums.rules:15)
     {"6007017", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007016", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607705 (asset-group-sums.rules:21)
+    // Euer_607705 (asset-group-sums.rules:16)
     {"6007021", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007020", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607706 (asset-group-sums.rules:22)
+    // Euer_607706 (asset-group-sums.rules:17)
     {"6007023", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007022", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607707 (asset-group-sums.rules:23)
+    // Euer_607707 (asset-group-sums.rules:18)
     {"6007013", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007012", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607712 (asset-group-sums.rules:27)
+    // Euer_607712 (asset-group-sums.rules:22)
     {"6007035", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007034", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607713 (asset-group-sums.rules:28)
+    // Euer_607713 (asset-group-sums.rules:23)
     {"6007037", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007036", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607715 (asset-group-sums.rules:29)
+    // Euer_607715 (asset-group-sums.rules:24)
     {"6007041", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007040", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607716 (asset-group-sums.rules:30)
+    // Euer_607716 (asset-group-sums.rules:25)
     {"6007043", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007042", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607717 (asset-group-sums.rules:31)
+    // Euer_607717 (asset-group-sums.rules:26)
     {"6007033", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007032", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607718 (asset-group-sums.rules:32)
+    // Euer_607718 (asset-group-sums.rules:27)
     {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007038", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607722 (asset-group-sums.rules:36)
+    // Euer_607722 (asset-group-sums.rules:31)
     {"6007055", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007054", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607723 (asset-group-sums.rules:37)
+    // Euer_607723 (asset-group-sums.rules:32)
     {"6007057", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007056", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607725 (asset-group-sums.rules:38)
+    // Euer_607725 (asset-group-sums.rules:33)
     {"6007061", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007060", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607726 (asset-group-sums.rules:39)
+    // Euer_607726 (asset-group-sums.rules:34)
     {"6007063", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007062", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607727 (asset-group-sums.rules:40)
+    // Euer_607727 (asset-group-sums.rules:35)
     {"6007053", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007052", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607728 (asset-group-sums.rules:41)
+    // Euer_607728 (asset-group-sums.rules:36)
     {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007058", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607732 (asset-group-sums.rules:45)
+    // Euer_607732 (asset-group-sums.rules:40)
     {"6007115", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007114", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607733 (asset-group-sums.rules:46)
+    // Euer_607733 (asset-group-sums.rules:41)
     {"6007117", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007116", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607735 (asset-group-sums.rules:47)
+    // Euer_607735 (asset-group-sums.rules:42)
     {"6007121", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007120", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607736 (asset-group-sums.rules:48)
+    // Euer_607736 (asset-group-sums.rules:43)
     {"6007123", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007122", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607737 (asset-group-sums.rules:49)
+    // Euer_607737 (asset-group-sums.rules:44)
     {"6007113", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007112", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607742 (asset-group-sums.rules:53)
+    // Euer_607742 (asset-group-sums.rules:48)
     {"6007135", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007134", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607743 (asset-group-sums.rules:54)
+    // Euer_607743 (asset-group-sums.rules:49)
     {"6007137", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007136", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607745 (asset-group-sums.rules:55)
+    // Euer_607745 (asset-group-sums.rules:50)
     {"6007141", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007140", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607746 (asset-group-sums.rules:56)
+    // Euer_607746 (asset-group-sums.rules:51)
     {"6007143", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007142", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607747 (asset-group-sums.rules:57)
+    // Euer_607747 (asset-group-sums.rules:52)
     {"6007133", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007132", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607748 (asset-group-sums.rules:58)
+    // Euer_607748 (asset-group-sums.rules:53)
     {"6007139", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007138", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607772 (asset-group-sums.rules:62)
+    // Euer_607772 (asset-group-sums.rules:57)
     {"6007315", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007314", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607773 (asset-group-sums.rules:63)
+    // Euer_607773 (asset-group-sums.rules:58)
     {"6007317", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007316", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607774 (asset-group-sums.rules:64)
+    // Euer_607774 (asset-group-sums.rules:59)
     {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007318", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607776 (asset-group-sums.rules:65)
+    // Euer_607776 (asset-group-sums.rules:60)
     {"6007323", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007322", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607777 (asset-group-sums.rules:66)
+    // Euer_607777 (asset-group-sums.rules:61)
     {"6007325", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007324", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607778 (asset-group-sums.rules:67)
+    // Euer_607778 (asset-group-sums.rules:62)
     {"6007313", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007312", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607779 (asset-group-sums.rules:68)
+    // Euer_607779 (asset-group-sums.rules:63)
     {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007320", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607782 (asset-group-sums.rules:72)
+    // Euer_607782 (asset-group-sums.rules:67)
     {"6007335", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007334", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607783 (asset-group-sums.rules:73)
+    // Euer_607783 (asset-group-sums.rules:68)
     {"6007337", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007336", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607784 (asset-group-sums.rules:74)
+    // Euer_607784 (asset-group-sums.rules:69)
     {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007338", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607786 (asset-group-sums.rules:75)
+    // Euer_607786 (asset-group-sums.rules:70)
     {"6007343", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007342", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607787 (asset-group-sums.rules:76)
+    // Euer_607787 (asset-group-sums.rules:71)
     {"6007345", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007344", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607788 (asset-group-sums.rules:77)
+    // Euer_607788 (asset-group-sums.rules:72)
     {"6007333", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007332", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607789 (asset-group-sums.rules:78)
+    // Euer_607789 (asset-group-sums.rules:73)
     {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007340", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607792 (asset-group-sums.rules:82)
+    // Euer_607792 (asset-group-sums.rules:77)
     {"6007355", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007354", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607793 (asset-group-sums.rules:83)
+    // Euer_607793 (asset-group-sums.rules:78)
     {"6007357", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007356", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607794 (asset-group-sums.rules:84)
+    // Euer_607794 (asset-group-sums.rules:79)
     {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007358", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607796 (asset-group-sums.rules:85)
+    // Euer_607796 (asset-group-sums.rules:80)
     {"6007363", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007362", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607797 (asset-group-sums.rules:86)
+    // Euer_607797 (asset-group-sums.rules:81)
     {"6007365", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007364", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607798 (asset-group-sums.rules:87)
+    // Euer_607798 (asset-group-sums.rules:82)
     {"6007353", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007352", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607799 (asset-group-sums.rules:88)
+    // Euer_607799 (asset-group-sums.rules:83)
     {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007360", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607802 (asset-group-sums.rules:92)
+    // Euer_607802 (asset-group-sums.rules:87)
     {"6007415", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007414", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607803 (asset-group-sums.rules:93)
+    // Euer_607803 (asset-group-sums.rules:88)
     {"6007417", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007416", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607804 (asset-group-sums.rules:94)
+    // Euer_607804 (asset-group-sums.rules:89)
     {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007420", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607805 (asset-group-sums.rules:95)
+    // Euer_607805 (asset-group-sums.rules:90)
     {"6007423", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007422", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607807 (asset-group-sums.rules:96)
+    // Euer_607807 (asset-group-sums.rules:91)
     {"6007413", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007412", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607808 (asset-group-sums.rules:100)
+    // Euer_607808 (asset-group-sums.rules:95)
     {"6007393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007384", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607809 (asset-group-sums.rules:101)
+    // Euer_607809 (asset-group-sums.rules:96)
     {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007385", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607810 (asset-group-sums.rules:102)
+    // Euer_607810 (asset-group-sums.rules:97)
     {"6007395", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007386", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607812 (asset-group-sums.rules:106)
+    // Euer_607812 (asset-group-sums.rules:101)
     {"6007435", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007434", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607813 (asset-group-sums.rules:107)
+    // Euer_607813 (asset-group-sums.rules:102)
     {"6007437", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007436", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607814 (asset-group-sums.rules:108)
+    // Euer_607814 (asset-group-sums.rules:103)
     {"6007441", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007440", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607815 (asset-group-sums.rules:109)
+    // Euer_607815 (asset-group-sums.rules:104)
     {"6007443", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007442", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607816 (asset-group-sums.rules:110)
+    // Euer_607816 (asset-group-sums.rules:105)
     {"6007433", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007432", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607822 (asset-group-sums.rules:114)
+    // Euer_607822 (asset-group-sums.rules:109)
     {"6007515", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007514", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607823 (asset-group-sums.rules:115)
+    // Euer_607823 (asset-group-sums.rules:110)
     {"6007517", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007516", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607824 (asset-group-sums.rules:116)
+    // Euer_607824 (asset-group-sums.rules:111)
     {"6007519", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007518", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607825 (asset-group-sums.rules:117)
+    // Euer_607825 (asset-group-sums.rules:112)
     {"6007513", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007512", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607834 (asset-totals.rules:20)
+    // Euer_607834 (asset-totals.rules:14)
     {"6007371", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607837 (asset-totals.rules:21)
+    // Euer_607837 (asset-totals.rules:15)
     {"6007372", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607840 (asset-totals.rules:22)
+    // Euer_607840 (asset-totals.rules:16)
     {"6007071", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607862 (asset-group-sums.rules:121)
+    // Euer_607862 (asset-group-sums.rules:116)
     {"6007224", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007245", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607864 (asset-group-sums.rules:122)
+    // Euer_607864 (asset-group-sums.rules:117)
     {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007246", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607866 (asset-group-sums.rules:123)
+    // Euer_607866 (asset-group-sums.rules:118)
     {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007247", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607868 (asset-group-sums.rules:124)
+    // Euer_607868 (asset-group-sums.rules:119)
     {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007248", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607870 (asset-group-sums.rules:125)
+    // Euer_607870 (asset-group-sums.rules:120)
     {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007249", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_607872 (asset-group-sums.rules:126)
+    // Euer_607872 (asset-group-sums.rules:121)
     {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007250", -2, 2, {{1, 1}, {1, 99}}, true},
     // Euer_608006 (book-values-sum-level.rules:40)
@@ -1952,264 +1952,264 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AnyPresent, .list = 112},  // profit-lines.rules:34
     {.kind = TestKind::NonePresent, .list = 113},  // profit-lines.rules:34
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {125, 2}, .lhs = 126, .rhs = 125},  // profit-lines.rules:34
-    {.kind = TestKind::AnyPresent, .list = 115},  // intangible-assets-sum-given.rules:15
-    {.kind = TestKind::NonePresent, .list = 116},  // intangible-assets-sum-given.rules:15
-    {.kind = TestKind::AnyPresent, .list = 117},  // intangible-assets-sum-given.rules:16
-    {.kind = TestKind::NonePresent, .list = 118},  // intangible-assets-sum-given.rules:16
-    {.kind = TestKind::AnyPresent, .list = 119},  // intangible-assets-sum-given.rules:17
-    {.kind = TestKind::NonePresent, .list = 120},  // intangible-assets-sum-given.rules:17
-    {.kind = TestKind::AnyPresent, .list = 121},  // intangible-assets-sum-given.rules:18
-    {.kind = TestKind::NonePresent, .list = 122},  // intangible-assets-sum-given.rules:18
-    {.kind = TestKind::AnyPresent, .list = 123},  // intangible-assets-sum-given.rules:19
-    {.kind = TestKind::NonePresent, .list = 124},  // intangible-assets-sum-given.rules:19
-    {.kind = TestKind::AnyPresent, .list = 125},  // intangible-assets-sum-given.rules:20
-    {.kind = TestKind::NonePresent, .list = 126},  // intangible-assets-sum-given.rules:20
+    {.kind = TestKind::AnyPresent, .list = 115},  // intangible-assets-sum-given.rules:10
+    {.kind = TestKind::NonePresent, .list = 116},  // intangible-assets-sum-given.rules:10
+    {.kind = TestKind::AnyPresent, .list = 117},  // intangible-assets-sum-given.rules:11
+    {.kind = TestKind::NonePresent, .list = 118},  // intangible-assets-sum-given.rules:11
+    {.kind = TestKind::AnyPresent, .list = 119},  // intangible-assets-sum-given.rules:12
+    {.kind = TestKind::NonePresent, .list = 120},  // intangible-assets-sum-given.rules:12
+    {.kind = TestKind::AnyPresent, .list = 121},  // intangible-assets-sum-given.rules:13
+    {.kind = TestKind::NonePresent, .list = 122},  // intangible-assets-sum-given.rules:13
+    {.kind = TestKind::AnyPresent, .list = 123},  // intangible-assets-sum-given.rules:14
+    {.kind = TestKind::NonePresent, .list = 124},  // intangible-assets-sum-given.rules:14
+    {.kind = TestKind::AnyPresent, .list = 125},  // intangible-assets-sum-given.rules:15
+    {.kind = TestKind::NonePresent, .list = 126},  // intangible-assets-sum-given.rules:15
     {.kind = TestKind::AllPresent, .list = 127},  // pooled-items-earlier-years.rules:10
     {.kind = TestKind::AnyPresent, .list = 128},  // pooled-items-earlier-years.rules:10
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {127, 4}, .lhs = 130, .rhs = 129},  // pooled-items-earlier-years.rules:10
-    {.kind = TestKind::AnyPresent, .list = 129},  // pooled-items-earlier-years.rules:22
-    {.kind = TestKind::NonePresent, .list = 130},  // pooled-items-earlier-years.rules:22
-    {.kind = TestKind::AllPresent, .list = 131},  // pooled-items-earlier-years.rules:40
-    {.kind = TestKind::NonePresent, .list = 132},  // pooled-items-earlier-years.rules:40
-    {.kind = TestKind::AllPresent, .list = 133},  // pooled-items-earlier-years.rules:52
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {131, 2}, .lhs = 132, .rhs = 131},  // pooled-items-earlier-years.rules:52
-    {.kind = TestKind::NonePresent, .list = 134},  // pooled-items-earlier-years.rules:52
-    {.kind = TestKind::AllPresent, .list = 135},  // pooled-items-earlier-years.rules:53
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {133, 2}, .lhs = 134, .rhs = 133},  // pooled-items-earlier-years.rules:53
-    {.kind = TestKind::NonePresent, .list = 136},  // pooled-items-earlier-years.rules:53
-    {.kind = TestKind::AnyPresent, .list = 137},  // pooled-items-earlier-years.rules:23
-    {.kind = TestKind::NonePresent, .list = 138},  // pooled-items-earlier-years.rules:23
-    {.kind = TestKind::AllPresent, .list = 139},  // pooled-items-earlier-years.rules:41
-    {.kind = TestKind::NonePresent, .list = 140},  // pooled-items-earlier-years.rules:41
-    {.kind = TestKind::NonePresent, .list = 141},  // pooled-items-earlier-years.rules:27
-    {.kind = TestKind::AnyPresent, .list = 142},  // pooled-items-earlier-years.rules:28
-    {.kind = TestKind::AllPresent, .list = 143},  // pooled-items-earlier-years.rules:42
-    {.kind = TestKind::NonePresent, .list = 144},  // pooled-items-earlier-years.rules:42
-    {.kind = TestKind::AllPresent, .list = 145},  // asset-group-sums.rules:19
-    {.kind = TestKind::AnyPresent, .list = 146},  // asset-group-sums.rules:19
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {135, 2}, .lhs = 136, .rhs = 135},  // asset-group-sums.rules:19
-    {.kind = TestKind::AllPresent, .list = 148},  // asset-group-sums.rules:20
-    {.kind = TestKind::AnyPresent, .list = 149},  // asset-group-sums.rules:20
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {137, 2}, .lhs = 138, .rhs = 137},  // asset-group-sums.rules:20
-    {.kind = TestKind::AllPresent, .list = 151},  // asset-group-sums.rules:21
-    {.kind = TestKind::AnyPresent, .list = 152},  // asset-group-sums.rules:21
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {139, 2}, .lhs = 140, .rhs = 139},  // asset-group-sums.rules:21
-    {.kind = TestKind::AllPresent, .list = 154},  // asset-group-sums.rules:22
-    {.kind = TestKind::AnyPresent, .list = 155},  // asset-group-sums.rules:22
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {141, 2}, .lhs = 142, .rhs = 141},  // asset-group-sums.rules:22
-    {.kind = TestKind::AllPresent, .list = 157},  // asset-group-sums.rules:23
-    {.kind = TestKind::AnyPresent, .list = 158},  // asset-group-sums.rules:23
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {143, 2}, .lhs = 144, .rhs = 143},  // asset-group-sums.rules:23
-    {.kind = TestKind::AllPresent, .list = 160},  // asset-group-sums.rules:27
-    {.kind = TestKind::AnyPresent, .list = 161},  // asset-group-sums.rules:27
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {145, 2}, .lhs = 146, .rhs = 145},  // asset-group-sums.rules:27
-    {.kind = TestKind::AllPresent, .list = 163},  // asset-group-sums.rules:28
-    {.kind = TestKind::AnyPresent, .list = 164},  // asset-group-sums.rules:28
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {147, 2}, .lhs = 148, .rhs = 147},  // asset-group-sums.rules:28
-    {.kind = TestKind::AllPresent, .list = 166},  // asset-group-sums.rules:29
-    {.kind = TestKind::AnyPresent, .list = 167},  // asset-group-sums.rules:29
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {149, 2}, .lhs = 150, .rhs = 149},  // asset-group-sums.rules:29
-    {.kind = TestKind::AllPresent, .list = 169},  // asset-group-sums.rules:30
-    {.kind = TestKind::AnyPresent, .list = 170},  // asset-group-sums.rules:30
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {151, 2}, .lhs = 152, .rhs = 151},  // asset-group-sums.rules:30
-    {.kind = TestKind::AllPresent, .list = 172},  // asset-group-sums.rules:31
-    {.kind = TestKind::AnyPresent, .list = 173},  // asset-group-sums.rules:31
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {153, 2}, .lhs = 154, .rhs = 153},  // asset-group-sums.rules:31
-    {.kind = TestKind::AllPresent, .list = 175},  // asset-group-sums.rules:32
-    {.kind = TestKind::AnyPresent, .list = 176},  // asset-group-sums.rules:32
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {155, 2}, .lhs = 156, .rhs = 155},  // asset-group-sums.rules:32
-    {.kind = TestKind::AllPresent, .list = 178},  // asset-group-sums.rules:36
-    {.kind = TestKind::AnyPresent, .list = 179},  // asset-group-sums.rules:36
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {157, 2}, .lhs = 158, .rhs = 157},  // asset-group-sums.rules:36
-    {.kind = TestKind::AllPresent, .list = 181},  // asset-group-sums.rules:37
-    {.kind = TestKind::AnyPresent, .list = 182},  // asset-group-sums.rules:37
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {159, 2}, .lhs = 160, .rhs = 159},  // asset-group-sums.rules:37
-    {.kind = TestKind::AllPresent, .list = 184},  // asset-group-sums.rules:38
-    {.kind = TestKind::AnyPresent, .list = 185},  // asset-group-sums.rules:38
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {161, 2}, .lhs = 162, .rhs = 161},  // asset-group-sums.rules:38
-    {.kind = TestKind::AllPresent, .list = 187},  // asset-group-sums.rules:39
-    {.kind = TestKind::AnyPresent, .list = 188},  // asset-group-sums.rules:39
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {163, 2}, .lhs = 164, .rhs = 163},  // asset-group-sums.rules:39
-    {.kind = TestKind::AllPresent, .list = 190},  // asset-group-sums.rules:40
-    {.kind = TestKind::AnyPresent, .list = 191},  // asset-group-sums.rules:40
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {165, 2}, .lhs = 166, .rhs = 165},  // asset-group-sums.rules:40
-    {.kind = TestKind::AllPresent, .list = 193},  // asset-group-sums.rules:41
-    {.kind = TestKind::AnyPresent, .list = 194},  // asset-group-sums.rules:41
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {167, 2}, .lhs = 168, .rhs = 167},  // asset-group-sums.rules:41
-    {.kind = TestKind::AllPresent, .list = 196},  // asset-group-sums.rules:45
-    {.kind = TestKind::AnyPresent, .list = 197},  // asset-group-sums.rules:45
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {169, 2}, .lhs = 170, .rhs = 169},  // asset-group-sums.rules:45
-    {.kind = TestKind::AllPresent, .list = 199},  // asset-group-sums.rules:46
-    {.kind = TestKind::AnyPresent, .list = 200},  // asset-group-sums.rules:46
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {171, 2}, .lhs = 172, .rhs = 171},  // asset-group-sums.rules:46
-    {.kind = TestKind::AllPresent, .list = 202},  // asset-group-sums.rules:47
-    {.kind = TestKind::AnyPresent, .list = 203},  // asset-group-sums.rules:47
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {173, 2}, .lhs = 174, .rhs = 173},  // asset-group-sums.rules:47
-    {.kind = TestKind::AllPresent, .list = 205},  // asset-group-sums.rules:48
-    {.kind = TestKind::AnyPresent, .list = 206},  // asset-group-sums.rules:48
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {175, 2}, .lhs = 176, .rhs = 175},  // asset-group-sums.rules:48
-    {.kind = TestKind::AllPresent, .list = 208},  // asset-group-sums.rules:49
-    {.kind = TestKind::AnyPresent, .list = 209},  // asset-group-sums.rules:49
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {177, 2}, .lhs = 178, .rhs = 177},  // asset-group-sums.rules:49
-    {.kind = TestKind::AllPresent, .list = 211},  // asset-group-sums.rules:53
-    {.kind = TestKind::AnyPresent, .list = 212},  // asset-group-sums.rules:53
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {179, 2}, .lhs = 180, .rhs = 179},  // asset-group-sums.rules:53
-    {.kind = TestKind::AllPresent, .list = 214},  // asset-group-sums.rules:54
-    {.kind = TestKind::AnyPresent, .list = 215},  // asset-group-sums.rules:54
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {181, 2}, .lhs = 182, .rhs = 181},  // asset-group-sums.rules:54
-    {.kind = TestKind::AllPresent, .list = 217},  // asset-group-sums.rules:55
-    {.kind = TestKind::AnyPresent, .list = 218},  // asset-group-sums.rules:55
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {183, 2}, .lhs = 184, .rhs = 183},  // asset-group-sums.rules:55
-    {.kind = TestKind::AllPresent, .list = 220},  // asset-group-sums.rules:56
-    {.kind = TestKind::AnyPresent, .list = 221},  // asset-group-sums.rules:56
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {185, 2}, .lhs = 186, .rhs = 185},  // asset-group-sums.rules:56
-    {.kind = TestKind::AllPresent, .list = 223},  // asset-group-sums.rules:57
-    {.kind = TestKind::AnyPresent, .list = 224},  // asset-group-sums.rules:57
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {187, 2}, .lhs = 188, .rhs = 187},  // asset-group-sums.rules:57
-    {.kind = TestKind::AllPresent, .list = 226},  // asset-group-sums.rules:58
-    {.kind = TestKind::AnyPresent, .list = 227},  // asset-group-sums.rules:58
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {189, 2}, .lhs = 190, .rhs = 189},  // asset-group-sums.rules:58
-    {.kind = TestKind::AllPresent, .list = 229},  // asset-group-sums.rules:62
-    {.kind = TestKind::AnyPresent, .list = 230},  // asset-group-sums.rules:62
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {191, 2}, .lhs = 192, .rhs = 191},  // asset-group-sums.rules:62
-    {.kind = TestKind::AllPresent, .list = 232},  // asset-group-sums.rules:63
-    {.kind = TestKind::AnyPresent, .list = 233},  // asset-group-sums.rules:63
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {193, 2}, .lhs = 194, .rhs = 193},  // asset-group-sums.rules:63
-    {.kind = TestKind::AllPresent, .list = 235},  // asset-group-sums.rules:64
-    {.kind = TestKind::AnyPresent, .list = 236},  // asset-group-sums.rules:64
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {195, 2}, .lhs = 196, .rhs = 195},  // asset-group-sums.rules:64
-    {.kind = TestKind::AllPresent, .list = 238},  // asset-group-sums.rules:65
-    {.kind = TestKind::AnyPresent, .list = 239},  // asset-group-sums.rules:65
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {197, 2}, .lhs = 198, .rhs = 197},  // asset-group-sums.rules:65
-    {.kind = TestKind::AllPresent, .list = 241},  // asset-group-sums.rules:66
-    {.kind = TestKind::AnyPresent, .list = 242},  // asset-group-sums.rules:66
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {199, 2}, .lhs = 200, .rhs = 199},  // asset-group-sums.rules:66
-    {.kind = TestKind::AllPresent, .list = 244},  // asset-group-sums.rules:67
-    {.kind = TestKind::AnyPresent, .list = 245},  // asset-group-sums.rules:67
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {201, 2}, .lhs = 202, .rhs = 201},  // asset-group-sums.rules:67
-    {.kind = TestKind::AllPresent, .list = 247},  // asset-group-sums.rules:68
-    {.kind = TestKind::AnyPresent, .list = 248},  // asset-group-sums.rules:68
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {203, 2}, .lhs = 204, .rhs = 203},  // asset-group-sums.rules:68
-    {.kind = TestKind::AllPresent, .list = 250},  // asset-group-sums.rules:72
-    {.kind = TestKind::AnyPresent, .list = 251},  // asset-group-sums.rules:72
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {205, 2}, .lhs = 206, .rhs = 205},  // asset-group-sums.rules:72
-    {.kind = TestKind::AllPresent, .list = 253},  // asset-group-sums.rules:73
-    {.kind = TestKind::AnyPresent, .list = 254},  // asset-group-sums.rules:73
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {207, 2}, .lhs = 208, .rhs = 207},  // asset-group-sums.rules:73
-    {.kind = TestKind::AllPresent, .list = 256},  // asset-group-sums.rules:74
-    {.kind = TestKind::AnyPresent, .list = 257},  // asset-group-sums.rules:74
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {209, 2}, .lhs = 210, .rhs = 209},  // asset-group-sums.rules:74
-    {.kind = TestKind::AllPresent, .list = 259},  // asset-group-sums.rules:75
-    {.kind = TestKind::AnyPresent, .list = 260},  // asset-group-sums.rules:75
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {211, 2}, .lhs = 212, .rhs = 211},  // asset-group-sums.rules:75
-    {.kind = TestKind::AllPresent, .list = 262},  // asset-group-sums.rules:76
-    {.kind = TestKind::AnyPresent, .list = 263},  // asset-group-sums.rules:76
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {213, 2}, .lhs = 214, .rhs = 213},  // asset-group-sums.rules:76
-    {.kind = TestKind::AllPresent, .list = 265},  // asset-group-sums.rules:77
-    {.kind = TestKind::AnyPresent, .list = 266},  // asset-group-sums.rules:77
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {215, 2}, .lhs = 216, .rhs = 215},  // asset-group-sums.rules:77
-    {.kind = TestKind::AllPresent, .list = 268},  // asset-group-sums.rules:78
-    {.kind = TestKind::AnyPresent, .list = 269},  // asset-group-sums.rules:78
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {217, 2}, .lhs = 218, .rhs = 217},  // asset-group-sums.rules:78
-    {.kind = TestKind::AllPresent, .list = 271},  // asset-group-sums.rules:82
-    {.kind = TestKind::AnyPresent, .list = 272},  // asset-group-sums.rules:82
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {219, 2}, .lhs = 220, .rhs = 219},  // asset-group-sums.rules:82
-    {.kind = TestKind::AllPresent, .list = 274},  // asset-group-sums.rules:83
-    {.kind = TestKind::AnyPresent, .list = 275},  // asset-group-sums.rules:83
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {221, 2}, .lhs = 222, .rhs = 221},  // asset-group-sums.rules:83
-    {.kind = TestKind::AllPresent, .list = 277},  // asset-group-sums.rules:84
-    {.kind = TestKind::AnyPresent, .list = 278},  // asset-group-sums.rules:84
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {223, 2}, .lhs = 224, .rhs = 223},  // asset-group-sums.rules:84
-    {.kind = TestKind::AllPresent, .list = 280},  // asset-group-sums.rules:85
-    {.kind = TestKind::AnyPresent, .list = 281},  // asset-group-sums.rules:85
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {225, 2}, .lhs = 226, .rhs = 225},  // asset-group-sums.rules:85
-    {.kind = TestKind::AllPresent, .list = 283},  // asset-group-sums.rules:86
-    {.kind = TestKind::AnyPresent, .list = 284},  // asset-group-sums.rules:86
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {227, 2}, .lhs = 228, .rhs = 227},  // asset-group-sums.rules:86
-    {.kind = TestKind::AllPresent, .list = 286},  // asset-group-sums.rules:87
-    {.kind = TestKind::AnyPresent, .list = 287},  // asset-group-sums.rules:87
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {229, 2}, .lhs = 230, .rhs = 229},  // asset-group-sums.rules:87
-    {.kind = TestKind::AllPresent, .list = 289},  // asset-group-sums.rules:88
-    {.kind = TestKind::AnyPresent, .list = 290},  // asset-group-sums.rules:88
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {231, 2}, .lhs = 232, .rhs = 231},  // asset-group-sums.rules:88
-    {.kind = TestKind::AllPresent, .list = 292},  // asset-group-sums.rules:92
-    {.kind = TestKind::AnyPresent, .list = 293},  // asset-group-sums.rules:92
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {233, 2}, .lhs = 234, .rhs = 233},  // asset-group-sums.rules:92
-    {.kind = TestKind::AllPresent, .list = 295},  // asset-group-sums.rules:93
-    {.kind = TestKind::AnyPresent, .list = 296},  // asset-group-sums.rules:93
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {235, 2}, .lhs = 236, .rhs = 235},  // asset-group-sums.rules:93
-    {.kind = TestKind::AllPresent, .list = 298},  // asset-group-sums.rules:94
-    {.kind = TestKind::AnyPresent, .list = 299},  // asset-group-sums.rules:94
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {237, 2}, .lhs = 238, .rhs = 237},  // asset-group-sums.rules:94
-    {.kind = TestKind::AllPresent, .list = 301},  // asset-group-sums.rules:95
-    {.kind = TestKind::AnyPresent, .list = 302},  // asset-group-sums.rules:95
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {239, 2}, .lhs = 240, .rhs = 239},  // asset-group-sums.rules:95
-    {.kind = TestKind::AllPresent, .list = 304},  // asset-group-sums.rules:96
-    {.kind = TestKind::AnyPresent, .list = 305},  // asset-group-sums.rules:96
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {241, 2}, .lhs = 242, .rhs = 241},  // asset-group-sums.rules:96
-    {.kind = TestKind::AllPresent, .list = 307},  // asset-group-sums.rules:100
-    {.kind = TestKind::AnyPresent, .list = 308},  // asset-group-sums.rules:100
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {243, 2}, .lhs = 244, .rhs = 243},  // asset-group-sums.rules:100
-    {.kind = TestKind::AllPresent, .list = 310},  // asset-group-sums.rules:101
-    {.kind = TestKind::AnyPresent, .list = 311},  // asset-group-sums.rules:101
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {245, 2}, .lhs = 246, .rhs = 245},  // asset-group-sums.rules:101
-    {.kind = TestKind::AllPresent, .list = 313},  // asset-group-sums.rules:102
-    {.kind = TestKind::AnyPresent, .list = 314},  // asset-group-sums.rules:102
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {247, 2}, .lhs = 248, .rhs = 247},  // asset-group-sums.rules:102
-    {.kind = TestKind::AllPresent, .list = 316},  // asset-group-sums.rules:106
-    {.kind = TestKind::AnyPresent, .list = 317},  // asset-group-sums.rules:106
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {249, 2}, .lhs = 250, .rhs = 249},  // asset-group-sums.rules:106
-    {.kind = TestKind::AllPresent, .list = 319},  // asset-group-sums.rules:107
-    {.kind = TestKind::AnyPresent, .list = 320},  // asset-group-sums.rules:107
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {251, 2}, .lhs = 252, .rhs = 251},  // asset-group-sums.rules:107
-    {.kind = TestKind::AllPresent, .list = 322},  // asset-group-sums.rules:108
-    {.kind = TestKind::AnyPresent, .list = 323},  // asset-group-sums.rules:108
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {253, 2}, .lhs = 254, .rhs = 253},  // asset-group-sums.rules:108
-    {.kind = TestKind::AllPresent, .list = 325},  // asset-group-sums.rules:109
-    {.kind = TestKind::AnyPresent, .list = 326},  // asset-group-sums.rules:109
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {255, 2}, .lhs = 256, .rhs = 255},  // asset-group-sums.rules:109
-    {.kind = TestKind::AllPresent, .list = 328},  // asset-group-sums.rules:110
-    {.kind = TestKind::AnyPresent, .list = 329},  // asset-group-sums.rules:110
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {257, 2}, .lhs = 258, .rhs = 257},  // asset-group-sums.rules:110
-    {.kind = TestKind::AllPresent, .list = 331},  // asset-group-sums.rules:114
-    {.kind = TestKind::AnyPresent, .list = 332},  // asset-group-sums.rules:114
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {259, 2}, .lhs = 260, .rhs = 259},  // asset-group-sums.rules:114
-    {.kind = TestKind::AllPresent, .list = 334},  // asset-group-sums.rules:115
-    {.kind = TestKind::AnyPresent, .list = 335},  // asset-group-sums.rules:115
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {261, 2}, .lhs = 262, .rhs = 261},  // asset-group-sums.rules:115
-    {.kind = TestKind::AllPresent, .list = 337},  // asset-group-sums.rules:116
-    {.kind = TestKind::AnyPresent, .list = 338},  // asset-group-sums.rules:116
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {263, 2}, .lhs = 264, .rhs = 263},  // asset-group-sums.rules:116
-    {.kind = TestKind::AllPresent, .list = 340},  // asset-group-sums.rules:117
-    {.kind = TestKind::AnyPresent, .list = 341},  // asset-group-sums.rules:117
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {265, 2}, .lhs = 266, .rhs = 265},  // asset-group-sums.rules:117
-    {.kind = TestKind::AllPresent, .list = 343},  // asset-totals.rules:20
-    {.kind = TestKind::AnyPresent, .list = 344},  // asset-totals.rules:20
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {267, 2}, .lhs = 268, .rhs = 267},  // asset-totals.rules:20
-    {.kind = TestKind::AllPresent, .list = 346},  // asset-totals.rules:21
-    {.kind = TestKind::AnyPresent, .list = 347},  // asset-totals.rules:21
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {269, 2}, .lhs = 270, .rhs = 269},  // asset-totals.rules:21
-    {.kind = TestKind::AllPresent, .list = 349},  // asset-totals.rules:22
-    {.kind = TestKind::AnyPresent, .list = 350},  // asset-totals.rules:22
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {271, 2}, .lhs = 272, .rhs = 271},  // asset-totals.rules:22
-    {.kind = TestKind::AllPresent, .list = 352},  // asset-group-sums.rules:121
-    {.kind = TestKind::AnyPresent, .list = 353},  // asset-group-sums.rules:121
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {273, 2}, .lhs = 274, .rhs = 273},  // asset-group-sums.rules:121
-    {.kind = TestKind::AllPresent, .list = 355},  // asset-group-sums.rules:122
-    {.kind = TestKind::AnyPresent, .list = 356},  // asset-group-sums.rules:122
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {275, 2}, .lhs = 276, .rhs = 275},  // asset-group-sums.rules:122
-    {.kind = TestKind::AllPresent, .list = 358},  // asset-group-sums.rules:123
-    {.kind = TestKind::AnyPresent, .list = 359},  // asset-group-sums.rules:123
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {277, 2}, .lhs = 278, .rhs = 277},  // asset-group-sums.rules:123
-    {.kind = TestKind::AllPresent, .list = 361},  // asset-group-sums.rules:124
-    {.kind = TestKind::AnyPresent, .list = 362},  // asset-group-sums.rules:124
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {279, 2}, .lhs = 280, .rhs = 279},  // asset-group-sums.rules:124
-    {.kind = TestKind::AllPresent, .list = 364},  // asset-group-sums.rules:125
-    {.kind = TestKind::AnyPresent, .list = 365},  // asset-group-sums.rules:125
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {281, 2}, .lhs = 282, .rhs = 281},  // asset-group-sums.rules:125
-    {.kind = TestKind::AllPresent, .list = 367},  // asset-group-sums.rules:126
-    {.kind = TestKind::AnyPresent, .list = 368},  // asset-group-sums.rules:126
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {283, 2}, .lhs = 284, .rhs = 283},  // asset-group-sums.rules:126
+    {.kind = TestKind::AnyPresent, .list = 129},  // pooled-items-earlier-years.rules:17
+    {.kind = TestKind::NonePresent, .list = 130},  // pooled-items-earlier-years.rules:17
+    {.kind = TestKind::AllPresent, .list = 131},  // pooled-items-earlier-years.rules:30
+    {.kind = TestKind::NonePresent, .list = 132},  // pooled-items-earlier-years.rules:30
+    {.kind = TestKind::AllPresent, .list = 133},  // pooled-items-earlier-years.rules:42
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {131, 2}, .lhs = 132, .rhs = 131},  // pooled-items-earlier-years.rules:42
+    {.kind = TestKind::NonePresent, .list = 134},  // pooled-items-earlier-years.rules:42
+    {.kind = TestKind::AllPresent, .list = 135},  // pooled-items-earlier-years.rules:43
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {133, 2}, .lhs = 134, .rhs = 133},  // pooled-items-earlier-years.rules:43
+    {.kind = TestKind::NonePresent, .list = 136},  // pooled-items-earlier-years.rules:43
+    {.kind = TestKind::AnyPresent, .list = 137},  // pooled-items-earlier-years.rules:18
+    {.kind = TestKind::NonePresent, .list = 138},  // pooled-items-earlier-years.rules:18
+    {.kind = TestKind::AllPresent, .list = 139},  // pooled-items-earlier-years.rules:31
+    {.kind = TestKind::NonePresent, .list = 140},  // pooled-items-earlier-years.rules:31
+    {.kind = TestKind::NonePresent, .list = 141},  // pooled-items-earlier-years.rules:22
+    {.kind = TestKind::AnyPresent, .list = 142},  // pooled-items-earlier-years.rules:23
+    {.kind = TestKind::AllPresent, .list = 143},  // pooled-items-earlier-years.rules:32
+    {.kind = TestKind::NonePresent, .list = 144},  // pooled-items-earlier-years.rules:32
+    {.kind = TestKind::AllPresent, .list = 145},  // asset-group-sums.rules:14
+    {.kind = TestKind::AnyPresent, .list = 146},  // asset-group-sums.rules:14
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {135, 2}, .lhs = 136, .rhs = 135},  // asset-group-sums.rules:14
+    {.kind = TestKind::AllPresent, .list = 148},  // asset-group-sums.rules:15
+    {.kind = TestKind::AnyPresent, .list = 149},  // asset-group-sums.rules:15
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {137, 2}, .lhs = 138, .rhs = 137},  // asset-group-sums.rules:15
+    {.kind = TestKind::AllPresent, .list = 151},  // asset-group-sums.rules:16
+    {.kind = TestKind::AnyPresent, .list = 152},  // asset-group-sums.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {139, 2}, .lhs = 140, .rhs = 139},  // asset-group-sums.rules:16
+    {.kind = TestKind::AllPresent, .list = 154},  // asset-group-sums.rules:17
+    {.kind = TestKind::AnyPresent, .list = 155},  // asset-group-sums.rules:17
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {141, 2}, .lhs = 142, .rhs = 141},  // asset-group-sums.rules:17
+    {.kind = TestKind::AllPresent, .list = 157},  // asset-group-sums.rules:18
+    {.kind = TestKind::AnyPresent, .list = 158},  // asset-group-sums.rules:18
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {143, 2}, .lhs = 144, .rhs = 143},  // asset-group-sums.rules:18
+    {.kind = TestKind::AllPresent, .list = 160},  // asset-group-sums.rules:22
+    {.kind = TestKind::AnyPresent, .list = 161},  // asset-group-sums.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {145, 2}, .lhs = 146, .rhs = 145},  // asset-group-sums.rules:22
+    {.kind = TestKind::AllPresent, .list = 163},  // asset-group-sums.rules:23
+    {.kind = TestKind::AnyPresent, .list = 164},  // asset-group-sums.rules:23
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {147, 2}, .lhs = 148, .rhs = 147},  // asset-group-sums.rules:23
+    {.kind = TestKind::AllPresent, .list = 166},  // asset-group-sums.rules:24
+    {.kind = TestKind::AnyPresent, .list = 167},  // asset-group-sums.rules:24
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {149, 2}, .lhs = 150, .rhs = 149},  // asset-group-sums.rules:24
+    {.kind = TestKind::AllPresent, .list = 169},  // asset-group-sums.rules:25
+    {.kind = TestKind::AnyPresent, .list = 170},  // asset-group-sums.rules:25
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {151, 2}, .lhs = 152, .rhs = 151},  // asset-group-sums.rules:25
+    {.kind = TestKind::AllPresent, .list = 172},  // asset-group-sums.rules:26
+    {.kind = TestKind::AnyPresent, .list = 173},  // asset-group-sums.rules:26
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {153, 2}, .lhs = 154, .rhs = 153},  // asset-group-sums.rules:26
+    {.kind = TestKind::AllPresent, .list = 175},  // asset-group-sums.rules:27
+    {.kind = TestKind::AnyPresent, .list = 176},  // asset-group-sums.rules:27
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {155, 2}, .lhs = 156, .rhs = 155},  // asset-group-sums.rules:27
+    {.kind = TestKind::AllPresent, .list = 178},  // asset-group-sums.rules:31
+    {.kind = TestKind::AnyPresent, .list = 179},  // asset-group-sums.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {157, 2}, .lhs = 158, .rhs = 157},  // asset-group-sums.rules:31
+    {.kind = TestKind::AllPresent, .list = 181},  // asset-group-sums.rules:32
+    {.kind = TestKind::AnyPresent, .list = 182},  // asset-group-sums.rules:32
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {159, 2}, .lhs = 160, .rhs = 159},  // asset-group-sums.rules:32
+    {.kind = TestKind::AllPresent, .list = 184},  // asset-group-sums.rules:33
+    {.kind = TestKind::AnyPresent, .list = 185},  // asset-group-sums.rules:33
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {161, 2}, .lhs = 162, .rhs = 161},  // asset-group-sums.rules:33
+    {.kind = TestKind::AllPresent, .list = 187},  // asset-group-sums.rules:34
+    {.kind = TestKind::AnyPresent, .list = 188},  // asset-group-sums.rules:34
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {163, 2}, .lhs = 164, .rhs = 163},  // asset-group-sums.rules:34
+    {.kind = TestKind::AllPresent, .list = 190},  // asset-group-sums.rules:35
+    {.kind = TestKind::AnyPresent, .list = 191},  // asset-group-sums.rules:35
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {165, 2}, .lhs = 166, .rhs = 165},  // asset-group-sums.rules:35
+    {.kind = TestKind::AllPresent, .list = 193},  // asset-group-sums.rules:36
+    {.kind = TestKind::AnyPresent, .list = 194},  // asset-group-sums.rules:36
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {167, 2}, .lhs = 168, .rhs = 167},  // asset-group-sums.rules:36
+    {.kind = TestKind::AllPresent, .list = 196},  // asset-group-sums.rules:40
+    {.kind = TestKind::AnyPresent, .list = 197},  // asset-group-sums.rules:40
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {169, 2}, .lhs = 170, .rhs = 169},  // asset-group-sums.rules:40
+    {.kind = TestKind::AllPresent, .list = 199},  // asset-group-sums.rules:41
+    {.kind = TestKind::AnyPresent, .list = 200},  // asset-group-sums.rules:41
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {171, 2}, .lhs = 172, .rhs = 171},  // asset-group-sums.rules:41
+    {.kind = TestKind::AllPresent, .list = 202},  // asset-group-sums.rules:42
+    {.kind = TestKind::AnyPresent, .list = 203},  // asset-group-sums.rules:42
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {173, 2}, .lhs = 174, .rhs = 173},  // asset-group-sums.rules:42
+    {.kind = TestKind::AllPresent, .list = 205},  // asset-group-sums.rules:43
+    {.kind = TestKind::AnyPresent, .list = 206},  // asset-group-sums.rules:43
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {175, 2}, .lhs = 176, .rhs = 175},  // asset-group-sums.rules:43
+    {.kind = TestKind::AllPresent, .list = 208},  // asset-group-sums.rules:44
+    {.kind = TestKind::AnyPresent, .list = 209},  // asset-group-sums.rules:44
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {177, 2}, .lhs = 178, .rhs = 177},  // asset-group-sums.rules:44
+    {.kind = TestKind::AllPresent, .list = 211},  // asset-group-sums.rules:48
+    {.kind = TestKind::AnyPresent, .list = 212},  // asset-group-sums.rules:48
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {179, 2}, .lhs = 180, .rhs = 179},  // asset-group-sums.rules:48
+    {.kind = TestKind::AllPresent, .list = 214},  // asset-group-sums.rules:49
+    {.kind = TestKind::AnyPresent, .list = 215},  // asset-group-sums.rules:49
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {181, 2}, .lhs = 182, .rhs = 181},  // asset-group-sums.rules:49
+    {.kind = TestKind::AllPresent, .list = 217},  // asset-group-sums.rules:50
+    {.kind = TestKind::AnyPresent, .list = 218},  // asset-group-sums.rules:50
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {183, 2}, .lhs = 184, .rhs = 183},  // asset-group-sums.rules:50
+    {.kind = TestKind::AllPresent, .list = 220},  // asset-group-sums.rules:51
+    {.kind = TestKind::AnyPresent, .list = 221},  // asset-group-sums.rules:51
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {185, 2}, .lhs = 186, .rhs = 185},  // asset-group-sums.rules:51
+    {.kind = TestKind::AllPresent, .list = 223},  // asset-group-sums.rules:52
+    {.kind = TestKind::AnyPresent, .list = 224},  // asset-group-sums.rules:52
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {187, 2}, .lhs = 188, .rhs = 187},  // asset-group-sums.rules:52
+    {.kind = TestKind::AllPresent, .list = 226},  // asset-group-sums.rules:53
+    {.kind = TestKind::AnyPresent, .list = 227},  // asset-group-sums.rules:53
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {189, 2}, .lhs = 190, .rhs = 189},  // asset-group-sums.rules:53
+    {.kind = TestKind::AllPresent, .list = 229},  // asset-group-sums.rules:57
+    {.kind = TestKind::AnyPresent, .list = 230},  // asset-group-sums.rules:57
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {191, 2}, .lhs = 192, .rhs = 191},  // asset-group-sums.rules:57
+    {.kind = TestKind::AllPresent, .list = 232},  // asset-group-sums.rules:58
+    {.kind = TestKind::AnyPresent, .list = 233},  // asset-group-sums.rules:58
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {193, 2}, .lhs = 194, .rhs = 193},  // asset-group-sums.rules:58
+    {.kind = TestKind::AllPresent, .list = 235},  // asset-group-sums.rules:59
+    {.kind = TestKind::AnyPresent, .list = 236},  // asset-group-sums.rules:59
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {195, 2}, .lhs = 196, .rhs = 195},  // asset-group-sums.rules:59
+    {.kind = TestKind::AllPresent, .list = 238},  // asset-group-sums.rules:60
+    {.kind = TestKind::AnyPresent, .list = 239},  // asset-group-sums.rules:60
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {197, 2}, .lhs = 198, .rhs = 197},  // asset-group-sums.rules:60
+    {.kind = TestKind::AllPresent, .list = 241},  // asset-group-sums.rules:61
+    {.kind = TestKind::AnyPresent, .list = 242},  // asset-group-sums.rules:61
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {199, 2}, .lhs = 200, .rhs = 199},  // asset-group-sums.rules:61
+    {.kind = TestKind::AllPresent, .list = 244},  // asset-group-sums.rules:62
+    {.kind = TestKind::AnyPresent, .list = 245},  // asset-group-sums.rules:62
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {201, 2}, .lhs = 202, .rhs = 201},  // asset-group-sums.rules:62
+    {.kind = TestKind::AllPresent, .list = 247},  // asset-group-sums.rules:63
+    {.kind = TestKind::AnyPresent, .list = 248},  // asset-group-sums.rules:63
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {203, 2}, .lhs = 204, .rhs = 203},  // asset-group-sums.rules:63
+    {.kind = TestKind::AllPresent, .list = 250},  // asset-group-sums.rules:67
+    {.kind = TestKind::AnyPresent, .list = 251},  // asset-group-sums.rules:67
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {205, 2}, .lhs = 206, .rhs = 205},  // asset-group-sums.rules:67
+    {.kind = TestKind::AllPresent, .list = 253},  // asset-group-sums.rules:68
+    {.kind = TestKind::AnyPresent, .list = 254},  // asset-group-sums.rules:68
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {207, 2}, .lhs = 208, .rhs = 207},  // asset-group-sums.rules:68
+    {.kind = TestKind::AllPresent, .list = 256},  // asset-group-sums.rules:69
+    {.kind = TestKind::AnyPresent, .list = 257},  // asset-group-sums.rules:69
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {209, 2}, .lhs = 210, .rhs = 209},  // asset-group-sums.rules:69
+    {.kind = TestKind::AllPresent, .list = 259},  // asset-group-sums.rules:70
+    {.kind = TestKind::AnyPresent, .list = 260},  // asset-group-sums.rules:70
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {211, 2}, .lhs = 212, .rhs = 211},  // asset-group-sums.rules:70
+    {.kind = TestKind::AllPresent, .list = 262},  // asset-group-sums.rules:71
+    {.kind = TestKind::AnyPresent, .list = 263},  // asset-group-sums.rules:71
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {213, 2}, .lhs = 214, .rhs = 213},  // asset-group-sums.rules:71
+    {.kind = TestKind::AllPresent, .list = 265},  // asset-group-sums.rules:72
+    {.kind = TestKind::AnyPresent, .list = 266},  // asset-group-sums.rules:72
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {215, 2}, .lhs = 216, .rhs = 215},  // asset-group-sums.rules:72
+    {.kind = TestKind::AllPresent, .list = 268},  // asset-group-sums.rules:73
+    {.kind = TestKind::AnyPresent, .list = 269},  // asset-group-sums.rules:73
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {217, 2}, .lhs = 218, .rhs = 217},  // asset-group-sums.rules:73
+    {.kind = TestKind::AllPresent, .list = 271},  // asset-group-sums.rules:77
+    {.kind = TestKind::AnyPresent, .list = 272},  // asset-group-sums.rules:77
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {219, 2}, .lhs = 220, .rhs = 219},  // asset-group-sums.rules:77
+    {.kind = TestKind::AllPresent, .list = 274},  // asset-group-sums.rules:78
+    {.kind = TestKind::AnyPresent, .list = 275},  // asset-group-sums.rules:78
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {221, 2}, .lhs = 222, .rhs = 221},  // asset-group-sums.rules:78
+    {.kind = TestKind::AllPresent, .list = 277},  // asset-group-sums.rules:79
+    {.kind = TestKind::AnyPresent, .list = 278},  // asset-group-sums.rules:79
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {223, 2}, .lhs = 224, .rhs = 223},  // asset-group-sums.rules:79
+    {.kind = TestKind::AllPresent, .list = 280},  // asset-group-sums.rules:80
+    {.kind = TestKind::AnyPresent, .list = 281},  // asset-group-sums.rules:80
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {225, 2}, .lhs = 226, .rhs = 225},  // asset-group-sums.rules:80
+    {.kind = TestKind::AllPresent, .list = 283},  // asset-group-sums.rules:81
+    {.kind = TestKind::AnyPresent, .list = 284},  // asset-group-sums.rules:81
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {227, 2}, .lhs = 228, .rhs = 227},  // asset-group-sums.rules:81
+    {.kind = TestKind::AllPresent, .list = 286},  // asset-group-sums.rules:82
+    {.kind = TestKind::AnyPresent, .list = 287},  // asset-group-sums.rules:82
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {229, 2}, .lhs = 230, .rhs = 229},  // asset-group-sums.rules:82
+    {.kind = TestKind::AllPresent, .list = 289},  // asset-group-sums.rules:83
+    {.kind = TestKind::AnyPresent, .list = 290},  // asset-group-sums.rules:83
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {231, 2}, .lhs = 232, .rhs = 231},  // asset-group-sums.rules:83
+    {.kind = TestKind::AllPresent, .list = 292},  // asset-group-sums.rules:87
+    {.kind = TestKind::AnyPresent, .list = 293},  // asset-group-sums.rules:87
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {233, 2}, .lhs = 234, .rhs = 233},  // asset-group-sums.rules:87
+    {.kind = TestKind::AllPresent, .list = 295},  // asset-group-sums.rules:88
+    {.kind = TestKind::AnyPresent, .list = 296},  // asset-group-sums.rules:88
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {235, 2}, .lhs = 236, .rhs = 235},  // asset-group-sums.rules:88
+    {.kind = TestKind::AllPresent, .list = 298},  // asset-group-sums.rules:89
+    {.kind = TestKind::AnyPresent, .list = 299},  // asset-group-sums.rules:89
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {237, 2}, .lhs = 238, .rhs = 237},  // asset-group-sums.rules:89
+    {.kind = TestKind::AllPresent, .list = 301},  // asset-group-sums.rules:90
+    {.kind = TestKind::AnyPresent, .list = 302},  // asset-group-sums.rules:90
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {239, 2}, .lhs = 240, .rhs = 239},  // asset-group-sums.rules:90
+    {.kind = TestKind::AllPresent, .list = 304},  // asset-group-sums.rules:91
+    {.kind = TestKind::AnyPresent, .list = 305},  // asset-group-sums.rules:91
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {241, 2}, .lhs = 242, .rhs = 241},  // asset-group-sums.rules:91
+    {.kind = TestKind::AllPresent, .list = 307},  // asset-group-sums.rules:95
+    {.kind = TestKind::AnyPresent, .list = 308},  // asset-group-sums.rules:95
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {243, 2}, .lhs = 244, .rhs = 243},  // asset-group-sums.rules:95
+    {.kind = TestKind::AllPresent, .list = 310},  // asset-group-sums.rules:96
+    {.kind = TestKind::AnyPresent, .list = 311},  // asset-group-sums.rules:96
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {245, 2}, .lhs = 246, .rhs = 245},  // asset-group-sums.rules:96
+    {.kind = TestKind::AllPresent, .list = 313},  // asset-group-sums.rules:97
+    {.kind = TestKind::AnyPresent, .list = 314},  // asset-group-sums.rules:97
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {247, 2}, .lhs = 248, .rhs = 247},  // asset-group-sums.rules:97
+    {.kind = TestKind::AllPresent, .list = 316},  // asset-group-sums.rules:101
+    {.kind = TestKind::AnyPresent, .list = 317},  // asset-group-sums.rules:101
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {249, 2}, .lhs = 250, .rhs = 249},  // asset-group-sums.rules:101
+    {.kind = TestKind::AllPresent, .list = 319},  // asset-group-sums.rules:102
+    {.kind = TestKind::AnyPresent, .list = 320},  // asset-group-sums.rules:102
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {251, 2}, .lhs = 252, .rhs = 251},  // asset-group-sums.rules:102
+    {.kind = TestKind::AllPresent, .list = 322},  // asset-group-sums.rules:103
+    {.kind = TestKind::AnyPresent, .list = 323},  // asset-group-sums.rules:103
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {253, 2}, .lhs = 254, .rhs = 253},  // asset-group-sums.rules:103
+    {.kind = TestKind::AllPresent, .list = 325},  // asset-group-sums.rules:104
+    {.kind = TestKind::AnyPresent, .list = 326},  // asset-group-sums.rules:104
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {255, 2}, .lhs = 256, .rhs = 255},  // asset-group-sums.rules:104
+    {.kind = TestKind::AllPresent, .list = 328},  // asset-group-sums.rules:105
+    {.kind = TestKind::AnyPresent, .list = 329},  // asset-group-sums.rules:105
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {257, 2}, .lhs = 258, .rhs = 257},  // asset-group-sums.rules:105
+    {.kind = TestKind::AllPresent, .list = 331},  // asset-group-sums.rules:109
+    {.kind = TestKind::AnyPresent, .list = 332},  // asset-group-sums.rules:109
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {259, 2}, .lhs = 260, .rhs = 259},  // asset-group-sums.rules:109
+    {.kind = TestKind::AllPresent, .list = 334},  // asset-group-sums.rules:110
+    {.kind = TestKind::AnyPresent, .list = 335},  // asset-group-sums.rules:110
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {261, 2}, .lhs = 262, .rhs = 261},  // asset-group-sums.rules:110
+    {.kind = TestKind::AllPresent, .list = 337},  // asset-group-sums.rules:111
+    {.kind = TestKind::AnyPresent, .list = 338},  // asset-group-sums.rules:111
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {263, 2}, .lhs = 264, .rhs = 263},  // asset-group-sums.rules:111
+    {.kind = TestKind::AllPresent, .list = 340},  // asset-group-sums.rules:112
+    {.kind = TestKind::AnyPresent, .list = 341},  // asset-group-sums.rules:112
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {265, 2}, .lhs = 266, .rhs = 265},  // asset-group-sums.rules:112
+    {.kind = TestKind::AllPresent, .list = 343},  // asset-totals.rules:14
+    {.kind = TestKind::AnyPresent, .list = 344},  // asset-totals.rules:14
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {267, 2}, .lhs = 268, .rhs = 267},  // asset-totals.rules:14
+    {.kind = TestKind::AllPresent, .list = 346},  // asset-totals.rules:15
+    {.kind = TestKind::AnyPresent, .list = 347},  // asset-totals.rules:15
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {269, 2}, .lhs = 270, .rhs = 269},  // asset-totals.rules:15
+    {.kind = TestKind::AllPresent, .list = 349},  // asset-totals.rules:16
+    {.kind = TestKind::AnyPresent, .list = 350},  // asset-totals.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {271, 2}, .lhs = 272, .rhs = 271},  // asset-totals.rules:16
+    {.kind = TestKind::AllPresent, .list = 352},  // asset-group-sums.rules:116
+    {.kind = TestKind::AnyPresent, .list = 353},  // asset-group-sums.rules:116
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {273, 2}, .lhs = 274, .rhs = 273},  // asset-group-sums.rules:116
+    {.kind = TestKind::AllPresent, .list = 355},  // asset-group-sums.rules:117
+    {.kind = TestKind::AnyPresent, .list = 356},  // asset-group-sums.rules:117
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {275, 2}, .lhs = 276, .rhs = 275},  // asset-group-sums.rules:117
+    {.kind = TestKind::AllPresent, .list = 358},  // asset-group-sums.rules:118
+    {.kind = TestKind::AnyPresent, .list = 359},  // asset-group-sums.rules:118
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {277, 2}, .lhs = 278, .rhs = 277},  // asset-group-sums.rules:118
+    {.kind = TestKind::AllPresent, .list = 361},  // asset-group-sums.rules:119
+    {.kind = TestKind::AnyPresent, .list = 362},  // asset-group-sums.rules:119
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {279, 2}, .lhs = 280, .rhs = 279},  // asset-group-sums.rules:119
+    {.kind = TestKind::AllPresent, .list = 364},  // asset-group-sums.rules:120
+    {.kind = TestKind::AnyPresent, .list = 365},  // asset-group-sums.rules:120
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {281, 2}, .lhs = 282, .rhs = 281},  // asset-group-sums.rules:120
+    {.kind = TestKind::AllPresent, .list = 367},  // asset-group-sums.rules:121
+    {.kind = TestKind::AnyPresent, .list = 368},  // asset-group-sums.rules:121
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {283, 2}, .lhs = 284, .rhs = 283},  // asset-group-sums.rules:121
     {.kind = TestKind::AllPresent, .list = 370},  // book-values-sum-level.rules:40
     {.kind = TestKind::AnyPresent, .list = 371},  // book-values-sum-level.rules:40
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {285, 6}, .lhs = 290, .rhs = 289},  // book-values-sum-level.rules:40
@@ -3988,7 +3988,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {162, 4}, .groups = {0, 0}},
      .sourceFile = "profit-lines.rules",
      .sourceLine = 34},
-    // intangible-assets-sum-given.rules:15
+    // intangible-assets-sum-given.rules:10
     {.name = "Euer_607861",
      .number = "607861",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607861",
@@ -4002,8 +4002,8 @@ constexpr RuleDef kRules[] = {
      .lists = {115, 2},
      .condition = {.steps = {166, 2}, .groups = {0, 0}},
      .sourceFile = "intangible-assets-sum-given.rules",
-     .sourceLine = 15},
-    // intangible-assets-sum-given.rules:16
+     .sourceLine = 10},
+    // intangible-assets-sum-given.rules:11
     {.name = "Euer_607863",
      .number = "607863",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607863",
@@ -4017,8 +4017,8 @@ constexpr RuleDef kRules[] = {
      .lists = {117, 2},
      .condition = {.steps = {168, 2}, .groups = {0, 0}},
      .sourceFile = "intangible-assets-sum-given.rules",
-     .sourceLine = 16},
-    // intangible-assets-sum-given.rules:17
+     .sourceLine = 11},
+    // intangible-assets-sum-given.rules:12
     {.name = "Euer_607865",
      .number = "607865",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607865",
@@ -4032,8 +4032,8 @@ constexpr RuleDef kRules[] = {
      .lists = {119, 2},
      .condition = {.steps = {170, 2}, .groups = {0, 0}},
      .sourceFile = "intangible-assets-sum-given.rules",
-     .sourceLine = 17},
-    // intangible-assets-sum-given.rules:18
+     .sourceLine = 12},
+    // intangible-assets-sum-given.rules:13
     {.name = "Euer_607867",
      .number = "607867",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607867",
@@ -4047,8 +4047,8 @@ constexpr RuleDef kRules[] = {
      .lists = {121, 2},
      .condition = {.steps = {172, 2}, .groups = {0, 0}},
      .sourceFile = "intangible-assets-sum-given.rules",
-     .sourceLine = 18},
-    // intangible-assets-sum-given.rules:19
+     .sourceLine = 13},
+    // intangible-assets-sum-given.rules:14
     {.name = "Euer_607869",
      .number = "607869",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607869",
@@ -4062,8 +4062,8 @@ constexpr RuleDef kRules[] = {
      .lists = {123, 2},
      .condition = {.steps = {174, 2}, .groups = {0, 0}},
      .sourceFile = "intangible-assets-sum-given.rules",
-     .sourceLine = 19},
-    // intangible-assets-sum-given.rules:20
+     .sourceLine = 14},
+    // intangible-assets-sum-given.rules:15
     {.name = "Euer_607871",
      .number = "607871",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_607871",
@@ -4077,7 +4077,7 @@ constexpr RuleDef kRules[] = {
      .lists = {125, 2},
      .condition = {.steps = {176, 2}, .groups = {0, 0}},
      .sourceFile = "intangible-assets-sum-given.rules",
-     .sourceLine = 20},
+     .sourceLine = 15},
     // pooled-items-earlier-years.rules:10
     {.name = "Euer_608071",
      .number = "608071",
@@ -4094,7 +4094,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {178, 3}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
      .sourceLine = 10},
-    // pooled-items-earlier-years.rules:22
+    // pooled-items-earlier-years.rules:17
     {.name = "Euer_609001",
      .number = "609001",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609001",
@@ -4109,8 +4109,8 @@ constexpr RuleDef kRules[] = {
      .lists = {129, 2},
      .condition = {.steps = {181, 2}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 22},
-    // pooled-items-earlier-years.rules:40
+     .sourceLine = 17},
+    // pooled-items-earlier-years.rules:30
     {.name = "Euer_609002",
      .number = "609002",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609002",
@@ -4125,8 +4125,8 @@ constexpr RuleDef kRules[] = {
      .lists = {131, 2},
      .condition = {.steps = {183, 2}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 40},
-    // pooled-items-earlier-years.rules:52
+     .sourceLine = 30},
+    // pooled-items-earlier-years.rules:42
     {.name = "Euer_609003",
      .number = "609003",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609003",
@@ -4140,8 +4140,8 @@ constexpr RuleDef kRules[] = {
      .lists = {133, 2},
      .condition = {.steps = {185, 3}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 52},
-    // pooled-items-earlier-years.rules:53
+     .sourceLine = 42},
+    // pooled-items-earlier-years.rules:43
     {.name = "Euer_609004",
      .number = "609004",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609004",
@@ -4156,8 +4156,8 @@ constexpr RuleDef kRules[] = {
      .lists = {135, 2},
      .condition = {.steps = {188, 3}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 53},
-    // pooled-items-earlier-years.rules:23
+     .sourceLine = 43},
+    // pooled-items-earlier-years.rules:18
     {.name = "Euer_609005",
      .number = "609005",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609005",
@@ -4171,8 +4171,8 @@ constexpr RuleDef kRules[] = {
      .lists = {137, 2},
      .condition = {.steps = {191, 2}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 23},
-    // pooled-items-earlier-years.rules:41
+     .sourceLine = 18},
+    // pooled-items-earlier-years.rules:31
     {.name = "Euer_609006",
      .number = "609006",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609006",
@@ -4186,8 +4186,8 @@ constexpr RuleDef kRules[] = {
      .lists = {139, 2},
      .condition = {.steps = {193, 2}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 41},
-    // pooled-items-earlier-years.rules:26
+     .sourceLine = 31},
+    // pooled-items-earlier-years.rules:21
     {.name = "Euer_609007",
      .number = "609007",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609007",
@@ -4202,8 +4202,8 @@ constexpr RuleDef kRules[] = {
      .lists = {141, 2},
      .condition = {.steps = {195, 2}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 26},
-    // pooled-items-earlier-years.rules:42
+     .sourceLine = 21},
+    // pooled-items-earlier-years.rules:32
     {.name = "Euer_609008",
      .number = "609008",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609008",
@@ -4218,8 +4218,8 @@ constexpr RuleDef kRules[] = {
      .lists = {143, 2},
      .condition = {.steps = {197, 2}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 42},
-    // asset-group-sums.rules:19
+     .sourceLine = 32},
+    // asset-group-sums.rules:14
     {.name = "Euer_607702",
      .number = "607702",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607702",
@@ -4234,8 +4234,8 @@ constexpr RuleDef kRules[] = {
      .lists = {145, 3},
      .condition = {.steps = {199, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 19},
-    // asset-group-sums.rules:20
+     .sourceLine = 14},
+    // asset-group-sums.rules:15
     {.name = "Euer_607703",
      .number = "607703",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607703",
@@ -4250,8 +4250,8 @@ constexpr RuleDef kRules[] = {
      .lists = {148, 3},
      .condition = {.steps = {202, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 20},
-    // asset-group-sums.rules:21
+     .sourceLine = 15},
+    // asset-group-sums.rules:16
     {.name = "Euer_607705",
      .number = "607705",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607705",
@@ -4266,8 +4266,8 @@ constexpr RuleDef kRules[] = {
      .lists = {151, 3},
      .condition = {.steps = {205, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 21},
-    // asset-group-sums.rules:22
+     .sourceLine = 16},
+    // asset-group-sums.rules:17
     {.name = "Euer_607706",
      .number = "607706",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607706",
@@ -4282,8 +4282,8 @@ constexpr RuleDef kRules[] = {
      .lists = {154, 3},
      .condition = {.steps = {208, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 22},
-    // asset-group-sums.rules:23
+     .sourceLine = 17},
+    // asset-group-sums.rules:18
     {.name = "Euer_607707",
      .number = "607707",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607707",
@@ -4298,8 +4298,8 @@ constexpr RuleDef kRules[] = {
      .lists = {157, 3},
      .condition = {.steps = {211, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 23},
-    // asset-group-sums.rules:27
+     .sourceLine = 18},
+    // asset-group-sums.rules:22
     {.name = "Euer_607712",
      .number = "607712",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607712",
@@ -4314,8 +4314,8 @@ constexpr RuleDef kRules[] = {
      .lists = {160, 3},
      .condition = {.steps = {214, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 27},
-    // asset-group-sums.rules:28
+     .sourceLine = 22},
+    // asset-group-sums.rules:23
     {.name = "Euer_607713",
      .number = "607713",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607713",
@@ -4329,8 +4329,8 @@ constexpr RuleDef kRules[] = {
      .lists = {163, 3},
      .condition = {.steps = {217, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 28},
-    // asset-group-sums.rules:29
+     .sourceLine = 23},
+    // asset-group-sums.rules:24
     {.name = "Euer_607715",
      .number = "607715",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607715",
@@ -4344,8 +4344,8 @@ constexpr RuleDef kRules[] = {
      .lists = {166, 3},
      .condition = {.steps = {220, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 29},
-    // asset-group-sums.rules:30
+     .sourceLine = 24},
+    // asset-group-sums.rules:25
     {.name = "Euer_607716",
      .number = "607716",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607716",
@@ -4360,8 +4360,8 @@ constexpr RuleDef kRules[] = {
      .lists = {169, 3},
      .condition = {.steps = {223, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 30},
-    // asset-group-sums.rules:31
+     .sourceLine = 25},
+    // asset-group-sums.rules:26
     {.name = "Euer_607717",
      .number = "607717",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607717",
@@ -4376,8 +4376,8 @@ constexpr RuleDef kRules[] = {
      .lists = {172, 3},
      .condition = {.steps = {226, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 31},
-    // asset-group-sums.rules:32
+     .sourceLine = 26},
+    // asset-group-sums.rules:27
     {.name = "Euer_607718",
      .number = "607718",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607718",
@@ -4392,8 +4392,8 @@ constexpr RuleDef kRules[] = {
      .lists = {175, 3},
      .condition = {.steps = {229, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 32},
-    // asset-group-sums.rules:36
+     .sourceLine = 27},
+    // asset-group-sums.rules:31
     {.name = "Euer_607722",
      .number = "607722",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607722",
@@ -4408,8 +4408,8 @@ constexpr RuleDef kRules[] = {
      .lists = {178, 3},
      .condition = {.steps = {232, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 36},
-    // asset-group-sums.rules:37
+     .sourceLine = 31},
+    // asset-group-sums.rules:32
     {.name = "Euer_607723",
      .number = "607723",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607723",
@@ -4424,8 +4424,8 @@ constexpr RuleDef kRules[] = {
      .lists = {181, 3},
      .condition = {.steps = {235, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 37},
-    // asset-group-sums.rules:38
+     .sourceLine = 32},
+    // asset-group-sums.rules:33
     {.name = "Euer_607725",
      .number = "607725",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607725",
@@ -4440,8 +4440,8 @@ constexpr RuleDef kRules[] = {
      .lists = {184, 3},
      .condition = {.steps = {238, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 38},
-    // asset-group-sums.rules:39
+     .sourceLine = 33},
+    // asset-group-sums.rules:34
     {.name = "Euer_607726",
      .number = "607726",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607726",
@@ -4456,8 +4456,8 @@ constexpr RuleDef kRules[] = {
      .lists = {187, 3},
      .condition = {.steps = {241, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 39},
-    // asset-group-sums.rules:40
+     .sourceLine = 34},
+    // asset-group-sums.rules:35
     {.name = "Euer_607727",
      .number = "607727",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607727",
@@ -4472,8 +4472,8 @@ constexpr RuleDef kRules[] = {
      .lists = {190, 3},
      .condition = {.steps = {244, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 40},
-    // asset-group-sums.rules:41
+     .sourceLine = 35},
+    // asset-group-sums.rules:36
     {.name = "Euer_607728",
      .number = "607728",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607728",
@@ -4488,8 +4488,8 @@ constexpr RuleDef kRules[] = {
      .lists = {193, 3},
      .condition = {.steps = {247, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 41},
-    // asset-group-sums.rules:45
+     .sourceLine = 36},
+    // asset-group-sums.rules:40
     {.name = "Euer_607732",
      .number = "607732",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607732",
@@ -4504,8 +4504,8 @@ constexpr RuleDef kRules[] = {
      .lists = {196, 3},
      .condition = {.steps = {250, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 45},
-    // asset-group-sums.rules:46
+     .sourceLine = 40},
+    // asset-group-sums.rules:41
     {.name = "Euer_607733",
      .number = "607733",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607733",
@@ -4519,8 +4519,8 @@ constexpr RuleDef kRules[] = {
      .lists = {199, 3},
      .condition = {.steps = {253, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 46},
-    // asset-group-sums.rules:47
+     .sourceLine = 41},
+    // asset-group-sums.rules:42
     {.name = "Euer_607735",
      .number = "607735",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607735",
@@ -4534,8 +4534,8 @@ constexpr RuleDef kRules[] = {
      .lists = {202, 3},
      .condition = {.steps = {256, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 47},
-    // asset-group-sums.rules:48
+     .sourceLine = 42},
+    // asset-group-sums.rules:43
     {.name = "Euer_607736",
      .number = "607736",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607736",
@@ -4550,8 +4550,8 @@ constexpr RuleDef kRules[] = {
      .lists = {205, 3},
      .condition = {.steps = {259, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 48},
-    // asset-group-sums.rules:49
+     .sourceLine = 43},
+    // asset-group-sums.rules:44
     {.name = "Euer_607737",
      .number = "607737",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607737",
@@ -4566,8 +4566,8 @@ constexpr RuleDef kRules[] = {
      .lists = {208, 3},
      .condition = {.steps = {262, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 49},
-    // asset-group-sums.rules:53
+     .sourceLine = 44},
+    // asset-group-sums.rules:48
     {.name = "Euer_607742",
      .number = "607742",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607742",
@@ -4582,8 +4582,8 @@ constexpr RuleDef kRules[] = {
      .lists = {211, 3},
      .condition = {.steps = {265, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 53},
-    // asset-group-sums.rules:54
+     .sourceLine = 48},
+    // asset-group-sums.rules:49
     {.name = "Euer_607743",
      .number = "607743",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607743",
@@ -4597,8 +4597,8 @@ constexpr RuleDef kRules[] = {
      .lists = {214, 3},
      .condition = {.steps = {268, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 54},
-    // asset-group-sums.rules:55
+     .sourceLine = 49},
+    // asset-group-sums.rules:50
     {.name = "Euer_607745",
      .number = "607745",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607745",
@@ -4612,8 +4612,8 @@ constexpr RuleDef kRules[] = {
      .lists = {217, 3},
      .condition = {.steps = {271, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 55},
-    // asset-group-sums.rules:56
+     .sourceLine = 50},
+    // asset-group-sums.rules:51
     {.name = "Euer_607746",
      .number = "607746",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607746",
@@ -4628,8 +4628,8 @@ constexpr RuleDef kRules[] = {
      .lists = {220, 3},
      .condition = {.steps = {274, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 56},
-    // asset-group-sums.rules:57
+     .sourceLine = 51},
+    // asset-group-sums.rules:52
     {.name = "Euer_607747",
      .number = "607747",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607747",
@@ -4644,8 +4644,8 @@ constexpr RuleDef kRules[] = {
      .lists = {223, 3},
      .condition = {.steps = {277, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 57},
-    // asset-group-sums.rules:58
+     .sourceLine = 52},
+    // asset-group-sums.rules:53
     {.name = "Euer_607748",
      .number = "607748",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607748",
@@ -4659,8 +4659,8 @@ constexpr RuleDef kRules[] = {
      .lists = {226, 3},
      .condition = {.steps = {280, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 58},
-    // asset-group-sums.rules:62
+     .sourceLine = 53},
+    // asset-group-sums.rules:57
     {.name = "Euer_607772",
      .number = "607772",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607772",
@@ -4675,8 +4675,8 @@ constexpr RuleDef kRules[] = {
      .lists = {229, 3},
      .condition = {.steps = {283, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 62},
-    // asset-group-sums.rules:63
+     .sourceLine = 57},
+    // asset-group-sums.rules:58
     {.name = "Euer_607773",
      .number = "607773",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607773",
@@ -4690,8 +4690,8 @@ constexpr RuleDef kRules[] = {
      .lists = {232, 3},
      .condition = {.steps = {286, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 63},
-    // asset-group-sums.rules:64
+     .sourceLine = 58},
+    // asset-group-sums.rules:59
     {.name = "Euer_607774",
      .number = "607774",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607774",
@@ -4706,8 +4706,8 @@ constexpr RuleDef kRules[] = {
      .lists = {235, 3},
      .condition = {.steps = {289, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 64},
-    // asset-group-sums.rules:65
+     .sourceLine = 59},
+    // asset-group-sums.rules:60
     {.name = "Euer_607776",
      .number = "607776",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607776",
@@ -4721,8 +4721,8 @@ constexpr RuleDef kRules[] = {
      .lists = {238, 3},
      .condition = {.steps = {292, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 65},
-    // asset-group-sums.rules:66
+     .sourceLine = 60},
+    // asset-group-sums.rules:61
     {.name = "Euer_607777",
      .number = "607777",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607777",
@@ -4737,8 +4737,8 @@ constexpr RuleDef kRules[] = {
      .lists = {241, 3},
      .condition = {.steps = {295, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 66},
-    // asset-group-sums.rules:67
+     .sourceLine = 61},
+    // asset-group-sums.rules:62
     {.name = "Euer_607778",
      .number = "607778",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607778",
@@ -4753,8 +4753,8 @@ constexpr RuleDef kRules[] = {
      .lists = {244, 3},
      .condition = {.steps = {298, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 67},
-    // asset-group-sums.rules:68
+     .sourceLine = 62},
+    // asset-group-sums.rules:63
     {.name = "Euer_607779",
      .number = "607779",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607779",
@@ -4769,8 +4769,8 @@ constexpr RuleDef kRules[] = {
      .lists = {247, 3},
      .condition = {.steps = {301, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 68},
-    // asset-group-sums.rules:72
+     .sourceLine = 63},
+    // asset-group-sums.rules:67
     {.name = "Euer_607782",
      .number = "607782",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607782",
@@ -4785,8 +4785,8 @@ constexpr RuleDef kRules[] = {
      .lists = {250, 3},
      .condition = {.steps = {304, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 72},
-    // asset-group-sums.rules:73
+     .sourceLine = 67},
+    // asset-group-sums.rules:68
     {.name = "Euer_607783",
      .number = "607783",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607783",
@@ -4800,8 +4800,8 @@ constexpr RuleDef kRules[] = {
      .lists = {253, 3},
      .condition = {.steps = {307, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 73},
-    // asset-group-sums.rules:74
+     .sourceLine = 68},
+    // asset-group-sums.rules:69
     {.name = "Euer_607784",
      .number = "607784",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607784",
@@ -4816,8 +4816,8 @@ constexpr RuleDef kRules[] = {
      .lists = {256, 3},
      .condition = {.steps = {310, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 74},
-    // asset-group-sums.rules:75
+     .sourceLine = 69},
+    // asset-group-sums.rules:70
     {.name = "Euer_607786",
      .number = "607786",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607786",
@@ -4831,8 +4831,8 @@ constexpr RuleDef kRules[] = {
      .lists = {259, 3},
      .condition = {.steps = {313, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 75},
-    // asset-group-sums.rules:76
+     .sourceLine = 70},
+    // asset-group-sums.rules:71
     {.name = "Euer_607787",
      .number = "607787",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607787",
@@ -4847,8 +4847,8 @@ constexpr RuleDef kRules[] = {
      .lists = {262, 3},
      .condition = {.steps = {316, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 76},
-    // asset-group-sums.rules:77
+     .sourceLine = 71},
+    // asset-group-sums.rules:72
     {.name = "Euer_607788",
      .number = "607788",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607788",
@@ -4863,8 +4863,8 @@ constexpr RuleDef kRules[] = {
      .lists = {265, 3},
      .condition = {.steps = {319, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 77},
-    // asset-group-sums.rules:78
+     .sourceLine = 72},
+    // asset-group-sums.rules:73
     {.name = "Euer_607789",
      .number = "607789",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607789",
@@ -4879,8 +4879,8 @@ constexpr RuleDef kRules[] = {
      .lists = {268, 3},
      .condition = {.steps = {322, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 78},
-    // asset-group-sums.rules:82
+     .sourceLine = 73},
+    // asset-group-sums.rules:77
     {.name = "Euer_607792",
      .number = "607792",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607792",
@@ -4895,8 +4895,8 @@ constexpr RuleDef kRules[] = {
      .lists = {271, 3},
      .condition = {.steps = {325, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 82},
-    // asset-group-sums.rules:83
+     .sourceLine = 77},
+    // asset-group-sums.rules:78
     {.name = "Euer_607793",
      .number = "607793",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607793",
@@ -4910,8 +4910,8 @@ constexpr RuleDef kRules[] = {
      .lists = {274, 3},
      .condition = {.steps = {328, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 83},
-    // asset-group-sums.rules:84
+     .sourceLine = 78},
+    // asset-group-sums.rules:79
     {.name = "Euer_607794",
      .number = "607794",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607794",
@@ -4926,8 +4926,8 @@ constexpr RuleDef kRules[] = {
      .lists = {277, 3},
      .condition = {.steps = {331, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 84},
-    // asset-group-sums.rules:85
+     .sourceLine = 79},
+    // asset-group-sums.rules:80
     {.name = "Euer_607796",
      .number = "607796",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607796",
@@ -4941,8 +4941,8 @@ constexpr RuleDef kRules[] = {
      .lists = {280, 3},
      .condition = {.steps = {334, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 85},
-    // asset-group-sums.rules:86
+     .sourceLine = 80},
+    // asset-group-sums.rules:81
     {.name = "Euer_607797",
      .number = "607797",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607797",
@@ -4957,8 +4957,8 @@ constexpr RuleDef kRules[] = {
      .lists = {283, 3},
      .condition = {.steps = {337, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 86},
-    // asset-group-sums.rules:87
+     .sourceLine = 81},
+    // asset-group-sums.rules:82
     {.name = "Euer_607798",
      .number = "607798",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607798",
@@ -4973,8 +4973,8 @@ constexpr RuleDef kRules[] = {
      .lists = {286, 3},
      .condition = {.steps = {340, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 87},
-    // asset-group-sums.rules:88
+     .sourceLine = 82},
+    // asset-group-sums.rules:83
     {.name = "Euer_607799",
      .number = "607799",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607799",
@@ -4988,8 +4988,8 @@ constexpr RuleDef kRules[] = {
      .lists = {289, 3},
      .condition = {.steps = {343, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 88},
-    // asset-group-sums.rules:92
+     .sourceLine = 83},
+    // asset-group-sums.rules:87
     {.name = "Euer_607802",
      .number = "607802",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607802",
@@ -5004,8 +5004,8 @@ constexpr RuleDef kRules[] = {
      .lists = {292, 3},
      .condition = {.steps = {346, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 92},
-    // asset-group-sums.rules:93
+     .sourceLine = 87},
+    // asset-group-sums.rules:88
     {.name = "Euer_607803",
      .number = "607803",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607803",
@@ -5019,8 +5019,8 @@ constexpr RuleDef kRules[] = {
      .lists = {295, 3},
      .condition = {.steps = {349, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 93},
-    // asset-group-sums.rules:94
+     .sourceLine = 88},
+    // asset-group-sums.rules:89
     {.name = "Euer_607804",
      .number = "607804",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607804",
@@ -5034,8 +5034,8 @@ constexpr RuleDef kRules[] = {
      .lists = {298, 3},
      .condition = {.steps = {352, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 94},
-    // asset-group-sums.rules:95
+     .sourceLine = 89},
+    // asset-group-sums.rules:90
     {.name = "Euer_607805",
      .number = "607805",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607805",
@@ -5050,8 +5050,8 @@ constexpr RuleDef kRules[] = {
      .lists = {301, 3},
      .condition = {.steps = {355, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 95},
-    // asset-group-sums.rules:96
+     .sourceLine = 90},
+    // asset-group-sums.rules:91
     {.name = "Euer_607807",
      .number = "607807",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607807",
@@ -5066,8 +5066,8 @@ constexpr RuleDef kRules[] = {
      .lists = {304, 3},
      .condition = {.steps = {358, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 96},
-    // asset-group-sums.rules:100
+     .sourceLine = 91},
+    // asset-group-sums.rules:95
     {.name = "Euer_607808",
      .number = "607808",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607808",
@@ -5081,8 +5081,8 @@ constexpr RuleDef kRules[] = {
      .lists = {307, 3},
      .condition = {.steps = {361, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 100},
-    // asset-group-sums.rules:101
+     .sourceLine = 95},
+    // asset-group-sums.rules:96
     {.name = "Euer_607809",
      .number = "607809",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607809",
@@ -5097,8 +5097,8 @@ constexpr RuleDef kRules[] = {
      .lists = {310, 3},
      .condition = {.steps = {364, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 101},
-    // asset-group-sums.rules:102
+     .sourceLine = 96},
+    // asset-group-sums.rules:97
     {.name = "Euer_607810",
      .number = "607810",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607810",
@@ -5113,8 +5113,8 @@ constexpr RuleDef kRules[] = {
      .lists = {313, 3},
      .condition = {.steps = {367, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 102},
-    // asset-group-sums.rules:106
+     .sourceLine = 97},
+    // asset-group-sums.rules:101
     {.name = "Euer_607812",
      .number = "607812",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607812",
@@ -5128,8 +5128,8 @@ constexpr RuleDef kRules[] = {
      .lists = {316, 3},
      .condition = {.steps = {370, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 106},
-    // asset-group-sums.rules:107
+     .sourceLine = 101},
+    // asset-group-sums.rules:102
     {.name = "Euer_607813",
      .number = "607813",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607813",
@@ -5143,8 +5143,8 @@ constexpr RuleDef kRules[] = {
      .lists = {319, 3},
      .condition = {.steps = {373, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 107},
-    // asset-group-sums.rules:108
+     .sourceLine = 102},
+    // asset-group-sums.rules:103
     {.name = "Euer_607814",
      .number = "607814",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607814",
@@ -5158,8 +5158,8 @@ constexpr RuleDef kRules[] = {
      .lists = {322, 3},
      .condition = {.steps = {376, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 108},
-    // asset-group-sums.rules:109
+     .sourceLine = 103},
+    // asset-group-sums.rules:104
     {.name = "Euer_607815",
      .number = "607815",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607815",
@@ -5173,8 +5173,8 @@ constexpr RuleDef kRules[] = {
      .lists = {325, 3},
      .condition = {.steps = {379, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 109},
-    // asset-group-sums.rules:110
+     .sourceLine = 104},
+    // asset-group-sums.rules:105
     {.name = "Euer_607816",
      .number = "607816",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607816",
@@ -5188,8 +5188,8 @@ constexpr RuleDef kRules[] = {
      .lists = {328, 3},
      .condition = {.steps = {382, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 110},
-    // asset-group-sums.rules:114
+     .sourceLine = 105},
+    // asset-group-sums.rules:109
     {.name = "Euer_607822",
      .number = "607822",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607822",
@@ -5203,8 +5203,8 @@ constexpr RuleDef kRules[] = {
      .lists = {331, 3},
      .condition = {.steps = {385, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 114},
-    // asset-group-sums.rules:115
+     .sourceLine = 109},
+    // asset-group-sums.rules:110
     {.name = "Euer_607823",
      .number = "607823",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607823",
@@ -5218,8 +5218,8 @@ constexpr RuleDef kRules[] = {
      .lists = {334, 3},
      .condition = {.steps = {388, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 115},
-    // asset-group-sums.rules:116
+     .sourceLine = 110},
+    // asset-group-sums.rules:111
     {.name = "Euer_607824",
      .number = "607824",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607824",
@@ -5233,8 +5233,8 @@ constexpr RuleDef kRules[] = {
      .lists = {337, 3},
      .condition = {.steps = {391, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 116},
-    // asset-group-sums.rules:117
+     .sourceLine = 111},
+    // asset-group-sums.rules:112
     {.name = "Euer_607825",
      .number = "607825",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607825",
@@ -5248,8 +5248,8 @@ constexpr RuleDef kRules[] = {
      .lists = {340, 3},
      .condition = {.steps = {394, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 117},
-    // asset-totals.rules:20
+     .sourceLine = 112},
+    // asset-totals.rules:14
     {.name = "Euer_607834",
      .number = "607834",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607834",
@@ -5263,8 +5263,8 @@ constexpr RuleDef kRules[] = {
      .lists = {343, 3},
      .condition = {.steps = {397, 3}, .groups = {0, 0}},
      .sourceFile = "asset-totals.rules",
-     .sourceLine = 20},
-    // asset-totals.rules:21
+     .sourceLine = 14},
+    // asset-totals.rules:15
     {.name = "Euer_607837",
      .number = "607837",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607837",
@@ -5278,8 +5278,8 @@ constexpr RuleDef kRules[] = {
      .lists = {346, 3},
      .condition = {.steps = {400, 3}, .groups = {0, 0}},
      .sourceFile = "asset-totals.rules",
-     .sourceLine = 21},
-    // asset-totals.rules:22
+     .sourceLine = 15},
+    // asset-totals.rules:16
     {.name = "Euer_607840",
      .number = "607840",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607840",
@@ -5294,8 +5294,8 @@ constexpr RuleDef kRules[] = {
      .lists = {349, 3},
      .condition = {.steps = {403, 3}, .groups = {0, 0}},
      .sourceFile = "asset-totals.rules",
-     .sourceLine = 22},
-    // asset-group-sums.rules:121
+     .sourceLine = 16},
+    // asset-group-sums.rules:116
     {.name = "Euer_607862",
      .number = "607862",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607862",
@@ -5310,8 +5310,8 @@ constexpr RuleDef kRules[] = {
      .lists = {352, 3},
      .condition = {.steps = {406, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 121},
-    // asset-group-sums.rules:122
+     .sourceLine = 116},
+    // asset-group-sums.rules:117
     {.name = "Euer_607864",
      .number = "607864",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607864",
@@ -5326,8 +5326,8 @@ constexpr RuleDef kRules[] = {
      .lists = {355, 3},
      .condition = {.steps = {409, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 122},
-    // asset-group-sums.rules:123
+     .sourceLine = 117},
+    // asset-group-sums.rules:118
     {.name = "Euer_607866",
      .number = "607866",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607866",
@@ -5341,8 +5341,8 @@ constexpr RuleDef kRules[] = {
      .lists = {358, 3},
      .condition = {.steps = {412, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 123},
-    // asset-group-sums.rules:124
+     .sourceLine = 118},
+    // asset-group-sums.rules:119
     {.name = "Euer_607868",
      .number = "607868",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607868",
@@ -5357,8 +5357,8 @@ constexpr RuleDef kRules[] = {
      .lists = {361, 3},
      .condition = {.steps = {415, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 124},
-    // asset-group-sums.rules:125
+     .sourceLine = 119},
+    // asset-group-sums.rules:120
     {.name = "Euer_607870",
      .number = "607870",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607870",
@@ -5372,8 +5372,8 @@ constexpr RuleDef kRules[] = {
      .lists = {364, 3},
      .condition = {.steps = {418, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 125},
-    // asset-group-sums.rules:126
+     .sourceLine = 120},
+    // asset-group-sums.rules:121
     {.name = "Euer_607872",
      .number = "607872",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_607872",
@@ -5388,7 +5388,7 @@ constexpr RuleDef kRules[] = {
      .lists = {367, 3},
      .condition = {.steps = {421, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
-     .sourceLine = 126},
+     .sourceLine = 121},
     // book-values-sum-level.rules:40
     {.name = "Euer_608006",
      .number = "608006",
