@@ -89,6 +89,10 @@ ZALDusoDaten& ZALDaten::getDusoDaten() { return dusoDaten_; }
 
 const ZALDusoDaten& ZALDaten::getDusoDaten() const { return dusoDaten_; }
 
+const ZALWerteMap& ZALDaten::getWerte() const { return werte_; }
+
+void ZALDaten::setWerte(ZALWerteMap werte) { werte_ = std::move(werte); }
+
 const std::string& ZALDaten::getNutzdatenHeaderVersion() const { return nutzdatenHeaderVersion_; }
 const std::string& ZALDaten::getEmpfaengerId() const { return empfaengerId_; }
 const std::string& ZALDaten::getEmpfaenger() const { return empfaenger_; }

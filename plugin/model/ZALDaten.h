@@ -71,6 +71,11 @@ public:
     ZALDusoDaten& getDusoDaten();
     const ZALDusoDaten& getDusoDaten() const;
 
+    // The field values themselves, in key order; and their replacement as a
+    // whole (the print preparation renumbers a copy of a block this way).
+    const ZALWerteMap& getWerte() const;
+    void setWerte(ZALWerteMap werte);
+
     const std::string& getNutzdatenHeaderVersion() const;
     const std::string& getEmpfaengerId() const;
     const std::string& getEmpfaenger() const;

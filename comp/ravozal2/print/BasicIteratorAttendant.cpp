@@ -1,0 +1,202 @@
+#include "comp/ravozal2/print/BasicIteratorAttendant.h"
+
+#include "comp/ravozal2/print/FieldFormatters.h"
+#include "comp/ravozal2/print/KeyTexts.h"
+#include "ravo/print2/PrintNames.h"
+#include "util/Convert.h"
+#include "util/Logger.h"
+#include "util/NumberText.h"
+
+namespace ravo::print2 {
+
+namespace {
+
+using util::loglevel::kDetail;
+using util::loglevel::kError;
+
+constexpr char kFirstFieldFlag[] = "setzeAbstandVorErstemFeld";
+constexpr char kSpacingVariable[] = "layout.pdf.zeilenabstand.erstesFeldImBlock";
+constexpr char kDefaultSpacing[] = "5";
+constexpr char kDusoMarkVariable[] = "k_duso_markierung";
+constexpr char kNoLocalStore[] = "Kein lokaler Gueltigkeitsbereich fuer Variablen verfuegbar - Abbruch";
+
+// The part of a field id after its last "/" (the whole id without one).
+std::string fieldNumberOf(const std::string& id) {
+    const auto slash = id.rfind('/');
+    return slash == std::string::npos ? id : id.substr(slash + 1);
+}
+
+}  // namespace
+
+bool BasicIteratorAttendant::getScopeVariables(FormatState* state, int scope,
+                                               BaseIntrusivePtr<FormatStateVariables>& out) {
+    if (state != nullptr && state->getVariables(scope, out) && out) return true;
+    util::writeLog(kError, "Kann auf den Variablenspeicher mit Gueltigkeitsbereich " + util::toText(scope) +
+                               " nicht zugreifen - wird ignoriert!");
+    return false;
+}
+
+bool BasicIteratorAttendant::findDataSetService(FormatState* state, BaseIntrusivePtr<DataSetServiceRaVoDataImpl>& out) {
+    const std::string& name = DataSetServiceRaVoDataImpl::getDataSetServiceName();
+    BaseIntrusivePtr<BaseObject> service;
+    if (state != nullptr && state->getService(name, service)) {
+        out = dynamicPointerCast<DataSetServiceRaVoDataImpl>(service);
+        if (out) return true;
+    }
+    util::writeLog(kError, "Kann Service " + name + " zum Zugriff auf RaVoData nicht auffinden - wird ignoriert");
+    return false;
+}
+
+std::string BasicIteratorAttendant::readVeranlagungszeitraum(FormatState* state) {
+    BaseIntrusivePtr<FormatStateVariables> local;
+    std::string year;
+    if (!getScopeVariables(state, SCOPE_LOCAL, local) || !local->getStringVariable("export.meta.veranlagungszeitraum", year)) {
+        year.clear();
+    }
+    return year;
+}
+
+void BasicIteratorAttendant::setFirstFieldFlag(FormatStateVariables& store) { store.setIntVariable(kFirstFieldFlag, 1); }
+
+void BasicIteratorAttendant::onBlockBegin(FormatState* state) {
+    BaseIntrusivePtr<FormatStateVariables> local;
+    if (state == nullptr || !state->getVariables(SCOPE_LOCAL, local) || !local) {
+        util::writeLog(kError, kNoLocalStore);
+        return;
+    }
+    setFirstFieldFlag(*local);
+}
+
+void BasicIteratorAttendant::onMziBegin(FormatState* state, FormatTemplateInstanceAbstract* /*instance*/, int mzi) {
+    BaseIntrusivePtr<FormatStateVariables> local;
+    if (!getScopeVariables(state, SCOPE_LOCAL, local)) return;
+    local->setStringVariable("mzibereich.aktuellerMZI", util::toText(mzi));
+    setFirstFieldFlag(*local);
+}
+
+void BasicIteratorAttendant::onUntersachbereichBegin(FormatState* state, FormatTemplateInstanceAbstract* /*instance*/,
+                                                     int usb) {
+    BaseIntrusivePtr<FormatStateVariables> local;
+    if (!getScopeVariables(state, SCOPE_LOCAL, local)) return;
+    local->setStringVariable("untersachbereich.aktuellerUSB", util::toText(usb));
+}
+
+void BasicIteratorAttendant::onVordruckBegin(FormatState* state, FormatTemplateInstanceAbstract* instance, int lfdNr) {
+    BaseIntrusivePtr<FormatStateVariables> local;
+    if (!getScopeVariables(state, SCOPE_LOCAL, local)) return;
+    local->setStringVariable("vordrucknr", util::toText(lfdNr));
+    const FormatTemplate* element = instance != nullptr ? instance->getTemplate() : nullptr;
+    local->setStringVariable("vordruck.name", element != nullptr ? element->getName() : std::string());
+}
+
+void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceAbstract* /*instance*/, DataField* field) {
+    BaseIntrusivePtr<FormatStateVariables> local;
+    if (state == nullptr || !state->getVariables(SCOPE_LOCAL, local) || !local) {
+        util::writeLog(kError, kNoLocalStore);
+        return;
+    }
+    if (field == nullptr) return;
+    const std::string& id = field->getId();
+    util::writeLog(kDetail, "Befuellung des Contexts mit Context-ID=" + util::toText(local->getContextId()) +
+                                "mit Werten aus Feld mit Kennung = " + id);
+
+    // Extra space before the first field of a block (or of a row of a multi-row group).
+    std::int32_t first = 0;
+    if (local->getIntVariable(kFirstFieldFlag, first) && first == 1) {
+        std::string spacing;
+        if (!local->getStringVariable(kSpacingVariable, spacing)) {
+            spacing = kDefaultSpacing;
+            util::writeLog(kDetail, std::string("Abstandswert nicht als Variable '") + kSpacingVariable +
+                                        "' in der Seitenbeschreibung definiert - ignoriere und benutze Default: " +
+                                        kDefaultSpacing);
+        }
+        local->setStringVariable("haru.platzDavor", spacing);
+        BaseIntrusivePtr<FormatStateVariables> enclosing;
+        if (state->getParentVariables(SCOPE_LOCAL, enclosing) && enclosing) enclosing->setIntVariable(kFirstFieldFlag, 0);
+    }
+
+    local->setStringVariable(getPrintOutput_VAR_FIELD_SBKEY(), "99");
+    if (field->hasSachbereich()) {
+        local->setStringVariable(getPrintOutput_VAR_FIELD_SB(), field->getSachbereich());
+        util::writeLog(kDetail, "\t" + getPrintOutput_VAR_FIELD_SB() + "\t:\t" + field->getSachbereich());
+    } else {
+        util::writeLog(kDetail, "Kein Sachbereich fuer Feld mit ID=" + id + " gesetzt");
+    }
+
+    std::string mark;
+    if (field->hasDusoMarkierung() && !local->getStringVariable(kDusoMarkVariable, mark)) {
+        mark.clear();
+        util::writeLog(kError, std::string("Keine Definition fuer \"") + kDusoMarkVariable + "\" gefunden");
+    }
+    local->setStringVariable(getPrintOutput_VAR_FIELD_DUSOMARKIERUNG(), mark);
+
+    std::string formatted;
+    std::string kennzahlText;
+    formatFieldValue(state, BaseIntrusivePtr<DataField>(field), formatted, &kennzahlText);
+    local->setStringVariable(getPrintOutput_VAR_FIELD_VALUE(), formatted);
+
+    if (field->hasKennzahl()) {
+        local->setStringVariable(getPrintOutput_VAR_FIELD_KZ(), field->getKennzahl());
+        util::writeLog(kDetail, "\t" + getPrintOutput_VAR_FIELD_KZ() + "\t:\t" + field->getKennzahl());
+        local->setStringVariable(getPrintOutput_VAR_FIELD_KZVALUE(), kennzahlText);
+    } else {
+        util::writeLog(kDetail, "Keine Kennzahl fuer Feld mit ID=" + id + " gesetzt");
+    }
+}
+
+void BasicIteratorAttendant::formatFieldValue(FormatState* state, BaseIntrusivePtr<DataField> field,
+                                              std::string& formatted, std::string* kennzahlWert) {
+    using businesslogic::formatter::FieldContext;
+    using businesslogic::formatter::FormatterRegistry;
+    if (!field) {
+        formatted.clear();
+        return;
+    }
+    const auto& formatter = FormatterRegistry::instance().getFormatter(field->getFormatName());
+    FieldContext context;
+    context.dataField = field.get();
+    context.formatState = state;
+    context.setVeranlagungszeitraum(readVeranlagungszeitraum(state));
+    BaseIntrusivePtr<DataSetServiceRaVoDataImpl> service;
+    if (findDataSetService(state, service)) {
+        context.printDaten = service->getPrintDaten();
+    } else {
+        util::writeLog(kError, "DataSetService nicht gefunden - wird ignoriert");
+    }
+    formatted = formatter.format(context, kennzahlWert);
+}
+
+std::string BasicIteratorAttendant::getRechtsformText(BaseIntrusivePtr<DataField> field) {
+    const std::string value = field ? field->getValue() : std::string();
+    if (!util::isIntegerText(value)) return keytexts::kSchluesselUnbekannt;
+    return keytexts::rechtsformText(util::parseIntOrDefault(value, 0));
+}
+
+std::string BasicIteratorAttendant::getReligionText(FormatState* state, BaseIntrusivePtr<DataField> field,
+                                                    int veranlagungsjahr) {
+    BaseIntrusivePtr<DataSetServiceRaVoDataImpl> service;
+    if (!findDataSetService(state, service)) return std::string();
+    const std::string key = field ? field->getValue() : std::string();
+    const std::string number = fieldNumberOf(field ? field->getId() : std::string());
+    util::writeLog(kDetail, "Veranlagerungszeitraum fuer Religion: " + util::toText(veranlagungsjahr));
+    const std::string companion = keytexts::freeReligionFieldNumber(number);
+    util::writeLog(kDetail, "Religionskey wird ersetzt");
+    if (key == "10") {
+        util::writeLog(kDetail, "freieReligionField gelesen.");
+        BaseIntrusivePtr<DataField> freeText;
+        if (!companion.empty() && service->findDataField(companion, freeText) && freeText) return freeText->getValue();
+        return veranlagungsjahr >= 2012 ? "Sonstige" : "sonstige";
+    }
+    return keytexts::religionText(key, veranlagungsjahr);
+}
+
+void ErklIteratorAttendant::onFieldEnd(FormatState* state, FormatTemplateInstanceAbstract* /*instance*/,
+                                       DataField* field) {
+    if (field == nullptr || !field->hasSachbereich()) return;
+    BaseIntrusivePtr<FormatStateVariables> globals;
+    if (!getScopeVariables(state, SCOPE_GLOBAL, globals)) return;
+    globals->setStringVariable(getContext_KEY_LETZTER_SB(), field->getSachbereich());
+    util::writeLog(kDetail, "Setze >" + getContext_KEY_LETZTER_SB() + "< auf >" + field->getSachbereich() + "<");
+}
+
+}  // namespace ravo::print2

@@ -1,0 +1,14 @@
+#pragma once
+
+// True for a field with a Kennzahl that begins a new Sachbereich.
+
+#include "comp/ravozal2/print/expressions/Basic_Bedingung.h"
+
+namespace ravo::print2 {
+
+class Bedingung_hatKennzahl_istSachbereichswechsel : public Basic_Bedingung {
+public:
+    [[nodiscard]] bool evaluate(FormatState* state) override;
+};
+
+}  // namespace ravo::print2

@@ -1,0 +1,17 @@
+#include "comp/ravozal2/print/expressions/Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel.h"
+
+#include "comp/ravozal2/print/PrintExceptions.h"
+#include "ravo/print2/PrintNames.h"
+#include "util/Logger.h"
+
+namespace ravo::print2 {
+
+bool Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel::evaluate(FormatState* state) {
+    BaseIntrusivePtr<DataSetServiceRaVoDataImpl> service;
+    if (!getDataSetService(state, service)) return false;
+    const BaseIntrusivePtr<DataField> field =
+        requireDataItem(*service, "Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel", __LINE__);
+    return hatMzi1(field) && istSachbereichswechsel(state) && hatUsb(field, state);
+}
+
+}  // namespace ravo::print2

@@ -1,0 +1,26 @@
+#pragma once
+
+// The fixation class the print template names: it sets the module's name and
+// version for the program-version line, runs the declaration fixation and
+// exports the preparer's fields (Mitwirkung) of the EÜR main form.
+
+#include <list>
+#include <string>
+
+#include "ravo/print2/FormatFixationExternalClass.h"
+#include "ravo/print2/FormatState.h"
+#include "ravo/print2/SimplyTypedMap.h"
+
+namespace ravo::euer {
+
+class EUERVorbereitung : public print2::FormatFixationExternalClass {
+public:
+    // The module's name as the program-version line shows it.
+    static constexpr const char* kPluginName = "ravo_euer2016";
+
+    void evaluate(print2::FormatState* state, std::list<std::string> exportVariableNames,
+                  print2::SimplyTypedMap* classVariables, print2::SimplyTypedMap* exportVariables) override;
+    void evaluateAfterLayout(print2::FormatState* state) override;
+};
+
+}  // namespace ravo::euer
