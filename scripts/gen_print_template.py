@@ -1,33 +1,31 @@
 #!/usr/bin/env python3
-"""Generates the print template 2016_77.xml from a field list and the
-hand-written skeleton.
+"""Generates the print template 2016_77.xml from the field table of the data
+type and the hand-written skeleton.
 
-The field list is a tab-separated file, one field per line, '#' starts a
-comment line. Columns:
+Every field of the printed forms (EUER, AVEUER, SZE, SE, AVSE, ER) is taken
+from the readable source of the field table (rules-generated/tables/source/,
+read with scripts/gen_field_table.py): its path, form line, maximum row,
+Sachbereich and Kennzahl, and its format. The containers of the fields become
+the blocks; within a block the fields follow their form lines. Consecutive
+repeated fields of one container and one form line form one multi-row group.
+The forms SE, AVSE and ER are printed once per participant (sub-area).
 
-    pfad    the field's path, e.g. /EUER/AnlEÜR801/6000101 (form, containers, field)
-    zeile   the line number on the paper form (may be empty)
-    max     1, or the number of rows of a repeated field (99)
-    sb      the Sachbereich (may be empty)
-    kz      the Kennzahl (may be empty)
-    typ     the format label of the field table (N1..N5, T1..T15, D1, D2, J1,
-            J2, Y1, V1..V3, E1..E4)
-    text    the label (may be empty: then the form line, Kennzahl and field
-            number make the label)
+The labels come from a label list (tab-separated: field path, label; '#'
+starts a comment line); a field it does not name is labelled with its form
+line, Kennzahl and field number. The output has CRLF line ends.
 
-Fields keep the order of the list. Consecutive repeated fields of one
-container form one multi-row group. The forms SE, AVSE and ER are printed
-once per participant (sub-area). The output has CRLF line ends.
-
-Usage: gen_print_template.py [FIELDS SKELETON] OUTPUT
-FIELDS and SKELETON default to comp/ravozal2/print/template/felder.tsv and
+Usage: gen_print_template.py [LABELS SKELETON] OUTPUT
+LABELS and SKELETON default to comp/ravozal2/print/template/felder.tsv and
 2016_77.xml.in beside it; the committed output is 2016_77.xml there.
 """
 
 import os
-
+import re
 import sys
 from xml.sax.saxutils import quoteattr, escape
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_field_table  # noqa: E402  (the reader of the field table's source)
 
 FORM_ORDER = ["Vorsatzdat", "EUER", "AVEUER", "SZE", "SE", "AVSE", "ER"]
 SUB_AREA_FORMS = {"SE", "AVSE", "ER"}
@@ -87,27 +85,57 @@ def label(field):
     return ", ".join(parts)
 
 
-def read_fields(path):
-    fields = []
+def read_labels(path, known):
+    """The labels of the label list by field path; every path must be a field of the table."""
+    labels = {}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.rstrip("\r\n")
             if not line.strip() or line.startswith("#"):
                 continue
             cols = line.split("\t")
-            if len(cols) < 6:
-                sys.exit(f"{path}:{number}: expected at least 6 tab-separated columns")
-            cols += [""] * (7 - len(cols))
-            pfad, zeile, maxrows, sb, kz, typ, text = [c.strip() for c in cols[:7]]
-            if not pfad.startswith("/") or pfad.count("/") < 3:
-                sys.exit(f"{path}:{number}: path must be /Form/Container.../Field: {pfad}")
-            if not maxrows.isdigit() or int(maxrows) < 1:
-                sys.exit(f"{path}:{number}: max must be a positive number: {maxrows}")
-            form = pfad.split("/")[1]
-            if form not in FORM_ORDER:
-                sys.exit(f"{path}:{number}: unknown form {form}")
-            fields.append(dict(pfad=pfad, zeile=zeile, max=int(maxrows), sb=sb, kz=kz, typ=typ, text=text))
-    return fields
+            if len(cols) != 2 or not cols[1].strip():
+                sys.exit(f"{path}:{number}: expected a path and a label, separated by one tab")
+            pfad, text = cols[0].strip(), cols[1].strip()
+            if pfad not in known:
+                sys.exit(f"{path}:{number}: {pfad} is no field of the printed forms in the field table")
+            if pfad in labels:
+                sys.exit(f"{path}:{number}: {pfad} has a label already")
+            labels[pfad] = text
+    return labels
+
+
+def line_key(form_line):
+    """Form lines in the order of the paper form: 82 before 82a before 83; fields without a line last."""
+    m = re.fullmatch(r"(\d+)(.*)", form_line)
+    return (1, 0, "") if not m else (0, int(m.group(1)), m.group(2))
+
+
+def read_fields(labels_path):
+    """The fields of the printed forms from the field table, per container in form-line order."""
+    try:
+        _, _, _, _, table = gen_field_table.load()
+    except gen_field_table.SourceError as e:
+        sys.exit(f"gen_print_template.py: {e}")
+    fields = []
+    for f in table:
+        form = f["path"].split("/")[1]
+        if form not in FORM_ORDER or form == "Vorsatzdat":
+            continue
+        sb, kz = f["position"] if f["position"] is not None else ("", "")
+        fields.append(dict(pfad=f["path"], container=f["container"], zeile=f["form_line"], max=f["max_row"],
+                           sb=sb, kz=kz, typ=f["format"]["label"], kind=f["format"]["kind"],
+                           values=f["format"].get("values", []), text="", number=f["number"]))
+    labels = read_labels(labels_path, {f["pfad"] for f in fields})
+    for f in fields:
+        f["text"] = labels.get(f["pfad"], "")
+    by_container = {}
+    for f in fields:
+        by_container.setdefault(f["container"], []).append(f)
+    ordered = []
+    for container in dict.fromkeys(f["container"] for f in fields):
+        ordered += sorted(by_container[container], key=lambda f: (line_key(f["zeile"]), f["number"]))
+    return ordered
 
 
 class Block:
@@ -135,7 +163,7 @@ def build_forms(fields):
             node = node.child(path, segment)
         last = node.items[-1] if node.items else None
         if f["max"] > 1:
-            if last and last[0] == "mzi" and last[1][-1]["max"] == f["max"]:
+            if last and last[0] == "mzi" and last[1][-1]["max"] == f["max"] and last[1][-1]["zeile"] == f["zeile"]:
                 last[1].append(f)
             else:
                 node.items.append(("mzi", [f]))
@@ -153,12 +181,10 @@ class Writer:
 
     def feld(self, depth, f):
         attrs = [("id", f["pfad"]), ("vorlageRef", column_layout(f)), ("zeilennummer", f["zeile"])]
-        if f["typ"].startswith("E"):
+        if f["kind"] == "Enumeration":
             attrs.append(("oberflaechenwertDrucken", "ja"))
-        if f["typ"] in ("J2", "Y1"):
-            attrs.append(("jaWert", "1"))
-        if f["typ"] == "J1":
-            attrs.append(("jaWert", "X"))
+        if f["kind"] in ("Ja", "JaNein"):
+            attrs.append(("jaWert", f["values"][0]))
         text = " ".join(f"{k}={quoteattr(v)}" for k, v in attrs)
         self.emit(depth, f"<feld {text}>")
         self.emit(depth + 1, f'<textvariable varname="feldtext">{escape(label(f))}</textvariable>')
@@ -304,8 +330,8 @@ def column_layouts():
     return ["    " + l for l in lines]
 
 
-def generate(fields_path, skeleton_path):
-    fields = read_fields(fields_path)
+def generate(labels_path, skeleton_path):
+    fields = read_fields(labels_path)
     with open(skeleton_path, encoding="utf-8") as f:
         skeleton = f.read().replace("\r\n", "\n")
     text_out = skeleton.replace("@LAUFDATEN@", "\n".join(laufdaten(fields)))

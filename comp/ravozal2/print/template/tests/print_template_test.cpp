@@ -77,7 +77,11 @@ TEST(PrintTemplate, VocabularyOfLayoutsOutputsAndVariables) {
     EXPECT_EQ(std::count(exports[0].begin(), exports[0].end(), ','), 12);
     const auto globalsBegin = text.find("<globalevariablen>");
     const auto globalsEnd = text.find("</globalevariablen>");
-    EXPECT_EQ(all(text.substr(globalsBegin, globalsEnd - globalsBegin), R"~(<variable varname="([^"]+)")~").size(), 25U);
+    // The 25 global variables of the print, and the print texts of yes/no values.
+    const auto globals = all(text.substr(globalsBegin, globalsEnd - globalsBegin), R"~(<variable varname="([^"]+)")~");
+    EXPECT_EQ(globals.size(), 27U);
+    EXPECT_EQ(std::vector<std::string>(globals.end() - 2, globals.end()),
+              (std::vector<std::string>{"k_true_drucktext", "k_false_drucktext"}));
     EXPECT_NE(text.find(R"~(varstringwert="${export.meta.veranlagungszeitraum} Seite \${haru.seitennummer} von \${haru.seitengesamt}")~"),
               std::string::npos);
 
