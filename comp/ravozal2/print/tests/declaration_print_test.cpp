@@ -1,0 +1,206 @@
+// The bundled example declarations printed through the host's print engine
+// with the embedded template and the module's print classes, read back with
+// pdftotext.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PrintTestSupport.h"
+#include "comp/ravozal2/print/PrintOperation.h"
+#include "host/print2/tests/PrintTestSupport.h"
+#include "io/ErklaerungssteuerReader.h"
+#include "ravo/host/HostObjects.h"
+#include "ravo/print2/HaruPdfCreator.h"
+
+using namespace print_test;
+using printtest::lineWith;
+using printtest::pdfPages;
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::string exampleText(const std::string& name) {
+    const char* root = std::getenv("RAVO_TEST_DATA");
+    return fileText(std::string(root != nullptr ? root : ".") + "/examples/" + name);
+}
+
+struct Example {
+    std::string file;
+    std::uint32_t mode;  // 0 fields by number, 1 fields by form
+};
+
+const Example kEinzelunternehmen{"euer2016_einzelunternehmen.xml", 0};
+const Example kPersonengesellschaft{"euer2016_personengesellschaft.xml", 1};
+
+class ExamplePrint : public model_test::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        directory = ::testing::TempDir() + "euer2016_print_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ::mkdir(directory.c_str(), 0700);
+        settings.pattern = directory + "/euer2016.pdf";
+    }
+    void TearDown() override {
+        for (const auto& file : files) std::remove(file.c_str());
+        ::rmdir(directory.c_str());
+        HostFixture::TearDown();
+    }
+    // Reads the examples into the request's block list.
+    void read(const std::vector<Example>& examples) {
+        auto list = std::make_unique<ravo::zal2::ZALNutzdatenListe>();
+        for (const Example& example : examples) {
+            auto block = std::make_unique<ZALErklDaten>();
+            ravo::zal2::ErklaerungssteuerReader reader(nullptr);
+            ASSERT_EQ(reader.readErklXmlDaten(*block, example.mode, exampleText(example.file), &tableMetadata()), 0U)
+                << example.file << ": " << reader.getErrorText();
+            list->add(std::move(block));
+        }
+        request.nutzdaten = std::move(list);
+    }
+    // Prints the request; the pages of each file written.
+    std::vector<std::vector<std::string>> print() {
+        ravo::print2::HaruPdfCreator creator;
+        EXPECT_EQ(ravo::zal2::printRequest(&context, &request, &settings, &converter, &creator, {}, &validator), 0U)
+            << creator.lastError();
+        files = creator.writtenFiles();
+        std::vector<std::vector<std::string>> documents;
+        for (const auto& file : files) documents.push_back(pdfPages(fileText(file)));
+        return documents;
+    }
+    static std::string joined(const std::vector<std::string>& pages) {
+        std::string all;
+        for (const auto& page : pages) all += page;
+        return all;
+    }
+
+    std::string directory;
+    ravo::host::HostContext context;
+    ravo::host::Request request{""};
+    PrintSettings settings;
+    TaxNumberConverter converter;
+    MetaValidator validator{&tableMetadata()};
+    std::vector<std::string> files;
+};
+
+TEST_F(ExamplePrint, SoleTraderLivePrint) {
+    read({kEinzelunternehmen});
+    const auto documents = print();
+    ASSERT_EQ(files, std::vector<std::string>{directory + "/euer2016.pdf"});
+    const auto& pages = documents.at(0);
+    ASSERT_GE(pages.size(), 2U);
+    const std::string all = joined(pages);
+    {
+        // Left beside the test for a person to open.
+        std::ofstream copy("euer2016_einzelunternehmen.pdf", std::ios::binary);
+        copy << fileText(files[0]);
+    }
+
+    // Header of every page: taxpayer's name, tax number in print form, period and page.
+    const std::string total = std::to_string(pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_NE(pages[p].find("Müller Jürgen"), std::string::npos) << p;
+        EXPECT_NE(pages[p].find("Steuernummer 198/123/45678"), std::string::npos) << p;
+        EXPECT_NE(pages[p].find("2016 Seite " + std::to_string(p + 1) + " von " + total), std::string::npos) << p;
+    }
+    EXPECT_NE(pages[0].find("Finanzamt Musterstadt-Nord"), std::string::npos);
+    EXPECT_NE(pages[0].find("Zur Vorlage beim Finanzamt"), std::string::npos);
+    EXPECT_EQ(all.find("Vorschau"), std::string::npos);
+    EXPECT_EQ(all.find("Testfall"), std::string::npos);
+
+    // Values at their form lines, formatted: money, dates, yes/no, legal form, tax number.
+    EXPECT_NE(lineWith(all, {"14", "Umsatzsteuerpflichtige Betriebseinnahmen", "112", "42.500,00"}), "") << all;
+    EXPECT_NE(lineWith(all, {"16", "Vereinnahmte Umsatzsteuer", "140", "8.075,00"}), "");
+    EXPECT_NE(lineWith(all, {"37", "Aufwendungen für Telekommunikation", "150", "890,12"}), "");
+    EXPECT_NE(lineWith(all, {"4", "Beginn des Wirtschaftsjahres", "131", "01.01.2016"}), "");
+    EXPECT_NE(lineWith(all, {"9", "Veräußerung oder Aufgabe des Betriebs", "Ja"}), "");
+    EXPECT_NE(lineWith(all, {"10", "Grundstücke oder grundstücksgleiche Rechte", "Nein"}), "");
+    EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Angehörige(r) der freien Berufe"}), "");
+    EXPECT_NE(all.find("198/123/45678"), std::string::npos);
+    EXPECT_LT(all.find("Rücklage für Ersatzbeschaffung"), all.find("Rücklage für den Kauf eines Büros"));
+    EXPECT_NE(all.find("Grundstück Lindenweg"), std::string::npos);
+    // Footer: copyright and program version, signature block on the last page.
+    EXPECT_NE(all.find("(C) Probeprogramm 2017 gedruckt mit RaVo-Print 1.0.0/ravo_euer2016 43.2.4"), std::string::npos);
+    EXPECT_NE(pages.back().find("Datum, Unterschrift(en)"), std::string::npos);
+    EXPECT_NE(pages.back().find("Steuerbüro Weiß"), std::string::npos);
+    EXPECT_EQ(pages.front().find("Datum, Unterschrift(en)"), std::string::npos);
+}
+
+TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
+    read({kPersonengesellschaft});
+    const auto documents = print();
+    const std::string all = joined(documents.at(0));
+    EXPECT_NE(all.find("Öztürk & Weiß GbR"), std::string::npos);
+    EXPECT_NE(all.find("Steuernummer 166/987/65432"), std::string::npos);
+    EXPECT_NE(all.find("Finanzamt Probstadt Außenstelle Süd"), std::string::npos);
+    EXPECT_NE(all.find("Telenummer: 0211 123456"), std::string::npos);
+    EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Gesellschaft des bürgerlichen"}), "");
+    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 1"), std::string::npos);
+    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 2"), std::string::npos);
+    EXPECT_NE(all.find("Anlage ER, Beteiligte(r) 2"), std::string::npos);
+    EXPECT_EQ(all.find("Anlage ER, Beteiligte(r) 1"), std::string::npos);
+    EXPECT_NE(lineWith(all, {"4", "Name der/des Beteiligten", "010", "Anna Öztürk"}), "");
+    // The participant's tax number in print form; its Kennzahl box keeps the stored form.
+    EXPECT_NE(lineWith(all, {"5", "Steuernummer der/des Beteiligten", "012", "166/123/45679"}), "");
+    EXPECT_NE(all.find("2166012345679"), std::string::npos);
+    EXPECT_NE(lineWith(all, {"7", "Vergütungen", "200", "18.000,00"}), "");
+    EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der Mehrbeträge", "810", "3.000,00"}), "");
+}
+
+TEST_F(ExamplePrint, PreviewOfATestCase) {
+    read({kEinzelunternehmen});
+    settings.preview = true;
+    settings.record.testMark = "700000004";
+    const auto documents = print();
+    const auto& pages = documents.at(0);
+    const std::string all = joined(pages);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_NE(pages[p].find("*** Testfall ***"), std::string::npos) << p;
+        EXPECT_NE(pages[p].find("-- Vorschau - Vorschau - Vorschau --"), std::string::npos) << p;
+    }
+    // The footer of a preview carries the notice in place of the copyright.
+    EXPECT_NE(all.find("-- Vorschau - Vorschau - Vorschau -- gedruckt mit RaVo-Print"), std::string::npos);
+    EXPECT_EQ(all.find("Zur Vorlage beim Finanzamt"), std::string::npos);
+    EXPECT_EQ(all.find("(C) Probeprogramm 2017"), std::string::npos);
+}
+
+TEST_F(ExamplePrint, SignedCaseIsTheTaxpayersCopy) {
+    read({kEinzelunternehmen});
+    settings.record.signedFlag = true;
+    settings.record.transmissionTime = "20170315093000";
+    const auto documents = print();
+    const auto& pages = documents.at(0);
+    EXPECT_NE(pages[0].find("Für Ihre Unterlagen"), std::string::npos);
+    EXPECT_NE(pages[0].find("am 15.03.2017 um 09:30:00 Uhr"), std::string::npos);
+    EXPECT_NE(pages.back().find("Hinweis bei Authentifizierung"), std::string::npos);
+    EXPECT_EQ(joined(pages).find("Datum, Unterschrift(en)"), std::string::npos);
+}
+
+TEST_F(ExamplePrint, OneFilePerDataBlockNamedByTicket) {
+    read({kEinzelunternehmen, kPersonengesellschaft});
+    const auto documents = print();
+    ASSERT_EQ(files, (std::vector<std::string>{directory + "/euer2016_EUER-2016-0001.pdf",
+                                               directory + "/euer2016_EUER-2016-0002.pdf"}));
+    EXPECT_NE(joined(documents[0]).find("Müller Jürgen"), std::string::npos);
+    EXPECT_EQ(joined(documents[0]).find("Öztürk"), std::string::npos);
+    EXPECT_NE(joined(documents[1]).find("Anna Öztürk"), std::string::npos);
+}
+
+}  // namespace
