@@ -93,7 +93,8 @@ public:
     mutable std::vector<std::string> asked;
 
     // --- the interface
-    void setLegalCodePointRanges(const std::uint32_t* begin, const std::uint32_t* end) override {
+    void setLegalCodePointRanges(const kavrelrules_54_0::GeneratedCodePointRange* begin,
+                                 const kavrelrules_54_0::GeneratedCodePointRange* end) override {
         ranges_ = {begin, end};
     }
     void setLegalSequences(std::set<std::string>&& sequences) override { sequences_ = std::move(sequences); }

@@ -23,7 +23,7 @@ class ValidationLogger;
 class FormalCheckContext {
 public:
     FormalCheckContext(std::string wert, const IIdentifier& identifier, IErgebnis* ergebnis, bool suppressed,
-                       const DarstellungsOptionen* options, IDefdatenSteuernummer* referenceData,
+                       const DarstellungsOptionen* options, const IDefdatenSteuernummer* referenceData,
                        ValidationLogger* logger, IDaten* daten);
 
     FormalCheckContext(const FormalCheckContext&) = default;
@@ -41,7 +41,7 @@ public:
     // stays as it would be otherwise.
     bool isReportSuppressed() const noexcept { return suppressed_; }
     const DarstellungsOptionen* getDarstellungsOptionen() const noexcept { return options_; }
-    IDefdatenSteuernummer* getDefdatenSteuernummer() const noexcept { return referenceData_; }
+    const IDefdatenSteuernummer* getDefdatenSteuernummer() const noexcept { return referenceData_; }
     ValidationLogger* getLogger() const noexcept { return logger_; }
     // The data, used to format a field path.
     IDaten* getDaten() const noexcept { return daten_; }
@@ -55,7 +55,7 @@ private:
     IErgebnis* ergebnis_;
     bool suppressed_;
     const DarstellungsOptionen* options_;
-    IDefdatenSteuernummer* referenceData_;
+    const IDefdatenSteuernummer* referenceData_;
     ValidationLogger* logger_;
     IDaten* daten_;
 };

@@ -17,6 +17,7 @@
 
 namespace kavrelrules_54_0 {
 
+class DarstellungsInformation;
 class DarstellungsOptionen;
 class FormalCheckContext;
 class IDefdatenSteuernummer;
@@ -50,8 +51,11 @@ public:
     // yields the empty value (this body answers the empty value for every
     // key). Never throws; the reference stays valid as long as the format.
     virtual const boost::any& getWert(const std::string& key) const;
-    // A pattern text.
-    virtual std::string getMuster() const = 0;
+    // A sample text of the expected form, for messages that show what a value
+    // should look like; it may depend on the data type's default decimal
+    // separator and the caller's display information. Empty for the formats
+    // that have no sample.
+    virtual std::string getMuster(const IMetaDataValidierung& metadata, const DarstellungsInformation& info) const = 0;
     // The format type code (FormatTypCode; 1 for every string kind).
     virtual std::int32_t getTypCode() const = 0;
     // forOutput true: the stored value turned into its display form under the
@@ -59,7 +63,7 @@ public:
     // reference data serve the predefined types only. This body returns the
     // value unchanged.
     virtual std::string convertForOutput(const std::string& value, const DarstellungsOptionen* options, bool forOutput,
-                                         IDefdatenSteuernummer* referenceData) const;
+                                         const IDefdatenSteuernummer* referenceData) const;
     // -1 when a orders before b in this format, 0 when equal, 1 when after.
     virtual std::int32_t compare(const std::string& a, const std::string& b) const = 0;
 

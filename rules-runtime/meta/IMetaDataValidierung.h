@@ -14,6 +14,8 @@
 // The order of the virtual operations is fixed: an implementation overrides
 // them in the order they are declared here.
 
+#include "rules-runtime/meta/GeneratedTables.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -29,17 +31,17 @@ namespace kavrelrules_54_0 {
 class IFormatDefinition;
 class IMetaFeld;
 
-// The permitted code points: begin and end of an array of unsigned 32-bit
-// code points holding an even number of entries, the pairs (first, last) of
-// inclusive ranges, ascending and not overlapping. Both null until set.
-using LegalCodePointRanges = std::pair<const std::uint32_t*, const std::uint32_t*>;
+// The permitted code points: begin and end of an array of inclusive ranges
+// (first, last), ascending and not overlapping, in the record layout in which
+// the generated code of a data type hands them over. Both null until set.
+using LegalCodePointRanges = std::pair<const GeneratedCodePointRange*, const GeneratedCodePointRange*>;
 
 class IMetaDataValidierung {
 public:
     virtual ~IMetaDataValidierung();
 
     // Stores both pointers; the array is not copied and must outlive the object.
-    virtual void setLegalCodePointRanges(const std::uint32_t* begin, const std::uint32_t* end) = 0;
+    virtual void setLegalCodePointRanges(const GeneratedCodePointRange* begin, const GeneratedCodePointRange* end) = 0;
     // Replaces the stored set of additionally permitted character sequences.
     virtual void setLegalSequences(std::set<std::string>&& sequences) = 0;
     // The stored (begin, end) pair.

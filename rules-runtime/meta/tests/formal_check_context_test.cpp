@@ -128,7 +128,10 @@ public:
     const boost::any& getWert(const std::string& key) const override {
         return key == "Feldtyp" ? feldtyp_ : IFormatDefinition::getWert(key);
     }
-    std::string getMuster() const override { return {}; }
+    std::string getMuster(const kavrelrules_54_0::IMetaDataValidierung&,
+                          const kavrelrules_54_0::DarstellungsInformation&) const override {
+        return {};
+    }
     std::int32_t getTypCode() const override { return FORMAT_TYP_STRING; }
     std::int32_t compare(const std::string& a, const std::string& b) const override { return a.compare(b); }
 
