@@ -1,0 +1,309 @@
+#include "rules-runtime/formats/FormatDefinitionZahl.h"
+
+#include <algorithm>
+
+#include "rules-runtime/meta/DarstellungsOptionen.h"
+#include "rules-runtime/meta/FormalCheckContext.h"
+#include "rules-runtime/meta/IMetaDataValidierung.h"
+#include "rules-runtime/meta/MetaKeys.h"
+#include "rules-runtime/values/DecimalText.h"
+#include "rules-runtime/values/RationalNumber.h"
+#include "rules-runtime/values/TextHelpers.h"
+#include "rules-runtime/values/ZALRationalNumber.h"
+
+namespace kavrelrules_54_0 {
+
+namespace {
+
+constexpr std::int32_t kStelligkeitZuLang = 6;
+constexpr std::size_t kMaxDigits = 15;
+
+// The separator text of index 0 (".", as a pattern) or 1 (",").
+std::string separatorPattern(int index) { return DarstellungsOptionen::trennerMuster(index); }
+
+int separatorIndex(char separator) { return separator == ',' ? 1 : 0; }
+
+const Regex& plusPattern(char separator) {
+    static const Regex comma("[+][0-9]+(,[0-9]+)?");
+    static const Regex point("[+][0-9]+(\\.[0-9]+)?");
+    return separator == ',' ? comma : point;
+}
+
+const Regex& numberPattern(char separator) {
+    static const Regex comma("[-]?[0-9]+(,[0-9]+)?");
+    static const Regex point("[-]?[0-9]+(\\.[0-9]+)?");
+    return separator == ',' ? comma : point;
+}
+
+bool matchesWhole(const Regex& regex, const std::string& text) {
+    RegexMatcher matcher(regex, text);
+    return matcher.matchesWhole();
+}
+
+bool matchesWhole(const std::optional<Regex>& regex, const std::string& text) {
+    return regex.has_value() && matchesWhole(*regex, text);
+}
+
+bool isZero(const RationalNumber& n) { return n == ZERO_RATIONAL(); }
+
+std::unique_ptr<const RationalNumber> parsedOrNull(const std::string& text) {
+    if (text.empty()) return nullptr;
+    return std::make_unique<const RationalNumber>(parseDecimal(text));
+}
+
+std::string textOf(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+char separatorOf(const FormalCheckContext& context, const IMetaDataValidierung* metadata) {
+    if (const DarstellungsOptionen* options = context.getDarstellungsOptionen()) return options->getDezimalTrenner();
+    return metadata != nullptr ? metadata->getDezimaltrenner() : ',';
+}
+
+}  // namespace
+
+FormatDefinitionZahl::FormatDefinitionZahl(const ZahlFormatBeschreibung& record)
+    : typeName_(std::string(record.moneyAmount == 0   ? "Zahl"
+                            : record.decimalPlaces == 0 ? "GeldBetragOhneCent"
+                                                        : "GeldBetragMitCent")),
+      digitsBeforePoint_(record.digitsBeforePoint),
+      decimalPlaces_(record.decimalPlaces),
+      decimalPlacesMax_(record.decimalPlacesMax),
+      checkedMinLength_(record.checkedMinLength),
+      checkedMaxLength_(record.checkedMaxLength),
+      negativeAllowed_(record.negativeAllowed),
+      zeroAllowed_(record.zeroAllowed),
+      leadingZerosAllowed_(record.leadingZerosAllowed),
+      plainNumber_(record.moneyAmount == 0 ? 1u : 0u),
+      nachkommastellen_(record.decimalPlaces == -1 ? 0 : record.decimalPlaces),
+      minLaenge_(record.minLaenge),
+      maxLaenge_(record.maxLaenge),
+      minValueText_(textOf(record.minValue)),
+      maxValueText_(textOf(record.maxValue)) {
+    const std::int32_t m = decimalPlacesMax_;
+    if (decimalPlaces_ > 0 && (m == decimalPlaces_ || m == -1)) {
+        for (int i = 0; i < 2; ++i) {
+            fixedDecimals_[i].emplace("[-]?[0-9]+" + separatorPattern(i) + "[0-9]{" + std::to_string(decimalPlaces_) +
+                                      "}");
+        }
+        zeros_.assign(static_cast<std::size_t>(decimalPlaces_), '0');
+    }
+    if (m > 0) {
+        if (decimalPlaces_ == 0 || decimalPlaces_ == -1) {
+            decimalPlaces_ = 0;
+            for (int i = 0; i < 2; ++i) {
+                optionalDecimals_[i].emplace("[-]?[0-9]+(" + separatorPattern(i) + "[0-9]{0," + std::to_string(m) +
+                                             "})?");
+            }
+        }
+        if (decimalPlaces_ > 0) {
+            for (int i = 0; i < 2; ++i) {
+                decimalRange_[i].emplace("[-]?[0-9]+" + separatorPattern(i) + "[0-9]{" +
+                                         std::to_string(decimalPlaces_) + "," + std::to_string(m) + "}");
+            }
+        }
+    }
+    if (digitsBeforePoint_ > 0) integerPart_.emplace("[-]?[0-9]{1," + std::to_string(digitsBeforePoint_) + "}");
+    minValue_ = parsedOrNull(minValueText_);
+    maxValue_ = parsedOrNull(maxValueText_);
+}
+
+FormatDefinitionZahl::~FormatDefinitionZahl() = default;
+
+std::int32_t FormatDefinitionZahl::formRuleId() const {
+    const std::int32_t d = decimalPlaces_;
+    const std::int32_t m = decimalPlacesMax_;
+    if (d == 0 && (m == 0 || m == -1)) return 1;
+    if (m > 0 && m != d) return 4;
+    if (d < 1 || (m != d && m != -1)) return 5;
+    return negativeAllowed_ != 0 ? 3 : 2;
+}
+
+std::int32_t FormatDefinitionZahl::messageId(Kind kind) const {
+    const bool signedNumber = negativeAllowed_ != 0;
+    const auto pick = [signedNumber](std::int32_t plain, std::int32_t withSign) {
+        return signedNumber ? withSign : plain;
+    };
+    if (plainNumber_ != 0) {
+        switch (kind) {
+            case Kind::UngueltigeZeichen:
+            case Kind::OhneDezimalTrenner:
+            case Kind::FalscheAnzahlNachkommastellen:
+                return formRuleId();
+            case Kind::ZuLang: return 19;
+            case Kind::MitVorzeichen: return 7;
+            case Kind::MitPlus: return pick(7, 8);
+            case Kind::IstNull: return pick(15, 16);
+            case Kind::FuehrendeNullen: return 17;
+            case Kind::HatDezimalTrenner: return 9;
+            case Kind::ZuvieleVorkommastellen:
+                return decimalPlaces_ == 0 && decimalPlacesMax_ < 1 ? pick(13, 14) : pick(11, 12);
+            case Kind::NullEnthaeltVorzeichen: return 10;
+            case Kind::ZuKurz: return 18;
+            case Kind::ZuKlein: return 20;
+            case Kind::ZuGross: return 21;
+        }
+    }
+    if (decimalPlaces_ == 2) {
+        switch (kind) {
+            case Kind::UngueltigeZeichen:
+            case Kind::OhneDezimalTrenner:
+            case Kind::FalscheAnzahlNachkommastellen:
+                return pick(34, 35);
+            case Kind::ZuLang: return 43;
+            case Kind::MitVorzeichen: return 36;
+            case Kind::MitPlus: return pick(36, 37);
+            case Kind::IstNull: return pick(15, 16);
+            case Kind::FuehrendeNullen: return 41;
+            case Kind::HatDezimalTrenner: return 34;
+            case Kind::ZuvieleVorkommastellen: return pick(39, 40);
+            case Kind::NullEnthaeltVorzeichen: return 38;
+            case Kind::ZuKurz: return 42;
+            case Kind::ZuKlein: return 44;
+            case Kind::ZuGross: return 45;
+        }
+    }
+    switch (kind) {
+        case Kind::UngueltigeZeichen:
+        case Kind::OhneDezimalTrenner:
+        case Kind::FalscheAnzahlNachkommastellen:
+        case Kind::HatDezimalTrenner:
+            return pick(22, 23);
+        case Kind::ZuLang: return 31;
+        case Kind::MitVorzeichen: return 24;
+        case Kind::MitPlus: return pick(24, 25);
+        case Kind::IstNull: return pick(15, 16);
+        case Kind::FuehrendeNullen: return 29;
+        case Kind::ZuvieleVorkommastellen: return pick(27, 28);
+        case Kind::NullEnthaeltVorzeichen: return 26;
+        case Kind::ZuKurz: return 30;
+        case Kind::ZuKlein: return 32;
+        case Kind::ZuGross: return 33;
+    }
+    return 0;
+}
+
+std::int32_t FormatDefinitionZahl::report(const char* key, Kind kind, char separator,
+                                          const FormalCheckContext& context) const {
+    const std::string s(1, separator);
+    std::string text = formalErrorText(messageId(kind));
+    text = replaceAllCopy(std::move(text), "<decimalSeparator>", s);
+    text = replaceAllCopy(std::move(text), "<decimalSeparatorInvalid>", separator == ',' ? "Punkte" : "Kommata");
+    text = replaceAllCopy(std::move(text), "<zeros>", zeros_);
+    text = replaceAllCopy(std::move(text), "<numberOfDecimalPlaces>", std::to_string(decimalPlaces_));
+    text = replaceAllCopy(std::move(text), "<maxNumberOfDecimalPlaces>", std::to_string(decimalPlacesMax_));
+    text = replaceAllCopy(std::move(text), "<numberOfDigitsBeforeDecimalPoint>", std::to_string(digitsBeforePoint_));
+    text = replaceAllCopy(std::move(text), "<minLength>", std::to_string(checkedMinLength_));
+    text = replaceAllCopy(std::move(text), "<maxLength>", std::to_string(checkedMaxLength_));
+    const auto withSeparator = [&](const std::string& value) {
+        return separator == '.' ? value : replaceChar(value, '.', separator);
+    };
+    text = replaceAllCopy(std::move(text), "<minValue>", withSeparator(minValueText_));
+    text = replaceAllCopy(std::move(text), "<maxValue>", withSeparator(maxValueText_));
+    return reportFormalError(key, text, context);
+}
+
+std::int32_t FormatDefinitionZahl::validate(FormalCheckContext& context, IMetaDataValidierung* metadata) const {
+    const std::string& value = context.getWert();
+    const char s = separatorOf(context, metadata);
+    const int si = separatorIndex(s);
+    const bool hasSeparator = value.find(s) != std::string::npos;
+    const bool hasMinus = value.find('-') != std::string::npos;
+
+    if (matchesWhole(plusPattern(s), value)) return report("zahlMitPlus", Kind::MitPlus, s, context);
+    if (!matchesWhole(numberPattern(s), value)) {
+        return report("zahlHatUngueltigeZeichen", Kind::UngueltigeZeichen, s, context);
+    }
+    const std::size_t digits = static_cast<std::size_t>(
+        std::count_if(value.begin(), value.end(), [s](char c) { return c != '-' && c != s; }));
+    if (digits > kMaxDigits) {
+        return reportFormalError(
+            "stelligkeitZuLang",
+            replaceAllCopy(formalErrorText(kStelligkeitZuLang), "<maxLength>", std::to_string(kMaxDigits)), context);
+    }
+    const RationalNumber n = parseDecimal(value);
+    const bool zero = isZero(n);
+
+    if (zero && zeroAllowed_ != 0 && negativeAllowed_ != 0 && hasMinus) {
+        return report("zahlNullEnthaeltVorzeichen", Kind::NullEnthaeltVorzeichen, s, context);
+    }
+    if (negativeAllowed_ == 0 && hasMinus) {
+        if (zero && zeroAllowed_ == 0 && plainNumber_ == 0) return report("zahlIstNull", Kind::IstNull, s, context);
+        return report("zahlMitVorzeichen", Kind::MitVorzeichen, s, context);
+    }
+    if (decimalPlaces_ == 0 && decimalPlacesMax_ <= 0 && hasSeparator) {
+        return report("zahlHatDezimalTrenner", Kind::HatDezimalTrenner, s, context);
+    }
+    if (decimalPlaces_ > 0 && !hasSeparator) {
+        return report("zahlOhneDezimalTrenner", Kind::OhneDezimalTrenner, s, context);
+    }
+    if (decimalPlaces_ > 0 && decimalPlacesMax_ == -1 && !matchesWhole(fixedDecimals_[si], value)) {
+        return report("zahlFalscheAnzahlNachkommastellen", Kind::FalscheAnzahlNachkommastellen, s, context);
+    }
+    if (decimalPlacesMax_ > 0) {
+        const bool ok = decimalPlaces_ == 0   ? matchesWhole(optionalDecimals_[si], value)
+                        : decimalPlaces_ > 0 ? matchesWhole(decimalRange_[si], value)
+                                             : false;
+        if (!ok) return report("zahlFalscheAnzahlNachkommastellen", Kind::FalscheAnzahlNachkommastellen, s, context);
+    }
+    if (digitsBeforePoint_ >= 0) {
+        const std::string integerPart = value.substr(0, value.find(s));
+        if (!matchesWhole(integerPart_, integerPart)) {
+            return report("zahlZuvieleVorkommastellen", Kind::ZuvieleVorkommastellen, s, context);
+        }
+    }
+    if (zero && zeroAllowed_ == 0) return report("zahlIstNull", Kind::IstNull, s, context);
+    if (leadingZerosAllowed_ == 0) {
+        const std::size_t p = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
+        if (value.size() > p + 1 && value[p] == '0' && value[p + 1] != s) {
+            return report("zahlHatFuehrendeNullen", Kind::FuehrendeNullen, s, context);
+        }
+    }
+    if (checkedMinLength_ != -1 && value.size() < static_cast<std::size_t>(std::max(checkedMinLength_, 0))) {
+        return report("zahlZuKurz", Kind::ZuKurz, s, context);
+    }
+    if (checkedMaxLength_ != -1 && value.size() > static_cast<std::size_t>(std::max(checkedMaxLength_, 0))) {
+        return report("zahlZuLang", Kind::ZuLang, s, context);
+    }
+    if (minValue_ && n.get() < minValue_->get()) return report("zahlZuKlein", Kind::ZuKlein, s, context);
+    if (maxValue_ && n.get() > maxValue_->get()) return report("zahlZuGross", Kind::ZuGross, s, context);
+    return 0;
+}
+
+const boost::any& FormatDefinitionZahl::getWert(const std::string& key) const {
+    if (key == MetaFeldKeys::KEY_Feldtyp()) return typeName_;
+    if (key == MetaFeldKeys::KEY_Nachkommastellen()) return nachkommastellen_;
+    if (key == MetaFeldKeys::KEY_MinLaenge()) return minLaenge_;
+    if (key == MetaFeldKeys::KEY_MaxLaenge()) return maxLaenge_;
+    return IFormatDefinition::getWert(key);
+}
+
+std::string FormatDefinitionZahl::getMuster(const IMetaDataValidierung& metadata,
+                                            const DarstellungsInformation& info) const {
+    if (zeros_.empty()) return "0";
+    const DarstellungsOptionen options(metadata.getDezimaltrenner(), info, metadata.getAssessmentYear());
+    return "0" + std::string(1, options.getDezimalTrenner()) + zeros_;
+}
+
+std::int32_t FormatDefinitionZahl::getTypCode() const { return FORMAT_TYP_ZAHL; }
+
+std::string FormatDefinitionZahl::convertForOutput(const std::string& value, const DarstellungsOptionen* options,
+                                                   bool forOutput, const IDefdatenSteuernummer* /*referenceData*/) const {
+    if (value.empty() || options == nullptr || !options->isDezimalTrennerGesetzt()) return value;
+    const char standard = options->getDefaultDezimalTrenner();
+    const char configured = options->getDezimalTrenner();
+    return forOutput ? replaceChar(value, standard, configured) : replaceChar(value, configured, standard);
+}
+
+std::int32_t FormatDefinitionZahl::compare(const std::string& a, const std::string& b) const {
+    const BigRational x = parseDecimal(a).get();
+    const BigRational y = parseDecimal(b).get();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// The reading of a field value as a rule number needs to know whether the
+// field's format is a number format, which only this library can tell.
+ZALRationalNumber ZALRationalNumber::fromString(const ZALString& value, const IFormatDefinition* format) {
+    const auto* zahl = dynamic_cast<const FormatDefinitionZahl*>(format);
+    return fromFieldValue(value, zahl != nullptr ? std::optional<bool>(zahl->isNurMinusVorzeichen()) : std::nullopt);
+}
+
+}  // namespace kavrelrules_54_0
