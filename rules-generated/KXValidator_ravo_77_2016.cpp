@@ -1,5 +1,7 @@
 #include "rules-generated/KXValidator_ravo_77_2016.h"
 
+#include "rules-generated/Meta_ravo_77_2016.h"
+
 #include <locale>
 #include <sstream>
 #include <stdexcept>
@@ -13,7 +15,9 @@ void KXValidator_ravo_77_2016::checkAll(kavrelrules_54_0::IDaten*,
     // The formal checks and the rule set are attached here as they are built.
 }
 
-const kavrelrules_54_0::IMetaDatenartVZApp* KXValidator_ravo_77_2016::getMeta() const { return nullptr; }
+const kavrelrules_54_0::IMetaDatenartVZApp* KXValidator_ravo_77_2016::getMeta() const {
+    return &Meta_ravo_77_2016::instance();
+}
 
 boost::any KXValidator_ravo_77_2016::getProperty(const std::string& key) const {
     if (key == "Datenart") return std::string("77");
