@@ -16,8 +16,10 @@
 #include "rules-generated/tables/DataTypeTables.h"
 #include "rules-runtime/formats/LegalCharTester.h"
 #include "rules-runtime/formats/MetaDataValidierungIntern.h"
+#include "rules-runtime/formats/MetaFeld.h"
 #include "rules-runtime/meta/IMetaDataValidierung.h"
 #include "rules-runtime/meta/MetaEntity.h"
+#include "rules-runtime/verify/tests/FakeReferenzdaten.h"
 
 namespace {
 
@@ -216,6 +218,22 @@ TEST(DataTypeMetadata, SampleFieldsCheckTheirValues) {
                 << c.field << " " << c.value;
         }
     }
+    // Tax-number-like fields are not checked without the tax reference data.
+    using kavrelrules_54_0::ValidType;
+    for (const char* name : {"StNr", "Bundesfinanzamtsnummer", "6300003"}) {
+        EXPECT_EQ(boost::any_cast<ValidType>(feld(name)->getWertParams("Validierung", {boost::any(std::string("x"))})),
+                  ValidType::NichtGeprueft)
+            << name;
+    }
+    EXPECT_NO_THROW(feld("ID")->getWertParams("Validierung", {boost::any(std::string("86095742719"))}));
+    EXPECT_THROW(feld("ID")->getWertParams("Validierung", {boost::any(std::string("86095742718"))}), std::runtime_error);
+    const verify_test::FakeReferenzdaten reference = verify_test::FakeReferenzdaten::beispiel();
+    const kavrelrules_54_0::IDefdatenSteuernummer* taxData = &reference;
+    EXPECT_TRUE(boost::any_cast<bool>(
+        feld("StNr")->getWertParams("Validierung", {boost::any(std::string("9181081508155")), boost::any(taxData)})));
+    EXPECT_THROW(feld("StNr")->getWertParams("Validierung", {boost::any(std::string("x")), boost::any(taxData)}),
+                 std::runtime_error);
+
     const auto codes = valueOf<std::vector<std::string>>(*feld("6000602"), "EnumerationWerte");
     EXPECT_EQ(codes.size(), 43u);
     EXPECT_EQ(codes.front(), "31");

@@ -5,6 +5,7 @@
 
 #include "rules-runtime/formats/FormatDefinitionDatum.h"
 #include "rules-runtime/formats/FormatDefinitionString.h"
+#include "rules-runtime/formats/FormatDefinitionVordefiniert.h"
 #include "rules-runtime/formats/FormatDefinitionZahl.h"
 #include "rules-runtime/formats/MetaDatenartVZApp.h"
 #include "rules-runtime/formats/YesNoFormats.h"
@@ -38,6 +39,8 @@ IFormatDefinition* createFormatDefinition(std::int32_t typeCode, const void* for
             return new FormatDefinitionJa(recordOf<JaFormatBeschreibung>(formatRecord, typeCode));
         case FORMAT_TYP_JA_NEIN:
             return new FormatDefinitionJaNein(recordOf<JaNeinFormatBeschreibung>(formatRecord, typeCode));
+        case FORMAT_TYP_VORDEFINIERT:
+            return new FormatDefinitionVordefiniert(recordOf<VordefiniertFormatBeschreibung>(formatRecord, typeCode));
         case FORMAT_TYP_ENUMERATION:
             return new FormatDefinitionString(recordOf<EnumerationFormatBeschreibung>(formatRecord, typeCode));
         case FORMAT_TYP_OFFENE_ENUMERATION:

@@ -47,14 +47,16 @@ public:
     Checker() : id_("6000101", {1, 1}) { daten_.setPfad(id_, "Feld"); }
 
     meta_test::FakeMetaDataValidierung meta;
+    // The tax reference data handed to the check (not owned).
+    const kavrelrules_54_0::IDefdatenSteuernummer* referenceData = nullptr;
 
     Outcome check(const kavrelrules_54_0::IFormatDefinition& format, const std::string& value,
                   const kavrelrules_54_0::DarstellungsInformation& information = {}, bool suppressed = false) {
         const kavrelrules_54_0::DarstellungsOptionen options(meta.getDezimaltrenner(), information,
                                                              meta.getAssessmentYear());
         runtime_test::RecordingErgebnis ergebnis;
-        kavrelrules_54_0::FormalCheckContext context(value, id_, &ergebnis, suppressed, &options, nullptr, nullptr,
-                                                     &daten_);
+        kavrelrules_54_0::FormalCheckContext context(value, id_, &ergebnis, suppressed, &options, referenceData,
+                                                     nullptr, &daten_);
         Outcome out;
         out.result = format.validate(context, &meta);
         for (const auto& f : ergebnis.findings) {

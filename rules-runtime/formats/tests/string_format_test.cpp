@@ -268,6 +268,7 @@ TEST(FormatFactory, BuildsTheClassOfTheTypeCode) {
     const kavrelrules_54_0::JaNeinFormatBeschreibung jaNein{"1", "2"};
     const kavrelrules_54_0::DatumFormatBeschreibung datum{"dd.MM.yyyy", 1, 0};
     const kavrelrules_54_0::DatumBereichFormatBeschreibung bereich{"dd.MM.yyyy", 0, "-", 0};
+    const kavrelrules_54_0::VordefiniertFormatBeschreibung idNr{11, 11, "IDNr"};
     struct Expect {
         int code;
         const void* record;
@@ -278,6 +279,7 @@ TEST(FormatFactory, BuildsTheClassOfTheTypeCode) {
         {0, &zahl, "GeldBetragMitCent", 0}, {1, &kName, "String", 1},
         {2, &datum, "Datum", 2},          {3, &bereich, "DatumBereich", 3},
         {4, &ja, "Ja", 4},                {5, &jaNein, "JaNein", 5},
+        {6, &idNr, "IDNr", 6},
         {7, &kVorgang, "Enumeration", 1}, {8, &kOpen, "NichtAbgeschlosseneEnumeration", 1},
     };
     for (const Expect& e : cases) {
