@@ -1,0 +1,141 @@
+// The readers and the writer with the metadata of data type 77: a small
+// declaration of each XML form and one with fields of every data part are
+// read into the fields' paths and written back as the data block that is
+// sent, form by form.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/ErklSteuerWriter.h"
+#include "plugin/model/ZALErklDaten.h"
+#include "plugin/model/ZALNutzdatenListe.h"
+#include "ravo/host/HostObjects.h"
+#include "ravo/host/HostRequest.h"
+#include "reader_test_support.h"
+#include "rules-generated/Meta_ravo_77_2016.h"
+
+namespace {
+
+using namespace reader_test;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr std::uint32_t kEds = 0;
+constexpr std::uint32_t kNds = 1;
+
+class DeclarationWithMetadata : public model_test::HostFixture {
+protected:
+    const kavrelrules_54_0::IMetaDatenartVZApp& meta = ravo_77_2016::Meta_ravo_77_2016::instance();
+
+    std::unique_ptr<ravo::zal2::ZALErklDaten> read(const std::string& file, std::uint32_t mode) {
+        auto block = std::make_unique<ravo::zal2::ZALErklDaten>();
+        ravo::zal2::ErklaerungssteuerReader reader(nullptr);
+        ravo::host::hostLogger().clear();
+        const std::string xml = readTestFile(file);
+        EXPECT_EQ(reader.readErklXmlDaten(*block, mode, xml, &meta), 0u) << reader.getErrorText();
+        return block;
+    }
+
+    // The Vordruck and Feld lines of the written data block, without indentation.
+    std::vector<std::string> writtenForms(std::unique_ptr<ravo::zal2::ZALErklDaten> block) {
+        auto liste = std::make_unique<ravo::zal2::ZALNutzdatenListe>();
+        liste->add(std::move(block));
+        ravo::host::Request request("");
+        request.nutzdaten = std::move(liste);
+        ravo::host::HostContext context;
+        EXPECT_EQ(ravo::zal2::ErklSteuerWriter::writeNutzdatenXml(&context, request, &meta, {{"Vorsatzdat", ""}}), 0u);
+        std::vector<std::string> lines;
+        const std::string text = request.writtenDataBlock.value_or("");
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find("\r\n", start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            line.erase(0, line.find_first_not_of('\t'));
+            if (line.rfind("<Vordruck", 0) == 0 || line.rfind("<Feld", 0) == 0 || line.rfind("<Kz", 0) == 0) {
+                lines.push_back(line);
+            }
+            start = end + 2;
+        }
+        return lines;
+    }
+};
+
+TEST_F(DeclarationWithMetadata, TheFullFormIsReadIntoTheFieldsPaths) {
+    auto block = read("eds_erklaerung.xml", kEds);
+    EXPECT_THAT(warnings(), IsEmpty());
+    EXPECT_THAT(feldwerte(*block),
+                ElementsAre("/ESt1A/Allgemeine_Angaben/0100070[1,1]=1", "/EUER/AnlEÜR801/6000026[1,1]=  1200,50 ",
+                            "/EUER/AnlEÜR801/6000026[1,2]=80", "/EUER/AnlEÜR801/6000026[1,1]@2=300",
+                            "/EUER/AnlEÜR801/6000027[3,1]@2=Bürobedarf", "/EUER/Signatur/6000021[1,1]=Erika Beispiel"));
+    EXPECT_THAT(writtenForms(std::move(block)),
+                ElementsAre("<Vordruck lfdNr=\"1\" name=\"ESt1A\">",
+                            "<Feld format=\"C\" index=\"01\" nr=\"0100070\" wert=\"1\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"EUER\">",
+                            "<Feld format=\"A\" index=\"01\" nr=\"6000026\" wert=\"  1200,50 \"/>",
+                            "<Feld format=\"A\" index=\"02\" nr=\"6000026\" wert=\"80\"/>",
+                            "<Feld format=\"X\" index=\"01\" nr=\"6000021\" wert=\"Erika Beispiel\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"EUER\">",
+                            "<Feld format=\"A\" index=\"01\" nr=\"6000026\" wert=\"300\">", "<Kz usb=\"2\"/>",
+                            "<Vordruck lfdNr=\"3\" name=\"EUER\">",
+                            "<Feld format=\"C\" index=\"01\" nr=\"6000027\" wert=\"Bürobedarf\">", "<Kz usb=\"2\"/>"));
+}
+
+TEST_F(DeclarationWithMetadata, TheReducedFormIsReadIntoTheFieldsPaths) {
+    auto block = read("nds_erklaerung.xml", kNds);
+    EXPECT_THAT(feldwerte(*block),
+                ElementsAre("/ESt1A/Allgemeine_Angaben/0100070[2,1]=2", "/EUER/AnlEÜR801/6000026[1,2]=40",
+                            "/EUER/AnlEÜR801/6000026[1,1]@1=950", "/EUER/Signatur/6000021[1,1]=Max Probe"));
+    EXPECT_EQ(block->getStNr(), "2166098765432");
+    EXPECT_THAT(writtenForms(std::move(block)),
+                ElementsAre("<Vordruck lfdNr=\"2\" name=\"ESt1A\">",
+                            "<Feld format=\"C\" index=\"01\" nr=\"0100070\" wert=\"2\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"EUER\">",
+                            "<Feld format=\"A\" index=\"02\" nr=\"6000026\" wert=\"40\"/>",
+                            "<Feld format=\"X\" index=\"01\" nr=\"6000021\" wert=\"Max Probe\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"EUER\">",
+                            "<Feld format=\"A\" index=\"01\" nr=\"6000026\" wert=\"950\">", "<Kz usb=\"1\"/>"));
+}
+
+TEST_F(DeclarationWithMetadata, FieldsOfEveryDataPartAreReadAndWrittenByPart) {
+    auto block = read("eds_alle_datenteile.xml", kEds);
+    EXPECT_THAT(warnings(), IsEmpty());
+    EXPECT_THAT(feldwerte(*block),
+                ElementsAre("/AVEUER/AnlEÜRAnlV811/6007011[1,2]=Pkw", "/AVSE/AVSE_Beteiligter/6500001[1,1]@1=Beteiligte A",
+                            "/AVSE/AnlAVSE851/6507013[1,1]@1=10,00", "/ER/ER_Beteiligter/6600001[1,1]@1=Beteiligte A",
+                            "/ER/Mehrbetraege/Grund_und_Boden/6607011[1,1]@1=Grundstück",
+                            "/ESt1A/Allgemeine_Angaben/0100070[1,1]=1", "/EUER/AnlEÜR801/6000101[1,1]=1200,50",
+                            "/EUER/AnlEÜR801/6000302[1,1]=24.12.", "/EUER/AnlEÜR801/6000602[1,1]=31",
+                            "/SE/SE_Beteiligter/6300001[1,1]@1=Beteiligte A", "/SE/SE_Beteiligter/6300001[1,1]@2=Beteiligter B",
+                            "/SE/SE_Gewinnermittlung_Sonderbetriebseinnahmen/6300010[1,1]@1=100,00",
+                            "/SZE/AnlSZE821/6012201[1,1]=500,00"));
+    // Forms in the order of the instance, the data part's place and the serial number.
+    EXPECT_THAT(writtenForms(std::move(block)),
+                ElementsAre("<Vordruck lfdNr=\"1\" name=\"ESt1A\">",
+                            "<Feld format=\"C\" index=\"01\" nr=\"0100070\" wert=\"1\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"EUER\">",
+                            "<Feld format=\"P\" index=\"01\" nr=\"6000101\" wert=\"1200,50\"/>",
+                            "<Feld format=\"T\" index=\"01\" nr=\"6000302\" wert=\"24.12.\"/>",
+                            "<Feld format=\"H\" index=\"01\" nr=\"6000602\" wert=\"31\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"AVEUER\">",
+                            "<Feld format=\"C\" index=\"02\" nr=\"6007011\" wert=\"Pkw\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"SZE\">",
+                            "<Feld format=\"%\" index=\"01\" nr=\"6012201\" wert=\"500,00\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"SE\">",
+                            "<Feld format=\"C\" index=\"01\" nr=\"6300001\" wert=\"Beteiligte A\">", "<Kz usb=\"1\"/>",
+                            "<Feld format=\"P\" index=\"01\" nr=\"6300010\" wert=\"100,00\">", "<Kz usb=\"1\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"AVSE\">",
+                            "<Feld format=\"C\" index=\"01\" nr=\"6500001\" wert=\"Beteiligte A\">", "<Kz usb=\"1\"/>",
+                            "<Feld format=\"%\" index=\"01\" nr=\"6507013\" wert=\"10,00\">", "<Kz usb=\"1\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"ER\">",
+                            "<Feld format=\"C\" index=\"01\" nr=\"6600001\" wert=\"Beteiligte A\">", "<Kz usb=\"1\"/>",
+                            "<Feld format=\"C\" index=\"01\" nr=\"6607011\" wert=\"Grundstück\">", "<Kz usb=\"1\"/>",
+                            "<Vordruck lfdNr=\"1\" name=\"SE\">",
+                            "<Feld format=\"C\" index=\"01\" nr=\"6300001\" wert=\"Beteiligter B\">", "<Kz usb=\"2\"/>"));
+}
+
+}  // namespace
