@@ -44,8 +44,8 @@ template <typename Lookup>
 void measureLookup(benchmark::State& state, Lookup lookup) {
     const long before = allocations.load();
     for (auto _ : state) benchmark::DoNotOptimize(lookup());
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

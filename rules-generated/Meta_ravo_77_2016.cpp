@@ -5,8 +5,7 @@
 
 namespace ravo_77_2016 {
 
-Meta_ravo_77_2016::Meta_ravo_77_2016()
-    : meta_(dataTypeDescriptor(), fieldTableChunks(), containerTable(), nullptr) {
+Meta_ravo_77_2016::Meta_ravo_77_2016() : meta_(dataTypeDescriptor(), fieldTableChunks(), containerTable(), nullptr) {
     meta_.setXMLWriter(nullptr);
     meta_.setXMLReader(nullptr);
     meta_.getMetaDataValidierung()->setLegalCodePointRanges(legalCodePointRanges(),

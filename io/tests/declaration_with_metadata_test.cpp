@@ -104,38 +104,36 @@ TEST_F(DeclarationWithMetadata, TheReducedFormIsReadIntoTheFieldsPaths) {
 TEST_F(DeclarationWithMetadata, FieldsOfEveryDataPartAreReadAndWrittenByPart) {
     auto block = read("eds_alle_datenteile.xml", kEds);
     EXPECT_THAT(warnings(), IsEmpty());
-    EXPECT_THAT(feldwerte(*block),
-                ElementsAre("/AVEUER/AnlEÜRAnlV811/6007011[1,2]=Pkw", "/AVSE/AVSE_Beteiligter/6500001[1,1]@1=Beteiligte A",
-                            "/AVSE/AnlAVSE851/6507013[1,1]@1=10,00", "/ER/ER_Beteiligter/6600001[1,1]@1=Beteiligte A",
-                            "/ER/Mehrbetraege/Grund_und_Boden/6607011[1,1]@1=Grundstück",
-                            "/ESt1A/Allgemeine_Angaben/0100070[1,1]=1", "/EUER/AnlEÜR801/6000101[1,1]=1200,50",
-                            "/EUER/AnlEÜR801/6000302[1,1]=24.12.", "/EUER/AnlEÜR801/6000602[1,1]=31",
-                            "/SE/SE_Beteiligter/6300001[1,1]@1=Beteiligte A", "/SE/SE_Beteiligter/6300001[1,1]@2=Beteiligter B",
-                            "/SE/SE_Gewinnermittlung_Sonderbetriebseinnahmen/6300010[1,1]@1=100,00",
-                            "/SZE/AnlSZE821/6012201[1,1]=500,00"));
+    EXPECT_THAT(
+        feldwerte(*block),
+        ElementsAre("/AVEUER/AnlEÜRAnlV811/6007011[1,2]=Pkw", "/AVSE/AVSE_Beteiligter/6500001[1,1]@1=Beteiligte A",
+                    "/AVSE/AnlAVSE851/6507013[1,1]@1=10,00", "/ER/ER_Beteiligter/6600001[1,1]@1=Beteiligte A",
+                    "/ER/Mehrbetraege/Grund_und_Boden/6607011[1,1]@1=Grundstück",
+                    "/ESt1A/Allgemeine_Angaben/0100070[1,1]=1", "/EUER/AnlEÜR801/6000101[1,1]=1200,50",
+                    "/EUER/AnlEÜR801/6000302[1,1]=24.12.", "/EUER/AnlEÜR801/6000602[1,1]=31",
+                    "/SE/SE_Beteiligter/6300001[1,1]@1=Beteiligte A", "/SE/SE_Beteiligter/6300001[1,1]@2=Beteiligter B",
+                    "/SE/SE_Gewinnermittlung_Sonderbetriebseinnahmen/6300010[1,1]@1=100,00",
+                    "/SZE/AnlSZE821/6012201[1,1]=500,00"));
     // Forms in the order of the instance, the data part's place and the serial number.
-    EXPECT_THAT(writtenForms(std::move(block)),
-                ElementsAre("<Vordruck lfdNr=\"1\" name=\"ESt1A\">",
-                            "<Feld format=\"C\" index=\"01\" nr=\"0100070\" wert=\"1\"/>",
-                            "<Vordruck lfdNr=\"1\" name=\"EUER\">",
-                            "<Feld format=\"P\" index=\"01\" nr=\"6000101\" wert=\"1200,50\"/>",
-                            "<Feld format=\"T\" index=\"01\" nr=\"6000302\" wert=\"24.12.\"/>",
-                            "<Feld format=\"H\" index=\"01\" nr=\"6000602\" wert=\"31\"/>",
-                            "<Vordruck lfdNr=\"1\" name=\"AVEUER\">",
-                            "<Feld format=\"C\" index=\"02\" nr=\"6007011\" wert=\"Pkw\"/>",
-                            "<Vordruck lfdNr=\"1\" name=\"SZE\">",
-                            "<Feld format=\"%\" index=\"01\" nr=\"6012201\" wert=\"500,00\"/>",
-                            "<Vordruck lfdNr=\"1\" name=\"SE\">",
-                            "<Feld format=\"C\" index=\"01\" nr=\"6300001\" wert=\"Beteiligte A\">", "<Kz usb=\"1\"/>",
-                            "<Feld format=\"P\" index=\"01\" nr=\"6300010\" wert=\"100,00\">", "<Kz usb=\"1\"/>",
-                            "<Vordruck lfdNr=\"1\" name=\"AVSE\">",
-                            "<Feld format=\"C\" index=\"01\" nr=\"6500001\" wert=\"Beteiligte A\">", "<Kz usb=\"1\"/>",
-                            "<Feld format=\"%\" index=\"01\" nr=\"6507013\" wert=\"10,00\">", "<Kz usb=\"1\"/>",
-                            "<Vordruck lfdNr=\"1\" name=\"ER\">",
-                            "<Feld format=\"C\" index=\"01\" nr=\"6600001\" wert=\"Beteiligte A\">", "<Kz usb=\"1\"/>",
-                            "<Feld format=\"C\" index=\"01\" nr=\"6607011\" wert=\"Grundstück\">", "<Kz usb=\"1\"/>",
-                            "<Vordruck lfdNr=\"1\" name=\"SE\">",
-                            "<Feld format=\"C\" index=\"01\" nr=\"6300001\" wert=\"Beteiligter B\">", "<Kz usb=\"2\"/>"));
+    EXPECT_THAT(
+        writtenForms(std::move(block)),
+        ElementsAre(
+            "<Vordruck lfdNr=\"1\" name=\"ESt1A\">", "<Feld format=\"C\" index=\"01\" nr=\"0100070\" wert=\"1\"/>",
+            "<Vordruck lfdNr=\"1\" name=\"EUER\">", "<Feld format=\"P\" index=\"01\" nr=\"6000101\" wert=\"1200,50\"/>",
+            "<Feld format=\"T\" index=\"01\" nr=\"6000302\" wert=\"24.12.\"/>",
+            "<Feld format=\"H\" index=\"01\" nr=\"6000602\" wert=\"31\"/>", "<Vordruck lfdNr=\"1\" name=\"AVEUER\">",
+            "<Feld format=\"C\" index=\"02\" nr=\"6007011\" wert=\"Pkw\"/>", "<Vordruck lfdNr=\"1\" name=\"SZE\">",
+            "<Feld format=\"%\" index=\"01\" nr=\"6012201\" wert=\"500,00\"/>", "<Vordruck lfdNr=\"1\" name=\"SE\">",
+            "<Feld format=\"C\" index=\"01\" nr=\"6300001\" wert=\"Beteiligte A\">", "<Kz usb=\"1\"/>",
+            "<Feld format=\"P\" index=\"01\" nr=\"6300010\" wert=\"100,00\">", "<Kz usb=\"1\"/>",
+            "<Vordruck lfdNr=\"1\" name=\"AVSE\">",
+            "<Feld format=\"C\" index=\"01\" nr=\"6500001\" wert=\"Beteiligte A\">", "<Kz usb=\"1\"/>",
+            "<Feld format=\"%\" index=\"01\" nr=\"6507013\" wert=\"10,00\">", "<Kz usb=\"1\"/>",
+            "<Vordruck lfdNr=\"1\" name=\"ER\">",
+            "<Feld format=\"C\" index=\"01\" nr=\"6600001\" wert=\"Beteiligte A\">", "<Kz usb=\"1\"/>",
+            "<Feld format=\"C\" index=\"01\" nr=\"6607011\" wert=\"Grundstück\">", "<Kz usb=\"1\"/>",
+            "<Vordruck lfdNr=\"1\" name=\"SE\">",
+            "<Feld format=\"C\" index=\"01\" nr=\"6300001\" wert=\"Beteiligter B\">", "<Kz usb=\"2\"/>"));
 }
 
 }  // namespace

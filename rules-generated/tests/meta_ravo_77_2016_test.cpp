@@ -54,7 +54,8 @@ std::string errorOf(const std::function<void()>& call) {
 }
 
 // Every container below the data parts, parents first, and every field.
-void walk(const IMetaContainer& c, std::vector<const IMetaContainer*>& containers, std::vector<const IMetaFeld*>& fields) {
+void walk(const IMetaContainer& c, std::vector<const IMetaContainer*>& containers,
+          std::vector<const IMetaFeld*>& fields) {
     containers.push_back(&c);
     for (const IMetaFeld* f : valueOf<std::vector<const IMetaFeld*>>(c, "FelderListe")) fields.push_back(f);
     for (const IMetaContainer* child : valueOf<std::vector<const IMetaContainer*>>(c, "ContainerListe")) {
@@ -77,7 +78,8 @@ TEST(DataTypeMetadata, OneObjectWithTheKeysOfTheDescriptor) {
     EXPECT_FALSE(valueOf<bool>(meta(), "Z81DV"));
     EXPECT_FALSE(valueOf<bool>(meta(), "IndexFields"));
     EXPECT_EQ(valueOf<const kavrelrules_54_0::IXMLWriter*>(meta(), "XMLWriter"), nullptr);
-    EXPECT_TRUE(meta().getWertParams("Annotation", {boost::any(std::string("_Cpp_point_colon_instead_substitute"))}).empty());
+    EXPECT_TRUE(
+        meta().getWertParams("Annotation", {boost::any(std::string("_Cpp_point_colon_instead_substitute"))}).empty());
     EXPECT_EQ(validierung().getAssessmentYear(), 2016);
     EXPECT_EQ(validierung().getDezimaltrenner(), ',');
     EXPECT_FALSE(validierung().isLegalCharCheckDeactivated());
@@ -197,22 +199,23 @@ TEST(DataTypeMetadata, SampleFieldsCheckTheirValues) {
         bool valid;
     };
     const Case cases[] = {
-        {"6004804", "200000,00", true},  {"6004804", "200000,01", false}, {"6004804", "1234567,00", false},
-        {"6607634", "5,00", true},       {"6607634", "-5,00", false},     {"6607634", "0,00", false},
-        {"6607636", "-5,00", true},      {"6607636", "0,00", false},      {"6000101", "-5,00", true},
-        {"6000201", "-5,00", true},      {"6001401", "-5,00", false},     {"6001401", "5,00", true},
-        {"ordNrArt", "S", true},         {"ordNrArt", "O", true},         {"ordNrArt", "X", false},
-        {"unterfallart", "77", true},    {"unterfallart", "78", false},   {"vorgang", "01", true},
-        {"vorgang", "1", false},         {"6000602", "31", true},         {"6000602", "30", false},
-        {"6000603", "3", true},          {"6000303", "31.12.2016", true}, {"6000303", "31.12.1899", false},
-        {"6000302", "29.02.", true},     {"6000302", "31.04.", false},    {"6000021", "X", true},
-        {"6000021", "1", false},         {"0100076", "2", true},          {"0100076", "3", false},
+        {"6004804", "200000,00", true},  {"6004804", "200000,01", false},  {"6004804", "1234567,00", false},
+        {"6607634", "5,00", true},       {"6607634", "-5,00", false},      {"6607634", "0,00", false},
+        {"6607636", "-5,00", true},      {"6607636", "0,00", false},       {"6000101", "-5,00", true},
+        {"6000201", "-5,00", true},      {"6001401", "-5,00", false},      {"6001401", "5,00", true},
+        {"ordNrArt", "S", true},         {"ordNrArt", "O", true},          {"ordNrArt", "X", false},
+        {"unterfallart", "77", true},    {"unterfallart", "78", false},    {"vorgang", "01", true},
+        {"vorgang", "1", false},         {"6000602", "31", true},          {"6000602", "30", false},
+        {"6000603", "3", true},          {"6000303", "31.12.2016", true},  {"6000303", "31.12.1899", false},
+        {"6000302", "29.02.", true},     {"6000302", "31.04.", false},     {"6000021", "X", true},
+        {"6000021", "1", false},         {"0100076", "2", true},           {"0100076", "3", false},
         {"Erstellzeit", "235959", true}, {"Erstellzeit", "240000", false},
     };
     for (const Case& c : cases) {
         const IMetaFeld& f = *feld(c.field);
         if (c.valid) {
-            EXPECT_NO_THROW(f.getWertParams("Validierung", {boost::any(std::string(c.value))})) << c.field << " " << c.value;
+            EXPECT_NO_THROW(f.getWertParams("Validierung", {boost::any(std::string(c.value))}))
+                << c.field << " " << c.value;
         } else {
             EXPECT_THROW(f.getWertParams("Validierung", {boost::any(std::string(c.value))}), std::runtime_error)
                 << c.field << " " << c.value;
@@ -226,7 +229,8 @@ TEST(DataTypeMetadata, SampleFieldsCheckTheirValues) {
             << name;
     }
     EXPECT_NO_THROW(feld("ID")->getWertParams("Validierung", {boost::any(std::string("86095742719"))}));
-    EXPECT_THROW(feld("ID")->getWertParams("Validierung", {boost::any(std::string("86095742718"))}), std::runtime_error);
+    EXPECT_THROW(feld("ID")->getWertParams("Validierung", {boost::any(std::string("86095742718"))}),
+                 std::runtime_error);
     const verify_test::FakeReferenzdaten reference = verify_test::FakeReferenzdaten::beispiel();
     const kavrelrules_54_0::IDefdatenSteuernummer* taxData = &reference;
     EXPECT_TRUE(boost::any_cast<bool>(

@@ -83,8 +83,7 @@ std::string FormatDefinitionDatum::formatDisplayText(std::string format) {
 const std::string& FormatDefinitionDatum::getFormat() const { return format_; }
 
 std::int32_t FormatDefinitionDatum::explainInvalidDate(const DatumParser& parser, const std::string& dateText,
-                                                       const std::string& shownDate,
-                                                       const FormalCheckContext& context,
+                                                       const std::string& shownDate, const FormalCheckContext& context,
                                                        const std::string& shownRange, Form form) const {
     const bool single = form == Form::Single;
     const int day = leadingNumber(parser.componentText(dayComponent()));
@@ -165,7 +164,8 @@ std::string FormatDefinitionDatum::getMuster(const IMetaDataValidierung& /*metad
 std::int32_t FormatDefinitionDatum::getTypCode() const { return FORMAT_TYP_DATUM; }
 
 std::string FormatDefinitionDatum::convertForOutput(const std::string& value, const DarstellungsOptionen* options,
-                                                    bool forOutput, const IDefdatenSteuernummer* /*referenceData*/) const {
+                                                    bool forOutput,
+                                                    const IDefdatenSteuernummer* /*referenceData*/) const {
     if (value.empty() || options == nullptr) return value;
     return forOutput ? options->dateToDisplay(value, format_, isTeilbekannt())
                      : options->dateFromDisplay(value, format_, isTeilbekannt());
@@ -191,8 +191,7 @@ FormatDefinitionDatumBereich::FormatDefinitionDatumBereich(const DatumBereichFor
 
 FormatDefinitionDatumBereich::~FormatDefinitionDatumBereich() = default;
 
-std::int32_t FormatDefinitionDatumBereich::validate(FormalCheckContext& context,
-                                                    IMetaDataValidierung* metadata) const {
+std::int32_t FormatDefinitionDatumBereich::validate(FormalCheckContext& context, IMetaDataValidierung* metadata) const {
     const DarstellungsOptionen* options = context.getDarstellungsOptionen();
     const std::string f = options != nullptr ? options->displayFormat(format_) : format_;
     const std::string sep = options != nullptr ? options->rangeSeparatorOr(separator_) : separator_;

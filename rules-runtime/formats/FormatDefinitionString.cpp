@@ -193,7 +193,8 @@ std::int32_t FormatDefinitionString::validate(FormalCheckContext& context, IMeta
         if (!compiledPattern_) throw std::runtime_error(patternError_);
         RegexMatcher matcher(*compiledPattern_, s);
         if (!matcher.matchesWhole()) return reportWrongValue(context);
-    } else if (!codeSet_.empty() && boost::any_cast<const std::string&>(typeName_) != "NichtAbgeschlosseneEnumeration") {
+    } else if (!codeSet_.empty() &&
+               boost::any_cast<const std::string&>(typeName_) != "NichtAbgeschlosseneEnumeration") {
         const DarstellungsOptionen* options = context.getDarstellungsOptionen();
         const bool displayForm = options != nullptr && options->isKonvertiereEnumerationen() && !codeToDisplay_.empty();
         const bool known = displayForm ? contains(displays_, s) : codeSet_.count(s) != 0;
@@ -234,7 +235,8 @@ std::string FormatDefinitionString::getMuster(const IMetaDataValidierung& /*meta
 std::int32_t FormatDefinitionString::getTypCode() const { return FORMAT_TYP_STRING; }
 
 std::string FormatDefinitionString::convertForOutput(const std::string& value, const DarstellungsOptionen* options,
-                                                     bool forOutput, const IDefdatenSteuernummer* /*referenceData*/) const {
+                                                     bool forOutput,
+                                                     const IDefdatenSteuernummer* /*referenceData*/) const {
     if (codeToDisplay_.empty() || options == nullptr || !options->isKonvertiereEnumerationen()) return value;
     const auto& map = forOutput ? codeToDisplay_ : displayToCode_;
     const auto it = map.find(value);

@@ -36,8 +36,7 @@ bool converts(const std::string& typeName, const DarstellungsOptionen* options) 
 
 std::int32_t reportLength(std::int32_t id, const char* key, const char* placeholder, std::int32_t length,
                           const FormalCheckContext& context) {
-    std::string message =
-        replaceFieldNamePlaceholder(formalErrorText(id), context.getDaten(), context.getIdentifier());
+    std::string message = replaceFieldNamePlaceholder(formalErrorText(id), context.getDaten(), context.getIdentifier());
     message = replaceAllCopy(std::move(message), placeholder, std::to_string(length));
     return submitFormalError(context.getErgebnis(), key, context.getIdentifier(), message,
                              context.isReportSuppressed());
@@ -130,7 +129,8 @@ VordefiniertCheckResult FormatDefinitionVordefiniert::validateValue(const Vordef
         return VordefiniertCheckResult::fromFormalResult(
             static_cast<std::uint32_t>(reportFormalError(key, failure, context)));
     }
-    return VordefiniertCheckResult::fromVerifierId(static_cast<std::uint32_t>(verifier.check(converted, referenceData)));
+    return VordefiniertCheckResult::fromVerifierId(
+        static_cast<std::uint32_t>(verifier.check(converted, referenceData)));
 }
 
 VordefiniertConvertResult FormatDefinitionVordefiniert::convertValue(const VordefiniertTypeTables& tables,

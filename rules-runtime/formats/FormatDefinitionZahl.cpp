@@ -61,7 +61,7 @@ char separatorOf(const FormalCheckContext& context, const IMetaDataValidierung* 
 }  // namespace
 
 FormatDefinitionZahl::FormatDefinitionZahl(const ZahlFormatBeschreibung& record)
-    : typeName_(std::string(record.moneyAmount == 0   ? "Zahl"
+    : typeName_(std::string(record.moneyAmount == 0     ? "Zahl"
                             : record.decimalPlaces == 0 ? "GeldBetragOhneCent"
                                                         : "GeldBetragMitCent")),
       digitsBeforePoint_(record.digitsBeforePoint),
@@ -118,67 +118,40 @@ std::int32_t FormatDefinitionZahl::formRuleId() const {
 }
 
 std::int32_t FormatDefinitionZahl::messageId(Kind kind) const {
-    const bool signedNumber = negativeAllowed_ != 0;
-    const auto pick = [signedNumber](std::int32_t plain, std::int32_t withSign) {
-        return signedNumber ? withSign : plain;
+    // Catalogue ids by message kind (1 to 14): plain number, money amount with
+    // two decimal places, other money amount, each without and with a sign.
+    // kFormRule: the id follows the plain number's form rule.
+    constexpr std::int32_t kFormRule = -1;
+    struct Ids {
+        std::int32_t plain, plainSigned, money2, money2Signed, money, moneySigned;
     };
-    if (plainNumber_ != 0) {
-        switch (kind) {
-            case Kind::UngueltigeZeichen:
-            case Kind::OhneDezimalTrenner:
-            case Kind::FalscheAnzahlNachkommastellen:
-                return formRuleId();
-            case Kind::ZuLang: return 19;
-            case Kind::MitVorzeichen: return 7;
-            case Kind::MitPlus: return pick(7, 8);
-            case Kind::IstNull: return pick(15, 16);
-            case Kind::FuehrendeNullen: return 17;
-            case Kind::HatDezimalTrenner: return 9;
-            case Kind::ZuvieleVorkommastellen:
-                return decimalPlaces_ == 0 && decimalPlacesMax_ < 1 ? pick(13, 14) : pick(11, 12);
-            case Kind::NullEnthaeltVorzeichen: return 10;
-            case Kind::ZuKurz: return 18;
-            case Kind::ZuKlein: return 20;
-            case Kind::ZuGross: return 21;
-        }
+    static constexpr Ids kIds[] = {
+        {kFormRule, kFormRule, 34, 35, 22, 23},  // 1 zahlHatUngueltigeZeichen
+        {19, 19, 43, 43, 31, 31},                // 2 zahlZuLang
+        {7, 7, 36, 36, 24, 24},                  // 3 zahlMitVorzeichen
+        {7, 8, 36, 37, 24, 25},                  // 4 zahlMitPlus
+        {15, 16, 15, 16, 15, 16},                // 5 zahlIstNull
+        {17, 17, 41, 41, 29, 29},                // 6 zahlHatFuehrendeNullen
+        {9, 9, 34, 34, 22, 23},                  // 7 zahlHatDezimalTrenner
+        {kFormRule, kFormRule, 34, 35, 22, 23},  // 8 zahlOhneDezimalTrenner
+        {11, 12, 39, 40, 27, 28},                // 9 zahlZuvieleVorkommastellen
+        {kFormRule, kFormRule, 34, 35, 22, 23},  // 10 zahlFalscheAnzahlNachkommastellen
+        {10, 10, 38, 38, 26, 26},                // 11 zahlNullEnthaeltVorzeichen
+        {18, 18, 42, 42, 30, 30},                // 12 zahlZuKurz
+        {20, 20, 44, 44, 32, 32},                // 13 zahlZuKlein
+        {21, 21, 45, 45, 33, 33},                // 14 zahlZuGross
+    };
+    const Ids& ids = kIds[static_cast<int>(kind) - 1];
+    const bool signedNumber = negativeAllowed_ != 0;
+    if (plainNumber_ == 0) {
+        if (decimalPlaces_ == 2) return signedNumber ? ids.money2Signed : ids.money2;
+        return signedNumber ? ids.moneySigned : ids.money;
     }
-    if (decimalPlaces_ == 2) {
-        switch (kind) {
-            case Kind::UngueltigeZeichen:
-            case Kind::OhneDezimalTrenner:
-            case Kind::FalscheAnzahlNachkommastellen:
-                return pick(34, 35);
-            case Kind::ZuLang: return 43;
-            case Kind::MitVorzeichen: return 36;
-            case Kind::MitPlus: return pick(36, 37);
-            case Kind::IstNull: return pick(15, 16);
-            case Kind::FuehrendeNullen: return 41;
-            case Kind::HatDezimalTrenner: return 34;
-            case Kind::ZuvieleVorkommastellen: return pick(39, 40);
-            case Kind::NullEnthaeltVorzeichen: return 38;
-            case Kind::ZuKurz: return 42;
-            case Kind::ZuKlein: return 44;
-            case Kind::ZuGross: return 45;
-        }
+    if (ids.plain == kFormRule) return formRuleId();
+    if (kind == Kind::ZuvieleVorkommastellen && decimalPlaces_ == 0 && decimalPlacesMax_ < 1) {
+        return signedNumber ? 14 : 13;
     }
-    switch (kind) {
-        case Kind::UngueltigeZeichen:
-        case Kind::OhneDezimalTrenner:
-        case Kind::FalscheAnzahlNachkommastellen:
-        case Kind::HatDezimalTrenner:
-            return pick(22, 23);
-        case Kind::ZuLang: return 31;
-        case Kind::MitVorzeichen: return 24;
-        case Kind::MitPlus: return pick(24, 25);
-        case Kind::IstNull: return pick(15, 16);
-        case Kind::FuehrendeNullen: return 29;
-        case Kind::ZuvieleVorkommastellen: return pick(27, 28);
-        case Kind::NullEnthaeltVorzeichen: return 26;
-        case Kind::ZuKurz: return 30;
-        case Kind::ZuKlein: return 32;
-        case Kind::ZuGross: return 33;
-    }
-    return 0;
+    return signedNumber ? ids.plainSigned : ids.plain;
 }
 
 std::int32_t FormatDefinitionZahl::report(const char* key, Kind kind, char separator,
@@ -212,8 +185,8 @@ std::int32_t FormatDefinitionZahl::validate(FormalCheckContext& context, IMetaDa
     if (!matchesWhole(numberPattern(s), value)) {
         return report("zahlHatUngueltigeZeichen", Kind::UngueltigeZeichen, s, context);
     }
-    const std::size_t digits = static_cast<std::size_t>(
-        std::count_if(value.begin(), value.end(), [s](char c) { return c != '-' && c != s; }));
+    const std::size_t digits =
+        static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [s](char c) { return c != '-' && c != s; }));
     if (digits > kMaxDigits) {
         return reportFormalError(
             "stelligkeitZuLang",
@@ -239,7 +212,7 @@ std::int32_t FormatDefinitionZahl::validate(FormalCheckContext& context, IMetaDa
         return report("zahlFalscheAnzahlNachkommastellen", Kind::FalscheAnzahlNachkommastellen, s, context);
     }
     if (decimalPlacesMax_ > 0) {
-        const bool ok = decimalPlaces_ == 0   ? matchesWhole(optionalDecimals_[si], value)
+        const bool ok = decimalPlaces_ == 0  ? matchesWhole(optionalDecimals_[si], value)
                         : decimalPlaces_ > 0 ? matchesWhole(decimalRange_[si], value)
                                              : false;
         if (!ok) return report("zahlFalscheAnzahlNachkommastellen", Kind::FalscheAnzahlNachkommastellen, s, context);
@@ -286,7 +259,8 @@ std::string FormatDefinitionZahl::getMuster(const IMetaDataValidierung& metadata
 std::int32_t FormatDefinitionZahl::getTypCode() const { return FORMAT_TYP_ZAHL; }
 
 std::string FormatDefinitionZahl::convertForOutput(const std::string& value, const DarstellungsOptionen* options,
-                                                   bool forOutput, const IDefdatenSteuernummer* /*referenceData*/) const {
+                                                   bool forOutput,
+                                                   const IDefdatenSteuernummer* /*referenceData*/) const {
     if (value.empty() || options == nullptr || !options->isDezimalTrennerGesetzt()) return value;
     const char standard = options->getDefaultDezimalTrenner();
     const char configured = options->getDezimalTrenner();

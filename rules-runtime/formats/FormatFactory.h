@@ -14,7 +14,6 @@ class MetaDatenartVZApp;
 // (negative codes included). Code 9 takes its codes from the metadata's table
 // cache and raises getTableCache's std::runtime_error when there is none. A
 // known code without a format record raises std::invalid_argument.
-IFormatDefinition* createFormatDefinition(std::int32_t typeCode, const void* formatRecord,
-                                          MetaDatenartVZApp* metadata);
+IFormatDefinition* createFormatDefinition(std::int32_t typeCode, const void* formatRecord, MetaDatenartVZApp* metadata);
 
 }  // namespace kavrelrules_54_0

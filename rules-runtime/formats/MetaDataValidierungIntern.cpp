@@ -66,9 +66,7 @@ LegalCodePointRanges MetaDataValidierungIntern::getLegalCodePointRanges() const 
 
 const std::set<std::string>& MetaDataValidierungIntern::getLegalSequences() const { return sequences_; }
 
-const std::vector<std::string>* MetaDataValidierungIntern::getUsbIndexFieldNames() const {
-    return usbIndexFieldNames_;
-}
+const std::vector<std::string>* MetaDataValidierungIntern::getUsbIndexFieldNames() const { return usbIndexFieldNames_; }
 
 const boost::posix_time::ptime* MetaDataValidierungIntern::getReferenceDate() const { return referenceDate_; }
 
@@ -192,8 +190,8 @@ std::set<std::string> MetaDataValidierungIntern::getChildContainerPaths(const st
     std::set<std::string> paths;
     const MetaContainer* container = owner_->findContainerByPath(path);
     if (container == nullptr) return paths;
-    const auto* children =
-        boost::any_cast<std::vector<const IMetaContainer*>>(&container->getWert(MetaContainerKeys::KEY_ContainerListe()));
+    const auto* children = boost::any_cast<std::vector<const IMetaContainer*>>(
+        &container->getWert(MetaContainerKeys::KEY_ContainerListe()));
     if (children == nullptr) return paths;
     for (const IMetaContainer* child : *children) paths.insert(textOf(*child, MetaContainerKeys::KEY_PfadName()));
     return paths;

@@ -59,7 +59,8 @@ void MetaDatenartVZApp::registerAnnotations(const std::map<std::string, std::str
                                             const std::string& path) {
     for (const auto& [key, value] : annotations) {
         auto entry = annotationIndex_.find(key);
-        if (entry == annotationIndex_.end()) entry = annotationIndex_.emplace(key, std::map<std::string, std::string>()).first;
+        if (entry == annotationIndex_.end())
+            entry = annotationIndex_.emplace(key, std::map<std::string, std::string>()).first;
         entry->second[path] = value;
     }
 }
@@ -98,8 +99,8 @@ MetaDatenartVZApp::MetaDatenartVZApp(const GeneratedDataTypeDescriptor* descript
         // Sub-area maxima of the containers: those of their data part.
         const auto usbOfDataPart = [this](const std::string& path) {
             const MetaContainer* part = findIn(dataPartIndex_, firstPathComponent(path));
-            const long* maxUsb = part != nullptr ? boost::any_cast<long>(&part->getWert(MetaContainerKeys::KEY_MaxUSB()))
-                                                 : nullptr;
+            const long* maxUsb =
+                part != nullptr ? boost::any_cast<long>(&part->getWert(MetaContainerKeys::KEY_MaxUSB())) : nullptr;
             return maxUsb != nullptr ? static_cast<std::int32_t>(*maxUsb) : -2;
         };
         for (const GeneratedContainerRecord* r = containers; r->path != nullptr; ++r) {
@@ -171,9 +172,8 @@ MetaDatenartVZApp::MetaDatenartVZApp(const GeneratedDataTypeDescriptor* descript
         entity_.setWert(KEY_Annotation(), annotations);
     }
 
-    validierung_ = std::make_unique<MetaDataValidierungIntern>(this, d.decimalSeparator, &usbIndexFieldNames_,
-                                                               d.assessmentPeriod, &referenceDate_, &usbMaxima_,
-                                                               &rowMaxima_);
+    validierung_ = std::make_unique<MetaDataValidierungIntern>(
+        this, d.decimalSeparator, &usbIndexFieldNames_, d.assessmentPeriod, &referenceDate_, &usbMaxima_, &rowMaxima_);
 }
 
 MetaDatenartVZApp::~MetaDatenartVZApp() = default;

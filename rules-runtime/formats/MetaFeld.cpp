@@ -79,7 +79,8 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* owner, const GeneratedFieldRecord* record,
     if (!annotations.empty()) entity_.setWert(KEY_Annotation(), annotations);
     if (record->explicitlyMandatory != 0) {
         const std::string custom = textOf(record->customErrorMessageForRequired);
-        entity_.setWert(KEY_CustomErrorMessageForRequired(), custom.empty() ? formalErrorText(kMandatoryField) : custom);
+        entity_.setWert(KEY_CustomErrorMessageForRequired(),
+                        custom.empty() ? formalErrorText(kMandatoryField) : custom);
     }
 }
 
@@ -142,7 +143,8 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
     }
     if (key == KEY_IndexFieldRequired4SbKzQuery()) {
         std::call_once(indexField_.once, [this] {
-            indexField_.value = static_cast<const IMetaFeld*>(owner_->findField(text(KEY_IndexFieldRequired4SbKzQuery())));
+            indexField_.value =
+                static_cast<const IMetaFeld*>(owner_->findField(text(KEY_IndexFieldRequired4SbKzQuery())));
         });
         return indexField_.value;
     }
@@ -187,7 +189,8 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
     }
     if (type == "String" && string != nullptr) {
         if (key == KEY_MinLaenge()) {
-            std::call_once(stringMinLaenge_.once, [this, string] { stringMinLaenge_.value = string->getMetaMinLaenge(); });
+            std::call_once(stringMinLaenge_.once,
+                           [this, string] { stringMinLaenge_.value = string->getMetaMinLaenge(); });
             return stringMinLaenge_.value;
         }
         std::call_once(stringMaxLaenge_.once, [this, string] { stringMaxLaenge_.value = string->getMetaMaxLaenge(); });
@@ -199,7 +202,8 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
 boost::any MetaFeld::getWertParams(const std::string& key, const std::vector<boost::any>& params) const {
     if (key == KEY_Validierung()) {
         if (params.empty()) {
-            throw std::runtime_error("Unerwarteter Fehler beim Aufruf des internen Schluessels MetaFeld::KEY_Validierung.");
+            throw std::runtime_error(
+                "Unerwarteter Fehler beim Aufruf des internen Schluessels MetaFeld::KEY_Validierung.");
         }
         const IDefdatenSteuernummer* taxData =
             params.size() >= 2 ? boost::any_cast<const IDefdatenSteuernummer*>(params[1]) : nullptr;
@@ -223,7 +227,8 @@ boost::any MetaFeld::getWertParams(const std::string& key, const std::vector<boo
     }
     if (key == KEY_MaxLaenge() || key == KEY_MinLaenge()) {
         if (params.size() > 1) {
-            throw std::runtime_error("Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter darf hoechstens 1 sein");
+            throw std::runtime_error(
+                "Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter darf hoechstens 1 sein");
         }
         const std::string& type = feldtyp();
         if ((startsWith(type, "Datum") || startsWith(type, "Ja")) && params.size() == 1) {
@@ -328,7 +333,8 @@ std::string MetaFeld::convertForOutput(const std::string& value, const Darstellu
         return value;
     }
     const char separator = boost::any_cast<char>(getWert(KEY_DezimalTrenner()));
-    const DarstellungsOptionen options(separator, info != nullptr ? *info : DarstellungsInformation(), assessmentYear());
+    const DarstellungsOptionen options(separator, info != nullptr ? *info : DarstellungsInformation(),
+                                       assessmentYear());
     std::string converted;
     std::string error;
     if (forOutput) {

@@ -67,8 +67,7 @@ public:
     // for an invalid value. "MaxLaenge" / "MinLaenge" with one
     // DarstellungsInformation: the display length of date and yes/no fields.
     boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override;
-    const std::string& getSachbereich(const std::vector<long>& indices,
-                                      const std::string& indexValue) const override;
+    const std::string& getSachbereich(const std::vector<long>& indices, const std::string& indexValue) const override;
     // FormalUngueltigException "Der Wert '<value>' ist mit der gegebenen
     // Darstellungsinformation formal ungueltig: <message>" for an invalid value.
     std::string convertForOutput(const std::string& value, const DarstellungsInformation* info, bool forOutput,

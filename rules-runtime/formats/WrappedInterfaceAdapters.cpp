@@ -134,8 +134,8 @@ void ZEdazivErgebnis::addInfo(const std::string& rulePath, const std::string& ru
     wrapped_->addInfo(rulePath, ruleNumber, toExternal(field, *map_), message);
 }
 
-void ZEdazivErgebnis::addHinweis(const std::string& rulePath, const std::string& ruleNumber,
-                                 const IIdentifier& field, const std::string& message) {
+void ZEdazivErgebnis::addHinweis(const std::string& rulePath, const std::string& ruleNumber, const IIdentifier& field,
+                                 const std::string& message) {
     wrapped_->addHinweis(rulePath, ruleNumber, toExternal(field, *map_), message);
 }
 
@@ -220,13 +220,9 @@ ZEdazivMetaContainer::ZEdazivMetaContainer(const IMetaContainer* wrapped, const 
 
 ZEdazivMetaContainer::~ZEdazivMetaContainer() = default;
 
-const std::set<std::string>& ZEdazivMetaContainer::getSchluesselMenge() const {
-    return wrapped_->getSchluesselMenge();
-}
+const std::set<std::string>& ZEdazivMetaContainer::getSchluesselMenge() const { return wrapped_->getSchluesselMenge(); }
 
-const std::string& ZEdazivMetaContainer::getTypName() const {
-    return textOf(getWert(MetaContainerKeys::KEY_Name()));
-}
+const std::string& ZEdazivMetaContainer::getTypName() const { return textOf(getWert(MetaContainerKeys::KEY_Name())); }
 
 const boost::any& ZEdazivMetaContainer::getWert(const std::string& key) const {
     if (key == MetaContainerKeys::KEY_ContainerListe()) return containerList_;

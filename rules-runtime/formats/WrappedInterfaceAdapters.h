@@ -221,8 +221,7 @@ public:
     const boost::any& getWert(const std::string& key) const override;
     const std::string& getKennzahl(const std::vector<long>& indices, const std::string& indexValue) const override;
     boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override;
-    const std::string& getSachbereich(const std::vector<long>& indices,
-                                      const std::string& indexValue) const override;
+    const std::string& getSachbereich(const std::vector<long>& indices, const std::string& indexValue) const override;
     std::string convertForOutput(const std::string& value, const DarstellungsInformation* info, bool forOutput,
                                  const IDefdatenSteuernummer* taxData) const override;
 

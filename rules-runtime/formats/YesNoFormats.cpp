@@ -105,7 +105,8 @@ std::string FormatDefinitionJaNein::getMuster(const IMetaDataValidierung& /*meta
 std::int32_t FormatDefinitionJaNein::getTypCode() const { return FORMAT_TYP_JA_NEIN; }
 
 std::string FormatDefinitionJaNein::convertForOutput(const std::string& value, const DarstellungsOptionen* options,
-                                                     bool forOutput, const IDefdatenSteuernummer* /*referenceData*/) const {
+                                                     bool forOutput,
+                                                     const IDefdatenSteuernummer* /*referenceData*/) const {
     if (value.empty() || options == nullptr) return value;
     const std::string& wahr = options->getWertWahr();
     const std::string& falsch = options->getWertFalsch();

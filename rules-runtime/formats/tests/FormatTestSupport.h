@@ -34,8 +34,7 @@ inline void PrintTo(const Outcome& o, std::ostream* os) {
 }
 
 // Display information from (key, value) pairs.
-inline kavrelrules_54_0::DarstellungsInformation info(
-    const std::vector<std::pair<std::string, std::string>>& entries) {
+inline kavrelrules_54_0::DarstellungsInformation info(const std::vector<std::pair<std::string, std::string>>& entries) {
     kavrelrules_54_0::DarstellungsInformation out;
     for (const auto& [key, value] : entries) out.setWertUnqualifiziert(key, value);
     return out;

@@ -39,8 +39,8 @@ struct Case {
     std::string message;
 };
 
-void expectCases(const kavrelrules_54_0::IFormatDefinition& format, const std::vector<Case>& cases,
-                 Checker& checker, const kavrelrules_54_0::DarstellungsInformation& information = {}) {
+void expectCases(const kavrelrules_54_0::IFormatDefinition& format, const std::vector<Case>& cases, Checker& checker,
+                 const kavrelrules_54_0::DarstellungsInformation& information = {}) {
     for (const Case& c : cases) {
         const format_test::Outcome o = checker.check(format, c.value, information);
         if (*c.key == '\0') {
@@ -57,24 +57,25 @@ void expectCases(const kavrelrules_54_0::IFormatDefinition& format, const std::v
 
 TEST(DateFormat, ExplainsWhyADateCannotBeRead) {
     Checker checker;
-    expectCases(FormatDefinitionDatum(kFull1900),
-                {
-                    {"24.12.2016", "", ""},
-                    {"01.01.1900", "", ""},
-                    {"29.02.2016", "", ""},
-                    {"31.04.2016", "datumFormatFalsch",
-                     kAsk + " '31.04.2016' ist kein gültiges Datum, weil es den Tag '31' im gewählten Monat nicht gibt."},
-                    {"29.02.2015", "datumFormatFalsch",
-                     kAsk + " '29.02.2015' ist keine gültige Tagesangabe, weil 2015 kein Schaltjahr ist."},
-                    {"12.13.2016", "datumFormatFalsch", kAsk + " '13' ist keine gültige Monatsangabe."},
-                    {"31.12.1899", "datumFalsch", kAsk + " Es sind nur Daten nach dem Jahr 1900 erlaubt."},
-                    // The explanation tests the year before month and day.
-                    {"30.02.1899", "datumFormatFalsch", kAsk + " Es sind nur Daten nach dem Jahr 1900 erlaubt."},
-                    {"24-12-2016", "datumFormatFalsch", kAsk},
-                    {"00.12.2016", "datumFormatFalsch", kAsk},
-                    {"", "datumFormatFalsch", kAsk},
-                },
-                checker);
+    expectCases(
+        FormatDefinitionDatum(kFull1900),
+        {
+            {"24.12.2016", "", ""},
+            {"01.01.1900", "", ""},
+            {"29.02.2016", "", ""},
+            {"31.04.2016", "datumFormatFalsch",
+             kAsk + " '31.04.2016' ist kein gültiges Datum, weil es den Tag '31' im gewählten Monat nicht gibt."},
+            {"29.02.2015", "datumFormatFalsch",
+             kAsk + " '29.02.2015' ist keine gültige Tagesangabe, weil 2015 kein Schaltjahr ist."},
+            {"12.13.2016", "datumFormatFalsch", kAsk + " '13' ist keine gültige Monatsangabe."},
+            {"31.12.1899", "datumFalsch", kAsk + " Es sind nur Daten nach dem Jahr 1900 erlaubt."},
+            // The explanation tests the year before month and day.
+            {"30.02.1899", "datumFormatFalsch", kAsk + " Es sind nur Daten nach dem Jahr 1900 erlaubt."},
+            {"24-12-2016", "datumFormatFalsch", kAsk},
+            {"00.12.2016", "datumFormatFalsch", kAsk},
+            {"", "datumFormatFalsch", kAsk},
+        },
+        checker);
 }
 
 TEST(DateFormat, WithoutThe1900CheckTheEarliestDateIsTheSixteenthOfOctober1583) {
@@ -137,31 +138,32 @@ TEST(DateFormat, PartlyKnownDatesAreCheckedByTheirKind) {
 
 TEST(DateFormat, RangesExplainTheirStartOrEnd) {
     Checker checker;
-    expectCases(FormatDefinitionDatumBereich(kRange),
-                {
-                    {"01.01.2016-31.12.2016", "", ""},
-                    {"01.01.2016", "datumBereichTrennerFehlt", kAskRange},
-                    {"-31.12.2016", "datumBereichFormatFalsch", kAskRange},
-                    {"01.01.2016-31.12.2015", "datumBereichNichtGueltig",
-                     "Der Datumsbereich im Feld '$Feld$' beschreibt kein gültiges Datumsintervall, da das Ende des "
-                     "Datumsbereiches vor dem Anfang des Datumsbereiches liegt. (Erforderliches Format: "
-                     "TT.MM.JJJJ-TT.MM.JJJJ)."},
-                    {"31.04.2016-01.05.2016", "datumBereichFormatFalsch",
-                     kAskRange + " Startdatum: '31.04.2016' ist kein gültiges Datum, weil es den Tag '31' im "
-                                 "gewählten Monat nicht gibt."},
-                    {"01.01.2016-31.04.2016", "datumBereichFormatFalsch",
-                     kAskRange + " Enddatum: '31.04.2016' ist kein gültiges Datum, weil es den Tag '31' im gewählten "
-                                 "Monat nicht gibt."},
-                    {"01.01.2015-12.13.2015", "datumBereichFormatFalsch",
-                     kAskRange + " Enddatum: '13' ist keine gültige Monatsangabe."},
-                    {"01.01.2015-29.02.2015", "datumBereichFormatFalsch",
-                     kAskRange + " Enddatum: '29.02.2015' ist keine gültige Tagesangabe, weil 2015 kein Schaltjahr ist."},
-                    {"15.10.1583-01.01.1600", "datumBereichDatumFalsch",
-                     "Datumsangaben für das Feld '$Feld$' dürfen nicht vor dem 16.10.1583 liegen. Falls ein älteres "
-                     "Datum zutreffend ist, tragen Sie bitte hilfsweise den 16.10.1583 als Datum ein. (Erforderliches "
-                     "Format: TT.MM.JJJJ-TT.MM.JJJJ)."},
-                },
-                checker);
+    expectCases(
+        FormatDefinitionDatumBereich(kRange),
+        {
+            {"01.01.2016-31.12.2016", "", ""},
+            {"01.01.2016", "datumBereichTrennerFehlt", kAskRange},
+            {"-31.12.2016", "datumBereichFormatFalsch", kAskRange},
+            {"01.01.2016-31.12.2015", "datumBereichNichtGueltig",
+             "Der Datumsbereich im Feld '$Feld$' beschreibt kein gültiges Datumsintervall, da das Ende des "
+             "Datumsbereiches vor dem Anfang des Datumsbereiches liegt. (Erforderliches Format: "
+             "TT.MM.JJJJ-TT.MM.JJJJ)."},
+            {"31.04.2016-01.05.2016", "datumBereichFormatFalsch",
+             kAskRange + " Startdatum: '31.04.2016' ist kein gültiges Datum, weil es den Tag '31' im "
+                         "gewählten Monat nicht gibt."},
+            {"01.01.2016-31.04.2016", "datumBereichFormatFalsch",
+             kAskRange + " Enddatum: '31.04.2016' ist kein gültiges Datum, weil es den Tag '31' im gewählten "
+                         "Monat nicht gibt."},
+            {"01.01.2015-12.13.2015", "datumBereichFormatFalsch",
+             kAskRange + " Enddatum: '13' ist keine gültige Monatsangabe."},
+            {"01.01.2015-29.02.2015", "datumBereichFormatFalsch",
+             kAskRange + " Enddatum: '29.02.2015' ist keine gültige Tagesangabe, weil 2015 kein Schaltjahr ist."},
+            {"15.10.1583-01.01.1600", "datumBereichDatumFalsch",
+             "Datumsangaben für das Feld '$Feld$' dürfen nicht vor dem 16.10.1583 liegen. Falls ein älteres "
+             "Datum zutreffend ist, tragen Sie bitte hilfsweise den 16.10.1583 als Datum ein. (Erforderliches "
+             "Format: TT.MM.JJJJ-TT.MM.JJJJ)."},
+        },
+        checker);
     expectCases(FormatDefinitionDatumBereich(kRange1900),
                 {
                     {"31.12.1899-01.01.1900", "datumBereichDatumFalsch",
@@ -178,8 +180,7 @@ TEST(DateFormat, TracesTheCheckLiterally) {
     kavrelrules_54_0::ValidationLogger logger(&sink);
     const runtime_test::TestIdentifier id("6000303", {1, 1});
     const kavrelrules_54_0::DarstellungsOptionen options(',', {}, 2016);
-    kavrelrules_54_0::FormalCheckContext context("24.12.2016", id, nullptr, false, &options, nullptr, &logger,
-                                                 nullptr);
+    kavrelrules_54_0::FormalCheckContext context("24.12.2016", id, nullptr, false, &options, nullptr, &logger, nullptr);
     EXPECT_EQ(FormatDefinitionDatum(kFull).validate(context, &checker.meta), 0);
     ASSERT_EQ(sink.lines.size(), 1u);
     EXPECT_EQ(sink.lines[0], (runtime_test::LogLine{"trace", "Validiere Datum <###> ."}));

@@ -36,8 +36,8 @@ const GeneratedAnnotationEntry kFieldAnnotations[] = {{"Hinweis", "Feld"}, {"Lee
 const GeneratedAnnotationEntry kContainerAnnotations[] = {{"Hinweis", "Teil"}, {nullptr, nullptr}};
 
 GeneratedDataTypeDescriptor descriptor() {
-    return {"1.2", ',', "99", 2015, 2015, "7", "Probe", "3.0", "br", 1, 0, "", "", "", "1", "urn:probe", 0,
-            kTypeAnnotations};
+    return {"1.2", ',', "99", 2015, 2015, "7", "Probe",     "3.0", "br",
+            1,     0,   "",   "",   "",   "1", "urn:probe", 0,     kTypeAnnotations};
 }
 
 const GeneratedContainerRecord kContainers[] = {
@@ -62,22 +62,20 @@ const std::int32_t kZeileRepetition[] = {2};
 
 GeneratedFieldRecord field(std::int32_t number, const char* name, const char* path, std::int32_t maxZeile,
                            std::int32_t code, const void* format) {
-    return {number, name, path, maxZeile, code, format, "F", "", "", "", 0, 0, nullptr, 0, -1, 0, nullptr, 0,
-            nullptr, "", nullptr};
+    return {number, name,    path, maxZeile, code, format,  "F", "",      "", "",     0,
+            0,      nullptr, 0,    -1,       0,    nullptr, 0,   nullptr, "", nullptr};
 }
 
 GeneratedFieldRecord endOfChunk() {
-    return {0, nullptr, nullptr, 0, 10, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, 0, -1, 0,
-            nullptr, 0, nullptr, "", nullptr};
+    return {0, nullptr, nullptr, 0,  10, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+            0, nullptr, 0,       -1, 0,  nullptr, 0,       nullptr, "",      nullptr};
 }
 
 class ProbeMetadata : public ::testing::Test {
 protected:
     ProbeMetadata() {
-        first_ = {field(0, "Nummer", "/Kopf/Daten/Nummer", 1, 1, &kText),
-                  field(1, "Art", "/Teil/Art", 1, 7, &kArt),
-                  field(2, "Betrag", "/Teil/Zeilen/Betrag", 3, 0, &kBetrag),
-                  endOfChunk()};
+        first_ = {field(0, "Nummer", "/Kopf/Daten/Nummer", 1, 1, &kText), field(1, "Art", "/Teil/Art", 1, 7, &kArt),
+                  field(2, "Betrag", "/Teil/Zeilen/Betrag", 3, 0, &kBetrag), endOfChunk()};
         first_[0].annotations = kFieldAnnotations;
         first_[0].positionCount = 1;
         first_[0].positions = kNummerPosition;
@@ -174,13 +172,16 @@ TEST_F(ProbeMetadata, LookupsAndTheirErrors) {
     EXPECT_EQ(feldOf(*meta, "/Teil"), nullptr);
     EXPECT_EQ(feldOf(*meta, ""), nullptr);
     EXPECT_EQ(feldOf(*meta, "Teil/Art"), nullptr);
-    EXPECT_NE(boost::any_cast<const IMetaContainer*>(meta->getWertParams("MetaContainer", {boost::any(std::string("/Teil/Zeilen"))})),
+    EXPECT_NE(boost::any_cast<const IMetaContainer*>(
+                  meta->getWertParams("MetaContainer", {boost::any(std::string("/Teil/Zeilen"))})),
               nullptr);
-    EXPECT_EQ(boost::any_cast<const IMetaContainer*>(meta->getWertParams("MetaContainer", {boost::any(std::string("/Teil/Art"))})),
+    EXPECT_EQ(boost::any_cast<const IMetaContainer*>(
+                  meta->getWertParams("MetaContainer", {boost::any(std::string("/Teil/Art"))})),
               nullptr);
 
-    EXPECT_EQ(errorOf([&] { meta->getWert("MetaFeld"); }),
-              "Fuer den Schluessel 'KEY_MetaFeld' muss ein Parameter angegeben werden. Dies erfolgt mit getWertParams().");
+    EXPECT_EQ(
+        errorOf([&] { meta->getWert("MetaFeld"); }),
+        "Fuer den Schluessel 'KEY_MetaFeld' muss ein Parameter angegeben werden. Dies erfolgt mit getWertParams().");
     EXPECT_EQ(errorOf([&] { meta->getWert("MetaContainer"); }),
               "Fuer den Schluessel 'KEY_MetaContainer' muss ein Parameter angegeben werden. Dies erfolgt mit "
               "getWertParams().");
@@ -188,7 +189,9 @@ TEST_F(ProbeMetadata, LookupsAndTheirErrors) {
               "Fuer den Schluessel 'KEY_MetaFeldUnique' muss ein Parameter angegeben werden. Dies erfolgt mit "
               "getWertParams().");
     EXPECT_EQ(errorOf([&] { meta->getWertParams("MetaFeld", {}); }), "Anzahl der Parameter muss 1 sein");
-    EXPECT_EQ(errorOf([&] { meta->getWertParams("MetaContainer", {boost::any(1), boost::any(2)}); }),
+    EXPECT_EQ(errorOf([&] {
+                  meta->getWertParams("MetaContainer", {boost::any(1), boost::any(2)});
+              }),
               "Anzahl der Parameter muss 1 sein");
     EXPECT_EQ(errorOf([&] { meta->getWertParams("MetaFeld", {boost::any(1)}); }),
               "Falscher Datentyp fuer Parameter (erwartet: std::string als Feldpfad).");
@@ -206,7 +209,8 @@ TEST_F(ProbeMetadata, LookupsAndTheirErrors) {
 TEST_F(ProbeMetadata, ARepeatedUniqueNameKeepsItsFirstPathForTheUniqueLookup) {
     const auto meta = build();
     const auto unique = [&](const IMetaDatenartVZApp& m) {
-        return boost::any_cast<const IMetaFeld*>(m.getWertParams("MetaFeldEindeutig", {boost::any(std::string("Doppelt"))}));
+        return boost::any_cast<const IMetaFeld*>(
+            m.getWertParams("MetaFeldEindeutig", {boost::any(std::string("Doppelt"))}));
     };
     EXPECT_EQ(valueOf<std::string>(*unique(*meta), "PfadName"), "/Kopf/Daten/Doppelt");
     EXPECT_EQ(valueOf<std::string>(*feldOf(*meta, "Doppelt"), "PfadName"), "/Teil/Doppelt");
@@ -246,21 +250,22 @@ TEST_F(ProbeMetadata, ContainersWithIndicesIndexFieldsAndSubAreas) {
     EXPECT_EQ(maxUsbOf("/Teil/Zeilen", v), 50);
     EXPECT_EQ(v.getMaxUSB("Nummer"), -2);
     EXPECT_EQ(v.getMaxUSB("Nix"), -2);
-    EXPECT_EQ(v.getChildNames("/Teil"),
-              (std::set<std::string>{"/Teil/Zeilen", "Antwort", "Art", "Doppelt", "Ohne"}));
+    EXPECT_EQ(v.getChildNames("/Teil"), (std::set<std::string>{"/Teil/Zeilen", "Antwort", "Art", "Doppelt", "Ohne"}));
     EXPECT_TRUE(v.getChildNames("/Nix").empty());
-    const auto fields = valueOf<std::vector<const IMetaFeld*>>(*meta->findContainerByPath("/Teil/Zeilen"), "FelderListe");
+    const auto fields =
+        valueOf<std::vector<const IMetaFeld*>>(*meta->findContainerByPath("/Teil/Zeilen"), "FelderListe");
     EXPECT_EQ(fields.size(), 2u);
 }
 
 TEST_F(ProbeMetadata, Annotations) {
     const auto meta = build();
     const auto annotation = [](const IMetaEntity& e, const std::string& key) {
-        const boost::any a = dynamic_cast<const IMetaDatenartVZApp*>(&e) != nullptr
-                                 ? dynamic_cast<const IMetaDatenartVZApp&>(e).getWertParams("Annotation", {boost::any(key)})
-                             : dynamic_cast<const IMetaFeld*>(&e) != nullptr
-                                 ? dynamic_cast<const IMetaFeld&>(e).getWertParams("Annotation", {boost::any(key)})
-                                 : dynamic_cast<const IMetaContainer&>(e).getWertParams("Annotation", {boost::any(key)});
+        const boost::any a =
+            dynamic_cast<const IMetaDatenartVZApp*>(&e) != nullptr
+                ? dynamic_cast<const IMetaDatenartVZApp&>(e).getWertParams("Annotation", {boost::any(key)})
+            : dynamic_cast<const IMetaFeld*>(&e) != nullptr
+                ? dynamic_cast<const IMetaFeld&>(e).getWertParams("Annotation", {boost::any(key)})
+                : dynamic_cast<const IMetaContainer&>(e).getWertParams("Annotation", {boost::any(key)});
         return a.empty() ? std::string("<none>") : boost::any_cast<std::string>(a);
     };
     EXPECT_EQ(annotation(*meta, "Hinweis"), "Datenart");
@@ -270,7 +275,8 @@ TEST_F(ProbeMetadata, Annotations) {
     EXPECT_EQ(annotation(*meta->findContainerByPath("/Teil"), "Hinweis"), "Teil");
     const auto all = boost::any_cast<std::map<std::string, std::string>>(
         meta->getWertParams("ALL_AnnotatedEntities", {boost::any(std::string("Hinweis"))}));
-    EXPECT_EQ(all, (std::map<std::string, std::string>{{"", "Datenart"}, {"/Kopf/Daten/Nummer", "Feld"}, {"/Teil", "Teil"}}));
+    EXPECT_EQ(
+        all, (std::map<std::string, std::string>{{"", "Datenart"}, {"/Kopf/Daten/Nummer", "Feld"}, {"/Teil", "Teil"}}));
     EXPECT_TRUE(meta->getWertParams("ALL_AnnotatedEntities", {boost::any(std::string("Nix"))}).empty());
     EXPECT_EQ(errorOf([&] { meta->getWertParams("ALL_AnnotatedEntities", {}); }),
               "Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter muss 1 sein");
@@ -351,7 +357,9 @@ TEST_F(ProbeMetadata, LengthsUnderDisplayInformation) {
     EXPECT_EQ(boost::any_cast<int>(antwort.getWertParams("MinLaenge", {boost::any(words)})), 2);
     EXPECT_EQ(boost::any_cast<int>(antwort.getWertParams("MaxLaenge", {boost::any(DarstellungsInformation())})), 1);
     EXPECT_EQ(boost::any_cast<int>(antwort.getWertParams("MaxLaenge", {})), 1);
-    EXPECT_EQ(errorOf([&] { antwort.getWertParams("MaxLaenge", {boost::any(words), boost::any(words)}); }),
+    EXPECT_EQ(errorOf([&] {
+                  antwort.getWertParams("MaxLaenge", {boost::any(words), boost::any(words)});
+              }),
               "Anzahl der zusaetzlich zum Schluessel uebergebenen Parameter darf hoechstens 1 sein");
     EXPECT_EQ(errorOf([&] { antwort.getWertParams("MinLaenge", {boost::any(std::string("x"))}); }),
               "Falscher Datentyp fuer Parameter (erwartet: DarstellungsInformation).");
@@ -471,9 +479,11 @@ TEST_F(ProbeMetadata, TablesWithoutFieldsOrWithFaults) {
     EXPECT_THROW(build(early), std::out_of_range);
     descriptor_ = descriptor();
 
-    const GeneratedContainerRecord orphan[] = {{"/A/B", 0, "", -1, "", nullptr}, {nullptr, -1, nullptr, -1, nullptr, nullptr}};
+    const GeneratedContainerRecord orphan[] = {{"/A/B", 0, "", -1, "", nullptr},
+                                               {nullptr, -1, nullptr, -1, nullptr, nullptr}};
     EXPECT_THROW(MetaDatenartVZApp(&descriptor_, nullptr, orphan, nullptr), std::invalid_argument);
-    const GeneratedContainerRecord onlyA[] = {{"/A", 1, "", -1, "", nullptr}, {nullptr, -1, nullptr, -1, nullptr, nullptr}};
+    const GeneratedContainerRecord onlyA[] = {{"/A", 1, "", -1, "", nullptr},
+                                              {nullptr, -1, nullptr, -1, nullptr, nullptr}};
     const GeneratedFieldRecord stray[] = {field(0, "X", "/B/X", 1, 1, &kText), endOfChunk()};
     const GeneratedFieldRecord* const strayChunks[] = {stray, nullptr};
     EXPECT_THROW(MetaDatenartVZApp(&descriptor_, strayChunks, onlyA, nullptr), std::invalid_argument);

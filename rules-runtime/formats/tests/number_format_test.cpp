@@ -73,8 +73,7 @@ TEST(NumberFormat, EachCheckGivesItsFindingInOrder) {
         {&kUnsigned, "12,5", "zahlFalscheAnzahlNachkommastellen", kMoneyForm.c_str()},
         {&kUnsigned, "12,505", "zahlFalscheAnzahlNachkommastellen", nullptr},
         {&kSigned, "12", "zahlOhneDezimalTrenner", kSignedMoneyForm.c_str()},
-        {&kUnsigned, "012,00", "zahlHatFuehrendeNullen",
-         "Im Feld '$Feld$' sind führende Nullen nicht zulässig."},
+        {&kUnsigned, "012,00", "zahlHatFuehrendeNullen", "Im Feld '$Feld$' sind führende Nullen nicht zulässig."},
         {&kSigned, "-012,00", "zahlHatFuehrendeNullen", nullptr},
         {&kSigned, "-0,00", "zahlNullEnthaeltVorzeichen",
          "Feld '$Feld$': Unzulässiges Vorzeichen. Der Betrag 0,00 sowie positive Beträge müssen ohne Vorzeichen "

@@ -30,8 +30,8 @@ using kavrelrules_54_0::StringFormatBeschreibung;
 const StringFormatBeschreibung kName{-1, 6, 1, 6, "", "", 0, 0};
 const StringFormatBeschreibung kMultiLine{-1, 999, 1, 999, "", "", 1, 0};
 const StringFormatBeschreibung kTwoToFour{2, 4, 2, 4, "", "", 0, 0};
-const StringFormatBeschreibung kUnterfallart{2, 2, 2, 2, "77", "Bei der EÜR ist die Unterfallart 77 im Feld '$Feld$' anzugeben.",
-                                            0, 0};
+const StringFormatBeschreibung kUnterfallart{
+    2, 2, 2, 2, "77", "Bei der EÜR ist die Unterfallart 77 im Feld '$Feld$' anzugeben.", 0, 0};
 const StringFormatBeschreibung kEcho{-1, 10, 1, 10, "[a-z]+", "'$Feld.Wert$' passt nicht in $Feld$.", 0, 0};
 const StringFormatBeschreibung kPlainPattern{-1, 10, 1, 10, "[0-9]+", "", 0, 0};
 const StringFormatBeschreibung kBrokenPattern{-1, 10, 1, 10, "([0-9]", "", 0, 0};
@@ -40,7 +40,11 @@ const StringFormatBeschreibung kIgnored{-1, 10, 1, 10, "", "", 0, 1};
 const char* const kVorgangCodes[] = {"01", nullptr};
 const char* const kVorgangTexts[] = {"Veranlagung", nullptr};
 const EnumerationFormatBeschreibung kVorgang{"Bei der EÜR ist im Feld '$Feld$' nur der Wert \"01\" zulässig.",
-                                             kVorgangCodes, kVorgangTexts, nullptr, nullptr, ""};
+                                             kVorgangCodes,
+                                             kVorgangTexts,
+                                             nullptr,
+                                             nullptr,
+                                             ""};
 
 const char* const kArtCodes[] = {"2", "1", "3", nullptr};
 const char* const kArtTexts[] = {"Gewerbebetrieb", "Land- und Forstwirtschaft", "Selbständige Arbeit", nullptr};
@@ -53,7 +57,7 @@ const OffeneEnumerationFormatBeschreibung kOpen{3, kOpenCodes};
 
 struct Case {
     const char* value;
-    const char* key;  // "" = valid
+    const char* key;      // "" = valid
     const char* message;  // nullptr = not compared
 };
 
@@ -88,7 +92,8 @@ TEST(StringFormat, LineBreaksPatternsAndLengths) {
     const FormatDefinitionString multiLine(kMultiLine);
     expectCases(multiLine, {{"ab\r\ncd", "", nullptr}});
     const StringFormatBeschreibung fiveAtMost{-1, 5, 1, 5, "", "", 1, 0};
-    expectCases(FormatDefinitionString(fiveAtMost), {{"ab\r\ncd", "", nullptr}, {"ab\r\ncde", "stringZuLang", nullptr}});
+    expectCases(FormatDefinitionString(fiveAtMost),
+                {{"ab\r\ncd", "", nullptr}, {"ab\r\ncde", "stringZuLang", nullptr}});
     expectCases(FormatDefinitionString(kTwoToFour),
                 {{"a", "stringZuKurz", "Das Feld '$Feld$' muss mindestens 2 Zeichen enthalten."}, {"ab", "", nullptr}});
 }
@@ -99,7 +104,8 @@ TEST(StringFormat, APatternFailsWithTheFieldsOwnText) {
                  {"78", "stringFalschesMuster", "Bei der EÜR ist die Unterfallart 77 im Feld '$Feld$' anzugeben."},
                  // The pattern decides before the length.
                  {"7", "stringFalschesMuster", nullptr}});
-    expectCases(FormatDefinitionString(kEcho), {{"abc", "", nullptr}, {"a1", "stringFalschesMuster", "'a1' passt nicht in $Feld$."}});
+    expectCases(FormatDefinitionString(kEcho),
+                {{"abc", "", nullptr}, {"a1", "stringFalschesMuster", "'a1' passt nicht in $Feld$."}});
     expectCases(FormatDefinitionString(kPlainPattern),
                 {{"12a", "stringFalschesMuster", "Das Feld '$Feld$' enthält einen ungültigen Wert."}});
 }
@@ -128,11 +134,13 @@ TEST(StringFormat, ClosedEnumerationsAcceptTheirCodesOrDisplayTexts) {
     const auto convert = info({{"KonvertiereEnumerationen", "j"}});
     expectCases(vorgang, {{"Veranlagung", "", nullptr}, {"01", "stringFalschesMuster", own.c_str()}}, convert);
     // Without an own text the catalogue's general one.
-    expectCases(FormatDefinitionString(kArt), {{"4", "stringFalschesMuster", "Das Feld '$Feld$' enthält einen ungültigen Wert."}});
+    expectCases(FormatDefinitionString(kArt),
+                {{"4", "stringFalschesMuster", "Das Feld '$Feld$' enthält einen ungültigen Wert."}});
 }
 
 TEST(StringFormat, OpenEnumerationsAcceptAnyValueUpToTheirLength) {
-    expectCases(FormatDefinitionString(kOpen), {{"A", "", nullptr}, {"XYZ", "", nullptr}, {"WXYZ", "stringZuLang", nullptr}});
+    expectCases(FormatDefinitionString(kOpen),
+                {{"A", "", nullptr}, {"XYZ", "", nullptr}, {"WXYZ", "stringZuLang", nullptr}});
 }
 
 TEST(StringFormat, PublishedValues) {
@@ -202,8 +210,9 @@ TEST(StringFormat, ColumnValuesOfAnEnumeration) {
     EXPECT_EQ(art.getColumnValue("4", "Kurz"), "");
     EXPECT_EQ(art.getColumnValue("1", "Lang"), "");
     EXPECT_EQ(&art.getColumnValue("4", "Kurz"), &art.getColumnValue("1", "Lang"));
-    EXPECT_EQ(boost::any_cast<FormatDefinitionString::ColumnMap>(art.getWert("EnumerationCategoryValues")).at("2").at("Kurz"),
-              "GB");
+    EXPECT_EQ(
+        boost::any_cast<FormatDefinitionString::ColumnMap>(art.getWert("EnumerationCategoryValues")).at("2").at("Kurz"),
+        "GB");
     EXPECT_TRUE(art.getCategoryValues({"A"}).empty());
 }
 
@@ -276,11 +285,15 @@ TEST(FormatFactory, BuildsTheClassOfTheTypeCode) {
         int typCode;
     };
     const Expect cases[] = {
-        {0, &zahl, "GeldBetragMitCent", 0}, {1, &kName, "String", 1},
-        {2, &datum, "Datum", 2},          {3, &bereich, "DatumBereich", 3},
-        {4, &ja, "Ja", 4},                {5, &jaNein, "JaNein", 5},
+        {0, &zahl, "GeldBetragMitCent", 0},
+        {1, &kName, "String", 1},
+        {2, &datum, "Datum", 2},
+        {3, &bereich, "DatumBereich", 3},
+        {4, &ja, "Ja", 4},
+        {5, &jaNein, "JaNein", 5},
         {6, &idNr, "IDNr", 6},
-        {7, &kVorgang, "Enumeration", 1}, {8, &kOpen, "NichtAbgeschlosseneEnumeration", 1},
+        {7, &kVorgang, "Enumeration", 1},
+        {8, &kOpen, "NichtAbgeschlosseneEnumeration", 1},
     };
     for (const Expect& e : cases) {
         const std::unique_ptr<kavrelrules_54_0::IFormatDefinition> format(

@@ -86,13 +86,15 @@ TEST(WrappedData, FindingsReachTheHostInItsSpelling) {
     const ZEdazivExternalIdentifier external(internal);
     const std::unique_ptr<IIdentifier> externalCopy(external.clone());
     EXPECT_EQ(externalCopy->getName(), "a:b.c");
-    EXPECT_TRUE(ZEdazivExternalIdentifier(TestIdentifier("a", {1})) < ZEdazivExternalIdentifier(TestIdentifier("a", {1, 1})));
-    EXPECT_TRUE(ZEdazivExternalIdentifier(TestIdentifier("a", {2}, 1)) == ZEdazivExternalIdentifier(TestIdentifier("a", {2}, 1)));
+    EXPECT_TRUE(ZEdazivExternalIdentifier(TestIdentifier("a", {1})) <
+                ZEdazivExternalIdentifier(TestIdentifier("a", {1, 1})));
+    EXPECT_TRUE(ZEdazivExternalIdentifier(TestIdentifier("a", {2}, 1)) ==
+                ZEdazivExternalIdentifier(TestIdentifier("a", {2}, 1)));
 }
 
 // A data type whose names hold the escapes.
-const GeneratedDataTypeDescriptor kDescriptor{"1", ',', "99", 2016, 2016, "1", "Probe", "1", "", 1, 0, "", "", "", "1",
-                                              "urn:probe", 0, nullptr};
+const GeneratedDataTypeDescriptor kDescriptor{"1", ',', "99", 2016, 2016, "1", "Probe",     "1", "",
+                                              1,   0,   "",   "",   "",   "1", "urn:probe", 0,   nullptr};
 const GeneratedContainerRecord kContainers[] = {
     {"/teil__ptb", 1, "x__coy", -1, "", nullptr},
     {"/teil__ptb/zeilen", 0, "", -1, "", nullptr},
@@ -100,12 +102,12 @@ const GeneratedContainerRecord kContainers[] = {
 };
 const StringFormatBeschreibung kText{-1, 10, 1, 10, "", "", 0, 0};
 const GeneratedFieldRecord kFields[] = {
-    {0, "x__coy", "/teil__ptb/x__coy", 1, 1, &kText, "C", "", "", "", 0, 0, nullptr, 0, -1, 0, nullptr, 0, nullptr, "",
-     nullptr},
-    {1, "z", "/teil__ptb/zeilen/z", 1, 1, &kText, "C", "", "", "", 0, 0, nullptr, 0, -1, 0, nullptr, 0, nullptr, "",
-     nullptr},
-    {0, nullptr, nullptr, 0, 10, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, 0, -1, 0, nullptr, 0,
-     nullptr, "", nullptr},
+    {0,  "x__coy", "/teil__ptb/x__coy", 1, 1, &kText, "C", "", "", "", 0, 0, nullptr, 0, -1, 0, nullptr, 0, nullptr,
+     "", nullptr},
+    {1,  "z",    "/teil__ptb/zeilen/z", 1, 1, &kText, "C", "", "", "", 0, 0, nullptr, 0, -1, 0, nullptr, 0, nullptr,
+     "", nullptr},
+    {0, nullptr, nullptr, 0,  10, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+     0, nullptr, 0,       -1, 0,  nullptr, 0,       nullptr, "",      nullptr},
 };
 const GeneratedFieldRecord* const kChunks[] = {kFields, nullptr};
 
@@ -129,8 +131,9 @@ TEST(WrappedMetadata, FieldsAndContainersInEitherSpelling) {
     EXPECT_TRUE(boost::any_cast<bool>(x->getWertParams("Validierung", {boost::any(std::string("a"))})));
     // A name the metadata does not know is a null field, as without the adapter.
     EXPECT_EQ(feld("nix"), nullptr);
-    EXPECT_EQ(boost::any_cast<const IMetaFeld*>(meta.getWertParams("MetaFeldEindeutig", {boost::any(std::string("x:y"))})),
-              x);
+    EXPECT_EQ(
+        boost::any_cast<const IMetaFeld*>(meta.getWertParams("MetaFeldEindeutig", {boost::any(std::string("x:y"))})),
+        x);
     try {
         meta.getWertParams("MetaFeld", {boost::any(std::string("x")), boost::any(std::string("y"))});
         ADD_FAILURE() << "two names";
@@ -144,7 +147,8 @@ TEST(WrappedMetadata, FieldsAndContainersInEitherSpelling) {
     const auto parts = boost::any_cast<std::vector<const IMetaContainer*>>(meta.getWert("ContainerListe"));
     ASSERT_EQ(parts.size(), 1u);
     const IMetaContainer& teil = *parts[0];
-    EXPECT_EQ(boost::any_cast<const IMetaContainer*>(meta.getWertParams("MetaContainer", {boost::any(std::string("/teil.b"))})),
+    EXPECT_EQ(boost::any_cast<const IMetaContainer*>(
+                  meta.getWertParams("MetaContainer", {boost::any(std::string("/teil.b"))})),
               &teil);
     EXPECT_EQ(boost::any_cast<std::string>(teil.getWert("PfadName")), "/teil.b");
     EXPECT_EQ(teil.getTypName(), "teil.b");
@@ -163,7 +167,8 @@ TEST(WrappedMetadata, FieldsAndContainersInEitherSpelling) {
 TEST(WrappedMetadata, HostNamesAreComputedOnceAlsoUnderConcurrentFirstRequests) {
     const MetaDatenartVZApp wrapped(&kDescriptor, kChunks, kContainers, nullptr);
     const ZEdazivMetaDatenartVZApp meta(&wrapped);
-    const IMetaFeld* x = boost::any_cast<const IMetaFeld*>(meta.getWertParams("MetaFeld", {boost::any(std::string("x:y"))}));
+    const IMetaFeld* x =
+        boost::any_cast<const IMetaFeld*>(meta.getWertParams("MetaFeld", {boost::any(std::string("x:y"))}));
     std::vector<const boost::any*> seen(8);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i) {
