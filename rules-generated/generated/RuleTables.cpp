@@ -1429,6 +1429,310 @@ constexpr FieldRefSpec kRefs[] = {
     {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007516", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609501 (book-value-completeness.rules:42)
+    {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007017", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007021", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007023", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609502 (book-value-completeness.rules:58)
+    {"6007023", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007017", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007021", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609503 (book-value-completeness.rules:43)
+    {"6007035", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007037", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007041", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007043", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609504 (book-value-completeness.rules:59)
+    {"6007043", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007035", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007037", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007041", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609505 (book-value-completeness.rules:44)
+    {"6007055", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007057", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007061", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007063", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609506 (book-value-completeness.rules:60)
+    {"6007063", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007055", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007057", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007061", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609507 (book-value-completeness.rules:45)
+    {"6007115", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007117", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007121", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007123", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609508 (book-value-completeness.rules:61)
+    {"6007123", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007115", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007117", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007121", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609509 (book-value-completeness.rules:46)
+    {"6007135", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007137", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007139", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007141", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007143", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609510 (book-value-completeness.rules:62)
+    {"6007143", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007135", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007137", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007139", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007141", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609511 (book-value-completeness.rules:47)
+    {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609512 (book-value-completeness.rules:63)
+    {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609513 (book-value-completeness.rules:48)
+    {"6007315", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007317", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007323", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007325", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609514 (book-value-completeness.rules:64)
+    {"6007325", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007315", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007317", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007323", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609515 (book-value-completeness.rules:49)
+    {"6007335", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007337", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007343", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007345", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609516 (book-value-completeness.rules:65)
+    {"6007345", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007335", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007337", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007343", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609517 (book-value-completeness.rules:50)
+    {"6007355", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007357", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007363", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007365", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609518 (book-value-completeness.rules:66)
+    {"6007365", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007355", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007357", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007363", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609519 (book-value-completeness.rules:51)
+    {"6007393", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007395", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609520 (book-value-completeness.rules:67)
+    {"6007395", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007393", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609521 (book-value-completeness.rules:52)
+    {"6017392", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017394", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609522 (book-value-completeness.rules:68)
+    {"6017394", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017392", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609523 (book-value-completeness.rules:53)
+    {"6007415", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007417", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007423", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609524 (book-value-completeness.rules:69)
+    {"6007423", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007415", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007417", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609525 (book-value-completeness.rules:54)
+    {"6007435", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007437", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007441", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007443", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609526 (book-value-completeness.rules:70)
+    {"6007443", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007435", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007437", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007441", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609527 (book-value-completeness.rules:55)
+    {"6007513", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007515", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007517", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007519", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609528 (book-value-completeness.rules:71)
+    {"6007519", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007513", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007515", -2, 2, {{1, 1}, {1, 1}}, true},
+    {"6007517", -2, 2, {{1, 1}, {1, 1}}, true},
+    // Euer_609529 (book-value-completeness.rules:76)
+    {"6007014", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007016", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007020", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007022", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609530 (book-value-completeness.rules:91)
+    {"6007022", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007014", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007016", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007020", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609531 (book-value-completeness.rules:77)
+    {"6007034", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007036", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007038", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007040", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007042", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609532 (book-value-completeness.rules:92)
+    {"6007042", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007034", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007036", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007038", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007040", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609533 (book-value-completeness.rules:78)
+    {"6007054", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007056", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007058", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007060", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007062", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609534 (book-value-completeness.rules:93)
+    {"6007062", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007054", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007056", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007058", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007060", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609535 (book-value-completeness.rules:79)
+    {"6007114", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007116", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007120", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007122", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609536 (book-value-completeness.rules:94)
+    {"6007122", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007114", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007116", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007120", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609537 (book-value-completeness.rules:80)
+    {"6007134", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007136", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007138", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007140", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007142", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609538 (book-value-completeness.rules:95)
+    {"6007142", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007134", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007136", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007138", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007140", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609539 (book-value-completeness.rules:81)
+    {"6007246", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007247", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007248", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007249", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007250", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609540 (book-value-completeness.rules:96)
+    {"6007250", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007246", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007247", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007248", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007249", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609541 (book-value-completeness.rules:82)
+    {"6007314", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007316", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007318", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007320", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007322", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007324", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609542 (book-value-completeness.rules:97)
+    {"6007324", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007314", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007316", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007318", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007320", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007322", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609543 (book-value-completeness.rules:83)
+    {"6007334", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007336", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007338", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007340", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007342", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007344", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609544 (book-value-completeness.rules:98)
+    {"6007344", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007334", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007336", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007338", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007340", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007342", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609545 (book-value-completeness.rules:84)
+    {"6007354", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007356", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007358", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007360", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007362", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007364", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609546 (book-value-completeness.rules:99)
+    {"6007364", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007354", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007356", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007358", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007360", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007362", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609547 (book-value-completeness.rules:85)
+    {"6007384", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007385", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007386", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609548 (book-value-completeness.rules:100)
+    {"6007386", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007384", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007385", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609549 (book-value-completeness.rules:86)
+    {"6007414", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007416", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007420", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007422", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609550 (book-value-completeness.rules:101)
+    {"6007422", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007414", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007416", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007420", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609551 (book-value-completeness.rules:87)
+    {"6007434", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007436", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007440", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007442", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609552 (book-value-completeness.rules:102)
+    {"6007442", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007434", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007436", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007440", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609553 (book-value-completeness.rules:88)
+    {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007516", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007518", -2, 2, {{1, 1}, {-1, -1}}, true},
+    // Euer_609554 (book-value-completeness.rules:103)
+    {"6007518", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
+    {"6007516", -2, 2, {{1, 1}, {-1, -1}}, true},
 };
 
 constexpr Span kRefLists[] = {
@@ -2165,6 +2469,114 @@ constexpr Span kRefLists[] = {
     {1239, 3},
     {1242, 1},
     {1243, 3},
+    {1246, 3},
+    {1249, 1},
+    {1250, 1},
+    {1251, 3},
+    {1254, 4},
+    {1258, 1},
+    {1259, 1},
+    {1260, 4},
+    {1264, 4},
+    {1268, 1},
+    {1269, 1},
+    {1270, 4},
+    {1274, 3},
+    {1277, 1},
+    {1278, 1},
+    {1279, 3},
+    {1282, 4},
+    {1286, 1},
+    {1287, 1},
+    {1288, 4},
+    {1292, 4},
+    {1296, 1},
+    {1297, 1},
+    {1298, 4},
+    {1302, 5},
+    {1307, 1},
+    {1308, 1},
+    {1309, 5},
+    {1314, 5},
+    {1319, 1},
+    {1320, 1},
+    {1321, 5},
+    {1326, 5},
+    {1331, 1},
+    {1332, 1},
+    {1333, 5},
+    {1338, 2},
+    {1340, 1},
+    {1341, 1},
+    {1342, 2},
+    {1344, 2},
+    {1346, 1},
+    {1347, 1},
+    {1348, 2},
+    {1350, 3},
+    {1353, 1},
+    {1354, 1},
+    {1355, 3},
+    {1358, 3},
+    {1361, 1},
+    {1362, 1},
+    {1363, 3},
+    {1366, 3},
+    {1369, 1},
+    {1370, 1},
+    {1371, 3},
+    {1374, 3},
+    {1377, 1},
+    {1378, 1},
+    {1379, 3},
+    {1382, 4},
+    {1386, 1},
+    {1387, 1},
+    {1388, 4},
+    {1392, 4},
+    {1396, 1},
+    {1397, 1},
+    {1398, 4},
+    {1402, 3},
+    {1405, 1},
+    {1406, 1},
+    {1407, 3},
+    {1410, 4},
+    {1414, 1},
+    {1415, 1},
+    {1416, 4},
+    {1420, 4},
+    {1424, 1},
+    {1425, 1},
+    {1426, 4},
+    {1430, 5},
+    {1435, 1},
+    {1436, 1},
+    {1437, 5},
+    {1442, 5},
+    {1447, 1},
+    {1448, 1},
+    {1449, 5},
+    {1454, 5},
+    {1459, 1},
+    {1460, 1},
+    {1461, 5},
+    {1466, 2},
+    {1468, 1},
+    {1469, 1},
+    {1470, 2},
+    {1472, 3},
+    {1475, 1},
+    {1476, 1},
+    {1477, 3},
+    {1480, 3},
+    {1483, 1},
+    {1484, 1},
+    {1485, 3},
+    {1488, 3},
+    {1491, 1},
+    {1492, 1},
+    {1493, 3},
 };
 
 constexpr uint32_t kRefListItems[] = {
@@ -2245,7 +2657,23 @@ constexpr uint32_t kRefListItems[] = {
     1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026,
     1027, 1028, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042,
     1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1058,
-    1059, 1060, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1068, 1069, 1070, 1071, 1072,
+    1059, 1060, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1068, 1069, 1070, 1071, 1072, 1073, 1074,
+    1075, 1076, 1077, 1078, 1079, 1080, 1081, 1082, 1083, 1084, 1085, 1086, 1087, 1088, 1089, 1090,
+    1091, 1092, 1093, 1094, 1095, 1096, 1097, 1098, 1099, 1100, 1101, 1102, 1103, 1104, 1105, 1106,
+    1107, 1108, 1109, 1110, 1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120, 1121, 1122,
+    1123, 1124, 1125, 1126, 1127, 1128, 1129, 1130, 1131, 1132, 1133, 1134, 1135, 1136, 1137, 1138,
+    1139, 1140, 1141, 1142, 1143, 1144, 1145, 1146, 1147, 1148, 1149, 1150, 1151, 1152, 1153, 1154,
+    1155, 1156, 1157, 1158, 1159, 1160, 1161, 1162, 1163, 1164, 1165, 1166, 1167, 1168, 1169, 1170,
+    1171, 1172, 1173, 1174, 1175, 1176, 1177, 1178, 1179, 1180, 1181, 1182, 1183, 1184, 1185, 1186,
+    1187, 1188, 1189, 1190, 1191, 1192, 1193, 1194, 1195, 1196, 1197, 1198, 1199, 1200, 1201, 1202,
+    1203, 1204, 1205, 1206, 1207, 1208, 1209, 1210, 1211, 1212, 1213, 1214, 1215, 1216, 1217, 1218,
+    1219, 1220, 1221, 1222, 1223, 1224, 1225, 1226, 1227, 1228, 1229, 1230, 1231, 1232, 1233, 1234,
+    1235, 1236, 1237, 1238, 1239, 1240, 1241, 1242, 1243, 1244, 1245, 1246, 1247, 1248, 1249, 1250,
+    1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1259, 1260, 1261, 1262, 1263, 1264, 1265, 1266,
+    1267, 1268, 1269, 1270, 1271, 1272, 1273, 1274, 1275, 1276, 1277, 1278, 1279, 1280, 1281, 1282,
+    1283, 1284, 1285, 1286, 1287, 1288, 1289, 1290, 1291, 1292, 1293, 1294, 1295, 1296, 1297, 1298,
+    1299, 1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308, 1309, 1310, 1311, 1312, 1313, 1314,
+    1315, 1316, 1317, 1318, 1319, 1320, 1321, 1322,
 };
 
 constexpr ExprNode kNodes[] = {
@@ -3696,6 +4124,114 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AllPresent, .list = 731},  // book-values-per-row.rules:47
     {.kind = TestKind::AnyPresent, .list = 732},  // book-values-per-row.rules:47
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {582, 6}, .lhs = 587, .rhs = 586},  // book-values-per-row.rules:47
+    {.kind = TestKind::AnyPresent, .list = 733},  // book-value-completeness.rules:42
+    {.kind = TestKind::NonePresent, .list = 734},  // book-value-completeness.rules:42
+    {.kind = TestKind::AllPresent, .list = 735},  // book-value-completeness.rules:58
+    {.kind = TestKind::NonePresent, .list = 736},  // book-value-completeness.rules:58
+    {.kind = TestKind::AnyPresent, .list = 737},  // book-value-completeness.rules:43
+    {.kind = TestKind::NonePresent, .list = 738},  // book-value-completeness.rules:43
+    {.kind = TestKind::AllPresent, .list = 739},  // book-value-completeness.rules:59
+    {.kind = TestKind::NonePresent, .list = 740},  // book-value-completeness.rules:59
+    {.kind = TestKind::AnyPresent, .list = 741},  // book-value-completeness.rules:44
+    {.kind = TestKind::NonePresent, .list = 742},  // book-value-completeness.rules:44
+    {.kind = TestKind::AllPresent, .list = 743},  // book-value-completeness.rules:60
+    {.kind = TestKind::NonePresent, .list = 744},  // book-value-completeness.rules:60
+    {.kind = TestKind::AnyPresent, .list = 745},  // book-value-completeness.rules:45
+    {.kind = TestKind::NonePresent, .list = 746},  // book-value-completeness.rules:45
+    {.kind = TestKind::AllPresent, .list = 747},  // book-value-completeness.rules:61
+    {.kind = TestKind::NonePresent, .list = 748},  // book-value-completeness.rules:61
+    {.kind = TestKind::AnyPresent, .list = 749},  // book-value-completeness.rules:46
+    {.kind = TestKind::NonePresent, .list = 750},  // book-value-completeness.rules:46
+    {.kind = TestKind::AllPresent, .list = 751},  // book-value-completeness.rules:62
+    {.kind = TestKind::NonePresent, .list = 752},  // book-value-completeness.rules:62
+    {.kind = TestKind::AnyPresent, .list = 753},  // book-value-completeness.rules:47
+    {.kind = TestKind::NonePresent, .list = 754},  // book-value-completeness.rules:47
+    {.kind = TestKind::AllPresent, .list = 755},  // book-value-completeness.rules:63
+    {.kind = TestKind::NonePresent, .list = 756},  // book-value-completeness.rules:63
+    {.kind = TestKind::AnyPresent, .list = 757},  // book-value-completeness.rules:48
+    {.kind = TestKind::NonePresent, .list = 758},  // book-value-completeness.rules:48
+    {.kind = TestKind::AllPresent, .list = 759},  // book-value-completeness.rules:64
+    {.kind = TestKind::NonePresent, .list = 760},  // book-value-completeness.rules:64
+    {.kind = TestKind::AnyPresent, .list = 761},  // book-value-completeness.rules:49
+    {.kind = TestKind::NonePresent, .list = 762},  // book-value-completeness.rules:49
+    {.kind = TestKind::AllPresent, .list = 763},  // book-value-completeness.rules:65
+    {.kind = TestKind::NonePresent, .list = 764},  // book-value-completeness.rules:65
+    {.kind = TestKind::AnyPresent, .list = 765},  // book-value-completeness.rules:50
+    {.kind = TestKind::NonePresent, .list = 766},  // book-value-completeness.rules:50
+    {.kind = TestKind::AllPresent, .list = 767},  // book-value-completeness.rules:66
+    {.kind = TestKind::NonePresent, .list = 768},  // book-value-completeness.rules:66
+    {.kind = TestKind::AnyPresent, .list = 769},  // book-value-completeness.rules:51
+    {.kind = TestKind::NonePresent, .list = 770},  // book-value-completeness.rules:51
+    {.kind = TestKind::AllPresent, .list = 771},  // book-value-completeness.rules:67
+    {.kind = TestKind::NonePresent, .list = 772},  // book-value-completeness.rules:67
+    {.kind = TestKind::AnyPresent, .list = 773},  // book-value-completeness.rules:52
+    {.kind = TestKind::NonePresent, .list = 774},  // book-value-completeness.rules:52
+    {.kind = TestKind::AllPresent, .list = 775},  // book-value-completeness.rules:68
+    {.kind = TestKind::NonePresent, .list = 776},  // book-value-completeness.rules:68
+    {.kind = TestKind::AnyPresent, .list = 777},  // book-value-completeness.rules:53
+    {.kind = TestKind::NonePresent, .list = 778},  // book-value-completeness.rules:53
+    {.kind = TestKind::AllPresent, .list = 779},  // book-value-completeness.rules:69
+    {.kind = TestKind::NonePresent, .list = 780},  // book-value-completeness.rules:69
+    {.kind = TestKind::AnyPresent, .list = 781},  // book-value-completeness.rules:54
+    {.kind = TestKind::NonePresent, .list = 782},  // book-value-completeness.rules:54
+    {.kind = TestKind::AllPresent, .list = 783},  // book-value-completeness.rules:70
+    {.kind = TestKind::NonePresent, .list = 784},  // book-value-completeness.rules:70
+    {.kind = TestKind::AnyPresent, .list = 785},  // book-value-completeness.rules:55
+    {.kind = TestKind::NonePresent, .list = 786},  // book-value-completeness.rules:55
+    {.kind = TestKind::AllPresent, .list = 787},  // book-value-completeness.rules:71
+    {.kind = TestKind::NonePresent, .list = 788},  // book-value-completeness.rules:71
+    {.kind = TestKind::AnyPresent, .list = 789},  // book-value-completeness.rules:76
+    {.kind = TestKind::NonePresent, .list = 790},  // book-value-completeness.rules:76
+    {.kind = TestKind::AllPresent, .list = 791},  // book-value-completeness.rules:91
+    {.kind = TestKind::NonePresent, .list = 792},  // book-value-completeness.rules:91
+    {.kind = TestKind::AnyPresent, .list = 793},  // book-value-completeness.rules:77
+    {.kind = TestKind::NonePresent, .list = 794},  // book-value-completeness.rules:77
+    {.kind = TestKind::AllPresent, .list = 795},  // book-value-completeness.rules:92
+    {.kind = TestKind::NonePresent, .list = 796},  // book-value-completeness.rules:92
+    {.kind = TestKind::AnyPresent, .list = 797},  // book-value-completeness.rules:78
+    {.kind = TestKind::NonePresent, .list = 798},  // book-value-completeness.rules:78
+    {.kind = TestKind::AllPresent, .list = 799},  // book-value-completeness.rules:93
+    {.kind = TestKind::NonePresent, .list = 800},  // book-value-completeness.rules:93
+    {.kind = TestKind::AnyPresent, .list = 801},  // book-value-completeness.rules:79
+    {.kind = TestKind::NonePresent, .list = 802},  // book-value-completeness.rules:79
+    {.kind = TestKind::AllPresent, .list = 803},  // book-value-completeness.rules:94
+    {.kind = TestKind::NonePresent, .list = 804},  // book-value-completeness.rules:94
+    {.kind = TestKind::AnyPresent, .list = 805},  // book-value-completeness.rules:80
+    {.kind = TestKind::NonePresent, .list = 806},  // book-value-completeness.rules:80
+    {.kind = TestKind::AllPresent, .list = 807},  // book-value-completeness.rules:95
+    {.kind = TestKind::NonePresent, .list = 808},  // book-value-completeness.rules:95
+    {.kind = TestKind::AnyPresent, .list = 809},  // book-value-completeness.rules:81
+    {.kind = TestKind::NonePresent, .list = 810},  // book-value-completeness.rules:81
+    {.kind = TestKind::AllPresent, .list = 811},  // book-value-completeness.rules:96
+    {.kind = TestKind::NonePresent, .list = 812},  // book-value-completeness.rules:96
+    {.kind = TestKind::AnyPresent, .list = 813},  // book-value-completeness.rules:82
+    {.kind = TestKind::NonePresent, .list = 814},  // book-value-completeness.rules:82
+    {.kind = TestKind::AllPresent, .list = 815},  // book-value-completeness.rules:97
+    {.kind = TestKind::NonePresent, .list = 816},  // book-value-completeness.rules:97
+    {.kind = TestKind::AnyPresent, .list = 817},  // book-value-completeness.rules:83
+    {.kind = TestKind::NonePresent, .list = 818},  // book-value-completeness.rules:83
+    {.kind = TestKind::AllPresent, .list = 819},  // book-value-completeness.rules:98
+    {.kind = TestKind::NonePresent, .list = 820},  // book-value-completeness.rules:98
+    {.kind = TestKind::AnyPresent, .list = 821},  // book-value-completeness.rules:84
+    {.kind = TestKind::NonePresent, .list = 822},  // book-value-completeness.rules:84
+    {.kind = TestKind::AllPresent, .list = 823},  // book-value-completeness.rules:99
+    {.kind = TestKind::NonePresent, .list = 824},  // book-value-completeness.rules:99
+    {.kind = TestKind::AnyPresent, .list = 825},  // book-value-completeness.rules:85
+    {.kind = TestKind::NonePresent, .list = 826},  // book-value-completeness.rules:85
+    {.kind = TestKind::AllPresent, .list = 827},  // book-value-completeness.rules:100
+    {.kind = TestKind::NonePresent, .list = 828},  // book-value-completeness.rules:100
+    {.kind = TestKind::AnyPresent, .list = 829},  // book-value-completeness.rules:86
+    {.kind = TestKind::NonePresent, .list = 830},  // book-value-completeness.rules:86
+    {.kind = TestKind::AllPresent, .list = 831},  // book-value-completeness.rules:101
+    {.kind = TestKind::NonePresent, .list = 832},  // book-value-completeness.rules:101
+    {.kind = TestKind::AnyPresent, .list = 833},  // book-value-completeness.rules:87
+    {.kind = TestKind::NonePresent, .list = 834},  // book-value-completeness.rules:87
+    {.kind = TestKind::AllPresent, .list = 835},  // book-value-completeness.rules:102
+    {.kind = TestKind::NonePresent, .list = 836},  // book-value-completeness.rules:102
+    {.kind = TestKind::AnyPresent, .list = 837},  // book-value-completeness.rules:88
+    {.kind = TestKind::NonePresent, .list = 838},  // book-value-completeness.rules:88
+    {.kind = TestKind::AllPresent, .list = 839},  // book-value-completeness.rules:103
+    {.kind = TestKind::NonePresent, .list = 840},  // book-value-completeness.rules:103
 };
 
 constexpr Step kSteps[] = {
@@ -4551,6 +5087,114 @@ constexpr Step kSteps[] = {
     {{853, 1}},
     {{854, 1}},
     {{855, 1}},
+    {{856, 1}},
+    {{857, 1}},
+    {{858, 1}},
+    {{859, 1}},
+    {{860, 1}},
+    {{861, 1}},
+    {{862, 1}},
+    {{863, 1}},
+    {{864, 1}},
+    {{865, 1}},
+    {{866, 1}},
+    {{867, 1}},
+    {{868, 1}},
+    {{869, 1}},
+    {{870, 1}},
+    {{871, 1}},
+    {{872, 1}},
+    {{873, 1}},
+    {{874, 1}},
+    {{875, 1}},
+    {{876, 1}},
+    {{877, 1}},
+    {{878, 1}},
+    {{879, 1}},
+    {{880, 1}},
+    {{881, 1}},
+    {{882, 1}},
+    {{883, 1}},
+    {{884, 1}},
+    {{885, 1}},
+    {{886, 1}},
+    {{887, 1}},
+    {{888, 1}},
+    {{889, 1}},
+    {{890, 1}},
+    {{891, 1}},
+    {{892, 1}},
+    {{893, 1}},
+    {{894, 1}},
+    {{895, 1}},
+    {{896, 1}},
+    {{897, 1}},
+    {{898, 1}},
+    {{899, 1}},
+    {{900, 1}},
+    {{901, 1}},
+    {{902, 1}},
+    {{903, 1}},
+    {{904, 1}},
+    {{905, 1}},
+    {{906, 1}},
+    {{907, 1}},
+    {{908, 1}},
+    {{909, 1}},
+    {{910, 1}},
+    {{911, 1}},
+    {{912, 1}},
+    {{913, 1}},
+    {{914, 1}},
+    {{915, 1}},
+    {{916, 1}},
+    {{917, 1}},
+    {{918, 1}},
+    {{919, 1}},
+    {{920, 1}},
+    {{921, 1}},
+    {{922, 1}},
+    {{923, 1}},
+    {{924, 1}},
+    {{925, 1}},
+    {{926, 1}},
+    {{927, 1}},
+    {{928, 1}},
+    {{929, 1}},
+    {{930, 1}},
+    {{931, 1}},
+    {{932, 1}},
+    {{933, 1}},
+    {{934, 1}},
+    {{935, 1}},
+    {{936, 1}},
+    {{937, 1}},
+    {{938, 1}},
+    {{939, 1}},
+    {{940, 1}},
+    {{941, 1}},
+    {{942, 1}},
+    {{943, 1}},
+    {{944, 1}},
+    {{945, 1}},
+    {{946, 1}},
+    {{947, 1}},
+    {{948, 1}},
+    {{949, 1}},
+    {{950, 1}},
+    {{951, 1}},
+    {{952, 1}},
+    {{953, 1}},
+    {{954, 1}},
+    {{955, 1}},
+    {{956, 1}},
+    {{957, 1}},
+    {{958, 1}},
+    {{959, 1}},
+    {{960, 1}},
+    {{961, 1}},
+    {{962, 1}},
+    {{963, 1}},
 };
 
 constexpr Group kGroups[] = {
@@ -10033,6 +10677,903 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {849, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 47},
+    // book-value-completeness.rules:42
+    {.name = "Euer_609501",
+     .number = "609501",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609501",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007023",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der Abgänge erklärt, die Summe der eingetragenen Buchwerte am Ende des "
+                 "Gewinnermittlungszeitraums für den Grund und Boden wurde jedoch nicht angegeben.",
+     .refs = {1073, 4},
+     .lists = {733, 2},
+     .condition = {.steps = {852, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 42},
+    // book-value-completeness.rules:58
+    {.name = "Euer_609502",
+     .number = "609502",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609502",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007023",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für den Grund "
+                 "und Boden angegeben, es wurden jedoch keine Angaben zur Summe der Buchwerte zu Beginn des "
+                 "Gewinnermittlungszeitraums, der Summe der Zugänge und der Summe der Abgänge getätigt.",
+     .refs = {1077, 4},
+     .lists = {735, 2},
+     .condition = {.steps = {854, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 58},
+    // book-value-completeness.rules:43
+    {.name = "Euer_609503",
+     .number = "609503",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609503",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007043",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der AfA / des Auflösungsbetrages und/oder die Summe der Abgänge erklärt, "
+                 "die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für Gebäude wurde "
+                 "jedoch nicht angegeben.",
+     .refs = {1081, 5},
+     .lists = {737, 2},
+     .condition = {.steps = {856, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 43},
+    // book-value-completeness.rules:59
+    {.name = "Euer_609504",
+     .number = "609504",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609504",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007043",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für Gebäude "
+                 "angegeben, es wurden jedoch keine Angaben zur Summe der Buchwerte zu Beginn des "
+                 "Gewinnermittlungszeitraums, der Summe der Zugänge, der Summe der AfA / des Auflösungsbetrages und "
+                 "der Summe der Abgänge getätigt.",
+     .refs = {1086, 5},
+     .lists = {739, 2},
+     .condition = {.steps = {858, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 59},
+    // book-value-completeness.rules:44
+    {.name = "Euer_609505",
+     .number = "609505",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609505",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007063",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der AfA / des Auflösungsbetrages und/oder die Summe der Abgänge erklärt, "
+                 "die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für grundstücksgleiche "
+                 "Rechte wurde jedoch nicht angegeben.",
+     .refs = {1091, 5},
+     .lists = {741, 2},
+     .condition = {.steps = {860, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 44},
+    // book-value-completeness.rules:60
+    {.name = "Euer_609506",
+     .number = "609506",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609506",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007063",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für "
+                 "grundstücksgleiche Rechte angegeben, es wurden jedoch keine Angaben zur Summe der Buchwerte zu "
+                 "Beginn des Gewinnermittlungszeitraums, der Summe der Zugänge, der Summe der AfA / des "
+                 "Auflösungsbetrages und der Summe der Abgänge getätigt.",
+     .refs = {1096, 5},
+     .lists = {743, 2},
+     .condition = {.steps = {862, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 60},
+    // book-value-completeness.rules:45
+    {.name = "Euer_609507",
+     .number = "609507",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609507",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007123",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der Abgänge erklärt, die Summe der eingetragenen Buchwerte am Ende des "
+                 "Gewinnermittlungszeitraums für den Grund und Boden des häuslichen Arbeitszimmers wurde jedoch nicht "
+                 "angegeben.",
+     .refs = {1101, 4},
+     .lists = {745, 2},
+     .condition = {.steps = {864, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 45},
+    // book-value-completeness.rules:61
+    {.name = "Euer_609508",
+     .number = "609508",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609508",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007123",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für den Grund "
+                 "und Boden des häuslichen Arbeitszimmers angegeben, es wurden jedoch keine Angaben zur Summe der "
+                 "Buchwerte zu Beginn des Gewinnermittlungszeitraums, der Summe der Zugänge und der Summe der Abgänge "
+                 "getätigt.",
+     .refs = {1105, 4},
+     .lists = {747, 2},
+     .condition = {.steps = {866, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 61},
+    // book-value-completeness.rules:46
+    {.name = "Euer_609509",
+     .number = "609509",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609509",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007143",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der AfA / des Auflösungsbetrages und/oder die Summe der Abgänge erklärt, "
+                 "die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für den Gebäudeteil "
+                 "des häuslichen Arbeitszimmers wurde jedoch nicht angegeben.",
+     .refs = {1109, 5},
+     .lists = {749, 2},
+     .condition = {.steps = {868, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 46},
+    // book-value-completeness.rules:62
+    {.name = "Euer_609510",
+     .number = "609510",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609510",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007143",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für den "
+                 "Gebäudeteil des häuslichen Arbeitszimmers angegeben, es wurden jedoch keine Angaben zur Summe der "
+                 "Buchwerte zu Beginn des Gewinnermittlungszeitraums, der Summe der Zugänge, der Summe der AfA / des "
+                 "Auflösungsbetrages und der Summe der Abgänge getätigt.",
+     .refs = {1114, 5},
+     .lists = {751, 2},
+     .condition = {.steps = {870, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 62},
+    // book-value-completeness.rules:47
+    {.name = "Euer_609511",
+     .number = "609511",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609511",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007229",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der AfA / des Auflösungsbetrages und/oder die Summe der Abgänge erklärt, "
+                 "die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für die immateriellen "
+                 "Wirtschaftsgüter wurde jedoch nicht angegeben.",
+     .refs = {1119, 5},
+     .lists = {753, 2},
+     .condition = {.steps = {872, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 47},
+    // book-value-completeness.rules:63
+    {.name = "Euer_609512",
+     .number = "609512",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609512",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007229",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für die "
+                 "immateriellen Wirtschaftsgüter angegeben, es wurden jedoch keine Angaben zur Summe der Buchwerte zu "
+                 "Beginn des Gewinnermittlungszeitraums, der Summe der Zugänge, der Summe der AfA / des "
+                 "Auflösungsbetrages und der Summe der Abgänge getätigt.",
+     .refs = {1124, 5},
+     .lists = {755, 2},
+     .condition = {.steps = {874, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 63},
+    // book-value-completeness.rules:48
+    {.name = "Euer_609513",
+     .number = "609513",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609513",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007325",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der Sonderabschreibungen und/oder die Summe der AfA / des "
+                 "Auflösungsbetrages und/oder die Summe der Abgänge erklärt, die Summe der eingetragenen Buchwerte am "
+                 "Ende des Gewinnermittlungszeitraums für Kraftfahrzeuge wurde jedoch nicht angegeben.",
+     .refs = {1129, 6},
+     .lists = {757, 2},
+     .condition = {.steps = {876, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 48},
+    // book-value-completeness.rules:64
+    {.name = "Euer_609514",
+     .number = "609514",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609514",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007325",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für "
+                 "Kraftfahrzeuge angegeben, es wurden jedoch keine Angaben zur Summe der Buchwerte zu Beginn des "
+                 "Gewinnermittlungszeitraums, der Summe der Zugänge, der Summe der Sonderabschreibungen, der Summe "
+                 "der AfA / des Auflösungsbetrages und der Summe der Abgänge getätigt.",
+     .refs = {1135, 6},
+     .lists = {759, 2},
+     .condition = {.steps = {878, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 64},
+    // book-value-completeness.rules:49
+    {.name = "Euer_609515",
+     .number = "609515",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609515",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007345",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der Sonderabschreibungen nach § 7g Absatz 5 und 6 EStG und/oder die "
+                 "Summe der AfA / des Auflösungsbetrages und/oder die Summe der Abgänge erklärt, die Summe der "
+                 "eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für Büroausstattung wurde jedoch "
+                 "nicht angegeben.",
+     .refs = {1141, 6},
+     .lists = {761, 2},
+     .condition = {.steps = {880, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 49},
+    // book-value-completeness.rules:65
+    {.name = "Euer_609516",
+     .number = "609516",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609516",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007345",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für "
+                 "Büroausstattung angegeben, es wurden jedoch keine Angaben zur Summe der Buchwerte zu Beginn des "
+                 "Gewinnermittlungszeitraums, der Summe der Zugänge, der Summe der Sonderabschreibungen nach § 7g "
+                 "Absatz 5 und 6 EStG, der Summe der AfA / des Auflösungsbetrages und der Summe der Abgänge getätigt.",
+     .refs = {1147, 6},
+     .lists = {763, 2},
+     .condition = {.steps = {882, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 65},
+    // book-value-completeness.rules:50
+    {.name = "Euer_609517",
+     .number = "609517",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609517",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007365",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der Sonderabschreibungen nach § 7g Absatz 5 und 6 EStG und/oder die "
+                 "Summe der AfA / des Auflösungsbetrages und/oder die Summe der Abgänge erklärt, die Summe der "
+                 "eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für andere bewegliche "
+                 "Wirtschaftsgüter wurde jedoch nicht angegeben.",
+     .refs = {1153, 6},
+     .lists = {765, 2},
+     .condition = {.steps = {884, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 50},
+    // book-value-completeness.rules:66
+    {.name = "Euer_609518",
+     .number = "609518",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609518",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007365",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für andere "
+                 "bewegliche Wirtschaftsgüter angegeben, es wurden jedoch keine Angaben zur Summe der Buchwerte zu "
+                 "Beginn des Gewinnermittlungszeitraums, der Summe der Zugänge, der Summe der Sonderabschreibungen "
+                 "nach § 7g Absatz 5 und 6 EStG, der Summe der AfA / des Auflösungsbetrages und der Summe der Abgänge "
+                 "getätigt.",
+     .refs = {1159, 6},
+     .lists = {767, 2},
+     .condition = {.steps = {886, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 66},
+    // book-value-completeness.rules:51
+    {.name = "Euer_609519",
+     .number = "609519",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609519",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007395",
+     .message = "Es wurde die Summe der Zugänge und/oder die Summe der AfA / des Auflösungsbetrages erklärt, die "
+                 "Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für den Sammelposten zum "
+                 "laufenden Jahr nach § 6 Absatz 2a EStG wurde jedoch nicht angegeben.",
+     .refs = {1165, 3},
+     .lists = {769, 2},
+     .condition = {.steps = {888, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 51},
+    // book-value-completeness.rules:67
+    {.name = "Euer_609520",
+     .number = "609520",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609520",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007395",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für den "
+                 "Sammelposten zum laufenden Jahr nach § 6 Absatz 2a EStG angegeben, es wurden jedoch keine Angaben "
+                 "zur der Summe der Zugänge und der Summe der AfA / des Auflösungsbetrages getätigt.",
+     .refs = {1168, 3},
+     .lists = {771, 2},
+     .condition = {.steps = {890, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 67},
+    // book-value-completeness.rules:52
+    {.name = "Euer_609521",
+     .number = "609521",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609521",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017394",
+     .message = "Es wurden für den Sammelposten nach § 6 Absatz 2a EStG der Buchwert zu Beginn des Wirtschaftsjahres "
+                 "und/oder der AfA/Auflösungsbetrag erklärt, der Restwert am Ende des Wirtschaftsjahres wurde jedoch "
+                 "nicht angegeben.",
+     .refs = {1171, 3},
+     .lists = {773, 2},
+     .condition = {.steps = {892, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 52},
+    // book-value-completeness.rules:68
+    {.name = "Euer_609522",
+     .number = "609522",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609522",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6017394",
+     .message = "Es wurde bei den Sammelposten nach § 6 Absatz 2a EStG der Buchwert am Ende des Wirtschaftsjahres "
+                 "angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des Wirtschaftsjahres und/oder der "
+                 "AfA / des Auflösungsbetrages getätigt.",
+     .refs = {1174, 3},
+     .lists = {775, 2},
+     .condition = {.steps = {894, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 68},
+    // book-value-completeness.rules:53
+    {.name = "Euer_609523",
+     .number = "609523",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609523",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007423",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der Abgänge erklärt, die Summe der eingetragenen Buchwerte am Ende des "
+                 "Gewinnermittlungszeitraums für Anteile an Unternehmen, deren Erträge dem Halbeinkünfteverfahren "
+                 "unterliegen, wurde jedoch nicht angegeben.",
+     .refs = {1177, 4},
+     .lists = {777, 2},
+     .condition = {.steps = {896, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 53},
+    // book-value-completeness.rules:69
+    {.name = "Euer_609524",
+     .number = "609524",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609524",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007423",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für Anteile "
+                 "an Unternehmen, deren Erträge dem Halbeinkünfteverfahren unterliegen, angegeben, es wurden jedoch "
+                 "keine Angaben zur Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums, der Summe der "
+                 "Zugänge und der Summe der Abgänge getätigt.",
+     .refs = {1181, 4},
+     .lists = {779, 2},
+     .condition = {.steps = {898, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 69},
+    // book-value-completeness.rules:54
+    {.name = "Euer_609525",
+     .number = "609525",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609525",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007443",
+     .message = "Es wurde die Summe der Buchwerte zu Beginn des Gewinnermittlungszeitraums und/oder die Summe der "
+                 "Zugänge und/oder die Summe der Abgänge erklärt, die Summe der eingetragenen Buchwerte am Ende des "
+                 "Gewinnermittlungszeitraums für andere Finanzanlagen wurde jedoch nicht angegeben.",
+     .refs = {1185, 4},
+     .lists = {781, 2},
+     .condition = {.steps = {900, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 54},
+    // book-value-completeness.rules:70
+    {.name = "Euer_609526",
+     .number = "609526",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609526",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007443",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für andere "
+                 "Finanzanlagen angegeben, es wurden jedoch keine Angaben zur Summe der Buchwerte zu Beginn des "
+                 "Gewinnermittlungszeitraums, der Summe der Zugänge und der Summe der Abgänge getätigt.",
+     .refs = {1189, 4},
+     .lists = {783, 2},
+     .condition = {.steps = {902, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 70},
+    // book-value-completeness.rules:55
+    {.name = "Euer_609527",
+     .number = "609527",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609527",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007519",
+     .message = "Es wurde die Summe der Anschaffungs-/Herstellungskosten / des Einlagewertes und/oder die Summe der "
+                 "Zugänge und/oder die Summe der Abgänge erklärt, die Summe der eingetragenen Buchwerte am Ende des "
+                 "Gewinnermittlungszeitraums für das Umlaufvermögen wurde jedoch nicht angegeben.",
+     .refs = {1193, 4},
+     .lists = {785, 2},
+     .condition = {.steps = {904, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 55},
+    // book-value-completeness.rules:71
+    {.name = "Euer_609528",
+     .number = "609528",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609528",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Single,
+     .reportedField = "6007519",
+     .message = "Es wurde die Summe der eingetragenen Buchwerte am Ende des Gewinnermittlungszeitraums für das "
+                 "Umlaufvermögen angegeben, es wurden jedoch keine Angaben zur Summe der "
+                 "Anschaffungs-/Herstellungskosten / des Einlagewertes, der Summe der Zugänge und der Summe der "
+                 "Abgänge getätigt.",
+     .refs = {1197, 4},
+     .lists = {787, 2},
+     .condition = {.steps = {906, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 71},
+    // book-value-completeness.rules:76
+    {.name = "Euer_609529",
+     .number = "609529",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609529",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007022",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder der Zugang und/oder der "
+                 "Abgang erklärt, der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für den Grund und "
+                 "Boden wurde jedoch nicht angegeben.",
+     .refs = {1201, 4},
+     .lists = {789, 2},
+     .condition = {.steps = {908, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 76},
+    // book-value-completeness.rules:91
+    {.name = "Euer_609530",
+     .number = "609530",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609530",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007022",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für den Grund und Boden "
+                 "angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des Gewinnermittlungszeitraums, zu "
+                 "den Zugängen oder zu den Abgängen getätigt.",
+     .refs = {1205, 4},
+     .lists = {791, 2},
+     .condition = {.steps = {910, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 91},
+    // book-value-completeness.rules:77
+    {.name = "Euer_609531",
+     .number = "609531",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609531",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007042",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "AfA / der Auflösungsbetrag und/oder die Abgänge erklärt, der eingetragene Buchwert am Ende des "
+                 "Gewinnermittlungszeitraums für Gebäude wurde jedoch nicht angegeben.",
+     .refs = {1209, 5},
+     .lists = {793, 2},
+     .condition = {.steps = {912, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 77},
+    // book-value-completeness.rules:92
+    {.name = "Euer_609532",
+     .number = "609532",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609532",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007042",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Gebäude angegeben, es "
+                 "wurden jedoch keine Angaben zum Buchwert zu Beginn des Gewinnermittlungszeitraums, zu den Zugängen, "
+                 "zur AfA / zum Auflösungsbetrag und zu den Abgängen getätigt.",
+     .refs = {1214, 5},
+     .lists = {795, 2},
+     .condition = {.steps = {914, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 92},
+    // book-value-completeness.rules:78
+    {.name = "Euer_609533",
+     .number = "609533",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609533",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007062",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "AfA / der Auflösungsbetrag und/oder die Abgänge erklärt, der eingetragene Buchwert am Ende des "
+                 "Gewinnermittlungszeitraums für grundstücksgleiche Rechte wurde jedoch nicht angegeben.",
+     .refs = {1219, 5},
+     .lists = {797, 2},
+     .condition = {.steps = {916, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 78},
+    // book-value-completeness.rules:93
+    {.name = "Euer_609534",
+     .number = "609534",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609534",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007062",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für grundstücksgleiche "
+                 "Rechte angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des "
+                 "Gewinnermittlungszeitraums, zu den Zugängen, zur AfA / zum Auflösungsbetrag und zu den Abgängen "
+                 "getätigt.",
+     .refs = {1224, 5},
+     .lists = {799, 2},
+     .condition = {.steps = {918, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 93},
+    // book-value-completeness.rules:79
+    {.name = "Euer_609535",
+     .number = "609535",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609535",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007122",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "Abgänge erklärt, der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für den Grund und "
+                 "Boden des häuslichen Arbeitszimmers wurde jedoch nicht angegeben.",
+     .refs = {1229, 4},
+     .lists = {801, 2},
+     .condition = {.steps = {920, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 79},
+    // book-value-completeness.rules:94
+    {.name = "Euer_609536",
+     .number = "609536",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609536",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007122",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für den Grund und Boden "
+                 "des häuslichen Arbeitszimmers angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des "
+                 "Gewinnermittlungszeitraums, zu den Zugängen und zu den Abgängen getätigt.",
+     .refs = {1233, 4},
+     .lists = {803, 2},
+     .condition = {.steps = {922, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 94},
+    // book-value-completeness.rules:80
+    {.name = "Euer_609537",
+     .number = "609537",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609537",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007142",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "AfA / der Auflösungsbetrag und/oder die Abgänge erklärt, der eingetragene Buchwert am Ende des "
+                 "Gewinnermittlungszeitraums für den Gebäudeteil des häuslichen Arbeitszimmers wurde jedoch nicht "
+                 "angegeben.",
+     .refs = {1237, 5},
+     .lists = {805, 2},
+     .condition = {.steps = {924, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 80},
+    // book-value-completeness.rules:95
+    {.name = "Euer_609538",
+     .number = "609538",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609538",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007142",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für den Gebäudeteil des "
+                 "häuslichen Arbeitszimmers angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des "
+                 "Gewinnermittlungszeitraums, zu den Zugängen, zur AfA / zum Auflösungsbetrag und zu den Abgängen "
+                 "getätigt.",
+     .refs = {1242, 5},
+     .lists = {807, 2},
+     .condition = {.steps = {926, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 95},
+    // book-value-completeness.rules:81
+    {.name = "Euer_609539",
+     .number = "609539",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609539",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007250",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "AfA / der Auflösungsbetrag und/oder die Abgänge erklärt, der eingetragene Buchwert am Ende des "
+                 "Gewinnermittlungszeitraums für die immateriellen Wirtschaftsgüter wurde jedoch nicht angegeben.",
+     .refs = {1247, 5},
+     .lists = {809, 2},
+     .condition = {.steps = {928, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 81},
+    // book-value-completeness.rules:96
+    {.name = "Euer_609540",
+     .number = "609540",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609540",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007250",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für die immateriellen "
+                 "Wirtschaftsgüter angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des "
+                 "Gewinnermittlungszeitraums, zu den Zugängen, zur AfA / zum Auflösungsbetrag und zu den Abgängen "
+                 "getätigt.",
+     .refs = {1252, 5},
+     .lists = {811, 2},
+     .condition = {.steps = {930, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 96},
+    // book-value-completeness.rules:82
+    {.name = "Euer_609541",
+     .number = "609541",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609541",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007324",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "AfA / der Auflösungsbetrag und/oder die Sonderabschreibungen und/oder die Abgänge erklärt, der "
+                 "eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Kraftfahrzeuge wurde jedoch nicht "
+                 "angegeben.",
+     .refs = {1257, 6},
+     .lists = {813, 2},
+     .condition = {.steps = {932, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 82},
+    // book-value-completeness.rules:97
+    {.name = "Euer_609542",
+     .number = "609542",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609542",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007324",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Kraftfahrzeuge "
+                 "angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des Gewinnermittlungszeitraums, zu "
+                 "den Zugängen, zur AfA / zum Auflösungsbetrag, zu den Sonderabschreibungen und zu den Abgängen "
+                 "getätigt.",
+     .refs = {1263, 6},
+     .lists = {815, 2},
+     .condition = {.steps = {934, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 97},
+    // book-value-completeness.rules:83
+    {.name = "Euer_609543",
+     .number = "609543",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609543",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007344",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "AfA / der Auflösungsbetrag und/oder die Sonderabschreibungen und/oder die Abgänge erklärt, der "
+                 "eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Büroausstattung wurde jedoch nicht "
+                 "angegeben.",
+     .refs = {1269, 6},
+     .lists = {817, 2},
+     .condition = {.steps = {936, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 83},
+    // book-value-completeness.rules:98
+    {.name = "Euer_609544",
+     .number = "609544",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609544",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007344",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Büroausstattung "
+                 "angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des Gewinnermittlungszeitraums, zu "
+                 "den Zugängen, zur AfA / zum Auflösungsbetrag, zu den Sonderabschreibungen und zu den Abgängen "
+                 "getätigt.",
+     .refs = {1275, 6},
+     .lists = {819, 2},
+     .condition = {.steps = {938, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 98},
+    // book-value-completeness.rules:84
+    {.name = "Euer_609545",
+     .number = "609545",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609545",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007364",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "AfA / der Auflösungsbetrag und/oder die Sonderabschreibungen und/oder die Abgänge erklärt, der "
+                 "eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für andere bewegliche Wirtschaftsgüter "
+                 "wurde jedoch nicht angegeben.",
+     .refs = {1281, 6},
+     .lists = {821, 2},
+     .condition = {.steps = {940, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 84},
+    // book-value-completeness.rules:99
+    {.name = "Euer_609546",
+     .number = "609546",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609546",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007364",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für andere bewegliche "
+                 "Wirtschaftsgüter angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des "
+                 "Gewinnermittlungszeitraums, zu den Zugängen, zur AfA / zum Auflösungsbetrag, zu den "
+                 "Sonderabschreibungen und zu den Abgängen getätigt.",
+     .refs = {1287, 6},
+     .lists = {823, 2},
+     .condition = {.steps = {942, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 99},
+    // book-value-completeness.rules:85
+    {.name = "Euer_609547",
+     .number = "609547",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609547",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007386",
+     .message = "Es wurden die Zugänge und/oder die AfA / der Auflösungsbetrag erklärt, der eingetragene Buchwert am "
+                 "Ende des Gewinnermittlungszeitraums für den Sammelposten zum laufenden Jahr nach § 6 Absatz 2a EStG "
+                 "wurde jedoch nicht angegeben.",
+     .refs = {1293, 3},
+     .lists = {825, 2},
+     .condition = {.steps = {944, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 85},
+    // book-value-completeness.rules:100
+    {.name = "Euer_609548",
+     .number = "609548",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609548",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007386",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für den Sammelposten zum "
+                 "laufenden Jahr nach § 6 Absatz 2a EStG angegeben, es wurden jedoch keine Angaben zu den Zugängen "
+                 "oder zur AfA / zum Auflösungsbetrag getätigt.",
+     .refs = {1296, 3},
+     .lists = {827, 2},
+     .condition = {.steps = {946, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 100},
+    // book-value-completeness.rules:86
+    {.name = "Euer_609549",
+     .number = "609549",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609549",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007422",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "Abgänge erklärt, der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Anteile an "
+                 "Unternehmen, deren Erträge dem Halbeinkünfteverfahren unterliegen, wurde jedoch nicht angegeben.",
+     .refs = {1299, 4},
+     .lists = {829, 2},
+     .condition = {.steps = {948, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 86},
+    // book-value-completeness.rules:101
+    {.name = "Euer_609550",
+     .number = "609550",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609550",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007422",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für Anteile an "
+                 "Unternehmen, deren Erträge dem Halbeinkünfteverfahren unterliegen, angegeben, es wurden jedoch "
+                 "keine Angaben zum Buchwert zu Beginn des Gewinnermittlungszeitraums, zu den Zugängen und zu den "
+                 "Abgängen getätigt.",
+     .refs = {1303, 4},
+     .lists = {831, 2},
+     .condition = {.steps = {950, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 101},
+    // book-value-completeness.rules:87
+    {.name = "Euer_609551",
+     .number = "609551",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609551",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007442",
+     .message = "Es wurde der Buchwert zu Beginn des Gewinnermittlungszeitraums und/oder die Zugänge und/oder die "
+                 "Abgänge erklärt, der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für andere "
+                 "Finanzanlagen wurde jedoch nicht angegeben.",
+     .refs = {1307, 4},
+     .lists = {833, 2},
+     .condition = {.steps = {952, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 87},
+    // book-value-completeness.rules:102
+    {.name = "Euer_609552",
+     .number = "609552",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609552",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007442",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für andere Finanzanlagen "
+                 "angegeben, es wurden jedoch keine Angaben zum Buchwert zu Beginn des Gewinnermittlungszeitraums, zu "
+                 "den Zugängen und zu den Abgängen getätigt.",
+     .refs = {1311, 4},
+     .lists = {835, 2},
+     .condition = {.steps = {954, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 102},
+    // book-value-completeness.rules:88
+    {.name = "Euer_609553",
+     .number = "609553",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609553",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007518",
+     .message = "Es wurden Anschaffungs-/Herstellungskosten/Einlagewerte und/oder Zugänge und/oder Abgänge erklärt, "
+                 "der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für das gesondert auszuweisende "
+                 "Umlaufvermögen wurde jedoch nicht angegeben.",
+     .refs = {1315, 4},
+     .lists = {837, 2},
+     .condition = {.steps = {956, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 88},
+    // book-value-completeness.rules:103
+    {.name = "Euer_609554",
+     .number = "609554",
+     .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609554",
+     .kind = 0,
+     .instanceMapping = false,
+     .shape = Shape::Rows,
+     .reportedField = "6007518",
+     .message = "Es wurde der eingetragene Buchwert am Ende des Gewinnermittlungszeitraums für das gesondert "
+                 "auszuweisende Umlaufvermögen angegeben, es wurden jedoch keine Angaben zu "
+                 "Anschaffungs-/Herstellungskosten/Einlagewert, zu den Zugängen und zu den Abgängen getätigt.",
+     .refs = {1319, 4},
+     .lists = {839, 2},
+     .condition = {.steps = {958, 2}, .groups = {0, 0}},
+     .sourceFile = "book-value-completeness.rules",
+     .sourceLine = 103},
 };
 
 constexpr RunEntry kRunEntries[] = {
@@ -10436,60 +11977,60 @@ constexpr RunEntry kRunEntries[] = {
     {"Euer_608175", 346},
     {"Euer_608080", 347},
     {"Euer_608180", 348},
-    {"Euer_609501", -1},
-    {"Euer_609502", -1},
-    {"Euer_609503", -1},
-    {"Euer_609504", -1},
-    {"Euer_609505", -1},
-    {"Euer_609506", -1},
-    {"Euer_609507", -1},
-    {"Euer_609508", -1},
-    {"Euer_609509", -1},
-    {"Euer_609510", -1},
-    {"Euer_609511", -1},
-    {"Euer_609512", -1},
-    {"Euer_609513", -1},
-    {"Euer_609514", -1},
-    {"Euer_609515", -1},
-    {"Euer_609516", -1},
-    {"Euer_609517", -1},
-    {"Euer_609518", -1},
-    {"Euer_609519", -1},
-    {"Euer_609520", -1},
-    {"Euer_609521", -1},
-    {"Euer_609522", -1},
-    {"Euer_609523", -1},
-    {"Euer_609524", -1},
-    {"Euer_609525", -1},
-    {"Euer_609526", -1},
-    {"Euer_609527", -1},
-    {"Euer_609528", -1},
-    {"Euer_609529", -1},
-    {"Euer_609530", -1},
-    {"Euer_609531", -1},
-    {"Euer_609532", -1},
-    {"Euer_609533", -1},
-    {"Euer_609534", -1},
-    {"Euer_609535", -1},
-    {"Euer_609536", -1},
-    {"Euer_609537", -1},
-    {"Euer_609538", -1},
-    {"Euer_609539", -1},
-    {"Euer_609540", -1},
-    {"Euer_609541", -1},
-    {"Euer_609542", -1},
-    {"Euer_609543", -1},
-    {"Euer_609544", -1},
-    {"Euer_609545", -1},
-    {"Euer_609546", -1},
-    {"Euer_609547", -1},
-    {"Euer_609548", -1},
-    {"Euer_609549", -1},
-    {"Euer_609550", -1},
-    {"Euer_609551", -1},
-    {"Euer_609552", -1},
-    {"Euer_609553", -1},
-    {"Euer_609554", -1},
+    {"Euer_609501", 349},
+    {"Euer_609502", 350},
+    {"Euer_609503", 351},
+    {"Euer_609504", 352},
+    {"Euer_609505", 353},
+    {"Euer_609506", 354},
+    {"Euer_609507", 355},
+    {"Euer_609508", 356},
+    {"Euer_609509", 357},
+    {"Euer_609510", 358},
+    {"Euer_609511", 359},
+    {"Euer_609512", 360},
+    {"Euer_609513", 361},
+    {"Euer_609514", 362},
+    {"Euer_609515", 363},
+    {"Euer_609516", 364},
+    {"Euer_609517", 365},
+    {"Euer_609518", 366},
+    {"Euer_609519", 367},
+    {"Euer_609520", 368},
+    {"Euer_609521", 369},
+    {"Euer_609522", 370},
+    {"Euer_609523", 371},
+    {"Euer_609524", 372},
+    {"Euer_609525", 373},
+    {"Euer_609526", 374},
+    {"Euer_609527", 375},
+    {"Euer_609528", 376},
+    {"Euer_609529", 377},
+    {"Euer_609530", 378},
+    {"Euer_609531", 379},
+    {"Euer_609532", 380},
+    {"Euer_609533", 381},
+    {"Euer_609534", 382},
+    {"Euer_609535", 383},
+    {"Euer_609536", 384},
+    {"Euer_609537", 385},
+    {"Euer_609538", 386},
+    {"Euer_609539", 387},
+    {"Euer_609540", 388},
+    {"Euer_609541", 389},
+    {"Euer_609542", 390},
+    {"Euer_609543", 391},
+    {"Euer_609544", 392},
+    {"Euer_609545", 393},
+    {"Euer_609546", 394},
+    {"Euer_609547", 395},
+    {"Euer_609548", 396},
+    {"Euer_609549", 397},
+    {"Euer_609550", 398},
+    {"Euer_609551", 399},
+    {"Euer_609552", 400},
+    {"Euer_609553", 401},
+    {"Euer_609554", 402},
     // errors SZE (run-lists.txt:107)
     {"Euer_606428", -1},
     {"Euer_606429", -1},
@@ -11399,6 +12940,60 @@ constexpr RuleIndexEntry kByName[] = {
     {"Euer_609006", 244},
     {"Euer_609007", 245},
     {"Euer_609008", 246},
+    {"Euer_609501", 349},
+    {"Euer_609502", 350},
+    {"Euer_609503", 351},
+    {"Euer_609504", 352},
+    {"Euer_609505", 353},
+    {"Euer_609506", 354},
+    {"Euer_609507", 355},
+    {"Euer_609508", 356},
+    {"Euer_609509", 357},
+    {"Euer_609510", 358},
+    {"Euer_609511", 359},
+    {"Euer_609512", 360},
+    {"Euer_609513", 361},
+    {"Euer_609514", 362},
+    {"Euer_609515", 363},
+    {"Euer_609516", 364},
+    {"Euer_609517", 365},
+    {"Euer_609518", 366},
+    {"Euer_609519", 367},
+    {"Euer_609520", 368},
+    {"Euer_609521", 369},
+    {"Euer_609522", 370},
+    {"Euer_609523", 371},
+    {"Euer_609524", 372},
+    {"Euer_609525", 373},
+    {"Euer_609526", 374},
+    {"Euer_609527", 375},
+    {"Euer_609528", 376},
+    {"Euer_609529", 377},
+    {"Euer_609530", 378},
+    {"Euer_609531", 379},
+    {"Euer_609532", 380},
+    {"Euer_609533", 381},
+    {"Euer_609534", 382},
+    {"Euer_609535", 383},
+    {"Euer_609536", 384},
+    {"Euer_609537", 385},
+    {"Euer_609538", 386},
+    {"Euer_609539", 387},
+    {"Euer_609540", 388},
+    {"Euer_609541", 389},
+    {"Euer_609542", 390},
+    {"Euer_609543", 391},
+    {"Euer_609544", 392},
+    {"Euer_609545", 393},
+    {"Euer_609546", 394},
+    {"Euer_609547", 395},
+    {"Euer_609548", 396},
+    {"Euer_609549", 397},
+    {"Euer_609550", 398},
+    {"Euer_609551", 399},
+    {"Euer_609552", 400},
+    {"Euer_609553", 401},
+    {"Euer_609554", 402},
     {"Vorsatzdaten_AbsName_Pflichtfeld_ravo", 1},
     {"Vorsatzdaten_AbsOrt_Pflichtfeld_ravo", 3},
     {"Vorsatzdaten_AbsStr_Pflichtfeld_ravo", 2},
@@ -11414,60 +13009,6 @@ constexpr RuleIndexEntry kByName[] = {
 };
 
 constexpr NotBuiltRule kNotBuilt[] = {
-    {"Euer_609501", "AVEÜR book values"},
-    {"Euer_609502", "AVEÜR book values"},
-    {"Euer_609503", "AVEÜR book values"},
-    {"Euer_609504", "AVEÜR book values"},
-    {"Euer_609505", "AVEÜR book values"},
-    {"Euer_609506", "AVEÜR book values"},
-    {"Euer_609507", "AVEÜR book values"},
-    {"Euer_609508", "AVEÜR book values"},
-    {"Euer_609509", "AVEÜR book values"},
-    {"Euer_609510", "AVEÜR book values"},
-    {"Euer_609511", "AVEÜR book values"},
-    {"Euer_609512", "AVEÜR book values"},
-    {"Euer_609513", "AVEÜR book values"},
-    {"Euer_609514", "AVEÜR book values"},
-    {"Euer_609515", "AVEÜR book values"},
-    {"Euer_609516", "AVEÜR book values"},
-    {"Euer_609517", "AVEÜR book values"},
-    {"Euer_609518", "AVEÜR book values"},
-    {"Euer_609519", "AVEÜR book values"},
-    {"Euer_609520", "AVEÜR book values"},
-    {"Euer_609521", "AVEÜR book values"},
-    {"Euer_609522", "AVEÜR book values"},
-    {"Euer_609523", "AVEÜR book values"},
-    {"Euer_609524", "AVEÜR book values"},
-    {"Euer_609525", "AVEÜR book values"},
-    {"Euer_609526", "AVEÜR book values"},
-    {"Euer_609527", "AVEÜR book values"},
-    {"Euer_609528", "AVEÜR book values"},
-    {"Euer_609529", "AVEÜR book values"},
-    {"Euer_609530", "AVEÜR book values"},
-    {"Euer_609531", "AVEÜR book values"},
-    {"Euer_609532", "AVEÜR book values"},
-    {"Euer_609533", "AVEÜR book values"},
-    {"Euer_609534", "AVEÜR book values"},
-    {"Euer_609535", "AVEÜR book values"},
-    {"Euer_609536", "AVEÜR book values"},
-    {"Euer_609537", "AVEÜR book values"},
-    {"Euer_609538", "AVEÜR book values"},
-    {"Euer_609539", "AVEÜR book values"},
-    {"Euer_609540", "AVEÜR book values"},
-    {"Euer_609541", "AVEÜR book values"},
-    {"Euer_609542", "AVEÜR book values"},
-    {"Euer_609543", "AVEÜR book values"},
-    {"Euer_609544", "AVEÜR book values"},
-    {"Euer_609545", "AVEÜR book values"},
-    {"Euer_609546", "AVEÜR book values"},
-    {"Euer_609547", "AVEÜR book values"},
-    {"Euer_609548", "AVEÜR book values"},
-    {"Euer_609549", "AVEÜR book values"},
-    {"Euer_609550", "AVEÜR book values"},
-    {"Euer_609551", "AVEÜR book values"},
-    {"Euer_609552", "AVEÜR book values"},
-    {"Euer_609553", "AVEÜR book values"},
-    {"Euer_609554", "AVEÜR book values"},
     {"Euer_606405", "SZE interest deduction"},
     {"Euer_606411", "SZE interest deduction"},
     {"Euer_606412", "SZE interest deduction"},
@@ -12068,23 +13609,23 @@ constexpr NotBuiltRule kNotBuilt[] = {
 };
 
 constexpr RuleSet kRuleSet{
-    .rules = {kRules, 349},
-    .refs = {kRefs, 1073},
-    .refLists = {kRefLists, 733},
-    .refListItems = {kRefListItems, 1246},
+    .rules = {kRules, 403},
+    .refs = {kRefs, 1323},
+    .refLists = {kRefLists, 841},
+    .refListItems = {kRefListItems, 1496},
     .nodes = {kNodes, 588},
     .exprLists = {nullptr, 0},
     .exprListItems = {nullptr, 0},
-    .tests = {kTests, 856},
-    .steps = {kSteps, 852},
+    .tests = {kTests, 964},
+    .steps = {kSteps, 960},
     .groups = {kGroups, 9},
     .annexNames = {nullptr, 0},
     .literalSets = {kLiteralSets, 4},
     .setValues = {kSetValues, 66},
     .runLists = {kRunLists, 10},
     .runEntries = {kRunEntries, 1000},
-    .byName = {kByName, 349},
-    .notBuilt = {kNotBuilt, 651},
+    .byName = {kByName, 403},
+    .notBuilt = {kNotBuilt, 597},
     .hooks = {nullptr, 0},
 };
 
