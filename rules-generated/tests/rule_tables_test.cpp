@@ -309,6 +309,18 @@ std::vector<std::string> evaluationOrder(const StepTest& t) {
             case ExprOp::Subtract:
                 out.push_back("-");
                 break;
+            case ExprOp::Multiply:
+                out.push_back("*");
+                break;
+            case ExprOp::Max:
+                out.push_back("max");
+                break;
+            case ExprOp::Min:
+                out.push_back("min");
+                break;
+            case ExprOp::RoundDown:
+                out.push_back("round4 " + std::to_string(n.places));
+                break;
             default:
                 out.push_back("op");
                 break;
@@ -426,6 +438,112 @@ TEST(RuleTable, AssetSchedulePresenceTests) {
     for (const FieldRefSpec& f : rs().refs.slice(rule("Euer_608021").refs)) refs.push_back(refText(f));
     EXPECT_EQ(refs,
               (std::vector<std::string>{"6007123@-2{1,1}", "6007115@-2{1,1}", "6007117@-2{1,1}", "6007121@-2{1,1}"}));
+}
+
+// The interest-deduction rules make their literals, read their values and
+// combine them in the order their descriptions give; the declared value is
+// read last and is the left operand.
+TEST(RuleTable, InterestDeductionComputationsInTheWrittenOrder) {
+    struct Case {
+        const char* rule;
+        uint32_t step;
+        int32_t op;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"Euer_606416",
+         2,
+         1,
+         {"num 6012403", "num 6012502", "num 6012602", "num 6012702", "+", "+", "+", "num 6012802"}},
+        {"Euer_606421", 2, 1, {"lit 0", "num 6012802", "max", "num 6012201"}},
+        {"Euer_606422", 2, 1, {"lit 0", "lit -1", "num 6012802", "*", "max", "num 6013702"}},
+        {"Euer_606433", 2, 1, {"num 6012301", "num 6012201", "num 6012501", "-", "-", "num 6012601"}},
+        {"Euer_606600", 1, 1, {"num 6006601", "num 6012501"}},
+        {"Euer_606483", 1, 0, {"lit 0", "num 6012601"}},
+        {"Euer_606487", 1, 2, {"lit 0", "num 6012601"}},
+        {"Euer_606486", 2, 1, {"lit 0", "lit -1", "num 6012601", "*", "max", "num 6013502"}},
+        {"Euer_606499", 1, 0, {"lit 0", "num 6013802"}},
+        {"Euer_607430", 2, 1, {"num 6013202", "num 6013001", "num 6012901", "+", "-", "num 6013301"}},
+        {"Euer_606437", 2, 1, {"lit 0", "lit 0.06", "num 6013301", "*", "round4 2", "max", "num 6013401"}},
+        {"Euer_606453",
+         2,
+         1,
+         {"num 6013802", "num 6013702", "num 6013602", "num 6013502", "+", "-", "-", "num 6013201"}},
+        {"Euer_607428", 1, 0, {"lit 0", "num 6013201"}},
+        {"Euer_606457", 2, 1, {"lit 0", "lit 2050", "num 6012302", "num 6012202", "-", "-", "max", "num 6013801"}},
+        {"Euer_606475", 2, 1, {"num 6013401", "num 6013801", "min", "num 6013901"}},
+        {"Euer_606476", 2, 1, {"num 6013901", "num 6007102"}},
+    };
+    for (const Case& c : cases) {
+        const StepTest& t = commonTest(rule(c.rule), c.step);
+        ASSERT_EQ(t.kind, TestKind::CompareNumbers) << c.rule;
+        EXPECT_EQ(t.op, c.op) << c.rule;
+        EXPECT_EQ(evaluationOrder(t), c.order) << c.rule;
+        EXPECT_EQ(t.lhs, t.nodes.first + t.nodes.count - 1) << c.rule << ": the declared value is read last";
+        EXPECT_EQ(t.rhs, t.nodes.first + t.nodes.count - 2) << c.rule;
+    }
+}
+
+TEST(RuleTable, InterestDeductionRulesAskForTheAnnex) {
+    for (const char* name : {"Euer_606411", "Euer_606412", "Euer_606464", "Euer_606602", "Euer_606612"}) {
+        const RuleDef& r = rule(name);
+        bool found = false;
+        for (uint32_t s = 0; s < r.condition.steps.count; ++s) {
+            const StepTest& t = commonTest(r, s);
+            if (t.kind != TestKind::DataPartExists) continue;
+            found = true;
+            EXPECT_STREQ(t.text, "SZE") << name;
+            EXPECT_EQ(t.occurrence, 1) << name;
+            EXPECT_EQ(t.instance, -2) << name;
+            EXPECT_FALSE(t.instanceOfState) << name;
+        }
+        EXPECT_TRUE(found) << name;
+    }
+}
+
+// The book-value completeness rules come in pairs: the odd rule reports
+// movements without the closing value, the even one the closing value without
+// movements, both on the closing value and over the same movements. The sum
+// rules test the one state, the row rules every row.
+TEST(RuleTable, BookValueCompletenessPairs) {
+    for (int number = 609501; number <= 609553; number += 2) {
+        const std::string a = "Euer_" + std::to_string(number);
+        const std::string b = "Euer_" + std::to_string(number + 1);
+        const RuleDef& ra = rule(a.c_str());
+        const RuleDef& rb = rule(b.c_str());
+        const bool rows = number >= 609529;
+        for (const RuleDef* r : {&ra, &rb}) {
+            EXPECT_EQ(r->shape, rows ? Shape::Rows : Shape::Single) << r->name;
+            EXPECT_STREQ(r->path, (std::string("/AVEUER/AnlEÜRAnlV811/Summenpruefung/") + r->name).c_str());
+            EXPECT_FALSE(r->instanceMapping) << r->name;
+            ASSERT_EQ(r->condition.steps.count, 2u) << r->name;
+            EXPECT_EQ(r->condition.groups.count, 0u) << r->name;
+            for (const FieldRefSpec& f : rs().refs.slice(r->refs)) {
+                EXPECT_EQ(refText(f), std::string(f.name) + (rows ? "@-2{1,-1}" : "@-2{1,1}")) << r->name;
+            }
+        }
+        EXPECT_STREQ(ra.reportedField, rb.reportedField) << a;
+        const StepTest& a1 = commonTest(ra, 0);
+        const StepTest& a2 = commonTest(ra, 1);
+        const StepTest& b1 = commonTest(rb, 0);
+        const StepTest& b2 = commonTest(rb, 1);
+        EXPECT_EQ(a1.kind, TestKind::AnyPresent) << a;
+        EXPECT_EQ(a2.kind, TestKind::NonePresent) << a;
+        EXPECT_EQ(b1.kind, TestKind::AllPresent) << b;
+        EXPECT_EQ(b2.kind, TestKind::NonePresent) << b;
+        const std::vector<std::string> movements = listText(a1.list);
+        EXPECT_GE(movements.size(), 2u) << a;
+        EXPECT_EQ(listText(b2.list), movements) << b;
+        const std::vector<std::string> closing = listText(a2.list);
+        ASSERT_EQ(closing.size(), 1u) << a;
+        EXPECT_EQ(listText(b1.list), closing) << b;
+        EXPECT_EQ(closing[0].substr(0, 7), ra.reportedField) << a;
+        for (const std::string& m : movements) EXPECT_NE(m, closing[0]) << a;
+        // References are built in the order of their first use: shape A the
+        // movements first, shape B the closing value first.
+        EXPECT_EQ(refText(rs().refs[ra.refs.first + ra.refs.count - 1]), closing[0]) << a;
+        EXPECT_EQ(refText(rs().refs[rb.refs.first]), closing[0]) << b;
+    }
 }
 
 TEST(RuleTable, CommonStepsThenGroupsAndAlternatives) {
