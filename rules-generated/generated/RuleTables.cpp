@@ -162,10 +162,10 @@ constexpr FieldRefSpec kRefs[] = {
     // Euer_606476 (sze-maximum-amount.rules:89)
     {"6007102", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013901", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606600 (sze-withdrawals-of-the-year.rules:59)
+    // Euer_606600 (sze-withdrawals-of-the-year.rules:53)
     {"6012501", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006601", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606610 (sze-withdrawals-of-the-year.rules:60)
+    // Euer_606610 (sze-withdrawals-of-the-year.rules:54)
     {"6012301", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006701", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_606405 (sze-relevant-profit.rules:17)
@@ -188,16 +188,16 @@ constexpr FieldRefSpec kRefs[] = {
     // Euer_606464 (sze-maximum-amount.rules:53)
     {"6004303", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012202", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606601 (sze-withdrawals-of-the-year.rules:63)
+    // Euer_606601 (sze-withdrawals-of-the-year.rules:58)
     {"6012501", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006601", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606602 (sze-withdrawals-of-the-year.rules:67)
+    // Euer_606602 (sze-withdrawals-of-the-year.rules:62)
     {"6006601", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012501", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606611 (sze-withdrawals-of-the-year.rules:64)
+    // Euer_606611 (sze-withdrawals-of-the-year.rules:59)
     {"6012301", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006701", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606612 (sze-withdrawals-of-the-year.rules:68)
+    // Euer_606612 (sze-withdrawals-of-the-year.rules:63)
     {"6006701", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012301", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_600576 (car-and-travel-costs.rules:29)
@@ -1473,306 +1473,306 @@ constexpr FieldRefSpec kRefs[] = {
     {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007516", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609501 (book-value-completeness.rules:42)
+    // Euer_609501 (book-value-completeness.rules:35)
     {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007017", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007021", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007023", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609502 (book-value-completeness.rules:58)
+    // Euer_609502 (book-value-completeness.rules:51)
     {"6007023", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007017", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007021", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609503 (book-value-completeness.rules:43)
+    // Euer_609503 (book-value-completeness.rules:36)
     {"6007035", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007037", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007041", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007043", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609504 (book-value-completeness.rules:59)
+    // Euer_609504 (book-value-completeness.rules:52)
     {"6007043", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007035", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007037", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007041", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609505 (book-value-completeness.rules:44)
+    // Euer_609505 (book-value-completeness.rules:37)
     {"6007055", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007057", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007061", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007063", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609506 (book-value-completeness.rules:60)
+    // Euer_609506 (book-value-completeness.rules:53)
     {"6007063", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007055", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007057", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007061", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609507 (book-value-completeness.rules:45)
+    // Euer_609507 (book-value-completeness.rules:38)
     {"6007115", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007117", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007121", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007123", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609508 (book-value-completeness.rules:61)
+    // Euer_609508 (book-value-completeness.rules:54)
     {"6007123", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007115", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007117", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007121", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609509 (book-value-completeness.rules:46)
+    // Euer_609509 (book-value-completeness.rules:39)
     {"6007135", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007137", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007139", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007141", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007143", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609510 (book-value-completeness.rules:62)
+    // Euer_609510 (book-value-completeness.rules:55)
     {"6007143", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007135", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007137", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007139", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007141", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609511 (book-value-completeness.rules:47)
+    // Euer_609511 (book-value-completeness.rules:40)
     {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609512 (book-value-completeness.rules:63)
+    // Euer_609512 (book-value-completeness.rules:56)
     {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609513 (book-value-completeness.rules:48)
+    // Euer_609513 (book-value-completeness.rules:41)
     {"6007315", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007317", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007323", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007325", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609514 (book-value-completeness.rules:64)
+    // Euer_609514 (book-value-completeness.rules:57)
     {"6007325", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007315", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007317", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007323", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609515 (book-value-completeness.rules:49)
+    // Euer_609515 (book-value-completeness.rules:42)
     {"6007335", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007337", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007343", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007345", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609516 (book-value-completeness.rules:65)
+    // Euer_609516 (book-value-completeness.rules:58)
     {"6007345", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007335", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007337", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007343", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609517 (book-value-completeness.rules:50)
+    // Euer_609517 (book-value-completeness.rules:43)
     {"6007355", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007357", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007363", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007365", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609518 (book-value-completeness.rules:66)
+    // Euer_609518 (book-value-completeness.rules:59)
     {"6007365", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007355", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007357", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007363", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609519 (book-value-completeness.rules:51)
+    // Euer_609519 (book-value-completeness.rules:44)
     {"6007393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007395", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609520 (book-value-completeness.rules:67)
+    // Euer_609520 (book-value-completeness.rules:60)
     {"6007395", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609521 (book-value-completeness.rules:52)
+    // Euer_609521 (book-value-completeness.rules:45)
     {"6017392", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017394", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609522 (book-value-completeness.rules:68)
+    // Euer_609522 (book-value-completeness.rules:61)
     {"6017394", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017392", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609523 (book-value-completeness.rules:53)
+    // Euer_609523 (book-value-completeness.rules:46)
     {"6007415", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007417", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007423", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609524 (book-value-completeness.rules:69)
+    // Euer_609524 (book-value-completeness.rules:62)
     {"6007423", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007415", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007417", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609525 (book-value-completeness.rules:54)
+    // Euer_609525 (book-value-completeness.rules:47)
     {"6007435", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007437", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007441", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007443", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609526 (book-value-completeness.rules:70)
+    // Euer_609526 (book-value-completeness.rules:63)
     {"6007443", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007435", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007437", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007441", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609527 (book-value-completeness.rules:55)
+    // Euer_609527 (book-value-completeness.rules:48)
     {"6007513", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007515", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007517", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007519", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609528 (book-value-completeness.rules:71)
+    // Euer_609528 (book-value-completeness.rules:64)
     {"6007519", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007513", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007515", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007517", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609529 (book-value-completeness.rules:76)
+    // Euer_609529 (book-value-completeness.rules:69)
     {"6007014", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007016", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007020", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007022", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609530 (book-value-completeness.rules:91)
+    // Euer_609530 (book-value-completeness.rules:84)
     {"6007022", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007014", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007016", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007020", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609531 (book-value-completeness.rules:77)
+    // Euer_609531 (book-value-completeness.rules:70)
     {"6007034", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007036", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007038", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007040", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007042", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609532 (book-value-completeness.rules:92)
+    // Euer_609532 (book-value-completeness.rules:85)
     {"6007042", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007034", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007036", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007038", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007040", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609533 (book-value-completeness.rules:78)
+    // Euer_609533 (book-value-completeness.rules:71)
     {"6007054", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007056", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007058", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007060", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007062", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609534 (book-value-completeness.rules:93)
+    // Euer_609534 (book-value-completeness.rules:86)
     {"6007062", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007054", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007056", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007058", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007060", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609535 (book-value-completeness.rules:79)
+    // Euer_609535 (book-value-completeness.rules:72)
     {"6007114", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007116", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007120", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007122", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609536 (book-value-completeness.rules:94)
+    // Euer_609536 (book-value-completeness.rules:87)
     {"6007122", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007114", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007116", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007120", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609537 (book-value-completeness.rules:80)
+    // Euer_609537 (book-value-completeness.rules:73)
     {"6007134", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007136", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007138", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007140", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007142", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609538 (book-value-completeness.rules:95)
+    // Euer_609538 (book-value-completeness.rules:88)
     {"6007142", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007134", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007136", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007138", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007140", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609539 (book-value-completeness.rules:81)
+    // Euer_609539 (book-value-completeness.rules:74)
     {"6007246", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007247", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007248", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007249", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007250", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609540 (book-value-completeness.rules:96)
+    // Euer_609540 (book-value-completeness.rules:89)
     {"6007250", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007246", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007247", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007248", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007249", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609541 (book-value-completeness.rules:82)
+    // Euer_609541 (book-value-completeness.rules:75)
     {"6007314", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007316", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007318", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007320", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007322", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007324", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609542 (book-value-completeness.rules:97)
+    // Euer_609542 (book-value-completeness.rules:90)
     {"6007324", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007314", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007316", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007318", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007320", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007322", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609543 (book-value-completeness.rules:83)
+    // Euer_609543 (book-value-completeness.rules:76)
     {"6007334", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007336", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007338", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007340", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007342", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007344", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609544 (book-value-completeness.rules:98)
+    // Euer_609544 (book-value-completeness.rules:91)
     {"6007344", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007334", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007336", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007338", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007340", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007342", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609545 (book-value-completeness.rules:84)
+    // Euer_609545 (book-value-completeness.rules:77)
     {"6007354", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007356", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007358", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007360", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007362", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007364", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609546 (book-value-completeness.rules:99)
+    // Euer_609546 (book-value-completeness.rules:92)
     {"6007364", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007354", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007356", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007358", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007360", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007362", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609547 (book-value-completeness.rules:85)
+    // Euer_609547 (book-value-completeness.rules:78)
     {"6007384", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007385", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007386", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609548 (book-value-completeness.rules:100)
+    // Euer_609548 (book-value-completeness.rules:93)
     {"6007386", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007384", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007385", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609549 (book-value-completeness.rules:86)
+    // Euer_609549 (book-value-completeness.rules:79)
     {"6007414", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007416", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007420", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007422", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609550 (book-value-completeness.rules:101)
+    // Euer_609550 (book-value-completeness.rules:94)
     {"6007422", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007414", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007416", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007420", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609551 (book-value-completeness.rules:87)
+    // Euer_609551 (book-value-completeness.rules:80)
     {"6007434", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007436", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007440", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007442", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609552 (book-value-completeness.rules:102)
+    // Euer_609552 (book-value-completeness.rules:95)
     {"6007442", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007434", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007436", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007440", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609553 (book-value-completeness.rules:88)
+    // Euer_609553 (book-value-completeness.rules:81)
     {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007516", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007518", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609554 (book-value-completeness.rules:103)
+    // Euer_609554 (book-value-completeness.rules:96)
     {"6007518", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
@@ -3749,10 +3749,10 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AllPresent, .list = 56},  // sze-maximum-amount.rules:90
     {.kind = TestKind::AllPresent, .list = 57},  // sze-maximum-amount.rules:91
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {28, 2}, .lhs = 29, .rhs = 28},  // sze-maximum-amount.rules:92
-    {.kind = TestKind::AllPresent, .list = 58},  // sze-withdrawals-of-the-year.rules:59
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {30, 2}, .lhs = 31, .rhs = 30},  // sze-withdrawals-of-the-year.rules:59
-    {.kind = TestKind::AllPresent, .list = 59},  // sze-withdrawals-of-the-year.rules:60
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {32, 2}, .lhs = 33, .rhs = 32},  // sze-withdrawals-of-the-year.rules:60
+    {.kind = TestKind::AllPresent, .list = 58},  // sze-withdrawals-of-the-year.rules:53
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {30, 2}, .lhs = 31, .rhs = 30},  // sze-withdrawals-of-the-year.rules:53
+    {.kind = TestKind::AllPresent, .list = 59},  // sze-withdrawals-of-the-year.rules:54
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {32, 2}, .lhs = 33, .rhs = 32},  // sze-withdrawals-of-the-year.rules:54
     {.kind = TestKind::AllPresent, .list = 60},  // sze-relevant-profit.rules:18
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {34, 2}, .lhs = 34, .rhs = 35},  // sze-relevant-profit.rules:19
     {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-relevant-profit.rules:26
@@ -3770,16 +3770,16 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AllPresent, .list = 69},  // sze-maximum-amount.rules:54
     {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-maximum-amount.rules:55
     {.kind = TestKind::NonePresent, .list = 70},  // sze-maximum-amount.rules:56
-    {.kind = TestKind::AllPresent, .list = 71},  // sze-withdrawals-of-the-year.rules:63
-    {.kind = TestKind::NonePresent, .list = 72},  // sze-withdrawals-of-the-year.rules:63
-    {.kind = TestKind::AllPresent, .list = 73},  // sze-withdrawals-of-the-year.rules:67
-    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-withdrawals-of-the-year.rules:67
-    {.kind = TestKind::NonePresent, .list = 74},  // sze-withdrawals-of-the-year.rules:67
-    {.kind = TestKind::AllPresent, .list = 75},  // sze-withdrawals-of-the-year.rules:64
-    {.kind = TestKind::NonePresent, .list = 76},  // sze-withdrawals-of-the-year.rules:64
-    {.kind = TestKind::AllPresent, .list = 77},  // sze-withdrawals-of-the-year.rules:68
-    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-withdrawals-of-the-year.rules:68
-    {.kind = TestKind::NonePresent, .list = 78},  // sze-withdrawals-of-the-year.rules:68
+    {.kind = TestKind::AllPresent, .list = 71},  // sze-withdrawals-of-the-year.rules:58
+    {.kind = TestKind::NonePresent, .list = 72},  // sze-withdrawals-of-the-year.rules:58
+    {.kind = TestKind::AllPresent, .list = 73},  // sze-withdrawals-of-the-year.rules:62
+    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-withdrawals-of-the-year.rules:62
+    {.kind = TestKind::NonePresent, .list = 74},  // sze-withdrawals-of-the-year.rules:62
+    {.kind = TestKind::AllPresent, .list = 75},  // sze-withdrawals-of-the-year.rules:59
+    {.kind = TestKind::NonePresent, .list = 76},  // sze-withdrawals-of-the-year.rules:59
+    {.kind = TestKind::AllPresent, .list = 77},  // sze-withdrawals-of-the-year.rules:63
+    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-withdrawals-of-the-year.rules:63
+    {.kind = TestKind::NonePresent, .list = 78},  // sze-withdrawals-of-the-year.rules:63
     {.kind = TestKind::AllPresent, .list = 79},  // car-and-travel-costs.rules:30
     {.kind = TestKind::AnyPresent, .list = 80},  // car-and-travel-costs.rules:31
     {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {40, 2}, .lhs = 41, .rhs = 40},  // car-and-travel-costs.rules:32
@@ -4557,114 +4557,114 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AllPresent, .list = 756},  // book-values-per-row.rules:47
     {.kind = TestKind::AnyPresent, .list = 757},  // book-values-per-row.rules:47
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {594, 6}, .lhs = 599, .rhs = 598},  // book-values-per-row.rules:47
-    {.kind = TestKind::AnyPresent, .list = 758},  // book-value-completeness.rules:42
-    {.kind = TestKind::NonePresent, .list = 759},  // book-value-completeness.rules:42
-    {.kind = TestKind::AllPresent, .list = 760},  // book-value-completeness.rules:58
-    {.kind = TestKind::NonePresent, .list = 761},  // book-value-completeness.rules:58
-    {.kind = TestKind::AnyPresent, .list = 762},  // book-value-completeness.rules:43
-    {.kind = TestKind::NonePresent, .list = 763},  // book-value-completeness.rules:43
-    {.kind = TestKind::AllPresent, .list = 764},  // book-value-completeness.rules:59
-    {.kind = TestKind::NonePresent, .list = 765},  // book-value-completeness.rules:59
-    {.kind = TestKind::AnyPresent, .list = 766},  // book-value-completeness.rules:44
-    {.kind = TestKind::NonePresent, .list = 767},  // book-value-completeness.rules:44
-    {.kind = TestKind::AllPresent, .list = 768},  // book-value-completeness.rules:60
-    {.kind = TestKind::NonePresent, .list = 769},  // book-value-completeness.rules:60
-    {.kind = TestKind::AnyPresent, .list = 770},  // book-value-completeness.rules:45
-    {.kind = TestKind::NonePresent, .list = 771},  // book-value-completeness.rules:45
-    {.kind = TestKind::AllPresent, .list = 772},  // book-value-completeness.rules:61
-    {.kind = TestKind::NonePresent, .list = 773},  // book-value-completeness.rules:61
-    {.kind = TestKind::AnyPresent, .list = 774},  // book-value-completeness.rules:46
-    {.kind = TestKind::NonePresent, .list = 775},  // book-value-completeness.rules:46
-    {.kind = TestKind::AllPresent, .list = 776},  // book-value-completeness.rules:62
-    {.kind = TestKind::NonePresent, .list = 777},  // book-value-completeness.rules:62
-    {.kind = TestKind::AnyPresent, .list = 778},  // book-value-completeness.rules:47
-    {.kind = TestKind::NonePresent, .list = 779},  // book-value-completeness.rules:47
-    {.kind = TestKind::AllPresent, .list = 780},  // book-value-completeness.rules:63
-    {.kind = TestKind::NonePresent, .list = 781},  // book-value-completeness.rules:63
-    {.kind = TestKind::AnyPresent, .list = 782},  // book-value-completeness.rules:48
-    {.kind = TestKind::NonePresent, .list = 783},  // book-value-completeness.rules:48
-    {.kind = TestKind::AllPresent, .list = 784},  // book-value-completeness.rules:64
-    {.kind = TestKind::NonePresent, .list = 785},  // book-value-completeness.rules:64
-    {.kind = TestKind::AnyPresent, .list = 786},  // book-value-completeness.rules:49
-    {.kind = TestKind::NonePresent, .list = 787},  // book-value-completeness.rules:49
-    {.kind = TestKind::AllPresent, .list = 788},  // book-value-completeness.rules:65
-    {.kind = TestKind::NonePresent, .list = 789},  // book-value-completeness.rules:65
-    {.kind = TestKind::AnyPresent, .list = 790},  // book-value-completeness.rules:50
-    {.kind = TestKind::NonePresent, .list = 791},  // book-value-completeness.rules:50
-    {.kind = TestKind::AllPresent, .list = 792},  // book-value-completeness.rules:66
-    {.kind = TestKind::NonePresent, .list = 793},  // book-value-completeness.rules:66
-    {.kind = TestKind::AnyPresent, .list = 794},  // book-value-completeness.rules:51
-    {.kind = TestKind::NonePresent, .list = 795},  // book-value-completeness.rules:51
-    {.kind = TestKind::AllPresent, .list = 796},  // book-value-completeness.rules:67
-    {.kind = TestKind::NonePresent, .list = 797},  // book-value-completeness.rules:67
-    {.kind = TestKind::AnyPresent, .list = 798},  // book-value-completeness.rules:52
-    {.kind = TestKind::NonePresent, .list = 799},  // book-value-completeness.rules:52
-    {.kind = TestKind::AllPresent, .list = 800},  // book-value-completeness.rules:68
-    {.kind = TestKind::NonePresent, .list = 801},  // book-value-completeness.rules:68
-    {.kind = TestKind::AnyPresent, .list = 802},  // book-value-completeness.rules:53
-    {.kind = TestKind::NonePresent, .list = 803},  // book-value-completeness.rules:53
-    {.kind = TestKind::AllPresent, .list = 804},  // book-value-completeness.rules:69
-    {.kind = TestKind::NonePresent, .list = 805},  // book-value-completeness.rules:69
-    {.kind = TestKind::AnyPresent, .list = 806},  // book-value-completeness.rules:54
-    {.kind = TestKind::NonePresent, .list = 807},  // book-value-completeness.rules:54
-    {.kind = TestKind::AllPresent, .list = 808},  // book-value-completeness.rules:70
-    {.kind = TestKind::NonePresent, .list = 809},  // book-value-completeness.rules:70
-    {.kind = TestKind::AnyPresent, .list = 810},  // book-value-completeness.rules:55
-    {.kind = TestKind::NonePresent, .list = 811},  // book-value-completeness.rules:55
-    {.kind = TestKind::AllPresent, .list = 812},  // book-value-completeness.rules:71
-    {.kind = TestKind::NonePresent, .list = 813},  // book-value-completeness.rules:71
-    {.kind = TestKind::AnyPresent, .list = 814},  // book-value-completeness.rules:76
-    {.kind = TestKind::NonePresent, .list = 815},  // book-value-completeness.rules:76
-    {.kind = TestKind::AllPresent, .list = 816},  // book-value-completeness.rules:91
-    {.kind = TestKind::NonePresent, .list = 817},  // book-value-completeness.rules:91
-    {.kind = TestKind::AnyPresent, .list = 818},  // book-value-completeness.rules:77
-    {.kind = TestKind::NonePresent, .list = 819},  // book-value-completeness.rules:77
-    {.kind = TestKind::AllPresent, .list = 820},  // book-value-completeness.rules:92
-    {.kind = TestKind::NonePresent, .list = 821},  // book-value-completeness.rules:92
-    {.kind = TestKind::AnyPresent, .list = 822},  // book-value-completeness.rules:78
-    {.kind = TestKind::NonePresent, .list = 823},  // book-value-completeness.rules:78
-    {.kind = TestKind::AllPresent, .list = 824},  // book-value-completeness.rules:93
-    {.kind = TestKind::NonePresent, .list = 825},  // book-value-completeness.rules:93
-    {.kind = TestKind::AnyPresent, .list = 826},  // book-value-completeness.rules:79
-    {.kind = TestKind::NonePresent, .list = 827},  // book-value-completeness.rules:79
-    {.kind = TestKind::AllPresent, .list = 828},  // book-value-completeness.rules:94
-    {.kind = TestKind::NonePresent, .list = 829},  // book-value-completeness.rules:94
-    {.kind = TestKind::AnyPresent, .list = 830},  // book-value-completeness.rules:80
-    {.kind = TestKind::NonePresent, .list = 831},  // book-value-completeness.rules:80
-    {.kind = TestKind::AllPresent, .list = 832},  // book-value-completeness.rules:95
-    {.kind = TestKind::NonePresent, .list = 833},  // book-value-completeness.rules:95
-    {.kind = TestKind::AnyPresent, .list = 834},  // book-value-completeness.rules:81
-    {.kind = TestKind::NonePresent, .list = 835},  // book-value-completeness.rules:81
-    {.kind = TestKind::AllPresent, .list = 836},  // book-value-completeness.rules:96
-    {.kind = TestKind::NonePresent, .list = 837},  // book-value-completeness.rules:96
-    {.kind = TestKind::AnyPresent, .list = 838},  // book-value-completeness.rules:82
-    {.kind = TestKind::NonePresent, .list = 839},  // book-value-completeness.rules:82
-    {.kind = TestKind::AllPresent, .list = 840},  // book-value-completeness.rules:97
-    {.kind = TestKind::NonePresent, .list = 841},  // book-value-completeness.rules:97
-    {.kind = TestKind::AnyPresent, .list = 842},  // book-value-completeness.rules:83
-    {.kind = TestKind::NonePresent, .list = 843},  // book-value-completeness.rules:83
-    {.kind = TestKind::AllPresent, .list = 844},  // book-value-completeness.rules:98
-    {.kind = TestKind::NonePresent, .list = 845},  // book-value-completeness.rules:98
-    {.kind = TestKind::AnyPresent, .list = 846},  // book-value-completeness.rules:84
-    {.kind = TestKind::NonePresent, .list = 847},  // book-value-completeness.rules:84
-    {.kind = TestKind::AllPresent, .list = 848},  // book-value-completeness.rules:99
-    {.kind = TestKind::NonePresent, .list = 849},  // book-value-completeness.rules:99
-    {.kind = TestKind::AnyPresent, .list = 850},  // book-value-completeness.rules:85
-    {.kind = TestKind::NonePresent, .list = 851},  // book-value-completeness.rules:85
-    {.kind = TestKind::AllPresent, .list = 852},  // book-value-completeness.rules:100
-    {.kind = TestKind::NonePresent, .list = 853},  // book-value-completeness.rules:100
-    {.kind = TestKind::AnyPresent, .list = 854},  // book-value-completeness.rules:86
-    {.kind = TestKind::NonePresent, .list = 855},  // book-value-completeness.rules:86
-    {.kind = TestKind::AllPresent, .list = 856},  // book-value-completeness.rules:101
-    {.kind = TestKind::NonePresent, .list = 857},  // book-value-completeness.rules:101
-    {.kind = TestKind::AnyPresent, .list = 858},  // book-value-completeness.rules:87
-    {.kind = TestKind::NonePresent, .list = 859},  // book-value-completeness.rules:87
-    {.kind = TestKind::AllPresent, .list = 860},  // book-value-completeness.rules:102
-    {.kind = TestKind::NonePresent, .list = 861},  // book-value-completeness.rules:102
-    {.kind = TestKind::AnyPresent, .list = 862},  // book-value-completeness.rules:88
-    {.kind = TestKind::NonePresent, .list = 863},  // book-value-completeness.rules:88
-    {.kind = TestKind::AllPresent, .list = 864},  // book-value-completeness.rules:103
-    {.kind = TestKind::NonePresent, .list = 865},  // book-value-completeness.rules:103
+    {.kind = TestKind::AnyPresent, .list = 758},  // book-value-completeness.rules:35
+    {.kind = TestKind::NonePresent, .list = 759},  // book-value-completeness.rules:35
+    {.kind = TestKind::AllPresent, .list = 760},  // book-value-completeness.rules:51
+    {.kind = TestKind::NonePresent, .list = 761},  // book-value-completeness.rules:51
+    {.kind = TestKind::AnyPresent, .list = 762},  // book-value-completeness.rules:36
+    {.kind = TestKind::NonePresent, .list = 763},  // book-value-completeness.rules:36
+    {.kind = TestKind::AllPresent, .list = 764},  // book-value-completeness.rules:52
+    {.kind = TestKind::NonePresent, .list = 765},  // book-value-completeness.rules:52
+    {.kind = TestKind::AnyPresent, .list = 766},  // book-value-completeness.rules:37
+    {.kind = TestKind::NonePresent, .list = 767},  // book-value-completeness.rules:37
+    {.kind = TestKind::AllPresent, .list = 768},  // book-value-completeness.rules:53
+    {.kind = TestKind::NonePresent, .list = 769},  // book-value-completeness.rules:53
+    {.kind = TestKind::AnyPresent, .list = 770},  // book-value-completeness.rules:38
+    {.kind = TestKind::NonePresent, .list = 771},  // book-value-completeness.rules:38
+    {.kind = TestKind::AllPresent, .list = 772},  // book-value-completeness.rules:54
+    {.kind = TestKind::NonePresent, .list = 773},  // book-value-completeness.rules:54
+    {.kind = TestKind::AnyPresent, .list = 774},  // book-value-completeness.rules:39
+    {.kind = TestKind::NonePresent, .list = 775},  // book-value-completeness.rules:39
+    {.kind = TestKind::AllPresent, .list = 776},  // book-value-completeness.rules:55
+    {.kind = TestKind::NonePresent, .list = 777},  // book-value-completeness.rules:55
+    {.kind = TestKind::AnyPresent, .list = 778},  // book-value-completeness.rules:40
+    {.kind = TestKind::NonePresent, .list = 779},  // book-value-completeness.rules:40
+    {.kind = TestKind::AllPresent, .list = 780},  // book-value-completeness.rules:56
+    {.kind = TestKind::NonePresent, .list = 781},  // book-value-completeness.rules:56
+    {.kind = TestKind::AnyPresent, .list = 782},  // book-value-completeness.rules:41
+    {.kind = TestKind::NonePresent, .list = 783},  // book-value-completeness.rules:41
+    {.kind = TestKind::AllPresent, .list = 784},  // book-value-completeness.rules:57
+    {.kind = TestKind::NonePresent, .list = 785},  // book-value-completeness.rules:57
+    {.kind = TestKind::AnyPresent, .list = 786},  // book-value-completeness.rules:42
+    {.kind = TestKind::NonePresent, .list = 787},  // book-value-completeness.rules:42
+    {.kind = TestKind::AllPresent, .list = 788},  // book-value-completeness.rules:58
+    {.kind = TestKind::NonePresent, .list = 789},  // book-value-completeness.rules:58
+    {.kind = TestKind::AnyPresent, .list = 790},  // book-value-completeness.rules:43
+    {.kind = TestKind::NonePresent, .list = 791},  // book-value-completeness.rules:43
+    {.kind = TestKind::AllPresent, .list = 792},  // book-value-completeness.rules:59
+    {.kind = TestKind::NonePresent, .list = 793},  // book-value-completeness.rules:59
+    {.kind = TestKind::AnyPresent, .list = 794},  // book-value-completeness.rules:44
+    {.kind = TestKind::NonePresent, .list = 795},  // book-value-completeness.rules:44
+    {.kind = TestKind::AllPresent, .list = 796},  // book-value-completeness.rules:60
+    {.kind = TestKind::NonePresent, .list = 797},  // book-value-completeness.rules:60
+    {.kind = TestKind::AnyPresent, .list = 798},  // book-value-completeness.rules:45
+    {.kind = TestKind::NonePresent, .list = 799},  // book-value-completeness.rules:45
+    {.kind = TestKind::AllPresent, .list = 800},  // book-value-completeness.rules:61
+    {.kind = TestKind::NonePresent, .list = 801},  // book-value-completeness.rules:61
+    {.kind = TestKind::AnyPresent, .list = 802},  // book-value-completeness.rules:46
+    {.kind = TestKind::NonePresent, .list = 803},  // book-value-completeness.rules:46
+    {.kind = TestKind::AllPresent, .list = 804},  // book-value-completeness.rules:62
+    {.kind = TestKind::NonePresent, .list = 805},  // book-value-completeness.rules:62
+    {.kind = TestKind::AnyPresent, .list = 806},  // book-value-completeness.rules:47
+    {.kind = TestKind::NonePresent, .list = 807},  // book-value-completeness.rules:47
+    {.kind = TestKind::AllPresent, .list = 808},  // book-value-completeness.rules:63
+    {.kind = TestKind::NonePresent, .list = 809},  // book-value-completeness.rules:63
+    {.kind = TestKind::AnyPresent, .list = 810},  // book-value-completeness.rules:48
+    {.kind = TestKind::NonePresent, .list = 811},  // book-value-completeness.rules:48
+    {.kind = TestKind::AllPresent, .list = 812},  // book-value-completeness.rules:64
+    {.kind = TestKind::NonePresent, .list = 813},  // book-value-completeness.rules:64
+    {.kind = TestKind::AnyPresent, .list = 814},  // book-value-completeness.rules:69
+    {.kind = TestKind::NonePresent, .list = 815},  // book-value-completeness.rules:69
+    {.kind = TestKind::AllPresent, .list = 816},  // book-value-completeness.rules:84
+    {.kind = TestKind::NonePresent, .list = 817},  // book-value-completeness.rules:84
+    {.kind = TestKind::AnyPresent, .list = 818},  // book-value-completeness.rules:70
+    {.kind = TestKind::NonePresent, .list = 819},  // book-value-completeness.rules:70
+    {.kind = TestKind::AllPresent, .list = 820},  // book-value-completeness.rules:85
+    {.kind = TestKind::NonePresent, .list = 821},  // book-value-completeness.rules:85
+    {.kind = TestKind::AnyPresent, .list = 822},  // book-value-completeness.rules:71
+    {.kind = TestKind::NonePresent, .list = 823},  // book-value-completeness.rules:71
+    {.kind = TestKind::AllPresent, .list = 824},  // book-value-completeness.rules:86
+    {.kind = TestKind::NonePresent, .list = 825},  // book-value-completeness.rules:86
+    {.kind = TestKind::AnyPresent, .list = 826},  // book-value-completeness.rules:72
+    {.kind = TestKind::NonePresent, .list = 827},  // book-value-completeness.rules:72
+    {.kind = TestKind::AllPresent, .list = 828},  // book-value-completeness.rules:87
+    {.kind = TestKind::NonePresent, .list = 829},  // book-value-completeness.rules:87
+    {.kind = TestKind::AnyPresent, .list = 830},  // book-value-completeness.rules:73
+    {.kind = TestKind::NonePresent, .list = 831},  // book-value-completeness.rules:73
+    {.kind = TestKind::AllPresent, .list = 832},  // book-value-completeness.rules:88
+    {.kind = TestKind::NonePresent, .list = 833},  // book-value-completeness.rules:88
+    {.kind = TestKind::AnyPresent, .list = 834},  // book-value-completeness.rules:74
+    {.kind = TestKind::NonePresent, .list = 835},  // book-value-completeness.rules:74
+    {.kind = TestKind::AllPresent, .list = 836},  // book-value-completeness.rules:89
+    {.kind = TestKind::NonePresent, .list = 837},  // book-value-completeness.rules:89
+    {.kind = TestKind::AnyPresent, .list = 838},  // book-value-completeness.rules:75
+    {.kind = TestKind::NonePresent, .list = 839},  // book-value-completeness.rules:75
+    {.kind = TestKind::AllPresent, .list = 840},  // book-value-completeness.rules:90
+    {.kind = TestKind::NonePresent, .list = 841},  // book-value-completeness.rules:90
+    {.kind = TestKind::AnyPresent, .list = 842},  // book-value-completeness.rules:76
+    {.kind = TestKind::NonePresent, .list = 843},  // book-value-completeness.rules:76
+    {.kind = TestKind::AllPresent, .list = 844},  // book-value-completeness.rules:91
+    {.kind = TestKind::NonePresent, .list = 845},  // book-value-completeness.rules:91
+    {.kind = TestKind::AnyPresent, .list = 846},  // book-value-completeness.rules:77
+    {.kind = TestKind::NonePresent, .list = 847},  // book-value-completeness.rules:77
+    {.kind = TestKind::AllPresent, .list = 848},  // book-value-completeness.rules:92
+    {.kind = TestKind::NonePresent, .list = 849},  // book-value-completeness.rules:92
+    {.kind = TestKind::AnyPresent, .list = 850},  // book-value-completeness.rules:78
+    {.kind = TestKind::NonePresent, .list = 851},  // book-value-completeness.rules:78
+    {.kind = TestKind::AllPresent, .list = 852},  // book-value-completeness.rules:93
+    {.kind = TestKind::NonePresent, .list = 853},  // book-value-completeness.rules:93
+    {.kind = TestKind::AnyPresent, .list = 854},  // book-value-completeness.rules:79
+    {.kind = TestKind::NonePresent, .list = 855},  // book-value-completeness.rules:79
+    {.kind = TestKind::AllPresent, .list = 856},  // book-value-completeness.rules:94
+    {.kind = TestKind::NonePresent, .list = 857},  // book-value-completeness.rules:94
+    {.kind = TestKind::AnyPresent, .list = 858},  // book-value-completeness.rules:80
+    {.kind = TestKind::NonePresent, .list = 859},  // book-value-completeness.rules:80
+    {.kind = TestKind::AllPresent, .list = 860},  // book-value-completeness.rules:95
+    {.kind = TestKind::NonePresent, .list = 861},  // book-value-completeness.rules:95
+    {.kind = TestKind::AnyPresent, .list = 862},  // book-value-completeness.rules:81
+    {.kind = TestKind::NonePresent, .list = 863},  // book-value-completeness.rules:81
+    {.kind = TestKind::AllPresent, .list = 864},  // book-value-completeness.rules:96
+    {.kind = TestKind::NonePresent, .list = 865},  // book-value-completeness.rules:96
     {.kind = TestKind::AnyPresent, .list = 866},  // sze-cumulative-over-withdrawal.rules:12
     {.kind = TestKind::NonePresent, .list = 867},  // sze-cumulative-over-withdrawal.rules:13
     {.kind = TestKind::AllPresent, .list = 868},  // sze-cumulative-over-withdrawal.rules:19
@@ -6558,7 +6558,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {81, 3}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
      .sourceLine = 89},
-    // sze-withdrawals-of-the-year.rules:59
+    // sze-withdrawals-of-the-year.rules:53
     {.name = "Euer_606600",
      .number = "606600",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606600",
@@ -6573,8 +6573,8 @@ constexpr RuleDef kRules[] = {
      .lists = {58, 1},
      .condition = {.steps = {84, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 59},
-    // sze-withdrawals-of-the-year.rules:60
+     .sourceLine = 53},
+    // sze-withdrawals-of-the-year.rules:54
     {.name = "Euer_606610",
      .number = "606610",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606610",
@@ -6589,7 +6589,7 @@ constexpr RuleDef kRules[] = {
      .lists = {59, 1},
      .condition = {.steps = {86, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 60},
+     .sourceLine = 54},
     // sze-relevant-profit.rules:17
     {.name = "Euer_606405",
      .number = "606405",
@@ -6698,7 +6698,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {102, 3}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
      .sourceLine = 53},
-    // sze-withdrawals-of-the-year.rules:63
+    // sze-withdrawals-of-the-year.rules:58
     {.name = "Euer_606601",
      .number = "606601",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606601",
@@ -6713,8 +6713,8 @@ constexpr RuleDef kRules[] = {
      .lists = {71, 2},
      .condition = {.steps = {105, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 63},
-    // sze-withdrawals-of-the-year.rules:67
+     .sourceLine = 58},
+    // sze-withdrawals-of-the-year.rules:62
     {.name = "Euer_606602",
      .number = "606602",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606602",
@@ -6729,8 +6729,8 @@ constexpr RuleDef kRules[] = {
      .lists = {73, 2},
      .condition = {.steps = {107, 3}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 67},
-    // sze-withdrawals-of-the-year.rules:64
+     .sourceLine = 62},
+    // sze-withdrawals-of-the-year.rules:59
     {.name = "Euer_606611",
      .number = "606611",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606611",
@@ -6745,8 +6745,8 @@ constexpr RuleDef kRules[] = {
      .lists = {75, 2},
      .condition = {.steps = {110, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 64},
-    // sze-withdrawals-of-the-year.rules:68
+     .sourceLine = 59},
+    // sze-withdrawals-of-the-year.rules:63
     {.name = "Euer_606612",
      .number = "606612",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606612",
@@ -6761,7 +6761,7 @@ constexpr RuleDef kRules[] = {
      .lists = {77, 2},
      .condition = {.steps = {112, 3}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 68},
+     .sourceLine = 63},
     // car-and-travel-costs.rules:29
     {.name = "Euer_600576",
      .number = "600576",
@@ -11552,7 +11552,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {885, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 47},
-    // book-value-completeness.rules:42
+    // book-value-completeness.rules:35
     {.name = "Euer_609501",
      .number = "609501",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609501",
@@ -11567,8 +11567,8 @@ constexpr RuleDef kRules[] = {
      .lists = {758, 2},
      .condition = {.steps = {888, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 42},
-    // book-value-completeness.rules:58
+     .sourceLine = 35},
+    // book-value-completeness.rules:51
     {.name = "Euer_609502",
      .number = "609502",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609502",
@@ -11583,8 +11583,8 @@ constexpr RuleDef kRules[] = {
      .lists = {760, 2},
      .condition = {.steps = {890, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 58},
-    // book-value-completeness.rules:43
+     .sourceLine = 51},
+    // book-value-completeness.rules:36
     {.name = "Euer_609503",
      .number = "609503",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609503",
@@ -11600,8 +11600,8 @@ constexpr RuleDef kRules[] = {
      .lists = {762, 2},
      .condition = {.steps = {892, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 43},
-    // book-value-completeness.rules:59
+     .sourceLine = 36},
+    // book-value-completeness.rules:52
     {.name = "Euer_609504",
      .number = "609504",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609504",
@@ -11617,8 +11617,8 @@ constexpr RuleDef kRules[] = {
      .lists = {764, 2},
      .condition = {.steps = {894, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 59},
-    // book-value-completeness.rules:44
+     .sourceLine = 52},
+    // book-value-completeness.rules:37
     {.name = "Euer_609505",
      .number = "609505",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609505",
@@ -11634,8 +11634,8 @@ constexpr RuleDef kRules[] = {
      .lists = {766, 2},
      .condition = {.steps = {896, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 44},
-    // book-value-completeness.rules:60
+     .sourceLine = 37},
+    // book-value-completeness.rules:53
     {.name = "Euer_609506",
      .number = "609506",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609506",
@@ -11651,8 +11651,8 @@ constexpr RuleDef kRules[] = {
      .lists = {768, 2},
      .condition = {.steps = {898, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 60},
-    // book-value-completeness.rules:45
+     .sourceLine = 53},
+    // book-value-completeness.rules:38
     {.name = "Euer_609507",
      .number = "609507",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609507",
@@ -11668,8 +11668,8 @@ constexpr RuleDef kRules[] = {
      .lists = {770, 2},
      .condition = {.steps = {900, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 45},
-    // book-value-completeness.rules:61
+     .sourceLine = 38},
+    // book-value-completeness.rules:54
     {.name = "Euer_609508",
      .number = "609508",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609508",
@@ -11685,8 +11685,8 @@ constexpr RuleDef kRules[] = {
      .lists = {772, 2},
      .condition = {.steps = {902, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 61},
-    // book-value-completeness.rules:46
+     .sourceLine = 54},
+    // book-value-completeness.rules:39
     {.name = "Euer_609509",
      .number = "609509",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609509",
@@ -11702,8 +11702,8 @@ constexpr RuleDef kRules[] = {
      .lists = {774, 2},
      .condition = {.steps = {904, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 46},
-    // book-value-completeness.rules:62
+     .sourceLine = 39},
+    // book-value-completeness.rules:55
     {.name = "Euer_609510",
      .number = "609510",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609510",
@@ -11719,8 +11719,8 @@ constexpr RuleDef kRules[] = {
      .lists = {776, 2},
      .condition = {.steps = {906, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 62},
-    // book-value-completeness.rules:47
+     .sourceLine = 55},
+    // book-value-completeness.rules:40
     {.name = "Euer_609511",
      .number = "609511",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609511",
@@ -11736,8 +11736,8 @@ constexpr RuleDef kRules[] = {
      .lists = {778, 2},
      .condition = {.steps = {908, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 47},
-    // book-value-completeness.rules:63
+     .sourceLine = 40},
+    // book-value-completeness.rules:56
     {.name = "Euer_609512",
      .number = "609512",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609512",
@@ -11753,8 +11753,8 @@ constexpr RuleDef kRules[] = {
      .lists = {780, 2},
      .condition = {.steps = {910, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 63},
-    // book-value-completeness.rules:48
+     .sourceLine = 56},
+    // book-value-completeness.rules:41
     {.name = "Euer_609513",
      .number = "609513",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609513",
@@ -11770,8 +11770,8 @@ constexpr RuleDef kRules[] = {
      .lists = {782, 2},
      .condition = {.steps = {912, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 48},
-    // book-value-completeness.rules:64
+     .sourceLine = 41},
+    // book-value-completeness.rules:57
     {.name = "Euer_609514",
      .number = "609514",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609514",
@@ -11787,8 +11787,8 @@ constexpr RuleDef kRules[] = {
      .lists = {784, 2},
      .condition = {.steps = {914, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 64},
-    // book-value-completeness.rules:49
+     .sourceLine = 57},
+    // book-value-completeness.rules:42
     {.name = "Euer_609515",
      .number = "609515",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609515",
@@ -11805,8 +11805,8 @@ constexpr RuleDef kRules[] = {
      .lists = {786, 2},
      .condition = {.steps = {916, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 49},
-    // book-value-completeness.rules:65
+     .sourceLine = 42},
+    // book-value-completeness.rules:58
     {.name = "Euer_609516",
      .number = "609516",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609516",
@@ -11822,8 +11822,8 @@ constexpr RuleDef kRules[] = {
      .lists = {788, 2},
      .condition = {.steps = {918, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 65},
-    // book-value-completeness.rules:50
+     .sourceLine = 58},
+    // book-value-completeness.rules:43
     {.name = "Euer_609517",
      .number = "609517",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609517",
@@ -11840,8 +11840,8 @@ constexpr RuleDef kRules[] = {
      .lists = {790, 2},
      .condition = {.steps = {920, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 50},
-    // book-value-completeness.rules:66
+     .sourceLine = 43},
+    // book-value-completeness.rules:59
     {.name = "Euer_609518",
      .number = "609518",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609518",
@@ -11858,8 +11858,8 @@ constexpr RuleDef kRules[] = {
      .lists = {792, 2},
      .condition = {.steps = {922, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 66},
-    // book-value-completeness.rules:51
+     .sourceLine = 59},
+    // book-value-completeness.rules:44
     {.name = "Euer_609519",
      .number = "609519",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609519",
@@ -11874,8 +11874,8 @@ constexpr RuleDef kRules[] = {
      .lists = {794, 2},
      .condition = {.steps = {924, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 51},
-    // book-value-completeness.rules:67
+     .sourceLine = 44},
+    // book-value-completeness.rules:60
     {.name = "Euer_609520",
      .number = "609520",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609520",
@@ -11890,8 +11890,8 @@ constexpr RuleDef kRules[] = {
      .lists = {796, 2},
      .condition = {.steps = {926, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 67},
-    // book-value-completeness.rules:52
+     .sourceLine = 60},
+    // book-value-completeness.rules:45
     {.name = "Euer_609521",
      .number = "609521",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609521",
@@ -11906,8 +11906,8 @@ constexpr RuleDef kRules[] = {
      .lists = {798, 2},
      .condition = {.steps = {928, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 52},
-    // book-value-completeness.rules:68
+     .sourceLine = 45},
+    // book-value-completeness.rules:61
     {.name = "Euer_609522",
      .number = "609522",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609522",
@@ -11922,8 +11922,8 @@ constexpr RuleDef kRules[] = {
      .lists = {800, 2},
      .condition = {.steps = {930, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 68},
-    // book-value-completeness.rules:53
+     .sourceLine = 61},
+    // book-value-completeness.rules:46
     {.name = "Euer_609523",
      .number = "609523",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609523",
@@ -11939,8 +11939,8 @@ constexpr RuleDef kRules[] = {
      .lists = {802, 2},
      .condition = {.steps = {932, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 53},
-    // book-value-completeness.rules:69
+     .sourceLine = 46},
+    // book-value-completeness.rules:62
     {.name = "Euer_609524",
      .number = "609524",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609524",
@@ -11956,8 +11956,8 @@ constexpr RuleDef kRules[] = {
      .lists = {804, 2},
      .condition = {.steps = {934, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 69},
-    // book-value-completeness.rules:54
+     .sourceLine = 62},
+    // book-value-completeness.rules:47
     {.name = "Euer_609525",
      .number = "609525",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609525",
@@ -11972,8 +11972,8 @@ constexpr RuleDef kRules[] = {
      .lists = {806, 2},
      .condition = {.steps = {936, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 54},
-    // book-value-completeness.rules:70
+     .sourceLine = 47},
+    // book-value-completeness.rules:63
     {.name = "Euer_609526",
      .number = "609526",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609526",
@@ -11988,8 +11988,8 @@ constexpr RuleDef kRules[] = {
      .lists = {808, 2},
      .condition = {.steps = {938, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 70},
-    // book-value-completeness.rules:55
+     .sourceLine = 63},
+    // book-value-completeness.rules:48
     {.name = "Euer_609527",
      .number = "609527",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609527",
@@ -12004,8 +12004,8 @@ constexpr RuleDef kRules[] = {
      .lists = {810, 2},
      .condition = {.steps = {940, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 55},
-    // book-value-completeness.rules:71
+     .sourceLine = 48},
+    // book-value-completeness.rules:64
     {.name = "Euer_609528",
      .number = "609528",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609528",
@@ -12021,8 +12021,8 @@ constexpr RuleDef kRules[] = {
      .lists = {812, 2},
      .condition = {.steps = {942, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 71},
-    // book-value-completeness.rules:76
+     .sourceLine = 64},
+    // book-value-completeness.rules:69
     {.name = "Euer_609529",
      .number = "609529",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609529",
@@ -12037,8 +12037,8 @@ constexpr RuleDef kRules[] = {
      .lists = {814, 2},
      .condition = {.steps = {944, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 76},
-    // book-value-completeness.rules:91
+     .sourceLine = 69},
+    // book-value-completeness.rules:84
     {.name = "Euer_609530",
      .number = "609530",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609530",
@@ -12053,8 +12053,8 @@ constexpr RuleDef kRules[] = {
      .lists = {816, 2},
      .condition = {.steps = {946, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 91},
-    // book-value-completeness.rules:77
+     .sourceLine = 84},
+    // book-value-completeness.rules:70
     {.name = "Euer_609531",
      .number = "609531",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609531",
@@ -12069,8 +12069,8 @@ constexpr RuleDef kRules[] = {
      .lists = {818, 2},
      .condition = {.steps = {948, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 77},
-    // book-value-completeness.rules:92
+     .sourceLine = 70},
+    // book-value-completeness.rules:85
     {.name = "Euer_609532",
      .number = "609532",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609532",
@@ -12085,8 +12085,8 @@ constexpr RuleDef kRules[] = {
      .lists = {820, 2},
      .condition = {.steps = {950, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 92},
-    // book-value-completeness.rules:78
+     .sourceLine = 85},
+    // book-value-completeness.rules:71
     {.name = "Euer_609533",
      .number = "609533",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609533",
@@ -12101,8 +12101,8 @@ constexpr RuleDef kRules[] = {
      .lists = {822, 2},
      .condition = {.steps = {952, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 78},
-    // book-value-completeness.rules:93
+     .sourceLine = 71},
+    // book-value-completeness.rules:86
     {.name = "Euer_609534",
      .number = "609534",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609534",
@@ -12118,8 +12118,8 @@ constexpr RuleDef kRules[] = {
      .lists = {824, 2},
      .condition = {.steps = {954, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 93},
-    // book-value-completeness.rules:79
+     .sourceLine = 86},
+    // book-value-completeness.rules:72
     {.name = "Euer_609535",
      .number = "609535",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609535",
@@ -12134,8 +12134,8 @@ constexpr RuleDef kRules[] = {
      .lists = {826, 2},
      .condition = {.steps = {956, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 79},
-    // book-value-completeness.rules:94
+     .sourceLine = 72},
+    // book-value-completeness.rules:87
     {.name = "Euer_609536",
      .number = "609536",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609536",
@@ -12150,8 +12150,8 @@ constexpr RuleDef kRules[] = {
      .lists = {828, 2},
      .condition = {.steps = {958, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 94},
-    // book-value-completeness.rules:80
+     .sourceLine = 87},
+    // book-value-completeness.rules:73
     {.name = "Euer_609537",
      .number = "609537",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609537",
@@ -12167,8 +12167,8 @@ constexpr RuleDef kRules[] = {
      .lists = {830, 2},
      .condition = {.steps = {960, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 80},
-    // book-value-completeness.rules:95
+     .sourceLine = 73},
+    // book-value-completeness.rules:88
     {.name = "Euer_609538",
      .number = "609538",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609538",
@@ -12184,8 +12184,8 @@ constexpr RuleDef kRules[] = {
      .lists = {832, 2},
      .condition = {.steps = {962, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 95},
-    // book-value-completeness.rules:81
+     .sourceLine = 88},
+    // book-value-completeness.rules:74
     {.name = "Euer_609539",
      .number = "609539",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609539",
@@ -12200,8 +12200,8 @@ constexpr RuleDef kRules[] = {
      .lists = {834, 2},
      .condition = {.steps = {964, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 81},
-    // book-value-completeness.rules:96
+     .sourceLine = 74},
+    // book-value-completeness.rules:89
     {.name = "Euer_609540",
      .number = "609540",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609540",
@@ -12217,8 +12217,8 @@ constexpr RuleDef kRules[] = {
      .lists = {836, 2},
      .condition = {.steps = {966, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 96},
-    // book-value-completeness.rules:82
+     .sourceLine = 89},
+    // book-value-completeness.rules:75
     {.name = "Euer_609541",
      .number = "609541",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609541",
@@ -12234,8 +12234,8 @@ constexpr RuleDef kRules[] = {
      .lists = {838, 2},
      .condition = {.steps = {968, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 82},
-    // book-value-completeness.rules:97
+     .sourceLine = 75},
+    // book-value-completeness.rules:90
     {.name = "Euer_609542",
      .number = "609542",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609542",
@@ -12251,8 +12251,8 @@ constexpr RuleDef kRules[] = {
      .lists = {840, 2},
      .condition = {.steps = {970, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 97},
-    // book-value-completeness.rules:83
+     .sourceLine = 90},
+    // book-value-completeness.rules:76
     {.name = "Euer_609543",
      .number = "609543",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609543",
@@ -12268,8 +12268,8 @@ constexpr RuleDef kRules[] = {
      .lists = {842, 2},
      .condition = {.steps = {972, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 83},
-    // book-value-completeness.rules:98
+     .sourceLine = 76},
+    // book-value-completeness.rules:91
     {.name = "Euer_609544",
      .number = "609544",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609544",
@@ -12285,8 +12285,8 @@ constexpr RuleDef kRules[] = {
      .lists = {844, 2},
      .condition = {.steps = {974, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 98},
-    // book-value-completeness.rules:84
+     .sourceLine = 91},
+    // book-value-completeness.rules:77
     {.name = "Euer_609545",
      .number = "609545",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609545",
@@ -12302,8 +12302,8 @@ constexpr RuleDef kRules[] = {
      .lists = {846, 2},
      .condition = {.steps = {976, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 84},
-    // book-value-completeness.rules:99
+     .sourceLine = 77},
+    // book-value-completeness.rules:92
     {.name = "Euer_609546",
      .number = "609546",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609546",
@@ -12319,8 +12319,8 @@ constexpr RuleDef kRules[] = {
      .lists = {848, 2},
      .condition = {.steps = {978, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 99},
-    // book-value-completeness.rules:85
+     .sourceLine = 92},
+    // book-value-completeness.rules:78
     {.name = "Euer_609547",
      .number = "609547",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609547",
@@ -12335,8 +12335,8 @@ constexpr RuleDef kRules[] = {
      .lists = {850, 2},
      .condition = {.steps = {980, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 85},
-    // book-value-completeness.rules:100
+     .sourceLine = 78},
+    // book-value-completeness.rules:93
     {.name = "Euer_609548",
      .number = "609548",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609548",
@@ -12351,8 +12351,8 @@ constexpr RuleDef kRules[] = {
      .lists = {852, 2},
      .condition = {.steps = {982, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 100},
-    // book-value-completeness.rules:86
+     .sourceLine = 93},
+    // book-value-completeness.rules:79
     {.name = "Euer_609549",
      .number = "609549",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609549",
@@ -12367,8 +12367,8 @@ constexpr RuleDef kRules[] = {
      .lists = {854, 2},
      .condition = {.steps = {984, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 86},
-    // book-value-completeness.rules:101
+     .sourceLine = 79},
+    // book-value-completeness.rules:94
     {.name = "Euer_609550",
      .number = "609550",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609550",
@@ -12384,8 +12384,8 @@ constexpr RuleDef kRules[] = {
      .lists = {856, 2},
      .condition = {.steps = {986, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 101},
-    // book-value-completeness.rules:87
+     .sourceLine = 94},
+    // book-value-completeness.rules:80
     {.name = "Euer_609551",
      .number = "609551",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609551",
@@ -12400,8 +12400,8 @@ constexpr RuleDef kRules[] = {
      .lists = {858, 2},
      .condition = {.steps = {988, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 87},
-    // book-value-completeness.rules:102
+     .sourceLine = 80},
+    // book-value-completeness.rules:95
     {.name = "Euer_609552",
      .number = "609552",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609552",
@@ -12416,8 +12416,8 @@ constexpr RuleDef kRules[] = {
      .lists = {860, 2},
      .condition = {.steps = {990, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 102},
-    // book-value-completeness.rules:88
+     .sourceLine = 95},
+    // book-value-completeness.rules:81
     {.name = "Euer_609553",
      .number = "609553",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609553",
@@ -12432,8 +12432,8 @@ constexpr RuleDef kRules[] = {
      .lists = {862, 2},
      .condition = {.steps = {992, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 88},
-    // book-value-completeness.rules:103
+     .sourceLine = 81},
+    // book-value-completeness.rules:96
     {.name = "Euer_609554",
      .number = "609554",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609554",
@@ -12448,7 +12448,7 @@ constexpr RuleDef kRules[] = {
      .lists = {864, 2},
      .condition = {.steps = {994, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 103},
+     .sourceLine = 96},
     // sze-cumulative-over-withdrawal.rules:11
     {.name = "Euer_606428",
      .number = "606428",
