@@ -156,16 +156,16 @@ constexpr FieldRefSpec kRefs[] = {
     {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006902", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006903", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606473 (sze-maximum-amount.rules:72)
+    // Euer_606473 (sze-maximum-amount.rules:37)
     {"6013901", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007102", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606476 (sze-maximum-amount.rules:89)
+    // Euer_606476 (sze-maximum-amount.rules:67)
     {"6007102", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013901", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606600 (sze-withdrawals-of-the-year.rules:53)
+    // Euer_606600 (sze-withdrawals-of-the-year.rules:51)
     {"6012501", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006601", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606610 (sze-withdrawals-of-the-year.rules:54)
+    // Euer_606610 (sze-withdrawals-of-the-year.rules:52)
     {"6012301", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006701", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_606405 (sze-relevant-profit.rules:17)
@@ -176,28 +176,28 @@ constexpr FieldRefSpec kRefs[] = {
     // Euer_606412 (sze-relevant-profit.rules:32)
     {"6006903", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012502", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606413 (sze-relevant-profit.rules:42)
+    // Euer_606413 (sze-relevant-profit.rules:50)
     {"6012602", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006703", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606462 (sze-maximum-amount.rules:39)
+    // Euer_606462 (sze-maximum-amount.rules:41)
     {"6012202", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6004303", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606463 (sze-maximum-amount.rules:45)
+    // Euer_606463 (sze-maximum-amount.rules:35)
     {"6012202", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6004303", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606464 (sze-maximum-amount.rules:53)
+    // Euer_606464 (sze-maximum-amount.rules:49)
     {"6004303", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012202", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606601 (sze-withdrawals-of-the-year.rules:58)
+    // Euer_606601 (sze-withdrawals-of-the-year.rules:56)
     {"6012501", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006601", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606602 (sze-withdrawals-of-the-year.rules:62)
+    // Euer_606602 (sze-withdrawals-of-the-year.rules:60)
     {"6006601", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012501", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606611 (sze-withdrawals-of-the-year.rules:59)
+    // Euer_606611 (sze-withdrawals-of-the-year.rules:57)
     {"6012301", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6006701", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606612 (sze-withdrawals-of-the-year.rules:63)
+    // Euer_606612 (sze-withdrawals-of-the-year.rules:61)
     {"6006701", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012301", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_600576 (car-and-travel-costs.rules:29)
@@ -1777,86 +1777,86 @@ constexpr FieldRefSpec kRefs[] = {
     {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007516", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_606428 (sze-cumulative-over-withdrawal.rules:11)
+    // Euer_606428 (sze-cumulative-over-withdrawal.rules:14)
     {"6012901", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013001", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013202", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013301", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606429 (sze-cumulative-over-withdrawal.rules:18)
+    // Euer_606429 (sze-cumulative-over-withdrawal.rules:19)
     {"6013301", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012901", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013001", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013202", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607430 (sze-cumulative-over-withdrawal.rules:27)
+    // Euer_607430 (sze-cumulative-over-withdrawal.rules:29)
     {"6013301", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012901", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013001", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013202", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606431 (sze-withdrawals-of-the-year.rules:12)
+    // Euer_606431 (sze-withdrawals-of-the-year.rules:15)
     {"6012501", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012201", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012301", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012601", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606432 (sze-withdrawals-of-the-year.rules:18)
+    // Euer_606432 (sze-withdrawals-of-the-year.rules:20)
     {"6012601", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012501", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012201", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012301", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606433 (sze-withdrawals-of-the-year.rules:26)
+    // Euer_606433 (sze-withdrawals-of-the-year.rules:24)
     {"6012601", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012501", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012201", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012301", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606451 (sze-remaining-amount.rules:12)
+    // Euer_606451 (sze-remaining-amount.rules:15)
     {"6013502", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013602", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013702", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013802", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013201", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606452 (sze-remaining-amount.rules:19)
+    // Euer_606452 (sze-remaining-amount.rules:20)
     {"6013201", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013502", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013602", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013702", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013802", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606453 (sze-remaining-amount.rules:29)
+    // Euer_606453 (sze-remaining-amount.rules:25)
     {"6013201", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013502", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013602", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013702", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013802", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606459 (sze-maximum-amount.rules:31)
+    // Euer_606459 (sze-maximum-amount.rules:34)
     {"6013801", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012202", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012302", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606468 (sze-maximum-amount.rules:60)
+    // Euer_606468 (sze-maximum-amount.rules:36)
     {"6013901", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013401", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013801", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606469 (sze-maximum-amount.rules:66)
+    // Euer_606469 (sze-maximum-amount.rules:29)
     {"6013401", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013801", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013901", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_606496 (sze-add-back-scheme.rules:65)
     {"6013001", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013602", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606475 (sze-maximum-amount.rules:80)
+    // Euer_606475 (sze-maximum-amount.rules:58)
     {"6013901", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013401", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013801", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606414 (sze-relevant-profit.rules:49)
+    // Euer_606414 (sze-relevant-profit.rules:45)
     {"6012403", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012502", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012602", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012702", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012802", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606415 (sze-relevant-profit.rules:56)
+    // Euer_606415 (sze-relevant-profit.rules:51)
     {"6012802", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012403", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012502", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012602", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012702", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606416 (sze-relevant-profit.rules:65)
+    // Euer_606416 (sze-relevant-profit.rules:55)
     {"6012802", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012403", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012502", -2, 2, {{1, 1}, {1, 1}}, true},
@@ -1865,10 +1865,10 @@ constexpr FieldRefSpec kRefs[] = {
     // Euer_606499 (sze-add-back-scheme.rules:66)
     {"6013602", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013802", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606421 (sze-relevant-profit.rules:76)
+    // Euer_606421 (sze-relevant-profit.rules:66)
     {"6012201", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012802", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606422 (sze-relevant-profit.rules:87)
+    // Euer_606422 (sze-relevant-profit.rules:77)
     {"6013702", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012802", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_606485 (sze-add-back-scheme.rules:36)
@@ -1877,29 +1877,29 @@ constexpr FieldRefSpec kRefs[] = {
     // Euer_606486 (sze-add-back-scheme.rules:46)
     {"6013502", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012601", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607427 (sze-remaining-amount.rules:40)
+    // Euer_607427 (sze-remaining-amount.rules:36)
     {"6013202", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013201", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607429 (sze-remaining-amount.rules:58)
+    // Euer_607429 (sze-remaining-amount.rules:54)
     {"6013202", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013201", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_607428 (sze-remaining-amount.rules:49)
+    // Euer_607428 (sze-remaining-amount.rules:45)
     {"6013201", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013202", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606437 (sze-cumulative-over-withdrawal.rules:41)
+    // Euer_606437 (sze-cumulative-over-withdrawal.rules:43)
     {"6013401", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013301", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606438 (sze-cumulative-over-withdrawal.rules:50)
+    // Euer_606438 (sze-cumulative-over-withdrawal.rules:25)
     {"6013301", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013401", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606439 (sze-cumulative-over-withdrawal.rules:56)
+    // Euer_606439 (sze-cumulative-over-withdrawal.rules:20)
     {"6013401", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013301", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_606457 (sze-maximum-amount.rules:15)
     {"6013801", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012202", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012302", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_606458 (sze-maximum-amount.rules:25)
+    // Euer_606458 (sze-maximum-amount.rules:28)
     {"6012202", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6012302", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6013801", -2, 2, {{1, 1}, {1, 1}}, true},
@@ -3744,15 +3744,15 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AllPresent, .list = 52},  // company-share-disposals.rules:10
     {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {26, 2}, .lhs = 27, .rhs = 26},  // company-share-disposals.rules:11
     {.kind = TestKind::NonePresent, .list = 53},  // company-share-disposals.rules:12
-    {.kind = TestKind::AllPresent, .list = 54},  // sze-maximum-amount.rules:73
-    {.kind = TestKind::NonePresent, .list = 55},  // sze-maximum-amount.rules:74
-    {.kind = TestKind::AllPresent, .list = 56},  // sze-maximum-amount.rules:90
-    {.kind = TestKind::AllPresent, .list = 57},  // sze-maximum-amount.rules:91
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {28, 2}, .lhs = 29, .rhs = 28},  // sze-maximum-amount.rules:92
-    {.kind = TestKind::AllPresent, .list = 58},  // sze-withdrawals-of-the-year.rules:53
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {30, 2}, .lhs = 31, .rhs = 30},  // sze-withdrawals-of-the-year.rules:53
-    {.kind = TestKind::AllPresent, .list = 59},  // sze-withdrawals-of-the-year.rules:54
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {32, 2}, .lhs = 33, .rhs = 32},  // sze-withdrawals-of-the-year.rules:54
+    {.kind = TestKind::AllPresent, .list = 54},  // sze-maximum-amount.rules:37
+    {.kind = TestKind::NonePresent, .list = 55},  // sze-maximum-amount.rules:37
+    {.kind = TestKind::AllPresent, .list = 56},  // sze-maximum-amount.rules:68
+    {.kind = TestKind::AllPresent, .list = 57},  // sze-maximum-amount.rules:69
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {28, 2}, .lhs = 29, .rhs = 28},  // sze-maximum-amount.rules:70
+    {.kind = TestKind::AllPresent, .list = 58},  // sze-withdrawals-of-the-year.rules:51
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {30, 2}, .lhs = 31, .rhs = 30},  // sze-withdrawals-of-the-year.rules:51
+    {.kind = TestKind::AllPresent, .list = 59},  // sze-withdrawals-of-the-year.rules:52
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {32, 2}, .lhs = 33, .rhs = 32},  // sze-withdrawals-of-the-year.rules:52
     {.kind = TestKind::AllPresent, .list = 60},  // sze-relevant-profit.rules:18
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {34, 2}, .lhs = 34, .rhs = 35},  // sze-relevant-profit.rules:19
     {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-relevant-profit.rules:26
@@ -3761,25 +3761,25 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AllPresent, .list = 62},  // sze-relevant-profit.rules:34
     {.kind = TestKind::CompareNumbers, .op = 2, .nodes = {36, 2}, .lhs = 36, .rhs = 37},  // sze-relevant-profit.rules:35
     {.kind = TestKind::NonePresent, .list = 63},  // sze-relevant-profit.rules:36
-    {.kind = TestKind::AllPresent, .list = 64},  // sze-relevant-profit.rules:43
-    {.kind = TestKind::NonePresent, .list = 65},  // sze-relevant-profit.rules:44
-    {.kind = TestKind::AllPresent, .list = 66},  // sze-maximum-amount.rules:40
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {38, 2}, .lhs = 39, .rhs = 38},  // sze-maximum-amount.rules:41
-    {.kind = TestKind::AllPresent, .list = 67},  // sze-maximum-amount.rules:46
-    {.kind = TestKind::NonePresent, .list = 68},  // sze-maximum-amount.rules:47
-    {.kind = TestKind::AllPresent, .list = 69},  // sze-maximum-amount.rules:54
-    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-maximum-amount.rules:55
-    {.kind = TestKind::NonePresent, .list = 70},  // sze-maximum-amount.rules:56
-    {.kind = TestKind::AllPresent, .list = 71},  // sze-withdrawals-of-the-year.rules:58
-    {.kind = TestKind::NonePresent, .list = 72},  // sze-withdrawals-of-the-year.rules:58
-    {.kind = TestKind::AllPresent, .list = 73},  // sze-withdrawals-of-the-year.rules:62
-    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-withdrawals-of-the-year.rules:62
-    {.kind = TestKind::NonePresent, .list = 74},  // sze-withdrawals-of-the-year.rules:62
-    {.kind = TestKind::AllPresent, .list = 75},  // sze-withdrawals-of-the-year.rules:59
-    {.kind = TestKind::NonePresent, .list = 76},  // sze-withdrawals-of-the-year.rules:59
-    {.kind = TestKind::AllPresent, .list = 77},  // sze-withdrawals-of-the-year.rules:63
-    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-withdrawals-of-the-year.rules:63
-    {.kind = TestKind::NonePresent, .list = 78},  // sze-withdrawals-of-the-year.rules:63
+    {.kind = TestKind::AllPresent, .list = 64},  // sze-relevant-profit.rules:50
+    {.kind = TestKind::NonePresent, .list = 65},  // sze-relevant-profit.rules:50
+    {.kind = TestKind::AllPresent, .list = 66},  // sze-maximum-amount.rules:42
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {38, 2}, .lhs = 39, .rhs = 38},  // sze-maximum-amount.rules:43
+    {.kind = TestKind::AllPresent, .list = 67},  // sze-maximum-amount.rules:35
+    {.kind = TestKind::NonePresent, .list = 68},  // sze-maximum-amount.rules:35
+    {.kind = TestKind::AllPresent, .list = 69},  // sze-maximum-amount.rules:50
+    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-maximum-amount.rules:51
+    {.kind = TestKind::NonePresent, .list = 70},  // sze-maximum-amount.rules:52
+    {.kind = TestKind::AllPresent, .list = 71},  // sze-withdrawals-of-the-year.rules:56
+    {.kind = TestKind::NonePresent, .list = 72},  // sze-withdrawals-of-the-year.rules:56
+    {.kind = TestKind::AllPresent, .list = 73},  // sze-withdrawals-of-the-year.rules:60
+    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-withdrawals-of-the-year.rules:60
+    {.kind = TestKind::NonePresent, .list = 74},  // sze-withdrawals-of-the-year.rules:60
+    {.kind = TestKind::AllPresent, .list = 75},  // sze-withdrawals-of-the-year.rules:57
+    {.kind = TestKind::NonePresent, .list = 76},  // sze-withdrawals-of-the-year.rules:57
+    {.kind = TestKind::AllPresent, .list = 77},  // sze-withdrawals-of-the-year.rules:61
+    {.kind = TestKind::DataPartExists, .text = "SZE", .occurrence = 1, .instance = -2, .instanceOfState = false},  // sze-withdrawals-of-the-year.rules:61
+    {.kind = TestKind::NonePresent, .list = 78},  // sze-withdrawals-of-the-year.rules:61
     {.kind = TestKind::AllPresent, .list = 79},  // car-and-travel-costs.rules:30
     {.kind = TestKind::AnyPresent, .list = 80},  // car-and-travel-costs.rules:31
     {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {40, 2}, .lhs = 41, .rhs = 40},  // car-and-travel-costs.rules:32
@@ -4665,80 +4665,80 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::NonePresent, .list = 863},  // book-value-completeness.rules:81
     {.kind = TestKind::AllPresent, .list = 864},  // book-value-completeness.rules:96
     {.kind = TestKind::NonePresent, .list = 865},  // book-value-completeness.rules:96
-    {.kind = TestKind::AnyPresent, .list = 866},  // sze-cumulative-over-withdrawal.rules:12
-    {.kind = TestKind::NonePresent, .list = 867},  // sze-cumulative-over-withdrawal.rules:13
+    {.kind = TestKind::AnyPresent, .list = 866},  // sze-cumulative-over-withdrawal.rules:14
+    {.kind = TestKind::NonePresent, .list = 867},  // sze-cumulative-over-withdrawal.rules:14
     {.kind = TestKind::AllPresent, .list = 868},  // sze-cumulative-over-withdrawal.rules:19
-    {.kind = TestKind::NonePresent, .list = 869},  // sze-cumulative-over-withdrawal.rules:20
-    {.kind = TestKind::AllPresent, .list = 870},  // sze-cumulative-over-withdrawal.rules:28
-    {.kind = TestKind::AnyPresent, .list = 871},  // sze-cumulative-over-withdrawal.rules:29
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {600, 6}, .lhs = 605, .rhs = 604},  // sze-cumulative-over-withdrawal.rules:32
-    {.kind = TestKind::AnyPresent, .list = 872},  // sze-withdrawals-of-the-year.rules:13
-    {.kind = TestKind::NonePresent, .list = 873},  // sze-withdrawals-of-the-year.rules:14
-    {.kind = TestKind::AllPresent, .list = 874},  // sze-withdrawals-of-the-year.rules:19
+    {.kind = TestKind::NonePresent, .list = 869},  // sze-cumulative-over-withdrawal.rules:19
+    {.kind = TestKind::AllPresent, .list = 870},  // sze-cumulative-over-withdrawal.rules:30
+    {.kind = TestKind::AnyPresent, .list = 871},  // sze-cumulative-over-withdrawal.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {600, 6}, .lhs = 605, .rhs = 604},  // sze-cumulative-over-withdrawal.rules:34
+    {.kind = TestKind::AnyPresent, .list = 872},  // sze-withdrawals-of-the-year.rules:15
+    {.kind = TestKind::NonePresent, .list = 873},  // sze-withdrawals-of-the-year.rules:15
+    {.kind = TestKind::AllPresent, .list = 874},  // sze-withdrawals-of-the-year.rules:20
     {.kind = TestKind::NonePresent, .list = 875},  // sze-withdrawals-of-the-year.rules:20
-    {.kind = TestKind::AllPresent, .list = 876},  // sze-withdrawals-of-the-year.rules:27
-    {.kind = TestKind::AnyPresent, .list = 877},  // sze-withdrawals-of-the-year.rules:28
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {606, 6}, .lhs = 611, .rhs = 610},  // sze-withdrawals-of-the-year.rules:31
-    {.kind = TestKind::AnyPresent, .list = 878},  // sze-remaining-amount.rules:13
-    {.kind = TestKind::NonePresent, .list = 879},  // sze-remaining-amount.rules:14
+    {.kind = TestKind::AllPresent, .list = 876},  // sze-withdrawals-of-the-year.rules:25
+    {.kind = TestKind::AnyPresent, .list = 877},  // sze-withdrawals-of-the-year.rules:26
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {606, 6}, .lhs = 611, .rhs = 610},  // sze-withdrawals-of-the-year.rules:29
+    {.kind = TestKind::AnyPresent, .list = 878},  // sze-remaining-amount.rules:15
+    {.kind = TestKind::NonePresent, .list = 879},  // sze-remaining-amount.rules:15
     {.kind = TestKind::AllPresent, .list = 880},  // sze-remaining-amount.rules:20
-    {.kind = TestKind::NonePresent, .list = 881},  // sze-remaining-amount.rules:21
-    {.kind = TestKind::AllPresent, .list = 882},  // sze-remaining-amount.rules:30
-    {.kind = TestKind::AnyPresent, .list = 883},  // sze-remaining-amount.rules:31
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {612, 8}, .lhs = 619, .rhs = 618},  // sze-remaining-amount.rules:34
-    {.kind = TestKind::AllPresent, .list = 884},  // sze-maximum-amount.rules:32
-    {.kind = TestKind::NonePresent, .list = 885},  // sze-maximum-amount.rules:33
-    {.kind = TestKind::AllPresent, .list = 886},  // sze-maximum-amount.rules:61
-    {.kind = TestKind::NonePresent, .list = 887},  // sze-maximum-amount.rules:62
-    {.kind = TestKind::AnyPresent, .list = 888},  // sze-maximum-amount.rules:67
-    {.kind = TestKind::NonePresent, .list = 889},  // sze-maximum-amount.rules:68
+    {.kind = TestKind::NonePresent, .list = 881},  // sze-remaining-amount.rules:20
+    {.kind = TestKind::AllPresent, .list = 882},  // sze-remaining-amount.rules:26
+    {.kind = TestKind::AnyPresent, .list = 883},  // sze-remaining-amount.rules:27
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {612, 8}, .lhs = 619, .rhs = 618},  // sze-remaining-amount.rules:30
+    {.kind = TestKind::AllPresent, .list = 884},  // sze-maximum-amount.rules:34
+    {.kind = TestKind::NonePresent, .list = 885},  // sze-maximum-amount.rules:34
+    {.kind = TestKind::AllPresent, .list = 886},  // sze-maximum-amount.rules:36
+    {.kind = TestKind::NonePresent, .list = 887},  // sze-maximum-amount.rules:36
+    {.kind = TestKind::AnyPresent, .list = 888},  // sze-maximum-amount.rules:29
+    {.kind = TestKind::NonePresent, .list = 889},  // sze-maximum-amount.rules:29
     {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {620, 2}, .lhs = 621, .rhs = 620},  // sze-add-back-scheme.rules:65
     {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {622, 2}, .lhs = 623, .rhs = 622},  // sze-add-back-scheme.rules:65
-    {.kind = TestKind::AllPresent, .list = 890},  // sze-maximum-amount.rules:81
-    {.kind = TestKind::AnyPresent, .list = 891},  // sze-maximum-amount.rules:82
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {624, 4}, .lhs = 627, .rhs = 626},  // sze-maximum-amount.rules:83
-    {.kind = TestKind::AnyPresent, .list = 892},  // sze-relevant-profit.rules:50
-    {.kind = TestKind::NonePresent, .list = 893},  // sze-relevant-profit.rules:51
-    {.kind = TestKind::AllPresent, .list = 894},  // sze-relevant-profit.rules:57
-    {.kind = TestKind::NonePresent, .list = 895},  // sze-relevant-profit.rules:58
-    {.kind = TestKind::AllPresent, .list = 896},  // sze-relevant-profit.rules:66
-    {.kind = TestKind::AnyPresent, .list = 897},  // sze-relevant-profit.rules:67
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {628, 8}, .lhs = 635, .rhs = 634},  // sze-relevant-profit.rules:70
+    {.kind = TestKind::AllPresent, .list = 890},  // sze-maximum-amount.rules:59
+    {.kind = TestKind::AnyPresent, .list = 891},  // sze-maximum-amount.rules:60
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {624, 4}, .lhs = 627, .rhs = 626},  // sze-maximum-amount.rules:61
+    {.kind = TestKind::AnyPresent, .list = 892},  // sze-relevant-profit.rules:45
+    {.kind = TestKind::NonePresent, .list = 893},  // sze-relevant-profit.rules:45
+    {.kind = TestKind::AllPresent, .list = 894},  // sze-relevant-profit.rules:51
+    {.kind = TestKind::NonePresent, .list = 895},  // sze-relevant-profit.rules:51
+    {.kind = TestKind::AllPresent, .list = 896},  // sze-relevant-profit.rules:56
+    {.kind = TestKind::AnyPresent, .list = 897},  // sze-relevant-profit.rules:57
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {628, 8}, .lhs = 635, .rhs = 634},  // sze-relevant-profit.rules:60
     {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {636, 2}, .lhs = 637, .rhs = 636},  // sze-add-back-scheme.rules:66
     {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {638, 2}, .lhs = 639, .rhs = 638},  // sze-add-back-scheme.rules:66
-    {.kind = TestKind::AllPresent, .list = 898},  // sze-relevant-profit.rules:77
-    {.kind = TestKind::AllPresent, .list = 899},  // sze-relevant-profit.rules:78
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {640, 4}, .lhs = 643, .rhs = 642},  // sze-relevant-profit.rules:79
-    {.kind = TestKind::AllPresent, .list = 900},  // sze-relevant-profit.rules:88
-    {.kind = TestKind::AllPresent, .list = 901},  // sze-relevant-profit.rules:89
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {644, 6}, .lhs = 649, .rhs = 648},  // sze-relevant-profit.rules:90
+    {.kind = TestKind::AllPresent, .list = 898},  // sze-relevant-profit.rules:67
+    {.kind = TestKind::AllPresent, .list = 899},  // sze-relevant-profit.rules:68
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {640, 4}, .lhs = 643, .rhs = 642},  // sze-relevant-profit.rules:69
+    {.kind = TestKind::AllPresent, .list = 900},  // sze-relevant-profit.rules:78
+    {.kind = TestKind::AllPresent, .list = 901},  // sze-relevant-profit.rules:79
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {644, 6}, .lhs = 649, .rhs = 648},  // sze-relevant-profit.rules:80
     {.kind = TestKind::AllPresent, .list = 902},  // sze-add-back-scheme.rules:37
     {.kind = TestKind::AllPresent, .list = 903},  // sze-add-back-scheme.rules:38
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {650, 4}, .lhs = 653, .rhs = 652},  // sze-add-back-scheme.rules:39
     {.kind = TestKind::AllPresent, .list = 904},  // sze-add-back-scheme.rules:47
     {.kind = TestKind::AllPresent, .list = 905},  // sze-add-back-scheme.rules:48
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {654, 6}, .lhs = 659, .rhs = 658},  // sze-add-back-scheme.rules:49
-    {.kind = TestKind::AllPresent, .list = 906},  // sze-remaining-amount.rules:41
-    {.kind = TestKind::AllPresent, .list = 907},  // sze-remaining-amount.rules:42
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {660, 4}, .lhs = 663, .rhs = 662},  // sze-remaining-amount.rules:43
-    {.kind = TestKind::AllPresent, .list = 908},  // sze-remaining-amount.rules:59
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {664, 2}, .lhs = 665, .rhs = 664},  // sze-remaining-amount.rules:60
-    {.kind = TestKind::NonePresent, .list = 909},  // sze-remaining-amount.rules:61
-    {.kind = TestKind::AllPresent, .list = 910},  // sze-remaining-amount.rules:50
-    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {666, 2}, .lhs = 667, .rhs = 666},  // sze-remaining-amount.rules:51
-    {.kind = TestKind::NonePresent, .list = 911},  // sze-remaining-amount.rules:52
-    {.kind = TestKind::AllPresent, .list = 912},  // sze-cumulative-over-withdrawal.rules:42
-    {.kind = TestKind::AllPresent, .list = 913},  // sze-cumulative-over-withdrawal.rules:43
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {668, 7}, .lhs = 674, .rhs = 673},  // sze-cumulative-over-withdrawal.rules:45
-    {.kind = TestKind::AllPresent, .list = 914},  // sze-cumulative-over-withdrawal.rules:51
-    {.kind = TestKind::NonePresent, .list = 915},  // sze-cumulative-over-withdrawal.rules:52
-    {.kind = TestKind::AllPresent, .list = 916},  // sze-cumulative-over-withdrawal.rules:57
-    {.kind = TestKind::NonePresent, .list = 917},  // sze-cumulative-over-withdrawal.rules:58
+    {.kind = TestKind::AllPresent, .list = 906},  // sze-remaining-amount.rules:37
+    {.kind = TestKind::AllPresent, .list = 907},  // sze-remaining-amount.rules:38
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {660, 4}, .lhs = 663, .rhs = 662},  // sze-remaining-amount.rules:39
+    {.kind = TestKind::AllPresent, .list = 908},  // sze-remaining-amount.rules:55
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {664, 2}, .lhs = 665, .rhs = 664},  // sze-remaining-amount.rules:56
+    {.kind = TestKind::NonePresent, .list = 909},  // sze-remaining-amount.rules:57
+    {.kind = TestKind::AllPresent, .list = 910},  // sze-remaining-amount.rules:46
+    {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {666, 2}, .lhs = 667, .rhs = 666},  // sze-remaining-amount.rules:47
+    {.kind = TestKind::NonePresent, .list = 911},  // sze-remaining-amount.rules:48
+    {.kind = TestKind::AllPresent, .list = 912},  // sze-cumulative-over-withdrawal.rules:44
+    {.kind = TestKind::AllPresent, .list = 913},  // sze-cumulative-over-withdrawal.rules:45
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {668, 7}, .lhs = 674, .rhs = 673},  // sze-cumulative-over-withdrawal.rules:47
+    {.kind = TestKind::AllPresent, .list = 914},  // sze-cumulative-over-withdrawal.rules:25
+    {.kind = TestKind::NonePresent, .list = 915},  // sze-cumulative-over-withdrawal.rules:25
+    {.kind = TestKind::AllPresent, .list = 916},  // sze-cumulative-over-withdrawal.rules:20
+    {.kind = TestKind::NonePresent, .list = 917},  // sze-cumulative-over-withdrawal.rules:20
     {.kind = TestKind::AllPresent, .list = 918},  // sze-maximum-amount.rules:16
     {.kind = TestKind::AnyPresent, .list = 919},  // sze-maximum-amount.rules:17
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {675, 8}, .lhs = 682, .rhs = 681},  // sze-maximum-amount.rules:20
-    {.kind = TestKind::AnyPresent, .list = 920},  // sze-maximum-amount.rules:26
-    {.kind = TestKind::NonePresent, .list = 921},  // sze-maximum-amount.rules:27
+    {.kind = TestKind::AnyPresent, .list = 920},  // sze-maximum-amount.rules:28
+    {.kind = TestKind::NonePresent, .list = 921},  // sze-maximum-amount.rules:28
     {.kind = TestKind::AllPresent, .list = 922},  // sze-add-back-scheme.rules:28
     {.kind = TestKind::CompareNumbers, .op = 0, .nodes = {683, 2}, .lhs = 684, .rhs = 683},  // sze-add-back-scheme.rules:28
     {.kind = TestKind::NonePresent, .list = 923},  // sze-add-back-scheme.rules:28
@@ -6528,7 +6528,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {76, 3}, .groups = {0, 0}},
      .sourceFile = "company-share-disposals.rules",
      .sourceLine = 9},
-    // sze-maximum-amount.rules:72
+    // sze-maximum-amount.rules:37
     {.name = "Euer_606473",
      .number = "606473",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606473",
@@ -6542,8 +6542,8 @@ constexpr RuleDef kRules[] = {
      .lists = {54, 2},
      .condition = {.steps = {79, 2}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 72},
-    // sze-maximum-amount.rules:89
+     .sourceLine = 37},
+    // sze-maximum-amount.rules:67
     {.name = "Euer_606476",
      .number = "606476",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606476",
@@ -6557,8 +6557,8 @@ constexpr RuleDef kRules[] = {
      .lists = {56, 2},
      .condition = {.steps = {81, 3}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 89},
-    // sze-withdrawals-of-the-year.rules:53
+     .sourceLine = 67},
+    // sze-withdrawals-of-the-year.rules:51
     {.name = "Euer_606600",
      .number = "606600",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606600",
@@ -6573,8 +6573,8 @@ constexpr RuleDef kRules[] = {
      .lists = {58, 1},
      .condition = {.steps = {84, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 53},
-    // sze-withdrawals-of-the-year.rules:54
+     .sourceLine = 51},
+    // sze-withdrawals-of-the-year.rules:52
     {.name = "Euer_606610",
      .number = "606610",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606610",
@@ -6589,7 +6589,7 @@ constexpr RuleDef kRules[] = {
      .lists = {59, 1},
      .condition = {.steps = {86, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 54},
+     .sourceLine = 52},
     // sze-relevant-profit.rules:17
     {.name = "Euer_606405",
      .number = "606405",
@@ -6636,7 +6636,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {92, 4}, .groups = {0, 0}},
      .sourceFile = "sze-relevant-profit.rules",
      .sourceLine = 32},
-    // sze-relevant-profit.rules:42
+    // sze-relevant-profit.rules:50
     {.name = "Euer_606413",
      .number = "606413",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606413",
@@ -6652,8 +6652,8 @@ constexpr RuleDef kRules[] = {
      .lists = {64, 2},
      .condition = {.steps = {96, 2}, .groups = {0, 0}},
      .sourceFile = "sze-relevant-profit.rules",
-     .sourceLine = 42},
-    // sze-maximum-amount.rules:39
+     .sourceLine = 50},
+    // sze-maximum-amount.rules:41
     {.name = "Euer_606462",
      .number = "606462",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606462",
@@ -6667,8 +6667,8 @@ constexpr RuleDef kRules[] = {
      .lists = {66, 1},
      .condition = {.steps = {98, 2}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 39},
-    // sze-maximum-amount.rules:45
+     .sourceLine = 41},
+    // sze-maximum-amount.rules:35
     {.name = "Euer_606463",
      .number = "606463",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606463",
@@ -6682,8 +6682,8 @@ constexpr RuleDef kRules[] = {
      .lists = {67, 2},
      .condition = {.steps = {100, 2}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 45},
-    // sze-maximum-amount.rules:53
+     .sourceLine = 35},
+    // sze-maximum-amount.rules:49
     {.name = "Euer_606464",
      .number = "606464",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606464",
@@ -6697,8 +6697,8 @@ constexpr RuleDef kRules[] = {
      .lists = {69, 2},
      .condition = {.steps = {102, 3}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 53},
-    // sze-withdrawals-of-the-year.rules:58
+     .sourceLine = 49},
+    // sze-withdrawals-of-the-year.rules:56
     {.name = "Euer_606601",
      .number = "606601",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606601",
@@ -6713,8 +6713,8 @@ constexpr RuleDef kRules[] = {
      .lists = {71, 2},
      .condition = {.steps = {105, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 58},
-    // sze-withdrawals-of-the-year.rules:62
+     .sourceLine = 56},
+    // sze-withdrawals-of-the-year.rules:60
     {.name = "Euer_606602",
      .number = "606602",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606602",
@@ -6729,8 +6729,8 @@ constexpr RuleDef kRules[] = {
      .lists = {73, 2},
      .condition = {.steps = {107, 3}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 62},
-    // sze-withdrawals-of-the-year.rules:59
+     .sourceLine = 60},
+    // sze-withdrawals-of-the-year.rules:57
     {.name = "Euer_606611",
      .number = "606611",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606611",
@@ -6745,8 +6745,8 @@ constexpr RuleDef kRules[] = {
      .lists = {75, 2},
      .condition = {.steps = {110, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 59},
-    // sze-withdrawals-of-the-year.rules:63
+     .sourceLine = 57},
+    // sze-withdrawals-of-the-year.rules:61
     {.name = "Euer_606612",
      .number = "606612",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606612",
@@ -6761,7 +6761,7 @@ constexpr RuleDef kRules[] = {
      .lists = {77, 2},
      .condition = {.steps = {112, 3}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 63},
+     .sourceLine = 61},
     // car-and-travel-costs.rules:29
     {.name = "Euer_600576",
      .number = "600576",
@@ -12449,7 +12449,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {994, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 96},
-    // sze-cumulative-over-withdrawal.rules:11
+    // sze-cumulative-over-withdrawal.rules:14
     {.name = "Euer_606428",
      .number = "606428",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606428",
@@ -12464,8 +12464,8 @@ constexpr RuleDef kRules[] = {
      .lists = {866, 2},
      .condition = {.steps = {996, 2}, .groups = {0, 0}},
      .sourceFile = "sze-cumulative-over-withdrawal.rules",
-     .sourceLine = 11},
-    // sze-cumulative-over-withdrawal.rules:18
+     .sourceLine = 14},
+    // sze-cumulative-over-withdrawal.rules:19
     {.name = "Euer_606429",
      .number = "606429",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606429",
@@ -12480,8 +12480,8 @@ constexpr RuleDef kRules[] = {
      .lists = {868, 2},
      .condition = {.steps = {998, 2}, .groups = {0, 0}},
      .sourceFile = "sze-cumulative-over-withdrawal.rules",
-     .sourceLine = 18},
-    // sze-cumulative-over-withdrawal.rules:27
+     .sourceLine = 19},
+    // sze-cumulative-over-withdrawal.rules:29
     {.name = "Euer_607430",
      .number = "607430",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_607430",
@@ -12497,8 +12497,8 @@ constexpr RuleDef kRules[] = {
      .lists = {870, 2},
      .condition = {.steps = {1000, 3}, .groups = {0, 0}},
      .sourceFile = "sze-cumulative-over-withdrawal.rules",
-     .sourceLine = 27},
-    // sze-withdrawals-of-the-year.rules:12
+     .sourceLine = 29},
+    // sze-withdrawals-of-the-year.rules:15
     {.name = "Euer_606431",
      .number = "606431",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606431",
@@ -12512,8 +12512,8 @@ constexpr RuleDef kRules[] = {
      .lists = {872, 2},
      .condition = {.steps = {1003, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 12},
-    // sze-withdrawals-of-the-year.rules:18
+     .sourceLine = 15},
+    // sze-withdrawals-of-the-year.rules:20
     {.name = "Euer_606432",
      .number = "606432",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606432",
@@ -12528,8 +12528,8 @@ constexpr RuleDef kRules[] = {
      .lists = {874, 2},
      .condition = {.steps = {1005, 2}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 18},
-    // sze-withdrawals-of-the-year.rules:26
+     .sourceLine = 20},
+    // sze-withdrawals-of-the-year.rules:24
     {.name = "Euer_606433",
      .number = "606433",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606433",
@@ -12543,8 +12543,8 @@ constexpr RuleDef kRules[] = {
      .lists = {876, 2},
      .condition = {.steps = {1007, 3}, .groups = {0, 0}},
      .sourceFile = "sze-withdrawals-of-the-year.rules",
-     .sourceLine = 26},
-    // sze-remaining-amount.rules:12
+     .sourceLine = 24},
+    // sze-remaining-amount.rules:15
     {.name = "Euer_606451",
      .number = "606451",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606451",
@@ -12559,8 +12559,8 @@ constexpr RuleDef kRules[] = {
      .lists = {878, 2},
      .condition = {.steps = {1010, 2}, .groups = {0, 0}},
      .sourceFile = "sze-remaining-amount.rules",
-     .sourceLine = 12},
-    // sze-remaining-amount.rules:19
+     .sourceLine = 15},
+    // sze-remaining-amount.rules:20
     {.name = "Euer_606452",
      .number = "606452",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606452",
@@ -12575,8 +12575,8 @@ constexpr RuleDef kRules[] = {
      .lists = {880, 2},
      .condition = {.steps = {1012, 2}, .groups = {0, 0}},
      .sourceFile = "sze-remaining-amount.rules",
-     .sourceLine = 19},
-    // sze-remaining-amount.rules:29
+     .sourceLine = 20},
+    // sze-remaining-amount.rules:25
     {.name = "Euer_606453",
      .number = "606453",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606453",
@@ -12591,8 +12591,8 @@ constexpr RuleDef kRules[] = {
      .lists = {882, 2},
      .condition = {.steps = {1014, 3}, .groups = {0, 0}},
      .sourceFile = "sze-remaining-amount.rules",
-     .sourceLine = 29},
-    // sze-maximum-amount.rules:31
+     .sourceLine = 25},
+    // sze-maximum-amount.rules:34
     {.name = "Euer_606459",
      .number = "606459",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606459",
@@ -12607,8 +12607,8 @@ constexpr RuleDef kRules[] = {
      .lists = {884, 2},
      .condition = {.steps = {1017, 2}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 31},
-    // sze-maximum-amount.rules:60
+     .sourceLine = 34},
+    // sze-maximum-amount.rules:36
     {.name = "Euer_606468",
      .number = "606468",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606468",
@@ -12622,8 +12622,8 @@ constexpr RuleDef kRules[] = {
      .lists = {886, 2},
      .condition = {.steps = {1019, 2}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 60},
-    // sze-maximum-amount.rules:66
+     .sourceLine = 36},
+    // sze-maximum-amount.rules:29
     {.name = "Euer_606469",
      .number = "606469",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606469",
@@ -12637,7 +12637,7 @@ constexpr RuleDef kRules[] = {
      .lists = {888, 2},
      .condition = {.steps = {1021, 2}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 66},
+     .sourceLine = 29},
     // sze-add-back-scheme.rules:65
     {.name = "Euer_606496",
      .number = "606496",
@@ -12654,7 +12654,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1023, 2}, .groups = {0, 0}},
      .sourceFile = "sze-add-back-scheme.rules",
      .sourceLine = 65},
-    // sze-maximum-amount.rules:80
+    // sze-maximum-amount.rules:58
     {.name = "Euer_606475",
      .number = "606475",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606475",
@@ -12669,8 +12669,8 @@ constexpr RuleDef kRules[] = {
      .lists = {890, 2},
      .condition = {.steps = {1025, 3}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 80},
-    // sze-relevant-profit.rules:49
+     .sourceLine = 58},
+    // sze-relevant-profit.rules:45
     {.name = "Euer_606414",
      .number = "606414",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606414",
@@ -12685,8 +12685,8 @@ constexpr RuleDef kRules[] = {
      .lists = {892, 2},
      .condition = {.steps = {1028, 2}, .groups = {0, 0}},
      .sourceFile = "sze-relevant-profit.rules",
-     .sourceLine = 49},
-    // sze-relevant-profit.rules:56
+     .sourceLine = 45},
+    // sze-relevant-profit.rules:51
     {.name = "Euer_606415",
      .number = "606415",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606415",
@@ -12701,8 +12701,8 @@ constexpr RuleDef kRules[] = {
      .lists = {894, 2},
      .condition = {.steps = {1030, 2}, .groups = {0, 0}},
      .sourceFile = "sze-relevant-profit.rules",
-     .sourceLine = 56},
-    // sze-relevant-profit.rules:65
+     .sourceLine = 51},
+    // sze-relevant-profit.rules:55
     {.name = "Euer_606416",
      .number = "606416",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606416",
@@ -12716,7 +12716,7 @@ constexpr RuleDef kRules[] = {
      .lists = {896, 2},
      .condition = {.steps = {1032, 3}, .groups = {0, 0}},
      .sourceFile = "sze-relevant-profit.rules",
-     .sourceLine = 65},
+     .sourceLine = 55},
     // sze-add-back-scheme.rules:66
     {.name = "Euer_606499",
      .number = "606499",
@@ -12733,7 +12733,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1035, 2}, .groups = {0, 0}},
      .sourceFile = "sze-add-back-scheme.rules",
      .sourceLine = 66},
-    // sze-relevant-profit.rules:76
+    // sze-relevant-profit.rules:66
     {.name = "Euer_606421",
      .number = "606421",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606421",
@@ -12749,8 +12749,8 @@ constexpr RuleDef kRules[] = {
      .lists = {898, 2},
      .condition = {.steps = {1037, 3}, .groups = {0, 0}},
      .sourceFile = "sze-relevant-profit.rules",
-     .sourceLine = 76},
-    // sze-relevant-profit.rules:87
+     .sourceLine = 66},
+    // sze-relevant-profit.rules:77
     {.name = "Euer_606422",
      .number = "606422",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606422",
@@ -12766,7 +12766,7 @@ constexpr RuleDef kRules[] = {
      .lists = {900, 2},
      .condition = {.steps = {1040, 3}, .groups = {0, 0}},
      .sourceFile = "sze-relevant-profit.rules",
-     .sourceLine = 87},
+     .sourceLine = 77},
     // sze-add-back-scheme.rules:36
     {.name = "Euer_606485",
      .number = "606485",
@@ -12801,7 +12801,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1046, 3}, .groups = {0, 0}},
      .sourceFile = "sze-add-back-scheme.rules",
      .sourceLine = 46},
-    // sze-remaining-amount.rules:40
+    // sze-remaining-amount.rules:36
     {.name = "Euer_607427",
      .number = "607427",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_607427",
@@ -12816,8 +12816,8 @@ constexpr RuleDef kRules[] = {
      .lists = {906, 2},
      .condition = {.steps = {1049, 3}, .groups = {0, 0}},
      .sourceFile = "sze-remaining-amount.rules",
-     .sourceLine = 40},
-    // sze-remaining-amount.rules:58
+     .sourceLine = 36},
+    // sze-remaining-amount.rules:54
     {.name = "Euer_607429",
      .number = "607429",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_607429",
@@ -12831,8 +12831,8 @@ constexpr RuleDef kRules[] = {
      .lists = {908, 2},
      .condition = {.steps = {1052, 3}, .groups = {0, 0}},
      .sourceFile = "sze-remaining-amount.rules",
-     .sourceLine = 58},
-    // sze-remaining-amount.rules:49
+     .sourceLine = 54},
+    // sze-remaining-amount.rules:45
     {.name = "Euer_607428",
      .number = "607428",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_607428",
@@ -12846,8 +12846,8 @@ constexpr RuleDef kRules[] = {
      .lists = {910, 2},
      .condition = {.steps = {1055, 3}, .groups = {0, 0}},
      .sourceFile = "sze-remaining-amount.rules",
-     .sourceLine = 49},
-    // sze-cumulative-over-withdrawal.rules:41
+     .sourceLine = 45},
+    // sze-cumulative-over-withdrawal.rules:43
     {.name = "Euer_606437",
      .number = "606437",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606437",
@@ -12862,8 +12862,8 @@ constexpr RuleDef kRules[] = {
      .lists = {912, 2},
      .condition = {.steps = {1058, 3}, .groups = {0, 0}},
      .sourceFile = "sze-cumulative-over-withdrawal.rules",
-     .sourceLine = 41},
-    // sze-cumulative-over-withdrawal.rules:50
+     .sourceLine = 43},
+    // sze-cumulative-over-withdrawal.rules:25
     {.name = "Euer_606438",
      .number = "606438",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606438",
@@ -12877,8 +12877,8 @@ constexpr RuleDef kRules[] = {
      .lists = {914, 2},
      .condition = {.steps = {1061, 2}, .groups = {0, 0}},
      .sourceFile = "sze-cumulative-over-withdrawal.rules",
-     .sourceLine = 50},
-    // sze-cumulative-over-withdrawal.rules:56
+     .sourceLine = 25},
+    // sze-cumulative-over-withdrawal.rules:20
     {.name = "Euer_606439",
      .number = "606439",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606439",
@@ -12892,7 +12892,7 @@ constexpr RuleDef kRules[] = {
      .lists = {916, 2},
      .condition = {.steps = {1063, 2}, .groups = {0, 0}},
      .sourceFile = "sze-cumulative-over-withdrawal.rules",
-     .sourceLine = 56},
+     .sourceLine = 20},
     // sze-maximum-amount.rules:15
     {.name = "Euer_606457",
      .number = "606457",
@@ -12909,7 +12909,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1065, 3}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
      .sourceLine = 15},
-    // sze-maximum-amount.rules:25
+    // sze-maximum-amount.rules:28
     {.name = "Euer_606458",
      .number = "606458",
      .path = "/SZE/AnlSZE821/Schuldzinsen/Euer_606458",
@@ -12924,7 +12924,7 @@ constexpr RuleDef kRules[] = {
      .lists = {920, 2},
      .condition = {.steps = {1068, 2}, .groups = {0, 0}},
      .sourceFile = "sze-maximum-amount.rules",
-     .sourceLine = 25},
+     .sourceLine = 28},
     // sze-add-back-scheme.rules:28
     {.name = "Euer_606483",
      .number = "606483",
