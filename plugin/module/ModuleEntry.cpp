@@ -33,3 +33,13 @@ extern "C" RAVO_MODULE_EXPORT ravo::plugin2::iface::ISchemaResolverService*
 ravo_plugin_get_schema_resolver_service_euer(IHostContext* hostContext) {
     return ravo::plugin::createSchemaResolverService(hostContext);
 }
+
+extern "C" RAVO_MODULE_EXPORT ravo::plugin2::iface::IKavrelDataProcessingService*
+ravo_plugin_get_dataprocessing_service_euer(IHostContext* hostContext) {
+    return ravo::plugin::createDataProcessingService(hostContext);
+}
+
+extern "C" RAVO_MODULE_EXPORT ravo::plugin2::iface::ISelectListService* ravo_plugin_get_selectlistservice_euer(
+    IHostContext* hostContext) {
+    return ravo::plugin::createSelectListService(hostContext);
+}

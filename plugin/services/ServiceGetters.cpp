@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "comp/ravozal2/print/template/EmbeddedPrintTemplate.h"
 #include "plugin/services/BaseResolverService.h"
+#include "plugin/services/EUERDataProcessingService.h"
 #include "plugin/services/EmbeddedSchemas.h"
 #include "plugin/services/PluginInfo.h"
 #include "plugin/services/ProcessingInfoService.h"
+#include "plugin/services/SelectListService.h"
 #include "plugin/services/ServiceBoundary.h"
+#include "plugin/services/ValidatorInstance.h"
 
 namespace ravo::plugin {
 
@@ -34,6 +38,25 @@ plugin2::iface::ISchemaResolverService* createSchemaResolverService(
             service->registerEmbeddedSchemas(kEmbeddedSchemaData, kEmbeddedSchemaNames, kEmbeddedSchemaCompressedSizes,
                                              kEmbeddedSchemaInflatedSizes);
             return service.release();
+        });
+}
+
+plugin2::iface::IKavrelDataProcessingService* createDataProcessingService(
+    plugin2::iface::IHostContext* hostContext) noexcept {
+    std::unique_ptr<plugin2::iface::IHostContext> owned(hostContext);
+    return zal2::callAtBoundary<plugin2::iface::IKavrelDataProcessingService*>(
+        kDataProcessingGetter, nullptr, [&]() -> plugin2::iface::IKavrelDataProcessingService* {
+            return new euer::EUERDataProcessingService(
+                getValidatorInstance(), zal2::kEmbeddedPrintTemplate, zal2::kEmbeddedPrintTemplateCompressedSize,
+                zal2::kEmbeddedPrintTemplateSize, pluginPropertyList(), std::move(owned));
+        });
+}
+
+plugin2::iface::ISelectListService* createSelectListService(plugin2::iface::IHostContext* hostContext) noexcept {
+    std::unique_ptr<plugin2::iface::IHostContext> owned(hostContext);
+    return zal2::callAtBoundary<plugin2::iface::ISelectListService*>(
+        kSelectListGetter, nullptr, [&]() -> plugin2::iface::ISelectListService* {
+            return new zal2::SelectListService(getValidatorInstance(), std::move(owned));
         });
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
-// What the module's exported service getters do: create the
-// processing-information service filled with the plug-in property list, and
-// the schema-resolver service with the embedded schemas. Both take the host
-// context over in every case and let no exception escape.
+// What the module's exported service getters do: create the data-processing
+// service over the module's validator and the embedded print template, the
+// processing-information service filled with the plug-in property list, the
+// schema-resolver service with the embedded schemas and the select-list
+// service over the validator's metadata. Each takes the host context over in
+// every case and lets no exception escape.
 
 #include "ravo/plugin2/iface/IHostContext.h"
+#include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
 #include "ravo/plugin2/iface/IProcessingInfoService.h"
 #include "ravo/plugin2/iface/ISchemaResolverService.h"
+#include "ravo/plugin2/iface/ISelectListService.h"
 
 namespace ravo::plugin {
 
@@ -21,5 +25,8 @@ extern const char* const kSchemaVersion;
 plugin2::iface::IProcessingInfoService* createProcessingInformationService(
     plugin2::iface::IHostContext* hostContext) noexcept;
 plugin2::iface::ISchemaResolverService* createSchemaResolverService(plugin2::iface::IHostContext* hostContext) noexcept;
+plugin2::iface::IKavrelDataProcessingService* createDataProcessingService(
+    plugin2::iface::IHostContext* hostContext) noexcept;
+plugin2::iface::ISelectListService* createSelectListService(plugin2::iface::IHostContext* hostContext) noexcept;
 
 }  // namespace ravo::plugin

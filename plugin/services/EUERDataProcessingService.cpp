@@ -1,0 +1,84 @@
+#include "plugin/services/EUERDataProcessingService.h"
+
+#include "io/ErklSteuerWriter.h"
+#include "io/ErklaerungssteuerReader.h"
+#include "plugin/services/EUERProcessingSteps.h"
+#include "plugin/services/PrintOperation.h"
+#include "plugin/services/ServiceBoundary.h"
+#include "plugin/steps/ProcessingStep.h"
+#include "ravo/plugin2/iface/IRequest.h"
+#include "rules-runtime/meta/IKXValidator.h"
+#include "util/StatusCodes.h"
+
+namespace ravo::euer {
+
+namespace {
+
+constexpr util::HostStatusCode kFailure = util::status::RAVO_GLOBAL_UNKNOWN;
+
+// The procedure name of the request, which names the root of the step tree.
+std::string procedureName(plugin2::iface::IRequest& request) {
+    plugin2::iface::IProcessingObject* processing = request.getProcessingObject();
+    plugin2::iface::IProcedureRecord* procedure = processing ? processing->getProcedureRecord() : nullptr;
+    return procedure ? procedure->getName() : std::string();
+}
+
+}  // namespace
+
+EUERDataProcessingService::EUERDataProcessingService(const kavrelrules_54_0::IKXValidator& validator,
+                                                     const unsigned char* printTemplate,
+                                                     std::size_t printTemplateCompressedSize,
+                                                     std::size_t printTemplateInflatedSize,
+                                                     zal2::PropertyList properties,
+                                                     std::unique_ptr<plugin2::iface::IHostContext> hostContext)
+    : KavrelDataProcessingService(std::move(properties), std::move(hostContext)),
+      validator_(validator),
+      printTemplate_(printTemplate),
+      printTemplateCompressedSize_(printTemplateCompressedSize),
+      printTemplateInflatedSize_(printTemplateInflatedSize) {}
+
+std::uint32_t EUERDataProcessingService::readEds(plugin2::iface::IRequest& request) noexcept {
+    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::readEds", kFailure, [&] {
+        zal2::ErklaerungssteuerReader reader(getHostContext());
+        return reader.readEds(request, validator_.getMeta());
+    });
+}
+
+std::uint32_t EUERDataProcessingService::readNds(plugin2::iface::IRequest& request) noexcept {
+    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::readNds", kFailure, [&] {
+        zal2::ErklaerungssteuerReader reader(getHostContext());
+        return reader.readNds(request, validator_.getMeta());
+    });
+}
+
+std::uint32_t EUERDataProcessingService::writeNutzdatenXml(plugin2::iface::IRequest& request) noexcept {
+    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::writeNutzdatenXml", kFailure, [&] {
+        // The header form is written only inside Vorsatz.
+        const zal2::ErklSteuerWriter::VordruckNamenMap vordruckNamen = {{"Vorsatzdat", ""}};
+        return zal2::ErklSteuerWriter::writeNutzdatenXml(getHostContext(), request, validator_.getMeta(),
+                                                         vordruckNamen);
+    });
+}
+
+std::uint32_t EUERDataProcessingService::process(plugin2::iface::IRequest& request,
+                                                 plugin2::iface::ITaxNumberService* taxNumberService,
+                                                 plugin2::iface::IErrorCollector& collector) noexcept {
+    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::process", kFailure, [&] {
+        // A fresh tree for every request: nothing carries over between them.
+        EUERProcessingSteps steps(validator_, procedureName(request), getDataProcessingInfo());
+        zal2::ProcessingContext context(getHostContext(), taxNumberService);
+        return steps.run(request, context, collector);
+    });
+}
+
+std::uint32_t EUERDataProcessingService::print(plugin2::iface::IRequest& request,
+                                               print2::ITaxNumberConverter* taxNumberConverter,
+                                               print2::IPdfCreator* pdfCreator) noexcept {
+    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::print", kFailure, [&] {
+        return zal2::printRequest(getHostContext(), request, taxNumberConverter, pdfCreator,
+                                  getDataProcessingInfo().getProperties(), validator_, printTemplate_,
+                                  printTemplateCompressedSize_, printTemplateInflatedSize_);
+    });
+}
+
+}  // namespace ravo::euer
