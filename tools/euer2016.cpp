@@ -9,7 +9,7 @@
 //   write FILE           the same, then write the data block (-o FILE or stdout)
 //   print FILE           prepare the print of a declaration
 //   select-list FIELD    the select list of a field
-// check, write, print and select-list are parsed but not available yet.
+// print is parsed but not available yet.
 //
 // Every option may stand before or after the subcommand; an option that the
 // subcommand does not take is bad usage.
@@ -27,8 +27,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,17 +42,34 @@
 
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostProfile.h"
+#include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
+#include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
+#include "ravo/plugin2/iface/IProcessingInfoService.h"
 #include "ravo/plugin2/iface/ISchemaResolverService.h"
+#include "ravo/plugin2/iface/ISelectListService.h"
+#include "util/StatusCodes.h"
 
 namespace {
 
 constexpr int EXIT_OK = 0;
+constexpr int EXIT_ERRORS = 1;
 constexpr int EXIT_USAGE = 2;
 
 // Service kinds of the registrations.
+constexpr std::int32_t KIND_SELECT_LIST = 1;
+constexpr std::int32_t KIND_DATA_PROCESSING = 2;
+constexpr std::int32_t KIND_PROCESSING_INFORMATION = 4;
 constexpr std::int32_t KIND_SCHEMA_RESOLVER = 7;
+
+// Status codes the exit status tells apart.
+constexpr std::uint32_t STATUS_OK = 0;
+constexpr std::uint32_t STATUS_ERRORS = 610001002;
+constexpr std::uint32_t STATUS_HINTS = 610001003;
+
+// The host setting that holds the test date of the rules.
+constexpr const char* kTestDateSetting = "test.datum";
 
 // A failure that ends the run with exit status 2 and the message on stderr.
 class UsageError : public std::runtime_error {
@@ -331,14 +352,316 @@ int runSchema(const Options& opt) {
     return EXIT_OK;
 }
 
+// ---- check and write ----
+
+std::string readDeclaration(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw UsageError("cannot read declaration \"" + path + "\": a directory");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError("cannot read declaration \"" + path + "\"");
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) throw UsageError("cannot read declaration \"" + path + "\"");
+    std::string text = content.str();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        throw UsageError("declaration \"" + path + "\" is empty");
+    }
+    return text;
+}
+
+// The form of a declaration: the reduced form groups its fields in Vordruck
+// elements, the full form never has one.
+std::string detectForm(const std::string& xml) {
+    static const std::regex vordruck(R"(<([A-Za-z_][-\w.]*:)?Vordruck[\s/>])");
+    return std::regex_search(xml, vordruck) ? "reduced" : "full";
+}
+
+// The data type named in the transfer header, when the document names one.
+std::optional<std::string> declaredDataType(const std::string& xml) {
+    static const std::regex datenArt(R"(<([A-Za-z_][-\w.]*:)?DatenArt\s*>\s*([^<]*?)\s*</)");
+    std::smatch m;
+    if (!std::regex_search(xml, m, datenArt)) return std::nullopt;
+    return m[2].str();
+}
+
+// Refuses a declaration of another data type than the module's, as the host
+// does before it hands a declaration to a module.
+void checkDataType(const Session& session, const std::string& path, const std::string& xml) {
+    const std::optional<std::string> declared = declaredDataType(xml);
+    if (!declared) return;
+    std::string served;
+    {
+        const auto info = createService<ravo::plugin2::iface::IProcessingInfoService>(
+            session, KIND_PROCESSING_INFORMATION, "processing-information");
+        if (!info->getProperty("datenArt", served)) return;
+    }
+    if (*declared != served) {
+        throw UsageError("declaration \"" + path + "\" is of data type \"" + *declared + "\"; the module serves \"" +
+                         served + "\"");
+    }
+}
+
+// The options that set the host's answers: rule kind, test case, test date.
+void applyRunOptions(const Options& opt) {
+    ravo::host::HostProfile profile = ravo::host::activeProfile();
+    if (opt.rules == "errors") {
+        profile.flags["ruleKindChoice"] = false;
+    } else if (opt.rules == "hints") {
+        profile.flags["ruleKindChoice"] = true;
+        profile.flags["allRules"] = false;
+    } else if (opt.rules == "all") {
+        profile.flags["ruleKindChoice"] = true;
+        profile.flags["allRules"] = true;
+    }
+    if (opt.testCase) profile.flags["testCase"] = true;
+    if (!opt.testDate.empty()) profile.settings[kTestDateSetting] = opt.testDate;
+    ravo::host::setActiveProfile(profile);
+}
+
+std::string statusName(std::uint32_t status) { return ravo::util::errorCodeName(static_cast<std::int32_t>(status)); }
+
+int exitStatusOf(std::uint32_t status) {
+    if (status == STATUS_OK || status == STATUS_HINTS) return EXIT_OK;
+    if (status == STATUS_ERRORS) return EXIT_ERRORS;
+    return EXIT_USAGE;
+}
+
+nlohmann::ordered_json contextJson(const ravo::plugin2::iface::TextPairs& pairs) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& [label, value] : pairs) out.push_back({{"label", label}, {"value", value}});
+    return out;
+}
+
+// One finding in the host's order of values; a value the module did not set is empty.
+nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
+    const auto value = [&](const char* key) {
+        const auto it = f.record.values.find(key);
+        return it == f.record.values.end() ? std::string() : it->second;
+    };
+    nlohmann::ordered_json j;
+    j["kind"] = f.kind;
+    for (const char* key : {"ticket", "field", "lastIndex", "firstIndex", "formLine"}) j[key] = value(key);
+    j["context"] = contextJson(f.record.context.value_or(ravo::plugin2::iface::TextPairs{}));
+    for (const char* key : {"usb", "privateNumber", "ruleName", "errorId", "text"}) j[key] = value(key);
+    return j;
+}
+
+// A detailed finding under the names of a finding's values.
+nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding& d) {
+    nlohmann::ordered_json j;
+    j["ticket"] = d.ticket;
+    j["field"] = d.fieldName;
+    j["lastIndex"] = d.lastIndex;
+    j["firstIndex"] = d.firstIndex;
+    j["formLine"] = d.furtherText;
+    j["context"] = contextJson(d.pairs);
+    j["usb"] = d.fieldValue;
+    j["privateNumber"] = d.privateNumber;
+    j["ruleName"] = d.checkKind;
+    j["errorId"] = d.findingCode;
+    j["text"] = d.message;
+    return j;
+}
+
+// What one run of a declaration through the module gave.
+struct DeclarationRun {
+    std::uint32_t status = STATUS_OK;
+    std::string failedStep;  // "read", "process" or "write" when status is fatal there
+    ravo::host::ErrorCollector collector;
+    std::optional<std::string> dataBlock;
+};
+
+// The last error line the module logged, for the message of a failed step.
+std::string lastErrorLine() {
+    const auto lines = ravo::host::hostLogger().lines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->level >= 4) return it->text;
+    }
+    return {};
+}
+
+void runDeclaration(const Session& session, const Options& opt, const std::string& xml, bool write,
+                    DeclarationRun& run) {
+    const auto service = createService<ravo::plugin2::iface::IKavrelDataProcessingService>(
+        session, KIND_DATA_PROCESSING, "data-processing");
+    ravo::host::Request request(xml);
+    const std::string form = opt.form.empty() ? detectForm(xml) : opt.form;
+    run.status = form == "reduced" ? service->readNds(request) : service->readEds(request);
+    if (run.status != STATUS_OK) {
+        run.failedStep = "read";
+        return;
+    }
+    ravo::host::TaxNumberService taxNumbers;
+    run.status = service->process(request, &taxNumbers, run.collector);
+    if (exitStatusOf(run.status) == EXIT_USAGE) {
+        run.failedStep = "process";
+        return;
+    }
+    // Only a declaration without errors is written for sending.
+    if (!write || run.status == STATUS_ERRORS) return;
+    const std::uint32_t written = service->writeNutzdatenXml(request);
+    if (written != STATUS_OK) {
+        run.status = written;
+        run.failedStep = "write";
+        return;
+    }
+    run.dataBlock = request.writtenDataBlock.value_or(std::string());
+}
+
+void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
+    std::size_t errors = 0, hints = 0;
+    const auto line = [&](const std::string& kind, const std::string& formLine, const std::string& field,
+                          const std::string& text) {
+        out << kind << "  line " << (formLine.empty() ? "-" : formLine) << "  " << (field.empty() ? "-" : field)
+            << "  " << text << "\n";
+    };
+    for (const auto& f : run.collector.findings) {
+        const auto& v = f.record.values;
+        const auto get = [&](const char* key) {
+            const auto it = v.find(key);
+            return it == v.end() ? std::string() : it->second;
+        };
+        (f.kind == "error" ? errors : hints) += 1;
+        line(f.kind, get("formLine"), get("field"), get("text"));
+    }
+    for (const auto& d : run.collector.detailedFindings) {
+        ++errors;
+        line("error", d.furtherText, d.fieldName, d.message);
+    }
+    for (const auto& [ticket, id] : run.collector.numberedFindings) {
+        ++errors;
+        line("error", "", "", "finding " + std::to_string(id) + " (" + statusName(static_cast<std::uint32_t>(id)) +
+                                  ") of block " + ticket);
+    }
+    out << errors << (errors == 1 ? " error, " : " errors, ") << hints << (hints == 1 ? " hint" : " hints")
+        << "; status " << run.status << " (" << statusName(run.status) << ")\n";
+}
+
+int runDeclarationCommand(const Options& opt, bool write) {
+    const std::string xml = readDeclaration(opt.argument);
+    Session session(opt.modulePath);
+    checkDataType(session, opt.argument, xml);
+    applyRunOptions(opt);
+    DeclarationRun run;
+    runDeclaration(session, opt, xml, write, run);
+
+    if (run.dataBlock && !opt.output.empty()) {
+        std::ofstream out(opt.output, std::ios::binary | std::ios::trunc);
+        out << *run.dataBlock;
+        if (!out) throw UsageError("cannot write the data block to \"" + opt.output + "\"");
+    }
+    if (opt.json) {
+        nlohmann::ordered_json doc;
+        doc["status"] = run.status;
+        doc["statusName"] = statusName(run.status);
+        doc["findings"] = nlohmann::ordered_json::array();
+        for (const auto& f : run.collector.findings) doc["findings"].push_back(findingJson(f));
+        doc["numberedFindings"] = nlohmann::ordered_json::array();
+        for (const auto& [ticket, id] : run.collector.numberedFindings) {
+            doc["numberedFindings"].push_back({{"ticket", ticket}, {"id", id}});
+        }
+        doc["detailedFindings"] = nlohmann::ordered_json::array();
+        for (const auto& d : run.collector.detailedFindings) doc["detailedFindings"].push_back(detailedJson(d));
+        doc["log"] = opt.log ? nlohmann::ordered_json(logJson()) : nlohmann::ordered_json::array();
+        if (opt.log) doc["hostCalls"] = ravo::host::recordedCalls();
+        if (run.dataBlock && opt.output.empty()) doc["dataBlock"] = *run.dataBlock;
+        std::cout << doc.dump(2) << "\n";
+    } else {
+        // With write, stdout carries the data block itself; the report goes to stderr.
+        const bool blockOnStdout = write && opt.output.empty();
+        std::ostream& report = blockOnStdout ? std::cerr : std::cout;
+        writeFindingsText(report, run);
+        if (opt.log) writeLogText(report);
+        if (run.dataBlock && blockOnStdout) std::cout << *run.dataBlock;
+    }
+    const int exitStatus = exitStatusOf(run.status);
+    if (!run.failedStep.empty()) {
+        const std::string detail = lastErrorLine();
+        std::cerr << "euer2016: " << (run.failedStep == "read" ? "reading" : run.failedStep == "process" ? "processing" : "writing")
+                  << " the declaration \"" << opt.argument << "\" ended with status " << run.status << " ("
+                  << statusName(run.status) << ")" << (detail.empty() ? "" : ": " + detail) << "\n";
+    } else if (write && run.status == STATUS_ERRORS) {
+        std::cerr << "euer2016: the data block is not written: the declaration has errors\n";
+    }
+    return exitStatus;
+}
+
+int runCheck(const Options& opt) { return runDeclarationCommand(opt, false); }
+int runWrite(const Options& opt) { return runDeclarationCommand(opt, true); }
+
+// ---- select-list ----
+
+std::string unescapeXml(std::string text) {
+    const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
+                                                            {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, plain] : entities) {
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+            text.replace(at, std::char_traits<char>::length(entity), plain);
+        }
+    }
+    return text;
+}
+
+// The lists of an answer document: field key and values in order.
+nlohmann::ordered_json selectListsJson(const std::string& answer) {
+    static const std::regex liste(R"(<AuswahlListe>([^]*?)</AuswahlListe>)");
+    static const std::regex element(R"(<(Feldkennung|ListenElement)(/>|>([^<]*)</\1>))");
+    nlohmann::ordered_json lists = nlohmann::ordered_json::array();
+    for (auto it = std::sregex_iterator(answer.begin(), answer.end(), liste); it != std::sregex_iterator(); ++it) {
+        const std::string body = (*it)[1].str();
+        nlohmann::ordered_json entry;
+        entry["field"] = "";
+        entry["values"] = nlohmann::ordered_json::array();
+        for (auto e = std::sregex_iterator(body.begin(), body.end(), element); e != std::sregex_iterator(); ++e) {
+            const std::string text = unescapeXml((*e)[3].str());
+            if ((*e)[1] == "Feldkennung") {
+                entry["field"] = text;
+            } else {
+                entry["values"].push_back(text);
+            }
+        }
+        lists.push_back(entry);
+    }
+    return lists;
+}
+
+int runSelectList(const Options& opt) {
+    Session session(opt.modulePath);
+    std::string answer;
+    std::uint32_t status = 0;
+    {
+        const auto service =
+            createService<ravo::plugin2::iface::ISelectListService>(session, KIND_SELECT_LIST, "select-list");
+        status = service->getSelectList(opt.argument, answer);
+    }
+    if (opt.json) {
+        nlohmann::ordered_json doc;
+        doc["field"] = opt.argument;
+        doc["status"] = status;
+        doc["statusName"] = statusName(status);
+        doc["lists"] = selectListsJson(answer);
+        doc["answer"] = answer;
+        doc["log"] = opt.log ? nlohmann::ordered_json(logJson()) : nlohmann::ordered_json::array();
+        std::cout << doc.dump(2) << "\n";
+    } else {
+        std::cout << answer;
+        if (!answer.empty()) std::cout << "\n";
+        if (opt.log) writeLogText(std::cerr);
+    }
+    if (status != STATUS_OK) {
+        const std::string detail = lastErrorLine();
+        std::cerr << "euer2016: no select list for field \"" << opt.argument << "\": status " << status << " ("
+                  << statusName(status) << ")" << (detail.empty() ? "" : ": " + detail) << "\n";
+        return EXIT_USAGE;
+    }
+    return EXIT_OK;
+}
+
 // ---- Subcommands to come ----
 
 int notAvailable(const char* command) { throw UsageError(std::string(command) + " is not available yet"); }
 
-int runCheck(const Options&) { return notAvailable("check"); }
-int runWrite(const Options&) { return notAvailable("write"); }
 int runPrint(const Options&) { return notAvailable("print"); }
-int runSelectList(const Options&) { return notAvailable("select-list"); }
 
 // ---- The command table ----
 

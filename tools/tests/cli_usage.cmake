@@ -1,6 +1,6 @@
 # The option syntax of euer2016: options before or after the subcommand, an
 # option the subcommand does not take, bad values, missing arguments, and the
-# subcommands that are parsed but not available yet. Every fault is exit
+# subcommand that is parsed but not available yet. Every fault is exit
 # status 2 with a message on stderr.
 
 function(expect_exit expected pattern)
@@ -17,13 +17,14 @@ if(NOT rc EQUAL 0 OR NOT after STREQUAL before)
   message(FATAL_ERROR "info --json differs from --json info (exit ${rc})")
 endif()
 
-# Not available yet, whatever side the options stand on.
-expect_exit(2 "euer2016: check is not available yet" check decl.xml)
-expect_exit(2 "euer2016: check is not available yet"
+# Every option is taken on either side: the run gets as far as the missing file.
+expect_exit(2 "euer2016: cannot read declaration \"decl.xml\"" check decl.xml)
+expect_exit(2 "euer2016: cannot read declaration \"decl.xml\""
   --form full --rules errors check decl.xml --test-case --test-date 20160101 --json --log)
-expect_exit(2 "euer2016: write is not available yet" write decl.xml -o out.xml --form reduced)
+expect_exit(2 "euer2016: cannot read declaration \"decl.xml\"" write decl.xml -o out.xml --form reduced)
+# Not available yet, whatever side the options stand on.
 expect_exit(2 "euer2016: print is not available yet" print decl.xml --test-case)
-expect_exit(2 "euer2016: select-list is not available yet" select-list 0100070 --json)
+expect_exit(2 "euer2016: print is not available yet" --form full print decl.xml)
 
 # An option the subcommand does not take, before or after it.
 expect_exit(2 "euer2016: --form does not apply to info" --form full info)
