@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the module and the command-line host into
-# build/, and runs the main job on the bundled example.
+# build/, and checks the bundled small declaration, showing its findings.
+# The exit status is that of the check: 0 no errors (hints at most), 1 errors
+# found, 2 the declaration could not be processed (the reason on stderr).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default
-./build/bin/euer2016 info
+status=0
+./build/bin/euer2016 check examples/small-business-full.xml || status=$?
+echo "euer2016 check exited with status ${status}"
+exit "${status}"

@@ -172,6 +172,14 @@ std::string changed(std::string xml, const Variant& v) {
 
 TEST_F(SchemaValidation, TheReaderSampleOfTheFullFormIsValid) { EXPECT_THAT(validate(sample()), ::testing::IsEmpty()); }
 
+TEST_F(SchemaValidation, TheExampleDeclarationsOfTheFullFormAreValid) {
+    // The typical errors lie in field values, which the schemas leave to the module.
+    for (const char* name : {"small-business-full.xml", "typical-errors.xml", "partnership-three-participants.xml"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THAT(validate(readSourceFile(std::string("examples/") + name)), ::testing::IsEmpty());
+    }
+}
+
 TEST_F(SchemaValidation, ValidVariantsOfTheFullForm) {
     const Variant variants[] = {
         {"NegativeFieldNumber", {{R"(nr="0100070")", R"(nr="-100070")"}}},
@@ -244,7 +252,10 @@ TEST_F(SchemaValidation, MalformedDeclarationsAreRefused) {
 
 TEST_F(SchemaValidation, TheReducedFormIsNotDescribedByTheseSchemas) {
     // Its root and fields (Vordruck, Feld without lfdNr, Kz) are outside the vocabulary.
-    EXPECT_THAT(validate(readSourceFile("io/tests/data/nds_erklaerung.xml")), ::testing::Not(::testing::IsEmpty()));
+    for (const char* file : {"io/tests/data/nds_erklaerung.xml", "examples/small-business-reduced.xml"}) {
+        SCOPED_TRACE(file);
+        EXPECT_THAT(validate(readSourceFile(file)), ::testing::Not(::testing::IsEmpty()));
+    }
 }
 
 }  // namespace
