@@ -530,8 +530,7 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
     }
     for (const auto& [ticket, id] : run.collector.numberedFindings) {
         ++errors;
-        line("error", "", "", "finding " + std::to_string(id) + " (" + statusName(static_cast<std::uint32_t>(id)) +
-                                  ") of block " + ticket);
+        line("error", "", "", "finding " + std::to_string(id) + " of block " + ticket);
     }
     out << errors << (errors == 1 ? " error, " : " errors, ") << hints << (hints == 1 ? " hint" : " hints")
         << "; status " << run.status << " (" << statusName(run.status) << ")\n";
