@@ -497,8 +497,7 @@ void runDeclaration(const Session& session, const Options& opt, const std::strin
         run.failedStep = "process";
         return;
     }
-    // Only a declaration without errors is written for sending.
-    if (!write || run.status == STATUS_ERRORS) return;
+    if (!write) return;
     const std::uint32_t written = service->writeNutzdatenXml(request);
     if (written != STATUS_OK) {
         run.status = written;
@@ -579,8 +578,6 @@ int runDeclarationCommand(const Options& opt, bool write) {
         std::cerr << "euer2016: " << (run.failedStep == "read" ? "reading" : run.failedStep == "process" ? "processing" : "writing")
                   << " the declaration \"" << opt.argument << "\" ended with status " << run.status << " ("
                   << statusName(run.status) << ")" << (detail.empty() ? "" : ": " + detail) << "\n";
-    } else if (write && run.status == STATUS_ERRORS) {
-        std::cerr << "euer2016: the data block is not written: the declaration has errors\n";
     }
     return exitStatus;
 }

@@ -151,7 +151,7 @@ foreach(name small-business-full small-business-reduced typical-errors partnersh
     message(FATAL_ERROR "check ${name}: --json before the subcommand differs")
   endif()
 
-  # write: the data block only for a declaration without errors.
+  # write: the data block whenever the processing went through (errors or not).
   file(REMOVE ${WORK_DIR}/${name}.block.xml)
   run(write ${file} -o ${WORK_DIR}/${name}.block.xml --json)
   check_document("write ${name}" "${out}" ${rc})
@@ -162,7 +162,7 @@ foreach(name small-business-full small-business-reduced typical-errors partnersh
   if(no_block STREQUAL "NOTFOUND")
     message(FATAL_ERROR "write ${name} -o: the document holds the data block")
   endif()
-  if(expected EQUAL 0)
+  if(NOT expected EQUAL 2)
     file(READ ${WORK_DIR}/${name}.block.xml block)
     if(NOT block MATCHES "^<Nutzdatenblock>")
       message(FATAL_ERROR "write ${name}: data block ${block}")
@@ -172,9 +172,9 @@ foreach(name small-business-full small-business-reduced typical-errors partnersh
   endif()
   run(write ${file} --json)
   string(JSON written ERROR_VARIABLE no_block GET "${out}" dataBlock)
-  if(expected EQUAL 0 AND NOT written MATCHES "^<Nutzdatenblock>")
+  if(NOT expected EQUAL 2 AND NOT written MATCHES "^<Nutzdatenblock>")
     message(FATAL_ERROR "write ${name} --json: no data block in ${out}")
-  elseif(NOT expected EQUAL 0 AND no_block STREQUAL "NOTFOUND")
+  elseif(expected EQUAL 2 AND no_block STREQUAL "NOTFOUND")
     message(FATAL_ERROR "write ${name} --json: a data block for status ${status}")
   endif()
 endforeach()
