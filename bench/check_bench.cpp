@@ -87,7 +87,7 @@ std::string declaration(int participants) {
 <NutzdatenHeader version="11"><NutzdatenTicket>BENCH-1</NutzdatenTicket><Empfaenger id="F">9198</Empfaenger>
 <Hersteller><ProduktName>Bench</ProduktName><ProduktVersion>1.0</ProduktVersion></Hersteller></NutzdatenHeader>
 <Nutzdaten><Jahressteuererklaerung version="1">
-<Vorsatz unterfallart="77" ordNrArt="S" vorgang="01"><StNr>9198012345678</StNr><Zeitraum>2016</Zeitraum>
+<Vorsatz unterfallart="77" ordNrArt="S" vorgang="01"><StNr>9198012345675</StNr><Zeitraum>2016</Zeitraum>
 <Erstelldatum>20170315</Erstelldatum><Erstellzeit>093000</Erstellzeit><AbsName>Jonas Kramer</AbsName>
 <AbsStr>Marktplatz 4</AbsStr><AbsPlz>91522</AbsPlz><AbsOrt>Ansbach</AbsOrt><Copyright>(C) Bench</Copyright>
 <Rueckuebermittlung bescheid="nein"/></Vorsatz>
@@ -95,7 +95,7 @@ std::string declaration(int participants) {
     const char* const main[][2] = {
         {"6000016", "Kramer"}, {"6000011", "Jonas"}, {"6000017", "Einzelhandel mit Schreibwaren"},
         {"6000022", "Marktplatz"}, {"6000023", "4"}, {"6000024", "91522"}, {"6000025", "Ansbach"},
-        {"6000026", "9198012345678"}, {"6000602", participants ? "27" : "12"}, {"6000603", "2"},
+        {"6000026", "9198012345675"}, {"6000602", participants ? "27" : "12"}, {"6000603", "2"},
         {"6000604", "1"}, {"6000019", "2"}, {"6000401", "48600,00"}, {"6000601", "9234,00"},
         {"6001201", "57834,00"}, {"6001401", "21450,00"}, {"6002201", "6000,00"}, {"6002701", "4075,50"},
         {"6003702", "5158,50"}, {"6005301", "36684,00"}, {"6005501", "57834,00"}, {"6005601", "36684,00"},
@@ -106,11 +106,11 @@ std::string declaration(int participants) {
         const std::string n = std::to_string(usb);
         xml += "<Usb nr=\"" + n + "\">\n";
         const std::string fields[][2] = {
-            {"6300001", "Beteiligte " + n}, {"6300002", "9198015678901"}, {"6300003", "9198"},
+            {"6300001", "Beteiligte " + n}, {"6300002", "9198015678918"}, {"6300003", "9198"},
             {"6300005", "2"}, {"6300601", "6000,00"}, {"6301201", "6000,00"}, {"6302201", "1200,00"},
             {"6305301", "1200,00"}, {"6305501", "6000,00"}, {"6305601", "1200,00"}, {"6306401", "4800,00"},
             {"6306801", "4800,00"}, {"6308503", "4800,00"}, {"6600001", "Beteiligte " + n},
-            {"6600002", "9198015678901"}, {"6600003", "9198"}, {"6607051", "Mehrwert Lagerhalle"},
+            {"6600002", "9198015678918"}, {"6600003", "9198"}, {"6607051", "Mehrwert Lagerhalle"},
             {"6607052", "9000,00"}, {"6607053", "8400,00"}, {"6607054", "-600,00"},
         };
         for (const auto& f : fields) xml += feld(f[0], f[1]);
