@@ -26,6 +26,7 @@
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
+#include "ravo/print2/RequestObjects.h"
 #include "rules-runtime/meta/IKXValidator.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
 #include "testing/CheckTestSupport.h"
@@ -303,6 +304,31 @@ TEST_F(DataProcessingService, PrintingWithoutAPdfCreatorIsRefused) {
     ASSERT_EQ(service->readEds(request), kOk);
     EXPECT_EQ(service->print(request, nullptr, nullptr), kFailure);
     EXPECT_THAT(errorLines(), Contains("Kein PDF-Ersteller vorhanden"));
+}
+
+TEST_F(DataProcessingService, PrintingGoesOnToTheBlocksWithoutATemplateText) {
+    // Template bytes that do not inflate leave the page description empty;
+    // the blocks are still handed to the PDF creation, one after the other.
+    const unsigned char broken[] = {0x00, 0x01, 0x02};
+    EUERDataProcessingService service(validator, broken, sizeof broken, 100, ravo::plugin::pluginPropertyList(),
+                                      std::make_unique<ravo::host::HostContext>("service"));
+    ravo::host::Request request(kDeclaration);
+    ASSERT_EQ(service.readEds(request), kOk);
+    ravo::host::hostLogger().clear();
+    class NoCreator : public ravo::print2::IPdfCreator {
+    public:
+        std::uint32_t createPdf(ravo::plugin2::iface::IRequest*, ravo::plugin2::iface::IPrintDaten*,
+                                ravo::print2::ObjectFactory*, const std::map<std::string, std::string>&,
+                                const std::string&, bool, int, bool) override {
+            return 0;
+        }
+    } creator;
+    (void)service.print(request, nullptr, &creator);
+    std::vector<std::string> steps;
+    for (const auto& line : loggedLines())
+        if (line.text.rfind("Beginn", 0) == 0) steps.push_back(line.text);
+    EXPECT_THAT(steps, ::testing::ElementsAre("Beginne PDF-Erstellung von 1 Nutzdatenbloecken",
+                                              "Beginn PDF-Erstellung des 0-ten Nutzdatenblocks"));
 }
 
 // ---------------------------------------------------------------------------
