@@ -13,8 +13,8 @@ string(JSON template GET "${out}" registrations 3 properties "Druckvorlage-Infor
 if(NOT getter STREQUAL "ravo_plugin_get_dataprocessing_service_euer" OR NOT kind EQUAL 2 OR NOT template STREQUAL "2016_77.xml*6.0")
   message(FATAL_ERROR "unexpected data-processing registration: ${out}")
 endif()
-# The processing-information (kind 4) and schema-resolver (kind 7) getters are exported.
-foreach(i 1 2)
+# Every registered getter is exported.
+foreach(i 0 1 2 3)
   string(JSON exported GET "${out}" registrations ${i} getterExported)
   if(NOT exported)
     message(FATAL_ERROR "getter of registration ${i} not exported: ${out}")
