@@ -53,7 +53,7 @@ std::string headerOnlyDeclaration(const std::string& ticket = "T-1") {
         <Empfaenger id="F">9198</Empfaenger>
       </NutzdatenHeader>
       <Nutzdaten>
-        <Jahressteuererklaerung version="1">
+        <Jahressteuererklaerung version="2">
           <Vorsatz unterfallart="77" ordNrArt="S" vorgang="01">
             <StNr>9198012345678</StNr>
             <Zeitraum>2016</Zeitraum>
