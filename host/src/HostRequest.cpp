@@ -100,6 +100,25 @@ void Request::setWrittenDataBlock(const std::string& xml) {
     writtenDataBlock = xml;
 }
 
+print2::IPrintSettings* Request::getPrintSettings() {
+    recordCall("Request.getPrintSettings()");
+    return &printSettings;
+}
+
+bool TransferRecord::isSigned() const { return flag("authenticated"); }
+std::string TransferRecord::getShippingKind() const { return text("procedure"); }
+std::string TransferRecord::getTestMark() const { return text("testMark"); }
+std::string TransferRecord::getProducerId() const { return text("producerId"); }
+std::string TransferRecord::getHashCode() const { return text("hashCode"); }
+std::string TransferRecord::getTransmissionTime() const { return text("transmissionTime"); }
+std::string TransferRecord::getPdfNameText() const { return text("pdfNameText"); }
+
+std::string PrintSettings::getPdfFilePattern() const { return text("pdfTarget"); }
+const std::string* PrintSettings::getPdfTarget() const { return nullptr; }
+bool PrintSettings::isPreview() const { return flag("preview"); }
+std::string PrintSettings::getFooterText() const { return text("footerText"); }
+const print2::ITransferRecord& PrintSettings::getTransferRecord() const { return record; }
+
 std::string ErrorRecord::getErrorId() const {
     const auto it = values.find("errorId");
     return it == values.end() ? std::string() : it->second;

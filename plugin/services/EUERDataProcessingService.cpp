@@ -1,9 +1,12 @@
 #include "plugin/services/EUERDataProcessingService.h"
 
+#include <map>
+#include <string>
+
 #include "io/ErklSteuerWriter.h"
 #include "io/ErklaerungssteuerReader.h"
+#include "comp/ravozal2/print/PrintOperation.h"
 #include "plugin/services/EUERProcessingSteps.h"
-#include "plugin/services/PrintOperation.h"
 #include "plugin/services/ServiceBoundary.h"
 #include "plugin/steps/ProcessingStep.h"
 #include "ravo/plugin2/iface/IRequest.h"
@@ -26,16 +29,9 @@ std::string procedureName(plugin2::iface::IRequest& request) {
 }  // namespace
 
 EUERDataProcessingService::EUERDataProcessingService(const kavrelrules_54_0::IKXValidator& validator,
-                                                     const unsigned char* printTemplate,
-                                                     std::size_t printTemplateCompressedSize,
-                                                     std::size_t printTemplateInflatedSize,
                                                      zal2::PropertyList properties,
                                                      std::unique_ptr<plugin2::iface::IHostContext> hostContext)
-    : KavrelDataProcessingService(std::move(properties), std::move(hostContext)),
-      validator_(validator),
-      printTemplate_(printTemplate),
-      printTemplateCompressedSize_(printTemplateCompressedSize),
-      printTemplateInflatedSize_(printTemplateInflatedSize) {}
+    : KavrelDataProcessingService(std::move(properties), std::move(hostContext)), validator_(validator) {}
 
 std::uint32_t EUERDataProcessingService::readEds(plugin2::iface::IRequest& request) noexcept {
     return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::readEds", kFailure, [&] {
@@ -75,9 +71,10 @@ std::uint32_t EUERDataProcessingService::print(plugin2::iface::IRequest& request
                                                print2::ITaxNumberConverter* taxNumberConverter,
                                                print2::IPdfCreator* pdfCreator) noexcept {
     return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::print", kFailure, [&] {
-        return zal2::printRequest(getHostContext(), request, taxNumberConverter, pdfCreator,
-                                  getDataProcessingInfo().getProperties(), validator_, printTemplate_,
-                                  printTemplateCompressedSize_, printTemplateInflatedSize_);
+        const zal2::PropertyList& list = getDataProcessingInfo().getProperties();
+        const std::map<std::string, std::string> properties(list.begin(), list.end());
+        return zal2::printRequest(getHostContext(), &request, request.getPrintSettings(), taxNumberConverter,
+                                  pdfCreator, properties, &validator_);
     });
 }
 

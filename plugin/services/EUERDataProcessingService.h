@@ -3,14 +3,14 @@
 // The data-processing service of the EÜR: reads the input declaration in
 // either form, runs the processing-step tree over its blocks with the
 // module's validator, writes the data block that is sent and prints the
-// blocks with the embedded (or an external) print template.
+// blocks with the embedded (or an external) print template through the print
+// library.
 //
 // Every operation runs through the module's boundary: what escapes it (an
 // exception the reader, the writer, the step tree or the print lets pass, or
 // one raised while the tree is built) is logged at level 4 and answered with
 // 610001001, so no C++ exception reaches the host.
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -24,11 +24,9 @@ namespace ravo::euer {
 
 class EUERDataProcessingService : public zal2::KavrelDataProcessingService {
 public:
-    // The validator and the template bytes are not owned and must outlive
-    // the service (the module's singleton and the module's data).
-    EUERDataProcessingService(const kavrelrules_54_0::IKXValidator& validator, const unsigned char* printTemplate,
-                              std::size_t printTemplateCompressedSize, std::size_t printTemplateInflatedSize,
-                              zal2::PropertyList properties,
+    // The validator is not owned and must outlive the service (the module's
+    // singleton).
+    EUERDataProcessingService(const kavrelrules_54_0::IKXValidator& validator, zal2::PropertyList properties,
                               std::unique_ptr<plugin2::iface::IHostContext> hostContext);
 
     std::uint32_t readEds(plugin2::iface::IRequest& request) noexcept override;
@@ -41,9 +39,6 @@ public:
 
 private:
     const kavrelrules_54_0::IKXValidator& validator_;
-    const unsigned char* printTemplate_;
-    std::size_t printTemplateCompressedSize_;
-    std::size_t printTemplateInflatedSize_;
 };
 
 }  // namespace ravo::euer

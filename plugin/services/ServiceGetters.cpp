@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "comp/ravozal2/print/template/EmbeddedPrintTemplate.h"
 #include "plugin/services/BaseResolverService.h"
 #include "plugin/services/EUERDataProcessingService.h"
 #include "plugin/services/EmbeddedSchemas.h"
@@ -46,9 +45,7 @@ plugin2::iface::IKavrelDataProcessingService* createDataProcessingService(
     std::unique_ptr<plugin2::iface::IHostContext> owned(hostContext);
     return zal2::callAtBoundary<plugin2::iface::IKavrelDataProcessingService*>(
         kDataProcessingGetter, nullptr, [&]() -> plugin2::iface::IKavrelDataProcessingService* {
-            return new euer::EUERDataProcessingService(
-                getValidatorInstance(), zal2::kEmbeddedPrintTemplate, zal2::kEmbeddedPrintTemplateCompressedSize,
-                zal2::kEmbeddedPrintTemplateSize, pluginPropertyList(), std::move(owned));
+            return new euer::EUERDataProcessingService(getValidatorInstance(), pluginPropertyList(), std::move(owned));
         });
 }
 

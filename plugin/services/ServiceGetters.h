@@ -1,7 +1,7 @@
 #pragma once
 
 // What the module's exported service getters do: create the data-processing
-// service over the module's validator and the embedded print template, the
+// service over the module's validator, the
 // processing-information service filled with the plug-in property list, the
 // schema-resolver service with the embedded schemas and the select-list
 // service over the validator's metadata. Each takes the host context over in

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "ravo/host/StandInHost.h"
 #include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
 #include "ravo/plugin2/iface/ISelectListService.h"
+#include "ravo/print2/RequestObjects.h"
 
 namespace {
 
@@ -182,7 +184,15 @@ TEST_F(ModuleServices, WritingOrPrintingWithoutABlockListFailsWithTheHostsGeneri
     EXPECT_FALSE(request.writtenDataBlock.has_value());
 
     ravo::host::hostLogger().clear();
-    EXPECT_EQ(service->print(request, nullptr, nullptr), kFailure);
+    class NoPdf : public ravo::print2::IPdfCreator {
+    public:
+        std::uint32_t createPdf(ravo::plugin2::iface::IRequest*, ravo::plugin2::iface::IPrintDaten*,
+                                ravo::print2::ObjectFactory*, const std::map<std::string, std::string>&,
+                                const std::string&, bool, int, bool) override {
+            return 0;
+        }
+    } creator;
+    EXPECT_EQ(service->print(request, nullptr, &creator), kFailure);
     EXPECT_THAT(linesOfLevel(4), ::testing::Contains("Keine Nutzdaten vorhanden"));
 }
 

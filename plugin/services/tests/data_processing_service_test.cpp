@@ -21,11 +21,12 @@
 #include "plugin/model/ZALNutzdatenListe.h"
 #include "plugin/services/EUERDataProcessingService.h"
 #include "plugin/services/PluginInfo.h"
-#include "plugin/services/PrintOperation.h"
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
+#include "ravo/plugin2/iface/IPrintDaten.h"
+#include "ravo/print2/ObjectFactory.h"
 #include "ravo/print2/RequestObjects.h"
 #include "rules-runtime/meta/IKXValidator.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
@@ -180,10 +181,8 @@ std::map<std::string, std::string> felderOf(ravo::host::Request& request) {
 class DataProcessingService : public CheckFixture {
 protected:
     std::unique_ptr<EUERDataProcessingService> makeService(const kavrelrules_54_0::IKXValidator& v) {
-        return std::make_unique<EUERDataProcessingService>(
-            v, ravo::zal2::kEmbeddedPrintTemplate, ravo::zal2::kEmbeddedPrintTemplateCompressedSize,
-            ravo::zal2::kEmbeddedPrintTemplateSize, ravo::plugin::pluginPropertyList(),
-            std::make_unique<ravo::host::HostContext>("service"));
+        return std::make_unique<EUERDataProcessingService>(v, ravo::plugin::pluginPropertyList(),
+                                                           std::make_unique<ravo::host::HostContext>("service"));
     }
     std::vector<std::string> errorLines() const {
         std::vector<std::string> out;
@@ -298,129 +297,57 @@ TEST_F(DataProcessingService, ABlockThatIsNoDeclarationBlockEndsWritingAtTheBoun
     EXPECT_FALSE(request.writtenDataBlock.has_value());
 }
 
-TEST_F(DataProcessingService, PrintingWithoutAPdfCreatorIsRefused) {
+// Records what each PDF creation is handed and answers the status it is told.
+class RecordingPdfCreator : public ravo::print2::IPdfCreator {
+public:
+    std::uint32_t createPdf(ravo::plugin2::iface::IRequest*, ravo::plugin2::iface::IPrintDaten* printData,
+                            ravo::print2::ObjectFactory* factory, const std::map<std::string, std::string>& properties,
+                            const std::string& pageDescription, bool, int, bool) override {
+        tickets.push_back(printData->getNutzdatenblock()->getNutzdatenTicket());
+        settings.push_back(printData->getDruckeinstellungen());
+        classes = factory->registeredNames().size();
+        pluginProperties = properties;
+        pages.push_back(pageDescription);
+        return answer;
+    }
+    std::uint32_t answer = 0;
+    std::vector<std::string> tickets;
+    std::vector<const ravo::print2::IPrintSettings*> settings;
+    std::size_t classes = 0;
+    std::map<std::string, std::string> pluginProperties;
+    std::vector<std::string> pages;
+};
+
+TEST_F(DataProcessingService, PrintingHandsEachBlockWithTheRequestsSettingsToThePdfCreation) {
     auto service = makeService(validator);
     ravo::host::Request request(kDeclaration);
     ASSERT_EQ(service->readEds(request), kOk);
-    EXPECT_EQ(service->print(request, nullptr, nullptr), kFailure);
-    EXPECT_THAT(errorLines(), Contains("Kein PDF-Ersteller vorhanden"));
+    RecordingPdfCreator creator;
+    EXPECT_EQ(service->print(request, nullptr, &creator), kOk);
+    EXPECT_EQ(creator.tickets, (std::vector<std::string>{"T-1"}));
+    EXPECT_EQ(creator.settings, (std::vector<const ravo::print2::IPrintSettings*>{&request.printSettings}));
+    EXPECT_EQ(creator.classes, 15u);
+    EXPECT_EQ(creator.pluginProperties.at("allowPrinting"), "true");
+    ASSERT_EQ(creator.pages.size(), 1u);
+    EXPECT_EQ(creator.pages[0].size(), ravo::zal2::kEmbeddedPrintTemplateSize);
+
+    // An external template in the host settings takes the embedded one's place.
+    editProfile([](ravo::host::HostProfile& p) { p.settings["druck.vorlage"] = "<?xml version=\"1.0\"?><v/>"; });
+    RecordingPdfCreator external;
+    EXPECT_EQ(service->print(request, nullptr, &external), kOk);
+    EXPECT_EQ(external.pages, (std::vector<std::string>{"<?xml version=\"1.0\"?><v/>"}));
 }
 
-TEST_F(DataProcessingService, PrintingGoesOnToTheBlocksWithoutATemplateText) {
-    // Template bytes that do not inflate leave the page description empty;
-    // the blocks are still handed to the PDF creation, one after the other.
-    const unsigned char broken[] = {0x00, 0x01, 0x02};
-    EUERDataProcessingService service(validator, broken, sizeof broken, 100, ravo::plugin::pluginPropertyList(),
-                                      std::make_unique<ravo::host::HostContext>("service"));
+TEST_F(DataProcessingService, APrintThatCannotStartIsAnsweredWithTheGenericCode) {
+    auto service = makeService(validator);
+    ravo::host::Request noList("<x/>");
+    RecordingPdfCreator creator;
+    EXPECT_EQ(service->print(noList, nullptr, &creator), kFailure);
+    EXPECT_THAT(errorLines(), Contains("Keine Nutzdaten vorhanden"));
     ravo::host::Request request(kDeclaration);
-    ASSERT_EQ(service.readEds(request), kOk);
-    ravo::host::hostLogger().clear();
-    class NoCreator : public ravo::print2::IPdfCreator {
-    public:
-        std::uint32_t createPdf(ravo::plugin2::iface::IRequest*, ravo::plugin2::iface::IPrintDaten*,
-                                ravo::print2::ObjectFactory*, const std::map<std::string, std::string>&,
-                                const std::string&, bool, int, bool) override {
-            return 0;
-        }
-    } creator;
-    (void)service.print(request, nullptr, &creator);
-    std::vector<std::string> steps;
-    for (const auto& line : loggedLines())
-        if (line.text.rfind("Beginn", 0) == 0) steps.push_back(line.text);
-    EXPECT_THAT(steps, ::testing::ElementsAre("Beginne PDF-Erstellung von 1 Nutzdatenbloecken",
-                                              "Beginn PDF-Erstellung des 0-ten Nutzdatenblocks"));
-}
-
-// ---------------------------------------------------------------------------
-// The print template.
-
-class PageDescription : public CheckFixture {
-protected:
-    static std::string embedded() {
-        std::string text;
-        EXPECT_TRUE(ravo::zal2::PrintUtils::getPageDescription(nullptr, ravo::zal2::kEmbeddedPrintTemplate,
-                                                                ravo::zal2::kEmbeddedPrintTemplateCompressedSize,
-                                                                ravo::zal2::kEmbeddedPrintTemplateSize, text));
-        return text;
-    }
-    bool describe(std::string& text) {
-        return ravo::zal2::PrintUtils::getPageDescription(&hostContext, ravo::zal2::kEmbeddedPrintTemplate,
-                                                          ravo::zal2::kEmbeddedPrintTemplateCompressedSize,
-                                                          ravo::zal2::kEmbeddedPrintTemplateSize, text);
-    }
-    void setTemplateSetting(const std::string& value) {
-        editProfile([&](ravo::host::HostProfile& p) { p.settings[ravo::zal2::kDruckvorlageSettingKey] = value; });
-    }
-    std::vector<std::string> lines(std::uint32_t level) const {
-        std::vector<std::string> out;
-        for (const auto& line : loggedLines())
-            if (line.level == level) out.push_back(line.text);
-        return out;
-    }
-};
-
-TEST_F(PageDescription, WithoutAnExternalTemplateTheEmbeddedOneIsInflated) {
-    setTemplateSetting("");
-    std::string text = "alt";
-    EXPECT_TRUE(describe(text));
-    EXPECT_EQ(text.size(), ravo::zal2::kEmbeddedPrintTemplateSize);
-    EXPECT_EQ(text.rfind("<?xml", 0), 0u);
-    // The empty text is still asked about as a path.
-    EXPECT_THAT(check_test::callsStartingWith("FileSystem.setPath("), ::testing::ElementsAre("FileSystem.setPath()"));
-}
-
-TEST_F(PageDescription, ASettingTheHostDoesNotKnowIsLoggedAndTheEmbeddedOneIsUsed) {
-    std::string text;
-    EXPECT_TRUE(describe(text));
-    EXPECT_EQ(text, embedded());
-    EXPECT_THAT(lines(4), Contains("Die in den Einstellungen uebergebene Druckvorlage konnte nicht ausgelesen werden"));
-}
-
-TEST_F(PageDescription, AnExternalTemplateIsTakenAsTextOrReadFromTheFileItNames) {
-    const std::string file = ::testing::TempDir() + "external_template.xml";
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << "<?xml version=\"1.0\"?><druckvorlage/>";
-    }
-    struct Case {
-        const char* name;
-        std::string setting;
-        std::string expected;
-        bool fromFile;
-    };
-    const Case cases[] = {
-        {"TextWithLeadingBlanks", "  <?xml version=\"1.0\"?><vorlage/>", "  <?xml version=\"1.0\"?><vorlage/>", false},
-        {"PathOfARegularFile", file, "<?xml version=\"1.0\"?><druckvorlage/>", true},
-        {"PathOfADirectory", ::testing::TempDir(), ::testing::TempDir(), false},
-        {"PathOfNoFile", "/nonexistent/vorlage.xml", "/nonexistent/vorlage.xml", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ravo::host::hostLogger().clear();
-        setTemplateSetting(c.setting);
-        std::string text;
-        EXPECT_TRUE(describe(text));
-        EXPECT_EQ(text, c.expected);
-        EXPECT_THAT(lines(2), Contains("ravo::zal2::PrintUtils::getPageDescription  Externe Druckvorlage verwendet"));
-        const std::string asPath =
-            "Die in den Einstellungen uebergebene Druckvorlage enthaelt keine XML-Praeambel. Interpretiere sie als "
-            "Dateipfad.";
-        const auto info = lines(2);
-        EXPECT_EQ(std::count(info.begin(), info.end(), asPath), c.fromFile ? 1 : 0);
-    }
-    std::remove(file.c_str());
-}
-
-TEST_F(PageDescription, AHostWithoutFactoriesStillGetsTheEmbeddedTemplate) {
-    std::string text;
-    // Without a host context the host's factories hand out nothing.
-    EXPECT_TRUE(ravo::zal2::PrintUtils::getPageDescription(nullptr, ravo::zal2::kEmbeddedPrintTemplate,
-                                                            ravo::zal2::kEmbeddedPrintTemplateCompressedSize,
-                                                            ravo::zal2::kEmbeddedPrintTemplateSize, text));
-    EXPECT_EQ(text.size(), ravo::zal2::kEmbeddedPrintTemplateSize);
-    EXPECT_THAT(lines(4), Contains("Kann Objekt fuer RaVo-Einstellungen nicht instanziieren"));
-    EXPECT_THAT(lines(4),
-                Contains("Interner Fehler: Die Klasse 'IFileSystemObject' konnte nicht instanziiert werden"));
+    ASSERT_EQ(service->readEds(request), kOk);
+    EXPECT_EQ(service->print(request, nullptr, nullptr), kFailure);
+    EXPECT_TRUE(creator.tickets.empty());
 }
 
 }  // namespace

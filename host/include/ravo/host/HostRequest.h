@@ -14,6 +14,7 @@
 #include "ravo/plugin2/iface/IErrorCollector.h"
 #include "ravo/plugin2/iface/IRequest.h"
 #include "ravo/plugin2/iface/ITaxNumberService.h"
+#include "ravo/print2/RequestObjects.h"
 
 namespace ravo::host {
 
@@ -49,6 +50,36 @@ public:
     TransferData transfer;
 };
 
+// The transfer record of the print settings: signed is the flag
+// "authenticated", the shipping kind the text "procedure", the producer id the
+// text "producerId"; test mark, hash code, transmission time and the text of
+// the PDF name are the texts "testMark", "hashCode", "transmissionTime" and
+// "pdfNameText" (empty when the profile has none).
+class RAVO_HOST_API TransferRecord : public print2::ITransferRecord {
+public:
+    bool isSigned() const override;
+    std::string getShippingKind() const override;
+    std::string getTestMark() const override;
+    std::string getProducerId() const override;
+    std::string getHashCode() const override;
+    std::string getTransmissionTime() const override;
+    std::string getPdfNameText() const override;
+};
+
+// The print settings of a request: the PDF file pattern is the text
+// "pdfTarget" (the processing object's PDF target), no separate target; the
+// preview flag is the flag "preview", the footer the text "footerText".
+class RAVO_HOST_API PrintSettings : public print2::IPrintSettings {
+public:
+    std::string getPdfFilePattern() const override;
+    const std::string* getPdfTarget() const override;
+    bool isPreview() const override;
+    std::string getFooterText() const override;
+    const print2::ITransferRecord& getTransferRecord() const override;
+
+    TransferRecord record;
+};
+
 class RAVO_HOST_API Request : public plugin2::iface::IRequest {
 public:
     explicit Request(std::string inputXml);
@@ -58,9 +89,11 @@ public:
     void setNutzdaten(std::unique_ptr<plugin2::iface::INutzdaten> list) override;
     void setDataPartSpan(std::int64_t start, std::int64_t length) override;
     void setWrittenDataBlock(const std::string& xml) override;
+    print2::IPrintSettings* getPrintSettings() override;
 
     std::string inputXml;
     ProcessingObject processing;
+    PrintSettings printSettings;
     std::unique_ptr<plugin2::iface::INutzdaten> nutzdaten;
     std::optional<std::pair<std::int64_t, std::int64_t>> dataPartSpan;
     std::optional<std::string> writtenDataBlock;

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace ravo::print2 {
+class IPrintSettings;
+}
+
 namespace ravo::plugin2::iface {
 
 // The module's block list as the host holds it (implemented by the module).
@@ -60,6 +64,9 @@ public:
     virtual void setNutzdaten(std::unique_ptr<INutzdaten> list) = 0;                   // 9: the host takes it over
     virtual void setDataPartSpan(std::int64_t start, std::int64_t length) = 0;         // 12
     virtual void setWrittenDataBlock(const std::string& xml) = 0;                      // 13
+    // The print settings of the request (PDF file pattern and target,
+    // preview, footer, transfer record); null when it has none.
+    virtual print2::IPrintSettings* getPrintSettings() = 0;
 };
 
 }  // namespace ravo::plugin2::iface
