@@ -178,7 +178,9 @@ ravo::host::LoadedModule& module() {
     return loaded;
 }
 
-void BM_WholeCheck(benchmark::State& state) {
+// What the whole check is made of: reading alone (readOnly), or reading and
+// the processing-step tree.
+void runCheck(benchmark::State& state, bool readOnly) {
     const auto getter = reinterpret_cast<ravo::plugin2::iface::DataProcessingServiceGetter>(
         module().symbol("ravo_plugin_get_dataprocessing_service_euer"));
     if (getter == nullptr) {
@@ -199,7 +201,7 @@ void BM_WholeCheck(benchmark::State& state) {
             ravo::host::ErrorCollector collector;
             ravo::host::TaxNumberService taxNumbers;
             readStatus = service->readEds(request);
-            processStatus = readStatus == 0 ? service->process(request, &taxNumbers, collector) : 0;
+            processStatus = readStatus == 0 && !readOnly ? service->process(request, &taxNumbers, collector) : 0;
             benchmark::DoNotOptimize(collector.findings.size());
         }
         peak = std::max(peak, meter.peakAbove());
@@ -215,6 +217,9 @@ void BM_WholeCheck(benchmark::State& state) {
     state.counters["readStatus"] = readStatus;
     state.counters["processStatus"] = processStatus;
 }
+void BM_WholeCheck(benchmark::State& state) { runCheck(state, false); }
+void BM_ReadOnly(benchmark::State& state) { runCheck(state, true); }
 BENCHMARK(BM_WholeCheck)->Arg(0)->Arg(500)->ArgName("participants")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOnly)->Arg(0)->Arg(500)->ArgName("participants")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
