@@ -213,3 +213,13 @@ string(JSON nlists LENGTH "${out}" lists)
 if(NOT rc EQUAL 2 OR NOT members STREQUAL "answer;field;lists;log;status;statusName" OR NOT status EQUAL 610001008 OR NOT nlists EQUAL 0)
   message(FATAL_ERROR "select-list --json: exit ${rc}, ${out}")
 endif()
+
+# The clean examples give no finding at all.
+foreach(name small-business-full small-business-reduced partnership-three-participants)
+  run(check ${examples}/${name}.xml --json)
+  string(JSON status GET "${out}" status)
+  count_findings("${out}" findings)
+  if(NOT rc EQUAL 0 OR NOT status EQUAL 0 OR NOT findings EQUAL 0)
+    message(FATAL_ERROR "clean example ${name}: exit ${rc}, status ${status}, ${findings} findings: ${out}")
+  endif()
+endforeach()

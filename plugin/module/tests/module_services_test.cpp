@@ -239,6 +239,32 @@ TEST_F(ModuleServices, ADeclarationGivenTwiceInOneProcessGivesTheSameResult) {
     }
 }
 
+TEST_F(ModuleServices, TheWrittenDataBlockReadBackIsWrittenAgainUnchanged) {
+    // The written block is the reduced form; read back and written again it
+    // gives the same text, so every field, header value and form group came
+    // back as it was written.
+    for (const char* name : {"small-business-full.xml", "small-business-reduced.xml",
+                             "partnership-three-participants.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string xml = sourceFile(std::string("examples/") + name);
+        auto service = dataProcessing();
+        ravo::host::Request request(xml);
+        const bool reduced = xml.find("<Vordruck") != std::string::npos;
+        ASSERT_EQ(reduced ? service->readNds(request) : service->readEds(request), kOk);
+        ravo::host::ErrorCollector collector;
+        ravo::host::TaxNumberService taxNumbers;
+        ASSERT_EQ(service->process(request, &taxNumbers, collector), kOk);
+        ASSERT_EQ(service->writeNutzdatenXml(request), kOk);
+        const std::string written = request.writtenDataBlock.value_or("");
+        EXPECT_THAT(written, HasSubstr("<Vordruck"));
+
+        ravo::host::Request back(written);
+        ASSERT_EQ(service->readNds(back), kOk);
+        ASSERT_EQ(service->writeNutzdatenXml(back), kOk);
+        EXPECT_EQ(back.writtenDataBlock.value_or(""), written);
+    }
+}
+
 TEST_F(ModuleServices, SelectListOfAFieldTheModuleDoesNotKnowLeavesTheOutputAsItWas) {
     auto service = selectList();
     std::string output = "vom Host";
