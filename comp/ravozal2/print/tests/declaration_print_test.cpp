@@ -117,7 +117,7 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     const std::string total = std::to_string(pages.size());
     for (std::size_t p = 0; p < pages.size(); ++p) {
         EXPECT_NE(pages[p].find("Müller Jürgen"), std::string::npos) << p;
-        EXPECT_NE(pages[p].find("Steuernummer 198/123/45678"), std::string::npos) << p;
+        EXPECT_NE(pages[p].find("Steuernummer 198/123/45675"), std::string::npos) << p;
         EXPECT_NE(pages[p].find("2016 Seite " + std::to_string(p + 1) + " von " + total), std::string::npos) << p;
     }
     EXPECT_NE(pages[0].find("Finanzamt Musterstadt-Nord"), std::string::npos);
@@ -133,7 +133,7 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     EXPECT_NE(lineWith(all, {"9", "Veräußerung oder Aufgabe des Betriebs", "Ja"}), "");
     EXPECT_NE(lineWith(all, {"10", "Grundstücke oder grundstücksgleiche Rechte", "Nein"}), "");
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Angehörige(r) der freien Berufe"}), "");
-    EXPECT_NE(all.find("198/123/45678"), std::string::npos);
+    EXPECT_NE(all.find("198/123/45675"), std::string::npos);
     EXPECT_LT(all.find("Rücklage für Ersatzbeschaffung"), all.find("Rücklage für den Kauf eines Büros"));
     EXPECT_NE(all.find("Grundstück Lindenweg"), std::string::npos);
     // Footer: copyright and program version, signature block on the last page.
@@ -148,7 +148,7 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     const auto documents = print();
     const std::string all = joined(documents.at(0));
     EXPECT_NE(all.find("Öztürk & Weiß GbR"), std::string::npos);
-    EXPECT_NE(all.find("Steuernummer 166/987/65432"), std::string::npos);
+    EXPECT_NE(all.find("Steuernummer 181/815/08155"), std::string::npos);
     EXPECT_NE(all.find("Finanzamt Probstadt Außenstelle Süd"), std::string::npos);
     EXPECT_NE(all.find("Telenummer: 0211 123456"), std::string::npos);
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Gesellschaft des bürgerlichen"}), "");
@@ -158,8 +158,8 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     EXPECT_EQ(all.find("Anlage ER, Beteiligte(r) 1"), std::string::npos);
     EXPECT_NE(lineWith(all, {"4", "Name der/des Beteiligten", "010", "Anna Öztürk"}), "");
     // The participant's tax number in print form; its Kennzahl box keeps the stored form.
-    EXPECT_NE(lineWith(all, {"5", "Steuernummer der/des Beteiligten", "012", "166/123/45679"}), "");
-    EXPECT_NE(all.find("2166012345679"), std::string::npos);
+    EXPECT_NE(lineWith(all, {"5", "Steuernummer der/des Beteiligten", "012", "181/815/08155"}), "");
+    EXPECT_NE(all.find("9181081508155"), std::string::npos);
     EXPECT_NE(lineWith(all, {"7", "Vergütungen", "200", "18.000,00"}), "");
     EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der Mehrbeträge", "810", "3.000,00"}), "");
 }
