@@ -86,7 +86,7 @@ public:
 class TaxNumberConverter : public ITaxNumberConverter {
 public:
     std::map<std::string, std::pair<std::string, std::string>> offices = {
-        {"9198", {"Musterstadt-Nord", ""}}, {"2166", {"Probstadt", "Außenstelle Süd"}}};
+        {"9198", {"Musterstadt-Nord", ""}}, {"9181", {"Probstadt", "Außenstelle Süd"}}};
 
     std::uint32_t convertTaxNumber(const std::string& taxNumber, std::string& printForm) override {
         if (taxNumber.size() != 13 || taxNumber.find_first_not_of("0123456789") != std::string::npos) return 1;
