@@ -1918,6 +1918,24 @@ constexpr FieldRefSpec kRefs[] = {
     // AVSE_657700 (avse-column-sums-required.rules:13)
     {"6507012", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507013", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657861 (avse-intangible-assets.rules:13)
+    {"6507245", -1, 2, {{1, 1}, {1, 99}}, true},
+    {"6507224", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657863 (avse-intangible-assets.rules:14)
+    {"6507246", -1, 2, {{1, 1}, {1, 99}}, true},
+    {"6507225", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657865 (avse-intangible-assets.rules:15)
+    {"6507247", -1, 2, {{1, 1}, {1, 99}}, true},
+    {"6507226", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657867 (avse-intangible-assets.rules:16)
+    {"6507248", -1, 2, {{1, 1}, {1, 99}}, true},
+    {"6507227", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657869 (avse-intangible-assets.rules:17)
+    {"6507249", -1, 2, {{1, 1}, {1, 99}}, true},
+    {"6507228", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657871 (avse-intangible-assets.rules:18)
+    {"6507250", -1, 2, {{1, 1}, {1, 99}}, true},
+    {"6507229", -1, 2, {{1, 1}, {1, 1}}, true},
     // AVSE_656871 (avse-column-sums-required.rules:24)
     {"6507312", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507313", -1, 2, {{1, 1}, {1, 1}}, true},
@@ -2070,6 +2088,236 @@ constexpr FieldRefSpec kRefs[] = {
     {"6517397", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6517402", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6517406", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657702 (avse-group-sums.rules:16)
+    {"6507015", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507014", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657703 (avse-group-sums.rules:17)
+    {"6507017", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507016", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657705 (avse-group-sums.rules:18)
+    {"6507021", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507020", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657706 (avse-group-sums.rules:19)
+    {"6507023", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507022", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657707 (avse-group-sums.rules:20)
+    {"6507013", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507012", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657712 (avse-group-sums.rules:24)
+    {"6507035", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507034", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657713 (avse-group-sums.rules:25)
+    {"6507037", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507036", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657715 (avse-group-sums.rules:26)
+    {"6507041", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507040", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657716 (avse-group-sums.rules:27)
+    {"6507043", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507042", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657717 (avse-group-sums.rules:28)
+    {"6507033", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507032", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657718 (avse-group-sums.rules:29)
+    {"6507039", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507038", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657722 (avse-group-sums.rules:33)
+    {"6507055", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507054", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657723 (avse-group-sums.rules:34)
+    {"6507057", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507056", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657725 (avse-group-sums.rules:35)
+    {"6507061", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507060", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657726 (avse-group-sums.rules:36)
+    {"6507063", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507062", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657727 (avse-group-sums.rules:37)
+    {"6507053", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507052", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657728 (avse-group-sums.rules:38)
+    {"6507059", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507058", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657732 (avse-group-sums.rules:42)
+    {"6507115", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507114", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657733 (avse-group-sums.rules:43)
+    {"6507117", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507116", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657735 (avse-group-sums.rules:44)
+    {"6507121", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507120", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657736 (avse-group-sums.rules:45)
+    {"6507123", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507122", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657737 (avse-group-sums.rules:46)
+    {"6507113", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507112", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657742 (avse-group-sums.rules:50)
+    {"6507135", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507134", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657743 (avse-group-sums.rules:51)
+    {"6507137", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507136", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657745 (avse-group-sums.rules:52)
+    {"6507141", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507140", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657746 (avse-group-sums.rules:53)
+    {"6507143", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507142", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657747 (avse-group-sums.rules:54)
+    {"6507133", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507132", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657748 (avse-group-sums.rules:55)
+    {"6507139", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507138", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657772 (avse-group-sums.rules:59)
+    {"6507315", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507314", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657773 (avse-group-sums.rules:60)
+    {"6507317", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507316", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657774 (avse-group-sums.rules:61)
+    {"6507319", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507318", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657776 (avse-group-sums.rules:62)
+    {"6507323", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507322", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657777 (avse-group-sums.rules:63)
+    {"6507325", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507324", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657778 (avse-group-sums.rules:64)
+    {"6507313", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507312", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657779 (avse-group-sums.rules:65)
+    {"6507321", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507320", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657782 (avse-group-sums.rules:69)
+    {"6507335", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507334", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657783 (avse-group-sums.rules:70)
+    {"6507337", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507336", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657784 (avse-group-sums.rules:71)
+    {"6507339", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507338", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657786 (avse-group-sums.rules:72)
+    {"6507343", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507342", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657787 (avse-group-sums.rules:73)
+    {"6507345", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507344", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657788 (avse-group-sums.rules:74)
+    {"6507333", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507332", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657789 (avse-group-sums.rules:75)
+    {"6507341", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507340", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657792 (avse-group-sums.rules:79)
+    {"6507355", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507354", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657793 (avse-group-sums.rules:80)
+    {"6507357", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507356", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657794 (avse-group-sums.rules:81)
+    {"6507359", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507358", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657796 (avse-group-sums.rules:82)
+    {"6507363", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507362", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657797 (avse-group-sums.rules:83)
+    {"6507365", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507364", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657798 (avse-group-sums.rules:84)
+    {"6507353", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507352", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657799 (avse-group-sums.rules:85)
+    {"6507361", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507360", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657802 (avse-group-sums.rules:89)
+    {"6507415", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507414", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657803 (avse-group-sums.rules:90)
+    {"6507417", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507416", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657804 (avse-group-sums.rules:91)
+    {"6507421", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507420", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657805 (avse-group-sums.rules:92)
+    {"6507423", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507422", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657807 (avse-group-sums.rules:93)
+    {"6507413", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507412", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657808 (avse-group-sums.rules:97)
+    {"6507393", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507384", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657809 (avse-group-sums.rules:98)
+    {"6507394", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507385", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657810 (avse-group-sums.rules:99)
+    {"6507395", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507386", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657812 (avse-group-sums.rules:103)
+    {"6507435", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507434", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657813 (avse-group-sums.rules:104)
+    {"6507437", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507436", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657814 (avse-group-sums.rules:105)
+    {"6507441", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507440", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657815 (avse-group-sums.rules:106)
+    {"6507443", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507442", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657816 (avse-group-sums.rules:107)
+    {"6507433", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507432", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657822 (avse-group-sums.rules:111)
+    {"6507515", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507514", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657823 (avse-group-sums.rules:112)
+    {"6507517", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507516", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657824 (avse-group-sums.rules:113)
+    {"6507519", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507518", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657825 (avse-group-sums.rules:114)
+    {"6507513", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507512", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657834 (avse-totals.rules:14)
+    {"6507371", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507319", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507339", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507359", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657837 (avse-totals.rules:15)
+    {"6507372", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507321", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507341", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507361", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657840 (avse-totals.rules:16)
+    {"6507071", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507039", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507059", -1, 2, {{1, 1}, {1, 1}}, true},
+    // AVSE_657862 (avse-intangible-assets.rules:26)
+    {"6507224", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507245", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657864 (avse-intangible-assets.rules:27)
+    {"6507225", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507246", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657866 (avse-intangible-assets.rules:28)
+    {"6507226", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507247", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657868 (avse-intangible-assets.rules:29)
+    {"6507227", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507248", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657870 (avse-intangible-assets.rules:30)
+    {"6507228", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507249", -1, 2, {{1, 1}, {1, 99}}, true},
+    // AVSE_657872 (avse-intangible-assets.rules:31)
+    {"6507229", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6507250", -1, 2, {{1, 1}, {1, 99}}, true},
 };
 
 constexpr Span kRefLists[] = {
@@ -3081,23 +3329,260 @@ constexpr Span kRefLists[] = {
     {1699, 1},
     {1700, 1},
     {1701, 1},
-    {1702, 2},
+    {1702, 1},
+    {1703, 1},
     {1704, 1},
     {1705, 1},
-    {1706, 2},
-    {1708, 3},
+    {1706, 1},
+    {1707, 1},
+    {1708, 1},
+    {1709, 1},
+    {1710, 1},
     {1711, 1},
     {1712, 1},
-    {1713, 3},
-    {1716, 3},
-    {1719, 1},
-    {1720, 1},
-    {1721, 3},
+    {1713, 1},
+    {1714, 2},
+    {1716, 1},
+    {1717, 1},
+    {1718, 2},
+    {1720, 3},
+    {1723, 1},
     {1724, 1},
-    {1725, 1},
-    {1726, 1},
-    {1727, 5},
-    {1732, 5},
+    {1725, 3},
+    {1728, 3},
+    {1731, 1},
+    {1732, 1},
+    {1733, 3},
+    {1736, 1},
+    {1737, 1},
+    {1738, 1},
+    {1739, 5},
+    {1744, 5},
+    {1749, 1},
+    {1750, 1},
+    {1751, 1},
+    {1752, 1},
+    {1753, 1},
+    {1754, 1},
+    {1755, 1},
+    {1756, 1},
+    {1757, 1},
+    {1758, 1},
+    {1759, 1},
+    {1760, 1},
+    {1761, 1},
+    {1762, 1},
+    {1763, 1},
+    {1764, 1},
+    {1765, 1},
+    {1766, 1},
+    {1767, 1},
+    {1768, 1},
+    {1769, 1},
+    {1770, 1},
+    {1771, 1},
+    {1772, 1},
+    {1773, 1},
+    {1774, 1},
+    {1775, 1},
+    {1776, 1},
+    {1777, 1},
+    {1778, 1},
+    {1779, 1},
+    {1780, 1},
+    {1781, 1},
+    {1782, 1},
+    {1783, 1},
+    {1784, 1},
+    {1785, 1},
+    {1786, 1},
+    {1787, 1},
+    {1788, 1},
+    {1789, 1},
+    {1790, 1},
+    {1791, 1},
+    {1792, 1},
+    {1793, 1},
+    {1794, 1},
+    {1795, 1},
+    {1796, 1},
+    {1797, 1},
+    {1798, 1},
+    {1799, 1},
+    {1800, 1},
+    {1801, 1},
+    {1802, 1},
+    {1803, 1},
+    {1804, 1},
+    {1805, 1},
+    {1806, 1},
+    {1807, 1},
+    {1808, 1},
+    {1809, 1},
+    {1810, 1},
+    {1811, 1},
+    {1812, 1},
+    {1813, 1},
+    {1814, 1},
+    {1815, 1},
+    {1816, 1},
+    {1817, 1},
+    {1818, 1},
+    {1819, 1},
+    {1820, 1},
+    {1821, 1},
+    {1822, 1},
+    {1823, 1},
+    {1824, 1},
+    {1825, 1},
+    {1826, 1},
+    {1827, 1},
+    {1828, 1},
+    {1829, 1},
+    {1830, 1},
+    {1831, 1},
+    {1832, 1},
+    {1833, 1},
+    {1834, 1},
+    {1835, 1},
+    {1836, 1},
+    {1837, 1},
+    {1838, 1},
+    {1839, 1},
+    {1840, 1},
+    {1841, 1},
+    {1842, 1},
+    {1843, 1},
+    {1844, 1},
+    {1845, 1},
+    {1846, 1},
+    {1847, 1},
+    {1848, 1},
+    {1849, 1},
+    {1850, 1},
+    {1851, 1},
+    {1852, 1},
+    {1853, 1},
+    {1854, 1},
+    {1855, 1},
+    {1856, 1},
+    {1857, 1},
+    {1858, 1},
+    {1859, 1},
+    {1860, 1},
+    {1861, 1},
+    {1862, 1},
+    {1863, 1},
+    {1864, 1},
+    {1865, 1},
+    {1866, 1},
+    {1867, 1},
+    {1868, 1},
+    {1869, 1},
+    {1870, 1},
+    {1871, 1},
+    {1872, 1},
+    {1873, 1},
+    {1874, 1},
+    {1875, 1},
+    {1876, 1},
+    {1877, 1},
+    {1878, 1},
+    {1879, 1},
+    {1880, 1},
+    {1881, 1},
+    {1882, 1},
+    {1883, 1},
+    {1884, 1},
+    {1885, 1},
+    {1886, 1},
+    {1887, 1},
+    {1888, 1},
+    {1889, 1},
+    {1890, 1},
+    {1891, 1},
+    {1892, 1},
+    {1893, 1},
+    {1894, 1},
+    {1895, 1},
+    {1896, 1},
+    {1897, 1},
+    {1898, 1},
+    {1899, 1},
+    {1900, 1},
+    {1901, 1},
+    {1902, 1},
+    {1903, 1},
+    {1904, 1},
+    {1905, 1},
+    {1906, 1},
+    {1907, 1},
+    {1908, 1},
+    {1909, 1},
+    {1910, 1},
+    {1911, 1},
+    {1912, 1},
+    {1913, 1},
+    {1914, 1},
+    {1915, 1},
+    {1916, 1},
+    {1917, 1},
+    {1918, 1},
+    {1919, 1},
+    {1920, 1},
+    {1921, 1},
+    {1922, 1},
+    {1923, 1},
+    {1924, 1},
+    {1925, 1},
+    {1926, 1},
+    {1927, 1},
+    {1928, 1},
+    {1929, 1},
+    {1930, 1},
+    {1931, 1},
+    {1932, 1},
+    {1933, 1},
+    {1934, 1},
+    {1935, 1},
+    {1936, 1},
+    {1937, 1},
+    {1938, 1},
+    {1939, 1},
+    {1940, 1},
+    {1941, 1},
+    {1942, 1},
+    {1943, 1},
+    {1944, 1},
+    {1945, 1},
+    {1946, 1},
+    {1947, 1},
+    {1948, 3},
+    {1951, 3},
+    {1954, 1},
+    {1955, 3},
+    {1958, 3},
+    {1961, 1},
+    {1962, 2},
+    {1964, 2},
+    {1966, 1},
+    {1967, 1},
+    {1968, 1},
+    {1969, 1},
+    {1970, 1},
+    {1971, 1},
+    {1972, 1},
+    {1973, 1},
+    {1974, 1},
+    {1975, 1},
+    {1976, 1},
+    {1977, 1},
+    {1978, 1},
+    {1979, 1},
+    {1980, 1},
+    {1981, 1},
+    {1982, 1},
+    {1983, 1},
 };
 
 constexpr uint32_t kRefListItems[] = {
@@ -3209,7 +3694,22 @@ constexpr uint32_t kRefListItems[] = {
     1512, 1513, 1514, 1515, 1516, 1517, 1518, 1519, 1520, 1521, 1522, 1523, 1524, 1525, 1526, 1527,
     1528, 1529, 1530, 1531, 1532, 1533, 1534, 1535, 1536, 1537, 1538, 1539, 1540, 1541, 1542, 1543,
     1544, 1545, 1546, 1547, 1548, 1549, 1550, 1551, 1552, 1553, 1554, 1555, 1556, 1557, 1558, 1559,
-    1560, 1561, 1562, 1563, 1559, 1560, 1561, 1562, 1563,
+    1560, 1561, 1562, 1563, 1564, 1565, 1566, 1567, 1568, 1569, 1570, 1571, 1572, 1573, 1574, 1575,
+    1571, 1572, 1573, 1574, 1575, 1576, 1577, 1577, 1578, 1579, 1579, 1580, 1581, 1581, 1582, 1583,
+    1583, 1584, 1585, 1585, 1586, 1587, 1587, 1588, 1589, 1589, 1590, 1591, 1591, 1592, 1593, 1593,
+    1594, 1595, 1595, 1596, 1597, 1597, 1598, 1599, 1599, 1600, 1601, 1601, 1602, 1603, 1603, 1604,
+    1605, 1605, 1606, 1607, 1607, 1608, 1609, 1609, 1610, 1611, 1611, 1612, 1613, 1613, 1614, 1615,
+    1615, 1616, 1617, 1617, 1618, 1619, 1619, 1620, 1621, 1621, 1622, 1623, 1623, 1624, 1625, 1625,
+    1626, 1627, 1627, 1628, 1629, 1629, 1630, 1631, 1631, 1632, 1633, 1633, 1634, 1635, 1635, 1636,
+    1637, 1637, 1638, 1639, 1639, 1640, 1641, 1641, 1642, 1643, 1643, 1644, 1645, 1645, 1646, 1647,
+    1647, 1648, 1649, 1649, 1650, 1651, 1651, 1652, 1653, 1653, 1654, 1655, 1655, 1656, 1657, 1657,
+    1658, 1659, 1659, 1660, 1661, 1661, 1662, 1663, 1663, 1664, 1665, 1665, 1666, 1667, 1667, 1668,
+    1669, 1669, 1670, 1671, 1671, 1672, 1673, 1673, 1674, 1675, 1675, 1676, 1677, 1677, 1678, 1679,
+    1679, 1680, 1681, 1681, 1682, 1683, 1683, 1684, 1685, 1685, 1686, 1687, 1687, 1688, 1689, 1689,
+    1690, 1691, 1691, 1692, 1693, 1693, 1694, 1695, 1695, 1696, 1697, 1697, 1698, 1699, 1699, 1700,
+    1701, 1701, 1702, 1703, 1703, 1704, 1705, 1705, 1706, 1707, 1707, 1708, 1709, 1710, 1711, 1709,
+    1710, 1711, 1712, 1713, 1714, 1715, 1713, 1714, 1715, 1716, 1717, 1718, 1717, 1718, 1719, 1720,
+    1720, 1721, 1722, 1722, 1723, 1724, 1724, 1725, 1726, 1726, 1727, 1728, 1728, 1729, 1730, 1730,
 };
 
 constexpr ExprNode kNodes[] = {
@@ -3904,10 +4404,160 @@ constexpr ExprNode kNodes[] = {
     {.op = ExprOp::ReadNumber, .ref = 1452},
     {.op = ExprOp::Literal, .text = "0"},
     {.op = ExprOp::ReadNumber, .ref = 1454},
-    {.op = ExprOp::ReadNumber, .ref = 1557},
-    {.op = ExprOp::ReadNumber, .ref = 1556},
-    {.op = ExprOp::SumOverRepetitions, .list = 1024},
-    {.op = ExprOp::ReadNumber, .ref = 1558},
+    {.op = ExprOp::ReadNumber, .ref = 1569},
+    {.op = ExprOp::ReadNumber, .ref = 1568},
+    {.op = ExprOp::SumOverRepetitions, .list = 1036},
+    {.op = ExprOp::ReadNumber, .ref = 1570},
+    {.op = ExprOp::SumOverRepetitions, .list = 1039},
+    {.op = ExprOp::ReadNumber, .ref = 1576},
+    {.op = ExprOp::SumOverRepetitions, .list = 1042},
+    {.op = ExprOp::ReadNumber, .ref = 1578},
+    {.op = ExprOp::SumOverRepetitions, .list = 1045},
+    {.op = ExprOp::ReadNumber, .ref = 1580},
+    {.op = ExprOp::SumOverRepetitions, .list = 1048},
+    {.op = ExprOp::ReadNumber, .ref = 1582},
+    {.op = ExprOp::SumOverRepetitions, .list = 1051},
+    {.op = ExprOp::ReadNumber, .ref = 1584},
+    {.op = ExprOp::SumOverRepetitions, .list = 1054},
+    {.op = ExprOp::ReadNumber, .ref = 1586},
+    {.op = ExprOp::SumOverRepetitions, .list = 1057},
+    {.op = ExprOp::ReadNumber, .ref = 1588},
+    {.op = ExprOp::SumOverRepetitions, .list = 1060},
+    {.op = ExprOp::ReadNumber, .ref = 1590},
+    {.op = ExprOp::SumOverRepetitions, .list = 1063},
+    {.op = ExprOp::ReadNumber, .ref = 1592},
+    {.op = ExprOp::SumOverRepetitions, .list = 1066},
+    {.op = ExprOp::ReadNumber, .ref = 1594},
+    {.op = ExprOp::SumOverRepetitions, .list = 1069},
+    {.op = ExprOp::ReadNumber, .ref = 1596},
+    {.op = ExprOp::SumOverRepetitions, .list = 1072},
+    {.op = ExprOp::ReadNumber, .ref = 1598},
+    {.op = ExprOp::SumOverRepetitions, .list = 1075},
+    {.op = ExprOp::ReadNumber, .ref = 1600},
+    {.op = ExprOp::SumOverRepetitions, .list = 1078},
+    {.op = ExprOp::ReadNumber, .ref = 1602},
+    {.op = ExprOp::SumOverRepetitions, .list = 1081},
+    {.op = ExprOp::ReadNumber, .ref = 1604},
+    {.op = ExprOp::SumOverRepetitions, .list = 1084},
+    {.op = ExprOp::ReadNumber, .ref = 1606},
+    {.op = ExprOp::SumOverRepetitions, .list = 1087},
+    {.op = ExprOp::ReadNumber, .ref = 1608},
+    {.op = ExprOp::SumOverRepetitions, .list = 1090},
+    {.op = ExprOp::ReadNumber, .ref = 1610},
+    {.op = ExprOp::SumOverRepetitions, .list = 1093},
+    {.op = ExprOp::ReadNumber, .ref = 1612},
+    {.op = ExprOp::SumOverRepetitions, .list = 1096},
+    {.op = ExprOp::ReadNumber, .ref = 1614},
+    {.op = ExprOp::SumOverRepetitions, .list = 1099},
+    {.op = ExprOp::ReadNumber, .ref = 1616},
+    {.op = ExprOp::SumOverRepetitions, .list = 1102},
+    {.op = ExprOp::ReadNumber, .ref = 1618},
+    {.op = ExprOp::SumOverRepetitions, .list = 1105},
+    {.op = ExprOp::ReadNumber, .ref = 1620},
+    {.op = ExprOp::SumOverRepetitions, .list = 1108},
+    {.op = ExprOp::ReadNumber, .ref = 1622},
+    {.op = ExprOp::SumOverRepetitions, .list = 1111},
+    {.op = ExprOp::ReadNumber, .ref = 1624},
+    {.op = ExprOp::SumOverRepetitions, .list = 1114},
+    {.op = ExprOp::ReadNumber, .ref = 1626},
+    {.op = ExprOp::SumOverRepetitions, .list = 1117},
+    {.op = ExprOp::ReadNumber, .ref = 1628},
+    {.op = ExprOp::SumOverRepetitions, .list = 1120},
+    {.op = ExprOp::ReadNumber, .ref = 1630},
+    {.op = ExprOp::SumOverRepetitions, .list = 1123},
+    {.op = ExprOp::ReadNumber, .ref = 1632},
+    {.op = ExprOp::SumOverRepetitions, .list = 1126},
+    {.op = ExprOp::ReadNumber, .ref = 1634},
+    {.op = ExprOp::SumOverRepetitions, .list = 1129},
+    {.op = ExprOp::ReadNumber, .ref = 1636},
+    {.op = ExprOp::SumOverRepetitions, .list = 1132},
+    {.op = ExprOp::ReadNumber, .ref = 1638},
+    {.op = ExprOp::SumOverRepetitions, .list = 1135},
+    {.op = ExprOp::ReadNumber, .ref = 1640},
+    {.op = ExprOp::SumOverRepetitions, .list = 1138},
+    {.op = ExprOp::ReadNumber, .ref = 1642},
+    {.op = ExprOp::SumOverRepetitions, .list = 1141},
+    {.op = ExprOp::ReadNumber, .ref = 1644},
+    {.op = ExprOp::SumOverRepetitions, .list = 1144},
+    {.op = ExprOp::ReadNumber, .ref = 1646},
+    {.op = ExprOp::SumOverRepetitions, .list = 1147},
+    {.op = ExprOp::ReadNumber, .ref = 1648},
+    {.op = ExprOp::SumOverRepetitions, .list = 1150},
+    {.op = ExprOp::ReadNumber, .ref = 1650},
+    {.op = ExprOp::SumOverRepetitions, .list = 1153},
+    {.op = ExprOp::ReadNumber, .ref = 1652},
+    {.op = ExprOp::SumOverRepetitions, .list = 1156},
+    {.op = ExprOp::ReadNumber, .ref = 1654},
+    {.op = ExprOp::SumOverRepetitions, .list = 1159},
+    {.op = ExprOp::ReadNumber, .ref = 1656},
+    {.op = ExprOp::SumOverRepetitions, .list = 1162},
+    {.op = ExprOp::ReadNumber, .ref = 1658},
+    {.op = ExprOp::SumOverRepetitions, .list = 1165},
+    {.op = ExprOp::ReadNumber, .ref = 1660},
+    {.op = ExprOp::SumOverRepetitions, .list = 1168},
+    {.op = ExprOp::ReadNumber, .ref = 1662},
+    {.op = ExprOp::SumOverRepetitions, .list = 1171},
+    {.op = ExprOp::ReadNumber, .ref = 1664},
+    {.op = ExprOp::SumOverRepetitions, .list = 1174},
+    {.op = ExprOp::ReadNumber, .ref = 1666},
+    {.op = ExprOp::SumOverRepetitions, .list = 1177},
+    {.op = ExprOp::ReadNumber, .ref = 1668},
+    {.op = ExprOp::SumOverRepetitions, .list = 1180},
+    {.op = ExprOp::ReadNumber, .ref = 1670},
+    {.op = ExprOp::SumOverRepetitions, .list = 1183},
+    {.op = ExprOp::ReadNumber, .ref = 1672},
+    {.op = ExprOp::SumOverRepetitions, .list = 1186},
+    {.op = ExprOp::ReadNumber, .ref = 1674},
+    {.op = ExprOp::SumOverRepetitions, .list = 1189},
+    {.op = ExprOp::ReadNumber, .ref = 1676},
+    {.op = ExprOp::SumOverRepetitions, .list = 1192},
+    {.op = ExprOp::ReadNumber, .ref = 1678},
+    {.op = ExprOp::SumOverRepetitions, .list = 1195},
+    {.op = ExprOp::ReadNumber, .ref = 1680},
+    {.op = ExprOp::SumOverRepetitions, .list = 1198},
+    {.op = ExprOp::ReadNumber, .ref = 1682},
+    {.op = ExprOp::SumOverRepetitions, .list = 1201},
+    {.op = ExprOp::ReadNumber, .ref = 1684},
+    {.op = ExprOp::SumOverRepetitions, .list = 1204},
+    {.op = ExprOp::ReadNumber, .ref = 1686},
+    {.op = ExprOp::SumOverRepetitions, .list = 1207},
+    {.op = ExprOp::ReadNumber, .ref = 1688},
+    {.op = ExprOp::SumOverRepetitions, .list = 1210},
+    {.op = ExprOp::ReadNumber, .ref = 1690},
+    {.op = ExprOp::SumOverRepetitions, .list = 1213},
+    {.op = ExprOp::ReadNumber, .ref = 1692},
+    {.op = ExprOp::SumOverRepetitions, .list = 1216},
+    {.op = ExprOp::ReadNumber, .ref = 1694},
+    {.op = ExprOp::SumOverRepetitions, .list = 1219},
+    {.op = ExprOp::ReadNumber, .ref = 1696},
+    {.op = ExprOp::SumOverRepetitions, .list = 1222},
+    {.op = ExprOp::ReadNumber, .ref = 1698},
+    {.op = ExprOp::SumOverRepetitions, .list = 1225},
+    {.op = ExprOp::ReadNumber, .ref = 1700},
+    {.op = ExprOp::SumOverRepetitions, .list = 1228},
+    {.op = ExprOp::ReadNumber, .ref = 1702},
+    {.op = ExprOp::SumOverRepetitions, .list = 1231},
+    {.op = ExprOp::ReadNumber, .ref = 1704},
+    {.op = ExprOp::SumOverRepetitions, .list = 1234},
+    {.op = ExprOp::ReadNumber, .ref = 1706},
+    {.op = ExprOp::SumOverRepetitions, .list = 1237},
+    {.op = ExprOp::ReadNumber, .ref = 1708},
+    {.op = ExprOp::SumOverRepetitions, .list = 1240},
+    {.op = ExprOp::ReadNumber, .ref = 1712},
+    {.op = ExprOp::SumOverRepetitions, .list = 1243},
+    {.op = ExprOp::ReadNumber, .ref = 1716},
+    {.op = ExprOp::SumOverRepetitions, .list = 1246},
+    {.op = ExprOp::ReadNumber, .ref = 1719},
+    {.op = ExprOp::SumOverRepetitions, .list = 1249},
+    {.op = ExprOp::ReadNumber, .ref = 1721},
+    {.op = ExprOp::SumOverRepetitions, .list = 1252},
+    {.op = ExprOp::ReadNumber, .ref = 1723},
+    {.op = ExprOp::SumOverRepetitions, .list = 1255},
+    {.op = ExprOp::ReadNumber, .ref = 1725},
+    {.op = ExprOp::SumOverRepetitions, .list = 1258},
+    {.op = ExprOp::ReadNumber, .ref = 1727},
+    {.op = ExprOp::SumOverRepetitions, .list = 1261},
+    {.op = ExprOp::ReadNumber, .ref = 1729},
 };
 
 constexpr Span kExprLists[] = {
@@ -5014,100 +5664,337 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::NonePresent, .list = 929},  // sze-add-back-scheme.rules:33
     {.kind = TestKind::AnyPresent, .list = 930},  // avse-column-sums-required.rules:13
     {.kind = TestKind::NonePresent, .list = 931},  // avse-column-sums-required.rules:13
-    {.kind = TestKind::AnyPresent, .list = 932},  // avse-column-sums-required.rules:24
-    {.kind = TestKind::NonePresent, .list = 933},  // avse-column-sums-required.rules:24
-    {.kind = TestKind::AnyPresent, .list = 934},  // avse-column-sums-required.rules:25
-    {.kind = TestKind::NonePresent, .list = 935},  // avse-column-sums-required.rules:25
-    {.kind = TestKind::AnyPresent, .list = 936},  // avse-column-sums-required.rules:26
-    {.kind = TestKind::NonePresent, .list = 937},  // avse-column-sums-required.rules:26
-    {.kind = TestKind::AnyPresent, .list = 938},  // avse-column-sums-required.rules:27
-    {.kind = TestKind::NonePresent, .list = 939},  // avse-column-sums-required.rules:27
-    {.kind = TestKind::AnyPresent, .list = 940},  // avse-column-sums-required.rules:28
-    {.kind = TestKind::NonePresent, .list = 941},  // avse-column-sums-required.rules:28
-    {.kind = TestKind::AnyPresent, .list = 942},  // avse-column-sums-required.rules:29
-    {.kind = TestKind::NonePresent, .list = 943},  // avse-column-sums-required.rules:29
-    {.kind = TestKind::AnyPresent, .list = 944},  // avse-column-sums-required.rules:30
-    {.kind = TestKind::NonePresent, .list = 945},  // avse-column-sums-required.rules:30
-    {.kind = TestKind::AnyPresent, .list = 946},  // avse-column-sums-required.rules:31
-    {.kind = TestKind::NonePresent, .list = 947},  // avse-column-sums-required.rules:31
-    {.kind = TestKind::AnyPresent, .list = 948},  // avse-column-sums-required.rules:32
-    {.kind = TestKind::NonePresent, .list = 949},  // avse-column-sums-required.rules:32
-    {.kind = TestKind::AnyPresent, .list = 950},  // avse-column-sums-required.rules:33
-    {.kind = TestKind::NonePresent, .list = 951},  // avse-column-sums-required.rules:33
-    {.kind = TestKind::AnyPresent, .list = 952},  // avse-column-sums-required.rules:34
-    {.kind = TestKind::NonePresent, .list = 953},  // avse-column-sums-required.rules:34
-    {.kind = TestKind::AnyPresent, .list = 954},  // avse-column-sums-required.rules:35
-    {.kind = TestKind::NonePresent, .list = 955},  // avse-column-sums-required.rules:35
-    {.kind = TestKind::AnyPresent, .list = 956},  // avse-column-sums-required.rules:36
-    {.kind = TestKind::NonePresent, .list = 957},  // avse-column-sums-required.rules:36
-    {.kind = TestKind::AnyPresent, .list = 958},  // avse-column-sums-required.rules:37
-    {.kind = TestKind::NonePresent, .list = 959},  // avse-column-sums-required.rules:37
-    {.kind = TestKind::AnyPresent, .list = 960},  // avse-column-sums-required.rules:38
-    {.kind = TestKind::NonePresent, .list = 961},  // avse-column-sums-required.rules:38
-    {.kind = TestKind::AnyPresent, .list = 962},  // avse-column-sums-required.rules:39
-    {.kind = TestKind::NonePresent, .list = 963},  // avse-column-sums-required.rules:39
-    {.kind = TestKind::AnyPresent, .list = 964},  // avse-column-sums-required.rules:40
-    {.kind = TestKind::NonePresent, .list = 965},  // avse-column-sums-required.rules:40
-    {.kind = TestKind::AnyPresent, .list = 966},  // avse-column-sums-required.rules:41
-    {.kind = TestKind::NonePresent, .list = 967},  // avse-column-sums-required.rules:41
-    {.kind = TestKind::AnyPresent, .list = 968},  // avse-column-sums-required.rules:42
-    {.kind = TestKind::NonePresent, .list = 969},  // avse-column-sums-required.rules:42
-    {.kind = TestKind::AnyPresent, .list = 970},  // avse-column-sums-required.rules:43
-    {.kind = TestKind::NonePresent, .list = 971},  // avse-column-sums-required.rules:43
-    {.kind = TestKind::AnyPresent, .list = 972},  // avse-column-sums-required.rules:44
-    {.kind = TestKind::NonePresent, .list = 973},  // avse-column-sums-required.rules:44
-    {.kind = TestKind::AnyPresent, .list = 974},  // avse-column-sums-required.rules:49
-    {.kind = TestKind::NonePresent, .list = 975},  // avse-column-sums-required.rules:49
-    {.kind = TestKind::AnyPresent, .list = 976},  // avse-column-sums-required.rules:50
-    {.kind = TestKind::NonePresent, .list = 977},  // avse-column-sums-required.rules:50
-    {.kind = TestKind::AnyPresent, .list = 978},  // avse-column-sums-required.rules:51
-    {.kind = TestKind::NonePresent, .list = 979},  // avse-column-sums-required.rules:51
-    {.kind = TestKind::AnyPresent, .list = 980},  // avse-column-sums-required.rules:52
-    {.kind = TestKind::NonePresent, .list = 981},  // avse-column-sums-required.rules:52
-    {.kind = TestKind::AnyPresent, .list = 982},  // avse-column-sums-required.rules:53
-    {.kind = TestKind::NonePresent, .list = 983},  // avse-column-sums-required.rules:53
-    {.kind = TestKind::AnyPresent, .list = 984},  // avse-column-sums-required.rules:54
-    {.kind = TestKind::NonePresent, .list = 985},  // avse-column-sums-required.rules:54
-    {.kind = TestKind::AnyPresent, .list = 986},  // avse-column-sums-required.rules:55
-    {.kind = TestKind::NonePresent, .list = 987},  // avse-column-sums-required.rules:55
-    {.kind = TestKind::AnyPresent, .list = 988},  // avse-column-sums-required.rules:56
-    {.kind = TestKind::NonePresent, .list = 989},  // avse-column-sums-required.rules:56
-    {.kind = TestKind::AnyPresent, .list = 990},  // avse-column-sums-required.rules:57
-    {.kind = TestKind::NonePresent, .list = 991},  // avse-column-sums-required.rules:57
-    {.kind = TestKind::AnyPresent, .list = 992},  // avse-column-sums-required.rules:58
-    {.kind = TestKind::NonePresent, .list = 993},  // avse-column-sums-required.rules:58
-    {.kind = TestKind::AnyPresent, .list = 994},  // avse-column-sums-required.rules:59
-    {.kind = TestKind::NonePresent, .list = 995},  // avse-column-sums-required.rules:59
-    {.kind = TestKind::AnyPresent, .list = 996},  // avse-column-sums-required.rules:60
-    {.kind = TestKind::NonePresent, .list = 997},  // avse-column-sums-required.rules:60
-    {.kind = TestKind::AnyPresent, .list = 998},  // avse-column-sums-required.rules:61
-    {.kind = TestKind::NonePresent, .list = 999},  // avse-column-sums-required.rules:61
-    {.kind = TestKind::AnyPresent, .list = 1000},  // avse-column-sums-required.rules:62
-    {.kind = TestKind::NonePresent, .list = 1001},  // avse-column-sums-required.rules:62
-    {.kind = TestKind::AnyPresent, .list = 1002},  // avse-column-sums-required.rules:63
-    {.kind = TestKind::NonePresent, .list = 1003},  // avse-column-sums-required.rules:63
-    {.kind = TestKind::AnyPresent, .list = 1004},  // avse-column-sums-required.rules:64
-    {.kind = TestKind::NonePresent, .list = 1005},  // avse-column-sums-required.rules:64
-    {.kind = TestKind::AnyPresent, .list = 1006},  // avse-column-sums-required.rules:65
-    {.kind = TestKind::NonePresent, .list = 1007},  // avse-column-sums-required.rules:65
-    {.kind = TestKind::AnyPresent, .list = 1008},  // avse-group-totals.rules:11
-    {.kind = TestKind::NonePresent, .list = 1009},  // avse-group-totals.rules:11
-    {.kind = TestKind::AllPresent, .list = 1010},  // avse-group-totals.rules:17
-    {.kind = TestKind::NonePresent, .list = 1011},  // avse-group-totals.rules:17
-    {.kind = TestKind::AnyPresent, .list = 1012},  // avse-group-totals.rules:12
-    {.kind = TestKind::NonePresent, .list = 1013},  // avse-group-totals.rules:12
-    {.kind = TestKind::AllPresent, .list = 1014},  // avse-group-totals.rules:18
-    {.kind = TestKind::NonePresent, .list = 1015},  // avse-group-totals.rules:18
-    {.kind = TestKind::AnyPresent, .list = 1016},  // avse-group-totals.rules:13
-    {.kind = TestKind::NonePresent, .list = 1017},  // avse-group-totals.rules:13
-    {.kind = TestKind::AllPresent, .list = 1018},  // avse-group-totals.rules:19
-    {.kind = TestKind::NonePresent, .list = 1019},  // avse-group-totals.rules:19
-    {.kind = TestKind::AllPresent, .list = 1020},  // avse-collective-items.rules:14
-    {.kind = TestKind::AllPresent, .list = 1021},  // avse-collective-items.rules:14
+    {.kind = TestKind::AnyPresent, .list = 932},  // avse-intangible-assets.rules:13
+    {.kind = TestKind::NonePresent, .list = 933},  // avse-intangible-assets.rules:13
+    {.kind = TestKind::AnyPresent, .list = 934},  // avse-intangible-assets.rules:14
+    {.kind = TestKind::NonePresent, .list = 935},  // avse-intangible-assets.rules:14
+    {.kind = TestKind::AnyPresent, .list = 936},  // avse-intangible-assets.rules:15
+    {.kind = TestKind::NonePresent, .list = 937},  // avse-intangible-assets.rules:15
+    {.kind = TestKind::AnyPresent, .list = 938},  // avse-intangible-assets.rules:16
+    {.kind = TestKind::NonePresent, .list = 939},  // avse-intangible-assets.rules:16
+    {.kind = TestKind::AnyPresent, .list = 940},  // avse-intangible-assets.rules:17
+    {.kind = TestKind::NonePresent, .list = 941},  // avse-intangible-assets.rules:17
+    {.kind = TestKind::AnyPresent, .list = 942},  // avse-intangible-assets.rules:18
+    {.kind = TestKind::NonePresent, .list = 943},  // avse-intangible-assets.rules:18
+    {.kind = TestKind::AnyPresent, .list = 944},  // avse-column-sums-required.rules:24
+    {.kind = TestKind::NonePresent, .list = 945},  // avse-column-sums-required.rules:24
+    {.kind = TestKind::AnyPresent, .list = 946},  // avse-column-sums-required.rules:25
+    {.kind = TestKind::NonePresent, .list = 947},  // avse-column-sums-required.rules:25
+    {.kind = TestKind::AnyPresent, .list = 948},  // avse-column-sums-required.rules:26
+    {.kind = TestKind::NonePresent, .list = 949},  // avse-column-sums-required.rules:26
+    {.kind = TestKind::AnyPresent, .list = 950},  // avse-column-sums-required.rules:27
+    {.kind = TestKind::NonePresent, .list = 951},  // avse-column-sums-required.rules:27
+    {.kind = TestKind::AnyPresent, .list = 952},  // avse-column-sums-required.rules:28
+    {.kind = TestKind::NonePresent, .list = 953},  // avse-column-sums-required.rules:28
+    {.kind = TestKind::AnyPresent, .list = 954},  // avse-column-sums-required.rules:29
+    {.kind = TestKind::NonePresent, .list = 955},  // avse-column-sums-required.rules:29
+    {.kind = TestKind::AnyPresent, .list = 956},  // avse-column-sums-required.rules:30
+    {.kind = TestKind::NonePresent, .list = 957},  // avse-column-sums-required.rules:30
+    {.kind = TestKind::AnyPresent, .list = 958},  // avse-column-sums-required.rules:31
+    {.kind = TestKind::NonePresent, .list = 959},  // avse-column-sums-required.rules:31
+    {.kind = TestKind::AnyPresent, .list = 960},  // avse-column-sums-required.rules:32
+    {.kind = TestKind::NonePresent, .list = 961},  // avse-column-sums-required.rules:32
+    {.kind = TestKind::AnyPresent, .list = 962},  // avse-column-sums-required.rules:33
+    {.kind = TestKind::NonePresent, .list = 963},  // avse-column-sums-required.rules:33
+    {.kind = TestKind::AnyPresent, .list = 964},  // avse-column-sums-required.rules:34
+    {.kind = TestKind::NonePresent, .list = 965},  // avse-column-sums-required.rules:34
+    {.kind = TestKind::AnyPresent, .list = 966},  // avse-column-sums-required.rules:35
+    {.kind = TestKind::NonePresent, .list = 967},  // avse-column-sums-required.rules:35
+    {.kind = TestKind::AnyPresent, .list = 968},  // avse-column-sums-required.rules:36
+    {.kind = TestKind::NonePresent, .list = 969},  // avse-column-sums-required.rules:36
+    {.kind = TestKind::AnyPresent, .list = 970},  // avse-column-sums-required.rules:37
+    {.kind = TestKind::NonePresent, .list = 971},  // avse-column-sums-required.rules:37
+    {.kind = TestKind::AnyPresent, .list = 972},  // avse-column-sums-required.rules:38
+    {.kind = TestKind::NonePresent, .list = 973},  // avse-column-sums-required.rules:38
+    {.kind = TestKind::AnyPresent, .list = 974},  // avse-column-sums-required.rules:39
+    {.kind = TestKind::NonePresent, .list = 975},  // avse-column-sums-required.rules:39
+    {.kind = TestKind::AnyPresent, .list = 976},  // avse-column-sums-required.rules:40
+    {.kind = TestKind::NonePresent, .list = 977},  // avse-column-sums-required.rules:40
+    {.kind = TestKind::AnyPresent, .list = 978},  // avse-column-sums-required.rules:41
+    {.kind = TestKind::NonePresent, .list = 979},  // avse-column-sums-required.rules:41
+    {.kind = TestKind::AnyPresent, .list = 980},  // avse-column-sums-required.rules:42
+    {.kind = TestKind::NonePresent, .list = 981},  // avse-column-sums-required.rules:42
+    {.kind = TestKind::AnyPresent, .list = 982},  // avse-column-sums-required.rules:43
+    {.kind = TestKind::NonePresent, .list = 983},  // avse-column-sums-required.rules:43
+    {.kind = TestKind::AnyPresent, .list = 984},  // avse-column-sums-required.rules:44
+    {.kind = TestKind::NonePresent, .list = 985},  // avse-column-sums-required.rules:44
+    {.kind = TestKind::AnyPresent, .list = 986},  // avse-column-sums-required.rules:49
+    {.kind = TestKind::NonePresent, .list = 987},  // avse-column-sums-required.rules:49
+    {.kind = TestKind::AnyPresent, .list = 988},  // avse-column-sums-required.rules:50
+    {.kind = TestKind::NonePresent, .list = 989},  // avse-column-sums-required.rules:50
+    {.kind = TestKind::AnyPresent, .list = 990},  // avse-column-sums-required.rules:51
+    {.kind = TestKind::NonePresent, .list = 991},  // avse-column-sums-required.rules:51
+    {.kind = TestKind::AnyPresent, .list = 992},  // avse-column-sums-required.rules:52
+    {.kind = TestKind::NonePresent, .list = 993},  // avse-column-sums-required.rules:52
+    {.kind = TestKind::AnyPresent, .list = 994},  // avse-column-sums-required.rules:53
+    {.kind = TestKind::NonePresent, .list = 995},  // avse-column-sums-required.rules:53
+    {.kind = TestKind::AnyPresent, .list = 996},  // avse-column-sums-required.rules:54
+    {.kind = TestKind::NonePresent, .list = 997},  // avse-column-sums-required.rules:54
+    {.kind = TestKind::AnyPresent, .list = 998},  // avse-column-sums-required.rules:55
+    {.kind = TestKind::NonePresent, .list = 999},  // avse-column-sums-required.rules:55
+    {.kind = TestKind::AnyPresent, .list = 1000},  // avse-column-sums-required.rules:56
+    {.kind = TestKind::NonePresent, .list = 1001},  // avse-column-sums-required.rules:56
+    {.kind = TestKind::AnyPresent, .list = 1002},  // avse-column-sums-required.rules:57
+    {.kind = TestKind::NonePresent, .list = 1003},  // avse-column-sums-required.rules:57
+    {.kind = TestKind::AnyPresent, .list = 1004},  // avse-column-sums-required.rules:58
+    {.kind = TestKind::NonePresent, .list = 1005},  // avse-column-sums-required.rules:58
+    {.kind = TestKind::AnyPresent, .list = 1006},  // avse-column-sums-required.rules:59
+    {.kind = TestKind::NonePresent, .list = 1007},  // avse-column-sums-required.rules:59
+    {.kind = TestKind::AnyPresent, .list = 1008},  // avse-column-sums-required.rules:60
+    {.kind = TestKind::NonePresent, .list = 1009},  // avse-column-sums-required.rules:60
+    {.kind = TestKind::AnyPresent, .list = 1010},  // avse-column-sums-required.rules:61
+    {.kind = TestKind::NonePresent, .list = 1011},  // avse-column-sums-required.rules:61
+    {.kind = TestKind::AnyPresent, .list = 1012},  // avse-column-sums-required.rules:62
+    {.kind = TestKind::NonePresent, .list = 1013},  // avse-column-sums-required.rules:62
+    {.kind = TestKind::AnyPresent, .list = 1014},  // avse-column-sums-required.rules:63
+    {.kind = TestKind::NonePresent, .list = 1015},  // avse-column-sums-required.rules:63
+    {.kind = TestKind::AnyPresent, .list = 1016},  // avse-column-sums-required.rules:64
+    {.kind = TestKind::NonePresent, .list = 1017},  // avse-column-sums-required.rules:64
+    {.kind = TestKind::AnyPresent, .list = 1018},  // avse-column-sums-required.rules:65
+    {.kind = TestKind::NonePresent, .list = 1019},  // avse-column-sums-required.rules:65
+    {.kind = TestKind::AnyPresent, .list = 1020},  // avse-group-totals.rules:11
+    {.kind = TestKind::NonePresent, .list = 1021},  // avse-group-totals.rules:11
+    {.kind = TestKind::AllPresent, .list = 1022},  // avse-group-totals.rules:17
+    {.kind = TestKind::NonePresent, .list = 1023},  // avse-group-totals.rules:17
+    {.kind = TestKind::AnyPresent, .list = 1024},  // avse-group-totals.rules:12
+    {.kind = TestKind::NonePresent, .list = 1025},  // avse-group-totals.rules:12
+    {.kind = TestKind::AllPresent, .list = 1026},  // avse-group-totals.rules:18
+    {.kind = TestKind::NonePresent, .list = 1027},  // avse-group-totals.rules:18
+    {.kind = TestKind::AnyPresent, .list = 1028},  // avse-group-totals.rules:13
+    {.kind = TestKind::NonePresent, .list = 1029},  // avse-group-totals.rules:13
+    {.kind = TestKind::AllPresent, .list = 1030},  // avse-group-totals.rules:19
+    {.kind = TestKind::NonePresent, .list = 1031},  // avse-group-totals.rules:19
+    {.kind = TestKind::AllPresent, .list = 1032},  // avse-collective-items.rules:14
+    {.kind = TestKind::AllPresent, .list = 1033},  // avse-collective-items.rules:14
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {691, 2}, .lhs = 692, .rhs = 691},  // avse-collective-items.rules:14
-    {.kind = TestKind::AllPresent, .list = 1022},  // avse-collective-items.rules:20
-    {.kind = TestKind::AnyPresent, .list = 1023},  // avse-collective-items.rules:20
+    {.kind = TestKind::AllPresent, .list = 1034},  // avse-collective-items.rules:20
+    {.kind = TestKind::AnyPresent, .list = 1035},  // avse-collective-items.rules:20
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {693, 2}, .lhs = 694, .rhs = 693},  // avse-collective-items.rules:20
+    {.kind = TestKind::AllPresent, .list = 1037},  // avse-group-sums.rules:16
+    {.kind = TestKind::AnyPresent, .list = 1038},  // avse-group-sums.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {695, 2}, .lhs = 696, .rhs = 695},  // avse-group-sums.rules:16
+    {.kind = TestKind::AllPresent, .list = 1040},  // avse-group-sums.rules:17
+    {.kind = TestKind::AnyPresent, .list = 1041},  // avse-group-sums.rules:17
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {697, 2}, .lhs = 698, .rhs = 697},  // avse-group-sums.rules:17
+    {.kind = TestKind::AllPresent, .list = 1043},  // avse-group-sums.rules:18
+    {.kind = TestKind::AnyPresent, .list = 1044},  // avse-group-sums.rules:18
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {699, 2}, .lhs = 700, .rhs = 699},  // avse-group-sums.rules:18
+    {.kind = TestKind::AllPresent, .list = 1046},  // avse-group-sums.rules:19
+    {.kind = TestKind::AnyPresent, .list = 1047},  // avse-group-sums.rules:19
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {701, 2}, .lhs = 702, .rhs = 701},  // avse-group-sums.rules:19
+    {.kind = TestKind::AllPresent, .list = 1049},  // avse-group-sums.rules:20
+    {.kind = TestKind::AnyPresent, .list = 1050},  // avse-group-sums.rules:20
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {703, 2}, .lhs = 704, .rhs = 703},  // avse-group-sums.rules:20
+    {.kind = TestKind::AllPresent, .list = 1052},  // avse-group-sums.rules:24
+    {.kind = TestKind::AnyPresent, .list = 1053},  // avse-group-sums.rules:24
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {705, 2}, .lhs = 706, .rhs = 705},  // avse-group-sums.rules:24
+    {.kind = TestKind::AllPresent, .list = 1055},  // avse-group-sums.rules:25
+    {.kind = TestKind::AnyPresent, .list = 1056},  // avse-group-sums.rules:25
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {707, 2}, .lhs = 708, .rhs = 707},  // avse-group-sums.rules:25
+    {.kind = TestKind::AllPresent, .list = 1058},  // avse-group-sums.rules:26
+    {.kind = TestKind::AnyPresent, .list = 1059},  // avse-group-sums.rules:26
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {709, 2}, .lhs = 710, .rhs = 709},  // avse-group-sums.rules:26
+    {.kind = TestKind::AllPresent, .list = 1061},  // avse-group-sums.rules:27
+    {.kind = TestKind::AnyPresent, .list = 1062},  // avse-group-sums.rules:27
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {711, 2}, .lhs = 712, .rhs = 711},  // avse-group-sums.rules:27
+    {.kind = TestKind::AllPresent, .list = 1064},  // avse-group-sums.rules:28
+    {.kind = TestKind::AnyPresent, .list = 1065},  // avse-group-sums.rules:28
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {713, 2}, .lhs = 714, .rhs = 713},  // avse-group-sums.rules:28
+    {.kind = TestKind::AllPresent, .list = 1067},  // avse-group-sums.rules:29
+    {.kind = TestKind::AnyPresent, .list = 1068},  // avse-group-sums.rules:29
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {715, 2}, .lhs = 716, .rhs = 715},  // avse-group-sums.rules:29
+    {.kind = TestKind::AllPresent, .list = 1070},  // avse-group-sums.rules:33
+    {.kind = TestKind::AnyPresent, .list = 1071},  // avse-group-sums.rules:33
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {717, 2}, .lhs = 718, .rhs = 717},  // avse-group-sums.rules:33
+    {.kind = TestKind::AllPresent, .list = 1073},  // avse-group-sums.rules:34
+    {.kind = TestKind::AnyPresent, .list = 1074},  // avse-group-sums.rules:34
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {719, 2}, .lhs = 720, .rhs = 719},  // avse-group-sums.rules:34
+    {.kind = TestKind::AllPresent, .list = 1076},  // avse-group-sums.rules:35
+    {.kind = TestKind::AnyPresent, .list = 1077},  // avse-group-sums.rules:35
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {721, 2}, .lhs = 722, .rhs = 721},  // avse-group-sums.rules:35
+    {.kind = TestKind::AllPresent, .list = 1079},  // avse-group-sums.rules:36
+    {.kind = TestKind::AnyPresent, .list = 1080},  // avse-group-sums.rules:36
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {723, 2}, .lhs = 724, .rhs = 723},  // avse-group-sums.rules:36
+    {.kind = TestKind::AllPresent, .list = 1082},  // avse-group-sums.rules:37
+    {.kind = TestKind::AnyPresent, .list = 1083},  // avse-group-sums.rules:37
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {725, 2}, .lhs = 726, .rhs = 725},  // avse-group-sums.rules:37
+    {.kind = TestKind::AllPresent, .list = 1085},  // avse-group-sums.rules:38
+    {.kind = TestKind::AnyPresent, .list = 1086},  // avse-group-sums.rules:38
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {727, 2}, .lhs = 728, .rhs = 727},  // avse-group-sums.rules:38
+    {.kind = TestKind::AllPresent, .list = 1088},  // avse-group-sums.rules:42
+    {.kind = TestKind::AnyPresent, .list = 1089},  // avse-group-sums.rules:42
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {729, 2}, .lhs = 730, .rhs = 729},  // avse-group-sums.rules:42
+    {.kind = TestKind::AllPresent, .list = 1091},  // avse-group-sums.rules:43
+    {.kind = TestKind::AnyPresent, .list = 1092},  // avse-group-sums.rules:43
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {731, 2}, .lhs = 732, .rhs = 731},  // avse-group-sums.rules:43
+    {.kind = TestKind::AllPresent, .list = 1094},  // avse-group-sums.rules:44
+    {.kind = TestKind::AnyPresent, .list = 1095},  // avse-group-sums.rules:44
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {733, 2}, .lhs = 734, .rhs = 733},  // avse-group-sums.rules:44
+    {.kind = TestKind::AllPresent, .list = 1097},  // avse-group-sums.rules:45
+    {.kind = TestKind::AnyPresent, .list = 1098},  // avse-group-sums.rules:45
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {735, 2}, .lhs = 736, .rhs = 735},  // avse-group-sums.rules:45
+    {.kind = TestKind::AllPresent, .list = 1100},  // avse-group-sums.rules:46
+    {.kind = TestKind::AnyPresent, .list = 1101},  // avse-group-sums.rules:46
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {737, 2}, .lhs = 738, .rhs = 737},  // avse-group-sums.rules:46
+    {.kind = TestKind::AllPresent, .list = 1103},  // avse-group-sums.rules:50
+    {.kind = TestKind::AnyPresent, .list = 1104},  // avse-group-sums.rules:50
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {739, 2}, .lhs = 740, .rhs = 739},  // avse-group-sums.rules:50
+    {.kind = TestKind::AllPresent, .list = 1106},  // avse-group-sums.rules:51
+    {.kind = TestKind::AnyPresent, .list = 1107},  // avse-group-sums.rules:51
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {741, 2}, .lhs = 742, .rhs = 741},  // avse-group-sums.rules:51
+    {.kind = TestKind::AllPresent, .list = 1109},  // avse-group-sums.rules:52
+    {.kind = TestKind::AnyPresent, .list = 1110},  // avse-group-sums.rules:52
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {743, 2}, .lhs = 744, .rhs = 743},  // avse-group-sums.rules:52
+    {.kind = TestKind::AllPresent, .list = 1112},  // avse-group-sums.rules:53
+    {.kind = TestKind::AnyPresent, .list = 1113},  // avse-group-sums.rules:53
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {745, 2}, .lhs = 746, .rhs = 745},  // avse-group-sums.rules:53
+    {.kind = TestKind::AllPresent, .list = 1115},  // avse-group-sums.rules:54
+    {.kind = TestKind::AnyPresent, .list = 1116},  // avse-group-sums.rules:54
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {747, 2}, .lhs = 748, .rhs = 747},  // avse-group-sums.rules:54
+    {.kind = TestKind::AllPresent, .list = 1118},  // avse-group-sums.rules:55
+    {.kind = TestKind::AnyPresent, .list = 1119},  // avse-group-sums.rules:55
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {749, 2}, .lhs = 750, .rhs = 749},  // avse-group-sums.rules:55
+    {.kind = TestKind::AllPresent, .list = 1121},  // avse-group-sums.rules:59
+    {.kind = TestKind::AnyPresent, .list = 1122},  // avse-group-sums.rules:59
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {751, 2}, .lhs = 752, .rhs = 751},  // avse-group-sums.rules:59
+    {.kind = TestKind::AllPresent, .list = 1124},  // avse-group-sums.rules:60
+    {.kind = TestKind::AnyPresent, .list = 1125},  // avse-group-sums.rules:60
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {753, 2}, .lhs = 754, .rhs = 753},  // avse-group-sums.rules:60
+    {.kind = TestKind::AllPresent, .list = 1127},  // avse-group-sums.rules:61
+    {.kind = TestKind::AnyPresent, .list = 1128},  // avse-group-sums.rules:61
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {755, 2}, .lhs = 756, .rhs = 755},  // avse-group-sums.rules:61
+    {.kind = TestKind::AllPresent, .list = 1130},  // avse-group-sums.rules:62
+    {.kind = TestKind::AnyPresent, .list = 1131},  // avse-group-sums.rules:62
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {757, 2}, .lhs = 758, .rhs = 757},  // avse-group-sums.rules:62
+    {.kind = TestKind::AllPresent, .list = 1133},  // avse-group-sums.rules:63
+    {.kind = TestKind::AnyPresent, .list = 1134},  // avse-group-sums.rules:63
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {759, 2}, .lhs = 760, .rhs = 759},  // avse-group-sums.rules:63
+    {.kind = TestKind::AllPresent, .list = 1136},  // avse-group-sums.rules:64
+    {.kind = TestKind::AnyPresent, .list = 1137},  // avse-group-sums.rules:64
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {761, 2}, .lhs = 762, .rhs = 761},  // avse-group-sums.rules:64
+    {.kind = TestKind::AllPresent, .list = 1139},  // avse-group-sums.rules:65
+    {.kind = TestKind::AnyPresent, .list = 1140},  // avse-group-sums.rules:65
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {763, 2}, .lhs = 764, .rhs = 763},  // avse-group-sums.rules:65
+    {.kind = TestKind::AllPresent, .list = 1142},  // avse-group-sums.rules:69
+    {.kind = TestKind::AnyPresent, .list = 1143},  // avse-group-sums.rules:69
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {765, 2}, .lhs = 766, .rhs = 765},  // avse-group-sums.rules:69
+    {.kind = TestKind::AllPresent, .list = 1145},  // avse-group-sums.rules:70
+    {.kind = TestKind::AnyPresent, .list = 1146},  // avse-group-sums.rules:70
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {767, 2}, .lhs = 768, .rhs = 767},  // avse-group-sums.rules:70
+    {.kind = TestKind::AllPresent, .list = 1148},  // avse-group-sums.rules:71
+    {.kind = TestKind::AnyPresent, .list = 1149},  // avse-group-sums.rules:71
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {769, 2}, .lhs = 770, .rhs = 769},  // avse-group-sums.rules:71
+    {.kind = TestKind::AllPresent, .list = 1151},  // avse-group-sums.rules:72
+    {.kind = TestKind::AnyPresent, .list = 1152},  // avse-group-sums.rules:72
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {771, 2}, .lhs = 772, .rhs = 771},  // avse-group-sums.rules:72
+    {.kind = TestKind::AllPresent, .list = 1154},  // avse-group-sums.rules:73
+    {.kind = TestKind::AnyPresent, .list = 1155},  // avse-group-sums.rules:73
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {773, 2}, .lhs = 774, .rhs = 773},  // avse-group-sums.rules:73
+    {.kind = TestKind::AllPresent, .list = 1157},  // avse-group-sums.rules:74
+    {.kind = TestKind::AnyPresent, .list = 1158},  // avse-group-sums.rules:74
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {775, 2}, .lhs = 776, .rhs = 775},  // avse-group-sums.rules:74
+    {.kind = TestKind::AllPresent, .list = 1160},  // avse-group-sums.rules:75
+    {.kind = TestKind::AnyPresent, .list = 1161},  // avse-group-sums.rules:75
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {777, 2}, .lhs = 778, .rhs = 777},  // avse-group-sums.rules:75
+    {.kind = TestKind::AllPresent, .list = 1163},  // avse-group-sums.rules:79
+    {.kind = TestKind::AnyPresent, .list = 1164},  // avse-group-sums.rules:79
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {779, 2}, .lhs = 780, .rhs = 779},  // avse-group-sums.rules:79
+    {.kind = TestKind::AllPresent, .list = 1166},  // avse-group-sums.rules:80
+    {.kind = TestKind::AnyPresent, .list = 1167},  // avse-group-sums.rules:80
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {781, 2}, .lhs = 782, .rhs = 781},  // avse-group-sums.rules:80
+    {.kind = TestKind::AllPresent, .list = 1169},  // avse-group-sums.rules:81
+    {.kind = TestKind::AnyPresent, .list = 1170},  // avse-group-sums.rules:81
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {783, 2}, .lhs = 784, .rhs = 783},  // avse-group-sums.rules:81
+    {.kind = TestKind::AllPresent, .list = 1172},  // avse-group-sums.rules:82
+    {.kind = TestKind::AnyPresent, .list = 1173},  // avse-group-sums.rules:82
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {785, 2}, .lhs = 786, .rhs = 785},  // avse-group-sums.rules:82
+    {.kind = TestKind::AllPresent, .list = 1175},  // avse-group-sums.rules:83
+    {.kind = TestKind::AnyPresent, .list = 1176},  // avse-group-sums.rules:83
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {787, 2}, .lhs = 788, .rhs = 787},  // avse-group-sums.rules:83
+    {.kind = TestKind::AllPresent, .list = 1178},  // avse-group-sums.rules:84
+    {.kind = TestKind::AnyPresent, .list = 1179},  // avse-group-sums.rules:84
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {789, 2}, .lhs = 790, .rhs = 789},  // avse-group-sums.rules:84
+    {.kind = TestKind::AllPresent, .list = 1181},  // avse-group-sums.rules:85
+    {.kind = TestKind::AnyPresent, .list = 1182},  // avse-group-sums.rules:85
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {791, 2}, .lhs = 792, .rhs = 791},  // avse-group-sums.rules:85
+    {.kind = TestKind::AllPresent, .list = 1184},  // avse-group-sums.rules:89
+    {.kind = TestKind::AnyPresent, .list = 1185},  // avse-group-sums.rules:89
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {793, 2}, .lhs = 794, .rhs = 793},  // avse-group-sums.rules:89
+    {.kind = TestKind::AllPresent, .list = 1187},  // avse-group-sums.rules:90
+    {.kind = TestKind::AnyPresent, .list = 1188},  // avse-group-sums.rules:90
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {795, 2}, .lhs = 796, .rhs = 795},  // avse-group-sums.rules:90
+    {.kind = TestKind::AllPresent, .list = 1190},  // avse-group-sums.rules:91
+    {.kind = TestKind::AnyPresent, .list = 1191},  // avse-group-sums.rules:91
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {797, 2}, .lhs = 798, .rhs = 797},  // avse-group-sums.rules:91
+    {.kind = TestKind::AllPresent, .list = 1193},  // avse-group-sums.rules:92
+    {.kind = TestKind::AnyPresent, .list = 1194},  // avse-group-sums.rules:92
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {799, 2}, .lhs = 800, .rhs = 799},  // avse-group-sums.rules:92
+    {.kind = TestKind::AllPresent, .list = 1196},  // avse-group-sums.rules:93
+    {.kind = TestKind::AnyPresent, .list = 1197},  // avse-group-sums.rules:93
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {801, 2}, .lhs = 802, .rhs = 801},  // avse-group-sums.rules:93
+    {.kind = TestKind::AllPresent, .list = 1199},  // avse-group-sums.rules:97
+    {.kind = TestKind::AnyPresent, .list = 1200},  // avse-group-sums.rules:97
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {803, 2}, .lhs = 804, .rhs = 803},  // avse-group-sums.rules:97
+    {.kind = TestKind::AllPresent, .list = 1202},  // avse-group-sums.rules:98
+    {.kind = TestKind::AnyPresent, .list = 1203},  // avse-group-sums.rules:98
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {805, 2}, .lhs = 806, .rhs = 805},  // avse-group-sums.rules:98
+    {.kind = TestKind::AllPresent, .list = 1205},  // avse-group-sums.rules:99
+    {.kind = TestKind::AnyPresent, .list = 1206},  // avse-group-sums.rules:99
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {807, 2}, .lhs = 808, .rhs = 807},  // avse-group-sums.rules:99
+    {.kind = TestKind::AllPresent, .list = 1208},  // avse-group-sums.rules:103
+    {.kind = TestKind::AnyPresent, .list = 1209},  // avse-group-sums.rules:103
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {809, 2}, .lhs = 810, .rhs = 809},  // avse-group-sums.rules:103
+    {.kind = TestKind::AllPresent, .list = 1211},  // avse-group-sums.rules:104
+    {.kind = TestKind::AnyPresent, .list = 1212},  // avse-group-sums.rules:104
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {811, 2}, .lhs = 812, .rhs = 811},  // avse-group-sums.rules:104
+    {.kind = TestKind::AllPresent, .list = 1214},  // avse-group-sums.rules:105
+    {.kind = TestKind::AnyPresent, .list = 1215},  // avse-group-sums.rules:105
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {813, 2}, .lhs = 814, .rhs = 813},  // avse-group-sums.rules:105
+    {.kind = TestKind::AllPresent, .list = 1217},  // avse-group-sums.rules:106
+    {.kind = TestKind::AnyPresent, .list = 1218},  // avse-group-sums.rules:106
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {815, 2}, .lhs = 816, .rhs = 815},  // avse-group-sums.rules:106
+    {.kind = TestKind::AllPresent, .list = 1220},  // avse-group-sums.rules:107
+    {.kind = TestKind::AnyPresent, .list = 1221},  // avse-group-sums.rules:107
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {817, 2}, .lhs = 818, .rhs = 817},  // avse-group-sums.rules:107
+    {.kind = TestKind::AllPresent, .list = 1223},  // avse-group-sums.rules:111
+    {.kind = TestKind::AnyPresent, .list = 1224},  // avse-group-sums.rules:111
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {819, 2}, .lhs = 820, .rhs = 819},  // avse-group-sums.rules:111
+    {.kind = TestKind::AllPresent, .list = 1226},  // avse-group-sums.rules:112
+    {.kind = TestKind::AnyPresent, .list = 1227},  // avse-group-sums.rules:112
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {821, 2}, .lhs = 822, .rhs = 821},  // avse-group-sums.rules:112
+    {.kind = TestKind::AllPresent, .list = 1229},  // avse-group-sums.rules:113
+    {.kind = TestKind::AnyPresent, .list = 1230},  // avse-group-sums.rules:113
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {823, 2}, .lhs = 824, .rhs = 823},  // avse-group-sums.rules:113
+    {.kind = TestKind::AllPresent, .list = 1232},  // avse-group-sums.rules:114
+    {.kind = TestKind::AnyPresent, .list = 1233},  // avse-group-sums.rules:114
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {825, 2}, .lhs = 826, .rhs = 825},  // avse-group-sums.rules:114
+    {.kind = TestKind::AllPresent, .list = 1235},  // avse-totals.rules:14
+    {.kind = TestKind::AnyPresent, .list = 1236},  // avse-totals.rules:14
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {827, 2}, .lhs = 828, .rhs = 827},  // avse-totals.rules:14
+    {.kind = TestKind::AllPresent, .list = 1238},  // avse-totals.rules:15
+    {.kind = TestKind::AnyPresent, .list = 1239},  // avse-totals.rules:15
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {829, 2}, .lhs = 830, .rhs = 829},  // avse-totals.rules:15
+    {.kind = TestKind::AllPresent, .list = 1241},  // avse-totals.rules:16
+    {.kind = TestKind::AnyPresent, .list = 1242},  // avse-totals.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {831, 2}, .lhs = 832, .rhs = 831},  // avse-totals.rules:16
+    {.kind = TestKind::AllPresent, .list = 1244},  // avse-intangible-assets.rules:26
+    {.kind = TestKind::AnyPresent, .list = 1245},  // avse-intangible-assets.rules:26
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {833, 2}, .lhs = 834, .rhs = 833},  // avse-intangible-assets.rules:26
+    {.kind = TestKind::AllPresent, .list = 1247},  // avse-intangible-assets.rules:27
+    {.kind = TestKind::AnyPresent, .list = 1248},  // avse-intangible-assets.rules:27
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {835, 2}, .lhs = 836, .rhs = 835},  // avse-intangible-assets.rules:27
+    {.kind = TestKind::AllPresent, .list = 1250},  // avse-intangible-assets.rules:28
+    {.kind = TestKind::AnyPresent, .list = 1251},  // avse-intangible-assets.rules:28
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {837, 2}, .lhs = 838, .rhs = 837},  // avse-intangible-assets.rules:28
+    {.kind = TestKind::AllPresent, .list = 1253},  // avse-intangible-assets.rules:29
+    {.kind = TestKind::AnyPresent, .list = 1254},  // avse-intangible-assets.rules:29
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {839, 2}, .lhs = 840, .rhs = 839},  // avse-intangible-assets.rules:29
+    {.kind = TestKind::AllPresent, .list = 1256},  // avse-intangible-assets.rules:30
+    {.kind = TestKind::AnyPresent, .list = 1257},  // avse-intangible-assets.rules:30
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {841, 2}, .lhs = 842, .rhs = 841},  // avse-intangible-assets.rules:30
+    {.kind = TestKind::AllPresent, .list = 1259},  // avse-intangible-assets.rules:31
+    {.kind = TestKind::AnyPresent, .list = 1260},  // avse-intangible-assets.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {843, 2}, .lhs = 844, .rhs = 843},  // avse-intangible-assets.rules:31
 };
 
 constexpr Step kSteps[] = {
@@ -6289,6 +7176,243 @@ constexpr Step kSteps[] = {
     {{1179, 1}},
     {{1180, 1}},
     {{1181, 1}},
+    {{1182, 1}},
+    {{1183, 1}},
+    {{1184, 1}},
+    {{1185, 1}},
+    {{1186, 1}},
+    {{1187, 1}},
+    {{1188, 1}},
+    {{1189, 1}},
+    {{1190, 1}},
+    {{1191, 1}},
+    {{1192, 1}},
+    {{1193, 1}},
+    {{1194, 1}},
+    {{1195, 1}},
+    {{1196, 1}},
+    {{1197, 1}},
+    {{1198, 1}},
+    {{1199, 1}},
+    {{1200, 1}},
+    {{1201, 1}},
+    {{1202, 1}},
+    {{1203, 1}},
+    {{1204, 1}},
+    {{1205, 1}},
+    {{1206, 1}},
+    {{1207, 1}},
+    {{1208, 1}},
+    {{1209, 1}},
+    {{1210, 1}},
+    {{1211, 1}},
+    {{1212, 1}},
+    {{1213, 1}},
+    {{1214, 1}},
+    {{1215, 1}},
+    {{1216, 1}},
+    {{1217, 1}},
+    {{1218, 1}},
+    {{1219, 1}},
+    {{1220, 1}},
+    {{1221, 1}},
+    {{1222, 1}},
+    {{1223, 1}},
+    {{1224, 1}},
+    {{1225, 1}},
+    {{1226, 1}},
+    {{1227, 1}},
+    {{1228, 1}},
+    {{1229, 1}},
+    {{1230, 1}},
+    {{1231, 1}},
+    {{1232, 1}},
+    {{1233, 1}},
+    {{1234, 1}},
+    {{1235, 1}},
+    {{1236, 1}},
+    {{1237, 1}},
+    {{1238, 1}},
+    {{1239, 1}},
+    {{1240, 1}},
+    {{1241, 1}},
+    {{1242, 1}},
+    {{1243, 1}},
+    {{1244, 1}},
+    {{1245, 1}},
+    {{1246, 1}},
+    {{1247, 1}},
+    {{1248, 1}},
+    {{1249, 1}},
+    {{1250, 1}},
+    {{1251, 1}},
+    {{1252, 1}},
+    {{1253, 1}},
+    {{1254, 1}},
+    {{1255, 1}},
+    {{1256, 1}},
+    {{1257, 1}},
+    {{1258, 1}},
+    {{1259, 1}},
+    {{1260, 1}},
+    {{1261, 1}},
+    {{1262, 1}},
+    {{1263, 1}},
+    {{1264, 1}},
+    {{1265, 1}},
+    {{1266, 1}},
+    {{1267, 1}},
+    {{1268, 1}},
+    {{1269, 1}},
+    {{1270, 1}},
+    {{1271, 1}},
+    {{1272, 1}},
+    {{1273, 1}},
+    {{1274, 1}},
+    {{1275, 1}},
+    {{1276, 1}},
+    {{1277, 1}},
+    {{1278, 1}},
+    {{1279, 1}},
+    {{1280, 1}},
+    {{1281, 1}},
+    {{1282, 1}},
+    {{1283, 1}},
+    {{1284, 1}},
+    {{1285, 1}},
+    {{1286, 1}},
+    {{1287, 1}},
+    {{1288, 1}},
+    {{1289, 1}},
+    {{1290, 1}},
+    {{1291, 1}},
+    {{1292, 1}},
+    {{1293, 1}},
+    {{1294, 1}},
+    {{1295, 1}},
+    {{1296, 1}},
+    {{1297, 1}},
+    {{1298, 1}},
+    {{1299, 1}},
+    {{1300, 1}},
+    {{1301, 1}},
+    {{1302, 1}},
+    {{1303, 1}},
+    {{1304, 1}},
+    {{1305, 1}},
+    {{1306, 1}},
+    {{1307, 1}},
+    {{1308, 1}},
+    {{1309, 1}},
+    {{1310, 1}},
+    {{1311, 1}},
+    {{1312, 1}},
+    {{1313, 1}},
+    {{1314, 1}},
+    {{1315, 1}},
+    {{1316, 1}},
+    {{1317, 1}},
+    {{1318, 1}},
+    {{1319, 1}},
+    {{1320, 1}},
+    {{1321, 1}},
+    {{1322, 1}},
+    {{1323, 1}},
+    {{1324, 1}},
+    {{1325, 1}},
+    {{1326, 1}},
+    {{1327, 1}},
+    {{1328, 1}},
+    {{1329, 1}},
+    {{1330, 1}},
+    {{1331, 1}},
+    {{1332, 1}},
+    {{1333, 1}},
+    {{1334, 1}},
+    {{1335, 1}},
+    {{1336, 1}},
+    {{1337, 1}},
+    {{1338, 1}},
+    {{1339, 1}},
+    {{1340, 1}},
+    {{1341, 1}},
+    {{1342, 1}},
+    {{1343, 1}},
+    {{1344, 1}},
+    {{1345, 1}},
+    {{1346, 1}},
+    {{1347, 1}},
+    {{1348, 1}},
+    {{1349, 1}},
+    {{1350, 1}},
+    {{1351, 1}},
+    {{1352, 1}},
+    {{1353, 1}},
+    {{1354, 1}},
+    {{1355, 1}},
+    {{1356, 1}},
+    {{1357, 1}},
+    {{1358, 1}},
+    {{1359, 1}},
+    {{1360, 1}},
+    {{1361, 1}},
+    {{1362, 1}},
+    {{1363, 1}},
+    {{1364, 1}},
+    {{1365, 1}},
+    {{1366, 1}},
+    {{1367, 1}},
+    {{1368, 1}},
+    {{1369, 1}},
+    {{1370, 1}},
+    {{1371, 1}},
+    {{1372, 1}},
+    {{1373, 1}},
+    {{1374, 1}},
+    {{1375, 1}},
+    {{1376, 1}},
+    {{1377, 1}},
+    {{1378, 1}},
+    {{1379, 1}},
+    {{1380, 1}},
+    {{1381, 1}},
+    {{1382, 1}},
+    {{1383, 1}},
+    {{1384, 1}},
+    {{1385, 1}},
+    {{1386, 1}},
+    {{1387, 1}},
+    {{1388, 1}},
+    {{1389, 1}},
+    {{1390, 1}},
+    {{1391, 1}},
+    {{1392, 1}},
+    {{1393, 1}},
+    {{1394, 1}},
+    {{1395, 1}},
+    {{1396, 1}},
+    {{1397, 1}},
+    {{1398, 1}},
+    {{1399, 1}},
+    {{1400, 1}},
+    {{1401, 1}},
+    {{1402, 1}},
+    {{1403, 1}},
+    {{1404, 1}},
+    {{1405, 1}},
+    {{1406, 1}},
+    {{1407, 1}},
+    {{1408, 1}},
+    {{1409, 1}},
+    {{1410, 1}},
+    {{1411, 1}},
+    {{1412, 1}},
+    {{1413, 1}},
+    {{1414, 1}},
+    {{1415, 1}},
+    {{1416, 1}},
+    {{1417, 1}},
+    {{1418, 1}},
 };
 
 constexpr Group kGroups[] = {
@@ -6304,6 +7428,87 @@ constexpr Group kGroups[] = {
 };
 
 constexpr const char* kAnnexNames[] = {
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
+    "AVSE",
     "AVSE",
     "AVSE",
     "AVSE",
@@ -13507,6 +14712,102 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1082, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 13},
+    // avse-intangible-assets.rules:13
+    {.name = "AVSE_657861",
+     .number = "657861",
+     .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_657861",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {1, 1},
+     .reportedField = "6507224",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Anschaffungs-/Herstellungskosten/Einlagewerte wurden Einzelwerte "
+                 "erklärt, die Summe der Anschaffungs-/Herstellungskosten/Einlagewerte wurde jedoch nicht angegeben.",
+     .refs = {1458, 2},
+     .lists = {932, 2},
+     .condition = {.steps = {1084, 2}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 13},
+    // avse-intangible-assets.rules:14
+    {.name = "AVSE_657863",
+     .number = "657863",
+     .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_657863",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {2, 1},
+     .reportedField = "6507225",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Buchwert zu Beginn des Gewinnermittlungszeitraums wurden "
+                 "Einzelwerte erklärt, die Summe der Einzelwerte wurde jedoch nicht angegeben.",
+     .refs = {1460, 2},
+     .lists = {934, 2},
+     .condition = {.steps = {1086, 2}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 14},
+    // avse-intangible-assets.rules:15
+    {.name = "AVSE_657865",
+     .number = "657865",
+     .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_657865",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {3, 1},
+     .reportedField = "6507226",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Zugänge wurden Einzelwerte erklärt, die Summe der Einzelwerte "
+                 "wurde jedoch nicht angegeben.",
+     .refs = {1462, 2},
+     .lists = {936, 2},
+     .condition = {.steps = {1088, 2}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 15},
+    // avse-intangible-assets.rules:16
+    {.name = "AVSE_657867",
+     .number = "657867",
+     .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_657867",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {4, 1},
+     .reportedField = "6507227",
+     .message = "Bei Immaterielle Wirtschaftsgüter: AfA/Auflösungsbetrag wurden Einzelwerte erklärt, die Summe der "
+                 "Einzelwerte wurde jedoch nicht angegeben.",
+     .refs = {1464, 2},
+     .lists = {938, 2},
+     .condition = {.steps = {1090, 2}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 16},
+    // avse-intangible-assets.rules:17
+    {.name = "AVSE_657869",
+     .number = "657869",
+     .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_657869",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {5, 1},
+     .reportedField = "6507228",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Abgänge wurden Einzelwerte erklärt, die Summe der Einzelwerte "
+                 "wurde jedoch nicht angegeben.",
+     .refs = {1466, 2},
+     .lists = {940, 2},
+     .condition = {.steps = {1092, 2}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 17},
+    // avse-intangible-assets.rules:18
+    {.name = "AVSE_657871",
+     .number = "657871",
+     .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_657871",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {6, 1},
+     .reportedField = "6507229",
+     .message = "Bei Immaterielle Wirtschaftsgüter: Buchwert am Ende des Gewinnermittlungszeitraums wurden "
+                 "Einzelwerte erklärt, die Summe der Einzelwerte wurde jedoch nicht angegeben.",
+     .refs = {1468, 2},
+     .lists = {942, 2},
+     .condition = {.steps = {1094, 2}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 18},
     // avse-column-sums-required.rules:24
     {.name = "AVSE_656871",
      .number = "656871",
@@ -13514,14 +14815,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {1, 1},
+     .annexes = {7, 1},
      .reportedField = "6507313",
      .message = "Bei bewegliche Wirtschaftsgüter: Kraftfahrzeuge: Anschaffungs-/Herstellungskosten/Einlagewert "
                  "wurden Einzelwerte erklärt, die Summe (Anschaffungs-/Herstellungskosten/Einlagewert) wurde jedoch "
                  "nicht angegeben.",
-     .refs = {1458, 2},
-     .lists = {932, 2},
-     .condition = {.steps = {1084, 2}, .groups = {0, 0}},
+     .refs = {1470, 2},
+     .lists = {944, 2},
+     .condition = {.steps = {1096, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 24},
     // avse-column-sums-required.rules:25
@@ -13531,14 +14832,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {2, 1},
+     .annexes = {8, 1},
      .reportedField = "6507315",
      .message = "Bei bewegliche Wirtschaftsgüter: Kraftfahrzeuge: Buchwert zu Beginn des Gewinnermittlungszeitraums "
                  "wurden Einzelwerte erklärt, die Summe (Buchwert zu Beginn des Gewinnermittlungszeitraums) wurde "
                  "jedoch nicht angegeben.",
-     .refs = {1460, 2},
-     .lists = {934, 2},
-     .condition = {.steps = {1086, 2}, .groups = {0, 0}},
+     .refs = {1472, 2},
+     .lists = {946, 2},
+     .condition = {.steps = {1098, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 25},
     // avse-column-sums-required.rules:26
@@ -13548,13 +14849,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {3, 1},
+     .annexes = {9, 1},
      .reportedField = "6507317",
      .message = "Bei bewegliche Wirtschaftsgüter: Kraftfahrzeuge: Zugänge wurden Einzelwerte erklärt, die Summe "
                  "(Zugänge) wurde jedoch nicht angegeben.",
-     .refs = {1462, 2},
-     .lists = {936, 2},
-     .condition = {.steps = {1088, 2}, .groups = {0, 0}},
+     .refs = {1474, 2},
+     .lists = {948, 2},
+     .condition = {.steps = {1100, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 26},
     // avse-column-sums-required.rules:27
@@ -13564,13 +14865,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {4, 1},
+     .annexes = {10, 1},
      .reportedField = "6507319",
      .message = "Bei bewegliche Wirtschaftsgüter: Kraftfahrzeuge: Sonderabschreibung wurden Einzelwerte erklärt, die "
                  "Summe (Sonderabschreibung nach § 7g Absatz 5 und 6 EStG) wurde jedoch nicht angegeben.",
-     .refs = {1464, 2},
-     .lists = {938, 2},
-     .condition = {.steps = {1090, 2}, .groups = {0, 0}},
+     .refs = {1476, 2},
+     .lists = {950, 2},
+     .condition = {.steps = {1102, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 27},
     // avse-column-sums-required.rules:28
@@ -13580,13 +14881,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {5, 1},
+     .annexes = {11, 1},
      .reportedField = "6507321",
      .message = "Bei bewegliche Wirtschaftsgüter: Kraftfahrzeuge: AfA/Auflösungsbetrag wurden Einzelwerte erklärt, "
                  "die Summe (AfA/Auflösungsbetrag) wurde jedoch nicht angegeben.",
-     .refs = {1466, 2},
-     .lists = {940, 2},
-     .condition = {.steps = {1092, 2}, .groups = {0, 0}},
+     .refs = {1478, 2},
+     .lists = {952, 2},
+     .condition = {.steps = {1104, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 28},
     // avse-column-sums-required.rules:29
@@ -13596,13 +14897,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {6, 1},
+     .annexes = {12, 1},
      .reportedField = "6507323",
      .message = "Bei bewegliche Wirtschaftsgüter: Kraftfahrzeuge: Abgänge wurden Einzelwerte erklärt, die Summe "
                  "(Abgänge) wurde jedoch nicht angegeben.",
-     .refs = {1468, 2},
-     .lists = {942, 2},
-     .condition = {.steps = {1094, 2}, .groups = {0, 0}},
+     .refs = {1480, 2},
+     .lists = {954, 2},
+     .condition = {.steps = {1106, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 29},
     // avse-column-sums-required.rules:30
@@ -13612,14 +14913,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {7, 1},
+     .annexes = {13, 1},
      .reportedField = "6507325",
      .message = "Bei bewegliche Wirtschaftsgüter: Kraftfahrzeuge: Buchwert am Ende des Gewinnermittlungszeitraums "
                  "wurden Einzelwerte erklärt, die Summe (Buchwert am Ende des Gewinnermittlungszeitraums) wurde "
                  "jedoch nicht angegeben.",
-     .refs = {1470, 2},
-     .lists = {944, 2},
-     .condition = {.steps = {1096, 2}, .groups = {0, 0}},
+     .refs = {1482, 2},
+     .lists = {956, 2},
+     .condition = {.steps = {1108, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 30},
     // avse-column-sums-required.rules:31
@@ -13629,14 +14930,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {8, 1},
+     .annexes = {14, 1},
      .reportedField = "6507333",
      .message = "Bei bewegliche Wirtschaftsgüter: Büroausstattung: Anschaffungs-/Herstellungskosten/Einlagewert "
                  "wurden Einzelwerte erklärt, die Summe (Anschaffungs-/Herstellungskosten/Einlagewert) wurde jedoch "
                  "nicht angegeben.",
-     .refs = {1472, 2},
-     .lists = {946, 2},
-     .condition = {.steps = {1098, 2}, .groups = {0, 0}},
+     .refs = {1484, 2},
+     .lists = {958, 2},
+     .condition = {.steps = {1110, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 31},
     // avse-column-sums-required.rules:32
@@ -13646,14 +14947,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {9, 1},
+     .annexes = {15, 1},
      .reportedField = "6507335",
      .message = "Bei bewegliche Wirtschaftsgüter: Büroausstattung: Buchwert zu Beginn des Gewinnermittlungszeitraums "
                  "wurden Einzelwerte erklärt, die Summe (Buchwert zu Beginn des Gewinnermittlungszeitraums) wurde "
                  "jedoch nicht angegeben.",
-     .refs = {1474, 2},
-     .lists = {948, 2},
-     .condition = {.steps = {1100, 2}, .groups = {0, 0}},
+     .refs = {1486, 2},
+     .lists = {960, 2},
+     .condition = {.steps = {1112, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 32},
     // avse-column-sums-required.rules:33
@@ -13663,13 +14964,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {10, 1},
+     .annexes = {16, 1},
      .reportedField = "6507337",
      .message = "Bei bewegliche Wirtschaftsgüter: Büroausstattung: Zugänge wurden Einzelwerte erklärt, die Summe "
                  "(Zugänge) wurde jedoch nicht angegeben.",
-     .refs = {1476, 2},
-     .lists = {950, 2},
-     .condition = {.steps = {1102, 2}, .groups = {0, 0}},
+     .refs = {1488, 2},
+     .lists = {962, 2},
+     .condition = {.steps = {1114, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 33},
     // avse-column-sums-required.rules:34
@@ -13679,13 +14980,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {11, 1},
+     .annexes = {17, 1},
      .reportedField = "6507339",
      .message = "Bei bewegliche Wirtschaftsgüter: Büroausstattung: Sonderabschreibung wurden Einzelwerte erklärt, "
                  "die Summe (Sonderabschreibung nach § 7g Absatz 5 und 6 EStG) wurde jedoch nicht angegeben.",
-     .refs = {1478, 2},
-     .lists = {952, 2},
-     .condition = {.steps = {1104, 2}, .groups = {0, 0}},
+     .refs = {1490, 2},
+     .lists = {964, 2},
+     .condition = {.steps = {1116, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 34},
     // avse-column-sums-required.rules:35
@@ -13695,13 +14996,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {12, 1},
+     .annexes = {18, 1},
      .reportedField = "6507341",
      .message = "Bei bewegliche Wirtschaftsgüter: Büroausstattung: AfA/Auflösungsbetrag wurden Einzelwerte erklärt, "
                  "die Summe (AfA/Auflösungsbetrag) wurde jedoch nicht angegeben.",
-     .refs = {1480, 2},
-     .lists = {954, 2},
-     .condition = {.steps = {1106, 2}, .groups = {0, 0}},
+     .refs = {1492, 2},
+     .lists = {966, 2},
+     .condition = {.steps = {1118, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 35},
     // avse-column-sums-required.rules:36
@@ -13711,13 +15012,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {13, 1},
+     .annexes = {19, 1},
      .reportedField = "6507343",
      .message = "Bei bewegliche Wirtschaftsgüter: Büroausstattung: Abgänge wurden Einzelwerte erklärt, die Summe "
                  "(Abgänge) wurde jedoch nicht angegeben.",
-     .refs = {1482, 2},
-     .lists = {956, 2},
-     .condition = {.steps = {1108, 2}, .groups = {0, 0}},
+     .refs = {1494, 2},
+     .lists = {968, 2},
+     .condition = {.steps = {1120, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 36},
     // avse-column-sums-required.rules:37
@@ -13727,14 +15028,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {14, 1},
+     .annexes = {20, 1},
      .reportedField = "6507345",
      .message = "Bei bewegliche Wirtschaftsgüter: Büroausstattung: Buchwert am Ende des Gewinnermittlungszeitraums "
                  "wurden Einzelwerte erklärt, die Summe (Buchwert am Ende des Gewinnermittlungszeitraums) wurde "
                  "jedoch nicht angegeben.",
-     .refs = {1484, 2},
-     .lists = {958, 2},
-     .condition = {.steps = {1110, 2}, .groups = {0, 0}},
+     .refs = {1496, 2},
+     .lists = {970, 2},
+     .condition = {.steps = {1122, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 37},
     // avse-column-sums-required.rules:38
@@ -13744,14 +15045,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {15, 1},
+     .annexes = {21, 1},
      .reportedField = "6507353",
      .message = "Bei bewegliche Wirtschaftsgüter: Andere: Anschaffungs-/Herstellungskosten/Einlagewert wurden "
                  "Einzelwerte erklärt, die Summe (Anschaffungs-/Herstellungskosten/Einlagewert) wurde jedoch nicht "
                  "angegeben.",
-     .refs = {1486, 2},
-     .lists = {960, 2},
-     .condition = {.steps = {1112, 2}, .groups = {0, 0}},
+     .refs = {1498, 2},
+     .lists = {972, 2},
+     .condition = {.steps = {1124, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 38},
     // avse-column-sums-required.rules:39
@@ -13761,14 +15062,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {16, 1},
+     .annexes = {22, 1},
      .reportedField = "6507355",
      .message = "Bei bewegliche Wirtschaftsgüter: Andere: Buchwert zu Beginn des Gewinnermittlungszeitraums wurden "
                  "Einzelwerte erklärt, die Summe (Buchwert zu Beginn des Gewinnermittlungszeitraums) wurde jedoch "
                  "nicht angegeben.",
-     .refs = {1488, 2},
-     .lists = {962, 2},
-     .condition = {.steps = {1114, 2}, .groups = {0, 0}},
+     .refs = {1500, 2},
+     .lists = {974, 2},
+     .condition = {.steps = {1126, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 39},
     // avse-column-sums-required.rules:40
@@ -13778,13 +15079,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {17, 1},
+     .annexes = {23, 1},
      .reportedField = "6507357",
      .message = "Bei bewegliche Wirtschaftsgüter: Andere: Zugänge wurden Einzelwerte erklärt, die Summe (Zugänge) "
                  "wurde jedoch nicht angegeben.",
-     .refs = {1490, 2},
-     .lists = {964, 2},
-     .condition = {.steps = {1116, 2}, .groups = {0, 0}},
+     .refs = {1502, 2},
+     .lists = {976, 2},
+     .condition = {.steps = {1128, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 40},
     // avse-column-sums-required.rules:41
@@ -13794,13 +15095,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {18, 1},
+     .annexes = {24, 1},
      .reportedField = "6507359",
      .message = "Bei bewegliche Wirtschaftsgüter: Andere: Sonderabschreibung wurden Einzelwerte erklärt, die Summe "
                  "(Sonderabschreibung nach § 7g Absatz 5 und 6 EStG) wurde jedoch nicht angegeben.",
-     .refs = {1492, 2},
-     .lists = {966, 2},
-     .condition = {.steps = {1118, 2}, .groups = {0, 0}},
+     .refs = {1504, 2},
+     .lists = {978, 2},
+     .condition = {.steps = {1130, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 41},
     // avse-column-sums-required.rules:42
@@ -13810,13 +15111,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {19, 1},
+     .annexes = {25, 1},
      .reportedField = "6507361",
      .message = "Bei bewegliche Wirtschaftsgüter: Andere: AfA/Auflösungsbetrag wurden Einzelwerte erklärt, die Summe "
                  "(AfA/Auflösungsbetrag) wurde jedoch nicht angegeben.",
-     .refs = {1494, 2},
-     .lists = {968, 2},
-     .condition = {.steps = {1120, 2}, .groups = {0, 0}},
+     .refs = {1506, 2},
+     .lists = {980, 2},
+     .condition = {.steps = {1132, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 42},
     // avse-column-sums-required.rules:43
@@ -13826,13 +15127,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {20, 1},
+     .annexes = {26, 1},
      .reportedField = "6507363",
      .message = "Bei bewegliche Wirtschaftsgüter: Andere: Abgänge wurden Einzelwerte erklärt, die Summe (Abgänge) "
                  "wurde jedoch nicht angegeben.",
-     .refs = {1496, 2},
-     .lists = {970, 2},
-     .condition = {.steps = {1122, 2}, .groups = {0, 0}},
+     .refs = {1508, 2},
+     .lists = {982, 2},
+     .condition = {.steps = {1134, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 43},
     // avse-column-sums-required.rules:44
@@ -13842,14 +15143,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {21, 1},
+     .annexes = {27, 1},
      .reportedField = "6507365",
      .message = "Bei bewegliche Wirtschaftsgüter: Andere: Buchwert am Ende des Gewinnermittlungszeitraums wurden "
                  "Einzelwerte erklärt, die Summe (Buchwert am Ende des Gewinnermittlungszeitraums) wurde jedoch nicht "
                  "angegeben.",
-     .refs = {1498, 2},
-     .lists = {972, 2},
-     .condition = {.steps = {1124, 2}, .groups = {0, 0}},
+     .refs = {1510, 2},
+     .lists = {984, 2},
+     .condition = {.steps = {1136, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 44},
     // avse-column-sums-required.rules:49
@@ -13859,13 +15160,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {22, 1},
+     .annexes = {28, 1},
      .reportedField = "6507393",
      .message = "Bei Sammelposten zum laufenden Jahr: Zugänge wurden Einzelwerte erklärt, die Summe (Zugänge) wurde "
                  "jedoch nicht angegeben.",
-     .refs = {1500, 2},
-     .lists = {974, 2},
-     .condition = {.steps = {1126, 2}, .groups = {0, 0}},
+     .refs = {1512, 2},
+     .lists = {986, 2},
+     .condition = {.steps = {1138, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 49},
     // avse-column-sums-required.rules:50
@@ -13875,13 +15176,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {23, 1},
+     .annexes = {29, 1},
      .reportedField = "6507394",
      .message = "Bei Sammelposten zum laufenden Jahr: AfA/Auflösungsbetrag wurden Einzelwerte erklärt, die Summe "
                  "(AfA/Auflösungsbetrag) wurde jedoch nicht angegeben.",
-     .refs = {1502, 2},
-     .lists = {976, 2},
-     .condition = {.steps = {1128, 2}, .groups = {0, 0}},
+     .refs = {1514, 2},
+     .lists = {988, 2},
+     .condition = {.steps = {1140, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 50},
     // avse-column-sums-required.rules:51
@@ -13891,14 +15192,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {24, 1},
+     .annexes = {30, 1},
      .reportedField = "6507395",
      .message = "Bei Sammelposten zum laufenden Jahr: Buchwert am Ende des Gewinnermittlungszeitraums wurden "
                  "Einzelwerte erklärt, die Summe (Buchwert am Ende des Gewinnermittlungszeitraums) wurde jedoch nicht "
                  "angegeben.",
-     .refs = {1504, 2},
-     .lists = {978, 2},
-     .condition = {.steps = {1130, 2}, .groups = {0, 0}},
+     .refs = {1516, 2},
+     .lists = {990, 2},
+     .condition = {.steps = {1142, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 51},
     // avse-column-sums-required.rules:52
@@ -13908,14 +15209,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {25, 1},
+     .annexes = {31, 1},
      .reportedField = "6507413",
      .message = "Bei Finanzanlagen: Anteile an Unternehmen: Anschaffungs-/Herstellungskosten/Einlagewert wurden "
                  "Einzelwerte erklärt, die Summe (Anschaffungs-/Herstellungskosten/Einlagewert) wurde jedoch nicht "
                  "angegeben.",
-     .refs = {1506, 2},
-     .lists = {980, 2},
-     .condition = {.steps = {1132, 2}, .groups = {0, 0}},
+     .refs = {1518, 2},
+     .lists = {992, 2},
+     .condition = {.steps = {1144, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 52},
     // avse-column-sums-required.rules:53
@@ -13925,14 +15226,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {26, 1},
+     .annexes = {32, 1},
      .reportedField = "6507415",
      .message = "Bei Finanzanlagen: Anteile an Unternehmen: Buchwert zu Beginn des Gewinnermittlungszeitraums wurden "
                  "Einzelwerte erklärt, die Summe (Buchwert zu Beginn des Gewinnermittlungszeitraums) wurde jedoch "
                  "nicht angegeben.",
-     .refs = {1508, 2},
-     .lists = {982, 2},
-     .condition = {.steps = {1134, 2}, .groups = {0, 0}},
+     .refs = {1520, 2},
+     .lists = {994, 2},
+     .condition = {.steps = {1146, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 53},
     // avse-column-sums-required.rules:54
@@ -13942,13 +15243,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {27, 1},
+     .annexes = {33, 1},
      .reportedField = "6507417",
      .message = "Bei Finanzanlagen: Anteile an Unternehmen: Zugänge wurden Einzelwerte erklärt, die Summe (Zugänge) "
                  "wurde jedoch nicht angegeben.",
-     .refs = {1510, 2},
-     .lists = {984, 2},
-     .condition = {.steps = {1136, 2}, .groups = {0, 0}},
+     .refs = {1522, 2},
+     .lists = {996, 2},
+     .condition = {.steps = {1148, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 54},
     // avse-column-sums-required.rules:55
@@ -13958,13 +15259,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {28, 1},
+     .annexes = {34, 1},
      .reportedField = "6507421",
      .message = "Bei Finanzanlagen: Anteile an Unternehmen: Abgänge wurden Einzelwerte erklärt, die Summe (Abgänge) "
                  "wurde jedoch nicht angegeben.",
-     .refs = {1512, 2},
-     .lists = {986, 2},
-     .condition = {.steps = {1138, 2}, .groups = {0, 0}},
+     .refs = {1524, 2},
+     .lists = {998, 2},
+     .condition = {.steps = {1150, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 55},
     // avse-column-sums-required.rules:56
@@ -13974,14 +15275,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {29, 1},
+     .annexes = {35, 1},
      .reportedField = "6507423",
      .message = "Bei Finanzanlagen: Anteile an Unternehmen: Buchwert am Ende des Gewinnermittlungszeitraums wurden "
                  "Einzelwerte erklärt, die Summe (Buchwert am Ende des Gewinnermittlungszeitraums) wurde jedoch nicht "
                  "angegeben.",
-     .refs = {1514, 2},
-     .lists = {988, 2},
-     .condition = {.steps = {1140, 2}, .groups = {0, 0}},
+     .refs = {1526, 2},
+     .lists = {1000, 2},
+     .condition = {.steps = {1152, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 56},
     // avse-column-sums-required.rules:57
@@ -13991,13 +15292,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {30, 1},
+     .annexes = {36, 1},
      .reportedField = "6507433",
      .message = "Bei Finanzanlagen: Andere: Anschaffungs-/Herstellungskosten/Einlagewert wurden Einzelwerte erklärt, "
                  "die Summe (Anschaffungs-/Herstellungskosten/Einlagewert) wurde jedoch nicht angegeben.",
-     .refs = {1516, 2},
-     .lists = {990, 2},
-     .condition = {.steps = {1142, 2}, .groups = {0, 0}},
+     .refs = {1528, 2},
+     .lists = {1002, 2},
+     .condition = {.steps = {1154, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 57},
     // avse-column-sums-required.rules:58
@@ -14007,13 +15308,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {31, 1},
+     .annexes = {37, 1},
      .reportedField = "6507435",
      .message = "Bei Finanzanlagen: Andere: Buchwert zu Beginn des Gewinnermittlungszeitraums wurden Einzelwerte "
                  "erklärt, die Summe (Buchwert zu Beginn des Gewinnermittlungszeitraums) wurde jedoch nicht angegeben.",
-     .refs = {1518, 2},
-     .lists = {992, 2},
-     .condition = {.steps = {1144, 2}, .groups = {0, 0}},
+     .refs = {1530, 2},
+     .lists = {1004, 2},
+     .condition = {.steps = {1156, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 58},
     // avse-column-sums-required.rules:59
@@ -14023,13 +15324,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {32, 1},
+     .annexes = {38, 1},
      .reportedField = "6507437",
      .message = "Bei Finanzanlagen: Andere: Zugänge wurden Einzelwerte erklärt, die Summe (Zugänge) wurde jedoch "
                  "nicht angegeben.",
-     .refs = {1520, 2},
-     .lists = {994, 2},
-     .condition = {.steps = {1146, 2}, .groups = {0, 0}},
+     .refs = {1532, 2},
+     .lists = {1006, 2},
+     .condition = {.steps = {1158, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 59},
     // avse-column-sums-required.rules:60
@@ -14039,13 +15340,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {33, 1},
+     .annexes = {39, 1},
      .reportedField = "6507441",
      .message = "Bei Finanzanlagen: Andere: Abgänge wurden Einzelwerte erklärt, die Summe (Abgänge) wurde jedoch "
                  "nicht angegeben.",
-     .refs = {1522, 2},
-     .lists = {996, 2},
-     .condition = {.steps = {1148, 2}, .groups = {0, 0}},
+     .refs = {1534, 2},
+     .lists = {1008, 2},
+     .condition = {.steps = {1160, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 60},
     // avse-column-sums-required.rules:61
@@ -14055,13 +15356,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {34, 1},
+     .annexes = {40, 1},
      .reportedField = "6507443",
      .message = "Bei Finanzanlagen: Andere: Buchwert am Ende des Gewinnermittlungszeitraums wurden Einzelwerte "
                  "erklärt, die Summe (Buchwert am Ende des Gewinnermittlungszeitraums) wurde jedoch nicht angegeben.",
-     .refs = {1524, 2},
-     .lists = {998, 2},
-     .condition = {.steps = {1150, 2}, .groups = {0, 0}},
+     .refs = {1536, 2},
+     .lists = {1010, 2},
+     .condition = {.steps = {1162, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 61},
     // avse-column-sums-required.rules:62
@@ -14071,13 +15372,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {35, 1},
+     .annexes = {41, 1},
      .reportedField = "6507513",
      .message = "Bei Umlaufvermögen: Anschaffungs-/Herstellungskosten/Einlagewert wurden Einzelwerte erklärt, die "
                  "Summe (Anschaffungs-/Herstellungskosten/Einlagewert) wurde jedoch nicht angegeben.",
-     .refs = {1526, 2},
-     .lists = {1000, 2},
-     .condition = {.steps = {1152, 2}, .groups = {0, 0}},
+     .refs = {1538, 2},
+     .lists = {1012, 2},
+     .condition = {.steps = {1164, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 62},
     // avse-column-sums-required.rules:63
@@ -14087,13 +15388,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {36, 1},
+     .annexes = {42, 1},
      .reportedField = "6507515",
      .message = "Bei Umlaufvermögen: Zugänge wurden Einzelwerte erklärt, die Summe (Zugänge) wurde jedoch nicht "
                  "angegeben.",
-     .refs = {1528, 2},
-     .lists = {1002, 2},
-     .condition = {.steps = {1154, 2}, .groups = {0, 0}},
+     .refs = {1540, 2},
+     .lists = {1014, 2},
+     .condition = {.steps = {1166, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 63},
     // avse-column-sums-required.rules:64
@@ -14103,13 +15404,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {37, 1},
+     .annexes = {43, 1},
      .reportedField = "6507517",
      .message = "Bei Umlaufvermögen: Abgänge wurden Einzelwerte erklärt, die Summe (Abgänge) wurde jedoch nicht "
                  "angegeben.",
-     .refs = {1530, 2},
-     .lists = {1004, 2},
-     .condition = {.steps = {1156, 2}, .groups = {0, 0}},
+     .refs = {1542, 2},
+     .lists = {1016, 2},
+     .condition = {.steps = {1168, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 64},
     // avse-column-sums-required.rules:65
@@ -14119,13 +15420,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {38, 1},
+     .annexes = {44, 1},
      .reportedField = "6507519",
      .message = "Bei Umlaufvermögen: Buchwert am Ende des Gewinnermittlungszeitraums wurden Einzelwerte erklärt, die "
                  "Summe (Buchwert am Ende des Gewinnermittlungszeitraums) wurde jedoch nicht angegeben.",
-     .refs = {1532, 2},
-     .lists = {1006, 2},
-     .condition = {.steps = {1158, 2}, .groups = {0, 0}},
+     .refs = {1544, 2},
+     .lists = {1018, 2},
+     .condition = {.steps = {1170, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
      .sourceLine = 65},
     // avse-group-totals.rules:11
@@ -14135,15 +15436,15 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {39, 1},
+     .annexes = {45, 1},
      .reportedField = "6507071",
      .message = "Bei Grundstücke und grundstücksgleiche Rechte wurde die Summe AfA/Auflösungsbetrag für Gebäude "
                  "und/oder die Summe AfA/Auflösungsbetrag für Andere (zum Beispiel grundstücksgleiche Rechte) "
                  "angegeben, die Summe aller AfA-Beträge/Auflösungsbeträge bei Grundstücke und grundstücksgleiche "
                  "Rechte wurde jedoch nicht erklärt.",
-     .refs = {1534, 3},
-     .lists = {1008, 2},
-     .condition = {.steps = {1160, 2}, .groups = {0, 0}},
+     .refs = {1546, 3},
+     .lists = {1020, 2},
+     .condition = {.steps = {1172, 2}, .groups = {0, 0}},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 11},
     // avse-group-totals.rules:17
@@ -14153,14 +15454,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {40, 1},
+     .annexes = {46, 1},
      .reportedField = "6507071",
      .message = "Bei Grundstücke und grundstücksgleiche Rechte wurde die Summe aller AfA-Beträge/Auflösungsbeträge "
                  "bei Grundstücke und grundstücksgleiche Rechte angegeben, es wurde jedoch weder die Summe "
                  "AfA/Auflösungsbetrag für Gebäude noch die Summe AfA/Auflösungsbetrag für Andere erklärt.",
-     .refs = {1537, 3},
-     .lists = {1010, 2},
-     .condition = {.steps = {1162, 2}, .groups = {0, 0}},
+     .refs = {1549, 3},
+     .lists = {1022, 2},
+     .condition = {.steps = {1174, 2}, .groups = {0, 0}},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 17},
     // avse-group-totals.rules:12
@@ -14170,15 +15471,15 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {41, 1},
+     .annexes = {47, 1},
      .reportedField = "6507371",
      .message = "Bei beweglichen Wirtschaftsgütern wurde die Sonderabschreibung für Kraftfahrzeuge und/oder die "
                  "Sonderabschreibung für Büroausstattung und/oder die Sonderabschreibung für andere bewegliche "
                  "Wirtschaftsgüter angegeben, die Summe Sonderabschreibung nach § 7g Absatz 5 und 6 EStG wurde jedoch "
                  "nicht erklärt.",
-     .refs = {1540, 4},
-     .lists = {1012, 2},
-     .condition = {.steps = {1164, 2}, .groups = {0, 0}},
+     .refs = {1552, 4},
+     .lists = {1024, 2},
+     .condition = {.steps = {1176, 2}, .groups = {0, 0}},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 12},
     // avse-group-totals.rules:18
@@ -14188,14 +15489,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {42, 1},
+     .annexes = {48, 1},
      .reportedField = "6507371",
      .message = "Bei beweglichen Wirtschaftsgütern wurde die Summe Sonderabschreibung nach § 7g Absatz 5 und 6 EStG "
                  "angegeben, es wurde jedoch weder Sonderabschreibung für Kraftfahrzeuge noch Sonderabschreibung für "
                  "Büroausstattung noch Sonderabschreibung für andere bewegliche Wirtschaftsgüter erklärt.",
-     .refs = {1544, 4},
-     .lists = {1014, 2},
-     .condition = {.steps = {1166, 2}, .groups = {0, 0}},
+     .refs = {1556, 4},
+     .lists = {1026, 2},
+     .condition = {.steps = {1178, 2}, .groups = {0, 0}},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 18},
     // avse-group-totals.rules:13
@@ -14205,15 +15506,15 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {43, 1},
+     .annexes = {49, 1},
      .reportedField = "6507372",
      .message = "Bei beweglichen Wirtschaftsgütern wurde die AfA / der Auflösungsbetrag für Kraftfahrzeuge und/oder "
                  "die AfA / der Auflösungsbetrag für Büroausstattung und/oder die AfA / der Auflösungsbetrag für "
                  "andere bewegliche Wirtschaftsgüter angegeben, die Summe AfA/Auflösungsbetrag wurde jedoch nicht "
                  "erklärt.",
-     .refs = {1548, 4},
-     .lists = {1016, 2},
-     .condition = {.steps = {1168, 2}, .groups = {0, 0}},
+     .refs = {1560, 4},
+     .lists = {1028, 2},
+     .condition = {.steps = {1180, 2}, .groups = {0, 0}},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 13},
     // avse-group-totals.rules:19
@@ -14223,15 +15524,15 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {44, 1},
+     .annexes = {50, 1},
      .reportedField = "6507372",
      .message = "Bei beweglichen Wirtschaftsgütern wurde die Summe AfA/Auflösungsbetrag angegeben, es wurde jedoch "
                  "weder die AfA / der Auflösungsbetrag für Kraftfahrzeuge noch die AfA / der Auflösungsbetrag für "
                  "Büroausstattung noch die AfA / der Auflösungsbetrag für andere bewegliche Wirtschaftsgüter "
                  "angegeben.",
-     .refs = {1552, 4},
-     .lists = {1018, 2},
-     .condition = {.steps = {1170, 2}, .groups = {0, 0}},
+     .refs = {1564, 4},
+     .lists = {1030, 2},
+     .condition = {.steps = {1182, 2}, .groups = {0, 0}},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 19},
     // avse-collective-items.rules:14
@@ -14241,14 +15542,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {45, 1},
+     .annexes = {51, 1},
      .reportedField = "6517406",
      .message = "Der eingetragene Auflösungsbetrag für den Sammelposten nach § 6 Absatz 2a EStG weicht vom Buchwert "
                  "zu Beginn des Gewinnermittlungszeitraums ab, obwohl der fünfjährige Auflösungszeitraum abgelaufen "
                  "ist.",
-     .refs = {1556, 2},
-     .lists = {1020, 2},
-     .condition = {.steps = {1172, 3}, .groups = {0, 0}},
+     .refs = {1568, 2},
+     .lists = {1032, 2},
+     .condition = {.steps = {1184, 3}, .groups = {0, 0}},
      .sourceFile = "avse-collective-items.rules",
      .sourceLine = 14},
     // avse-collective-items.rules:20
@@ -14258,15 +15559,1260 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {46, 1},
+     .annexes = {52, 1},
      .reportedField = "6517399",
      .message = "Die eingetragene Summe der Auflösungsbeträge nach § 6 Absatz 2a EStG weicht vom rechnerisch "
                  "ermittelten Wert ab.",
-     .refs = {1558, 6},
-     .lists = {1022, 3},
-     .condition = {.steps = {1175, 3}, .groups = {0, 0}},
+     .refs = {1570, 6},
+     .lists = {1034, 3},
+     .condition = {.steps = {1187, 3}, .groups = {0, 0}},
      .sourceFile = "avse-collective-items.rules",
      .sourceLine = 20},
+    // avse-group-sums.rules:16
+    {.name = "AVSE_657702",
+     .number = "657702",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657702",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {53, 1},
+     .reportedField = "6507015",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Buchwert zu Beginn des Gewinnermittlungszeitraums "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1576, 2},
+     .lists = {1037, 3},
+     .condition = {.steps = {1190, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 16},
+    // avse-group-sums.rules:17
+    {.name = "AVSE_657703",
+     .number = "657703",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657703",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {54, 1},
+     .reportedField = "6507017",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Zugänge stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {1578, 2},
+     .lists = {1040, 3},
+     .condition = {.steps = {1193, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 17},
+    // avse-group-sums.rules:18
+    {.name = "AVSE_657705",
+     .number = "657705",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657705",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {55, 1},
+     .reportedField = "6507021",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Abgänge stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {1580, 2},
+     .lists = {1043, 3},
+     .condition = {.steps = {1196, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 18},
+    // avse-group-sums.rules:19
+    {.name = "AVSE_657706",
+     .number = "657706",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657706",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {56, 1},
+     .reportedField = "6507023",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Buchwert am Ende des Gewinnermittlungszeitraums stimmt "
+                 "nicht mit dem erklärten Summenwert überein.",
+     .refs = {1582, 2},
+     .lists = {1046, 3},
+     .condition = {.steps = {1199, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 19},
+    // avse-group-sums.rules:20
+    {.name = "AVSE_657707",
+     .number = "657707",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657707",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {57, 1},
+     .reportedField = "6507013",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Grund und Boden: Anschaffungs-/Herstellungskosten/Einlagewert stimmt "
+                 "nicht mit dem erklärten Summenwert überein.",
+     .refs = {1584, 2},
+     .lists = {1049, 3},
+     .condition = {.steps = {1202, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 20},
+    // avse-group-sums.rules:24
+    {.name = "AVSE_657712",
+     .number = "657712",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657712",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {58, 1},
+     .reportedField = "6507035",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {1586, 2},
+     .lists = {1052, 3},
+     .condition = {.steps = {1205, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 24},
+    // avse-group-sums.rules:25
+    {.name = "AVSE_657713",
+     .number = "657713",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657713",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {59, 1},
+     .reportedField = "6507037",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1588, 2},
+     .lists = {1055, 3},
+     .condition = {.steps = {1208, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 25},
+    // avse-group-sums.rules:26
+    {.name = "AVSE_657715",
+     .number = "657715",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657715",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {60, 1},
+     .reportedField = "6507041",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1590, 2},
+     .lists = {1058, 3},
+     .condition = {.steps = {1211, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 26},
+    // avse-group-sums.rules:27
+    {.name = "AVSE_657716",
+     .number = "657716",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657716",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {61, 1},
+     .reportedField = "6507043",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {1592, 2},
+     .lists = {1061, 3},
+     .condition = {.steps = {1214, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 27},
+    // avse-group-sums.rules:28
+    {.name = "AVSE_657717",
+     .number = "657717",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657717",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {62, 1},
+     .reportedField = "6507033",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {1594, 2},
+     .lists = {1064, 3},
+     .condition = {.steps = {1217, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 28},
+    // avse-group-sums.rules:29
+    {.name = "AVSE_657718",
+     .number = "657718",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657718",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {63, 1},
+     .reportedField = "6507039",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Gebäude: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {1596, 2},
+     .lists = {1067, 3},
+     .condition = {.steps = {1220, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 29},
+    // avse-group-sums.rules:33
+    {.name = "AVSE_657722",
+     .number = "657722",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657722",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {64, 1},
+     .reportedField = "6507055",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe des Buchwerts zu Beginn des Gewinnermittlungszeitraums anderer, zum "
+                 "Beispiel grundstücksgleicher Rechte, stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1598, 2},
+     .lists = {1070, 3},
+     .condition = {.steps = {1223, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 33},
+    // avse-group-sums.rules:34
+    {.name = "AVSE_657723",
+     .number = "657723",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657723",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {65, 1},
+     .reportedField = "6507057",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe der Zugänge von anderen, zum Beispiel grundstücksgleichen Rechten, "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1600, 2},
+     .lists = {1073, 3},
+     .condition = {.steps = {1226, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 34},
+    // avse-group-sums.rules:35
+    {.name = "AVSE_657725",
+     .number = "657725",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657725",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {66, 1},
+     .reportedField = "6507061",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe der Abgänge von anderen, zum Beispiel grundstücksgleichen Rechten, "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1602, 2},
+     .lists = {1076, 3},
+     .condition = {.steps = {1229, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 35},
+    // avse-group-sums.rules:36
+    {.name = "AVSE_657726",
+     .number = "657726",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657726",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {67, 1},
+     .reportedField = "6507063",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Grundstücke und "
+                 "grundstücksgleiche Rechte: Andere (zum Beispiel grundstücksgleiche Rechte): Buchwert am Ende des "
+                 "Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1604, 2},
+     .lists = {1079, 3},
+     .condition = {.steps = {1232, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 36},
+    // avse-group-sums.rules:37
+    {.name = "AVSE_657727",
+     .number = "657727",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657727",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {68, 1},
+     .reportedField = "6507053",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe der Anschaffungskosten / der Herstellungskosten / des Einlagewertes "
+                 "anderer, zum Beispiel grundstücksgleicher Rechte, stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1606, 2},
+     .lists = {1082, 3},
+     .condition = {.steps = {1235, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 37},
+    // avse-group-sums.rules:38
+    {.name = "AVSE_657728",
+     .number = "657728",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657728",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {69, 1},
+     .reportedField = "6507059",
+     .message = "Die sich im Abschnitt \"Grundstücke und grundstücksgleiche Rechte\" aus den erklärten Einzelwerten "
+                 "rechnerisch ergebende Summe der AfA / des Auflösungsbetrags von anderen, zum Beispiel "
+                 "grundstücksgleichen Rechten, stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1608, 2},
+     .lists = {1085, 3},
+     .condition = {.steps = {1238, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 38},
+    // avse-group-sums.rules:42
+    {.name = "AVSE_657732",
+     .number = "657732",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657732",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {70, 1},
+     .reportedField = "6507115",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {1610, 2},
+     .lists = {1088, 3},
+     .condition = {.steps = {1241, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 42},
+    // avse-group-sums.rules:43
+    {.name = "AVSE_657733",
+     .number = "657733",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657733",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {71, 1},
+     .reportedField = "6507117",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1612, 2},
+     .lists = {1091, 3},
+     .condition = {.steps = {1244, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 43},
+    // avse-group-sums.rules:44
+    {.name = "AVSE_657735",
+     .number = "657735",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657735",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {72, 1},
+     .reportedField = "6507121",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1614, 2},
+     .lists = {1094, 3},
+     .condition = {.steps = {1247, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 44},
+    // avse-group-sums.rules:45
+    {.name = "AVSE_657736",
+     .number = "657736",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657736",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {73, 1},
+     .reportedField = "6507123",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {1616, 2},
+     .lists = {1097, 3},
+     .condition = {.steps = {1250, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 45},
+    // avse-group-sums.rules:46
+    {.name = "AVSE_657737",
+     .number = "657737",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657737",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {74, 1},
+     .reportedField = "6507113",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Anteil Grund und Boden: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {1618, 2},
+     .lists = {1100, 3},
+     .condition = {.steps = {1253, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 46},
+    // avse-group-sums.rules:50
+    {.name = "AVSE_657742",
+     .number = "657742",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657742",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {75, 1},
+     .reportedField = "6507135",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {1620, 2},
+     .lists = {1103, 3},
+     .condition = {.steps = {1256, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 50},
+    // avse-group-sums.rules:51
+    {.name = "AVSE_657743",
+     .number = "657743",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657743",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {76, 1},
+     .reportedField = "6507137",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1622, 2},
+     .lists = {1106, 3},
+     .condition = {.steps = {1259, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 51},
+    // avse-group-sums.rules:52
+    {.name = "AVSE_657745",
+     .number = "657745",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657745",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {77, 1},
+     .reportedField = "6507141",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1624, 2},
+     .lists = {1109, 3},
+     .condition = {.steps = {1262, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 52},
+    // avse-group-sums.rules:53
+    {.name = "AVSE_657746",
+     .number = "657746",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657746",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {78, 1},
+     .reportedField = "6507143",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {1626, 2},
+     .lists = {1112, 3},
+     .condition = {.steps = {1265, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 53},
+    // avse-group-sums.rules:54
+    {.name = "AVSE_657747",
+     .number = "657747",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657747",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {79, 1},
+     .reportedField = "6507133",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Häusliches Arbeitszimmer: "
+                 "Gebäudeteil: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {1628, 2},
+     .lists = {1115, 3},
+     .condition = {.steps = {1268, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 54},
+    // avse-group-sums.rules:55
+    {.name = "AVSE_657748",
+     .number = "657748",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657748",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {80, 1},
+     .reportedField = "6507139",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Häusliches Arbeitszimmer: "
+                 "Gebäudeteil: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1630, 2},
+     .lists = {1118, 3},
+     .condition = {.steps = {1271, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 55},
+    // avse-group-sums.rules:59
+    {.name = "AVSE_657772",
+     .number = "657772",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657772",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {81, 1},
+     .reportedField = "6507315",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {1632, 2},
+     .lists = {1121, 3},
+     .condition = {.steps = {1274, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 59},
+    // avse-group-sums.rules:60
+    {.name = "AVSE_657773",
+     .number = "657773",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657773",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {82, 1},
+     .reportedField = "6507317",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1634, 2},
+     .lists = {1124, 3},
+     .condition = {.steps = {1277, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 60},
+    // avse-group-sums.rules:61
+    {.name = "AVSE_657774",
+     .number = "657774",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657774",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {83, 1},
+     .reportedField = "6507319",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Sonderabschreibung nach § 7g Absatz 5 und 6 EStG stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {1636, 2},
+     .lists = {1127, 3},
+     .condition = {.steps = {1280, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 61},
+    // avse-group-sums.rules:62
+    {.name = "AVSE_657776",
+     .number = "657776",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657776",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {84, 1},
+     .reportedField = "6507323",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1638, 2},
+     .lists = {1130, 3},
+     .condition = {.steps = {1283, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 62},
+    // avse-group-sums.rules:63
+    {.name = "AVSE_657777",
+     .number = "657777",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657777",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {85, 1},
+     .reportedField = "6507325",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {1640, 2},
+     .lists = {1133, 3},
+     .condition = {.steps = {1286, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 63},
+    // avse-group-sums.rules:64
+    {.name = "AVSE_657778",
+     .number = "657778",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657778",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {86, 1},
+     .reportedField = "6507313",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {1642, 2},
+     .lists = {1136, 3},
+     .condition = {.steps = {1289, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 64},
+    // avse-group-sums.rules:65
+    {.name = "AVSE_657779",
+     .number = "657779",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657779",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {87, 1},
+     .reportedField = "6507321",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Kraftfahrzeuge: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {1644, 2},
+     .lists = {1139, 3},
+     .condition = {.steps = {1292, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 65},
+    // avse-group-sums.rules:69
+    {.name = "AVSE_657782",
+     .number = "657782",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657782",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {88, 1},
+     .reportedField = "6507335",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {1646, 2},
+     .lists = {1142, 3},
+     .condition = {.steps = {1295, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 69},
+    // avse-group-sums.rules:70
+    {.name = "AVSE_657783",
+     .number = "657783",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657783",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {89, 1},
+     .reportedField = "6507337",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1648, 2},
+     .lists = {1145, 3},
+     .condition = {.steps = {1298, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 70},
+    // avse-group-sums.rules:71
+    {.name = "AVSE_657784",
+     .number = "657784",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657784",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {90, 1},
+     .reportedField = "6507339",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Sonderabschreibung nach § 7g Absatz 5 und 6 EStG stimmt nicht "
+                 "mit dem erklärten Summenwert überein.",
+     .refs = {1650, 2},
+     .lists = {1148, 3},
+     .condition = {.steps = {1301, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 71},
+    // avse-group-sums.rules:72
+    {.name = "AVSE_657786",
+     .number = "657786",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657786",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {91, 1},
+     .reportedField = "6507343",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1652, 2},
+     .lists = {1151, 3},
+     .condition = {.steps = {1304, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 72},
+    // avse-group-sums.rules:73
+    {.name = "AVSE_657787",
+     .number = "657787",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657787",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {92, 1},
+     .reportedField = "6507345",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {1654, 2},
+     .lists = {1154, 3},
+     .condition = {.steps = {1307, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 73},
+    // avse-group-sums.rules:74
+    {.name = "AVSE_657788",
+     .number = "657788",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657788",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {93, 1},
+     .reportedField = "6507333",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit "
+                 "dem erklärten Summenwert überein.",
+     .refs = {1656, 2},
+     .lists = {1157, 3},
+     .condition = {.steps = {1310, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 74},
+    // avse-group-sums.rules:75
+    {.name = "AVSE_657789",
+     .number = "657789",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657789",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {94, 1},
+     .reportedField = "6507341",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Büroausstattung: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {1658, 2},
+     .lists = {1160, 3},
+     .condition = {.steps = {1313, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 75},
+    // avse-group-sums.rules:79
+    {.name = "AVSE_657792",
+     .number = "657792",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657792",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {95, 1},
+     .reportedField = "6507355",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {1660, 2},
+     .lists = {1163, 3},
+     .condition = {.steps = {1316, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 79},
+    // avse-group-sums.rules:80
+    {.name = "AVSE_657793",
+     .number = "657793",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657793",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {96, 1},
+     .reportedField = "6507357",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1662, 2},
+     .lists = {1166, 3},
+     .condition = {.steps = {1319, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 80},
+    // avse-group-sums.rules:81
+    {.name = "AVSE_657794",
+     .number = "657794",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657794",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {97, 1},
+     .reportedField = "6507359",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Sonderabschreibung nach § 7g Absatz 5 und 6 EStG stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {1664, 2},
+     .lists = {1169, 3},
+     .condition = {.steps = {1322, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 81},
+    // avse-group-sums.rules:82
+    {.name = "AVSE_657796",
+     .number = "657796",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657796",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {98, 1},
+     .reportedField = "6507363",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1666, 2},
+     .lists = {1172, 3},
+     .condition = {.steps = {1325, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 82},
+    // avse-group-sums.rules:83
+    {.name = "AVSE_657797",
+     .number = "657797",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657797",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {99, 1},
+     .reportedField = "6507365",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {1668, 2},
+     .lists = {1175, 3},
+     .condition = {.steps = {1328, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 83},
+    // avse-group-sums.rules:84
+    {.name = "AVSE_657798",
+     .number = "657798",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657798",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {100, 1},
+     .reportedField = "6507353",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem "
+                 "erklärten Summenwert überein.",
+     .refs = {1670, 2},
+     .lists = {1178, 3},
+     .condition = {.steps = {1331, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 84},
+    // avse-group-sums.rules:85
+    {.name = "AVSE_657799",
+     .number = "657799",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657799",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {101, 1},
+     .reportedField = "6507361",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei bewegliche "
+                 "Wirtschaftsgüter: Andere: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1672, 2},
+     .lists = {1181, 3},
+     .condition = {.steps = {1334, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 85},
+    // avse-group-sums.rules:89
+    {.name = "AVSE_657802",
+     .number = "657802",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657802",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {102, 1},
+     .reportedField = "6507415",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {1674, 2},
+     .lists = {1184, 3},
+     .condition = {.steps = {1337, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 89},
+    // avse-group-sums.rules:90
+    {.name = "AVSE_657803",
+     .number = "657803",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657803",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {103, 1},
+     .reportedField = "6507417",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1676, 2},
+     .lists = {1187, 3},
+     .condition = {.steps = {1340, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 90},
+    // avse-group-sums.rules:91
+    {.name = "AVSE_657804",
+     .number = "657804",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657804",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {104, 1},
+     .reportedField = "6507421",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1678, 2},
+     .lists = {1190, 3},
+     .condition = {.steps = {1343, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 91},
+    // avse-group-sums.rules:92
+    {.name = "AVSE_657805",
+     .number = "657805",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657805",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {105, 1},
+     .reportedField = "6507423",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert überein.",
+     .refs = {1680, 2},
+     .lists = {1193, 3},
+     .condition = {.steps = {1346, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 92},
+    // avse-group-sums.rules:93
+    {.name = "AVSE_657807",
+     .number = "657807",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657807",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {106, 1},
+     .reportedField = "6507413",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Anteile an "
+                 "Unternehmen: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert "
+                 "überein.",
+     .refs = {1682, 2},
+     .lists = {1196, 3},
+     .condition = {.steps = {1349, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 93},
+    // avse-group-sums.rules:97
+    {.name = "AVSE_657808",
+     .number = "657808",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657808",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {107, 1},
+     .reportedField = "6507393",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Sammelposten zum laufenden "
+                 "Jahr: Zugänge stimmt nicht mit dem erklärten Summenwert (Zugänge) überein.",
+     .refs = {1684, 2},
+     .lists = {1199, 3},
+     .condition = {.steps = {1352, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 97},
+    // avse-group-sums.rules:98
+    {.name = "AVSE_657809",
+     .number = "657809",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657809",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {108, 1},
+     .reportedField = "6507394",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Sammelposten zum laufenden "
+                 "Jahr: AfA-/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert (AfA-/Auflösungsbetrag) "
+                 "überein.",
+     .refs = {1686, 2},
+     .lists = {1202, 3},
+     .condition = {.steps = {1355, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 98},
+    // avse-group-sums.rules:99
+    {.name = "AVSE_657810",
+     .number = "657810",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657810",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {109, 1},
+     .reportedField = "6507395",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Sammelposten zum laufenden "
+                 "Jahr: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert "
+                 "(Buchwert am Ende des Gewinnermittlungszeitraums) überein.",
+     .refs = {1688, 2},
+     .lists = {1205, 3},
+     .condition = {.steps = {1358, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 99},
+    // avse-group-sums.rules:103
+    {.name = "AVSE_657812",
+     .number = "657812",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657812",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {110, 1},
+     .reportedField = "6507435",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1690, 2},
+     .lists = {1208, 3},
+     .condition = {.steps = {1361, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 103},
+    // avse-group-sums.rules:104
+    {.name = "AVSE_657813",
+     .number = "657813",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657813",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {111, 1},
+     .reportedField = "6507437",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Zugänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1692, 2},
+     .lists = {1211, 3},
+     .condition = {.steps = {1364, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 104},
+    // avse-group-sums.rules:105
+    {.name = "AVSE_657814",
+     .number = "657814",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657814",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {112, 1},
+     .reportedField = "6507441",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Abgänge stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1694, 2},
+     .lists = {1214, 3},
+     .condition = {.steps = {1367, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 105},
+    // avse-group-sums.rules:106
+    {.name = "AVSE_657815",
+     .number = "657815",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657815",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {113, 1},
+     .reportedField = "6507443",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1696, 2},
+     .lists = {1217, 3},
+     .condition = {.steps = {1370, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 106},
+    // avse-group-sums.rules:107
+    {.name = "AVSE_657816",
+     .number = "657816",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657816",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {114, 1},
+     .reportedField = "6507433",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Finanzanlagen: Andere: "
+                 "Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1698, 2},
+     .lists = {1220, 3},
+     .condition = {.steps = {1373, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 107},
+    // avse-group-sums.rules:111
+    {.name = "AVSE_657822",
+     .number = "657822",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657822",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {115, 1},
+     .reportedField = "6507515",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: Zugänge "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1700, 2},
+     .lists = {1223, 3},
+     .condition = {.steps = {1376, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 111},
+    // avse-group-sums.rules:112
+    {.name = "AVSE_657823",
+     .number = "657823",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657823",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {116, 1},
+     .reportedField = "6507517",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: Abgänge "
+                 "stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1702, 2},
+     .lists = {1226, 3},
+     .condition = {.steps = {1379, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 112},
+    // avse-group-sums.rules:113
+    {.name = "AVSE_657824",
+     .number = "657824",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657824",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {117, 1},
+     .reportedField = "6507519",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: Buchwert am "
+                 "Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1704, 2},
+     .lists = {1229, 3},
+     .condition = {.steps = {1382, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 113},
+    // avse-group-sums.rules:114
+    {.name = "AVSE_657825",
+     .number = "657825",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657825",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {118, 1},
+     .reportedField = "6507513",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Umlaufvermögen: "
+                 "Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten Summenwert überein.",
+     .refs = {1706, 2},
+     .lists = {1232, 3},
+     .condition = {.steps = {1385, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-group-sums.rules",
+     .sourceLine = 114},
+    // avse-totals.rules:14
+    {.name = "AVSE_657834",
+     .number = "657834",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657834",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {119, 1},
+     .reportedField = "6507371",
+     .message = "Die eingetragene Summe der Sonderabschreibungen nach § 7g Absatz 5 und 6 EStG stimmt nicht mit der "
+                 "sich rechnerisch anhand der erklärten Sonderabschreibungen ergebenden Summe überein.",
+     .refs = {1708, 4},
+     .lists = {1235, 3},
+     .condition = {.steps = {1388, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-totals.rules",
+     .sourceLine = 14},
+    // avse-totals.rules:15
+    {.name = "AVSE_657837",
+     .number = "657837",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657837",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {120, 1},
+     .reportedField = "6507372",
+     .message = "Die eingetragene Summe der AfA-/Auflösungsbeträge für bewegliche Wirtschaftsgüter stimmt nicht mit "
+                 "der sich rechnerisch anhand der erklärten AfA-/Auflösungsbeträge ergebenden Summe überein.",
+     .refs = {1712, 4},
+     .lists = {1238, 3},
+     .condition = {.steps = {1391, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-totals.rules",
+     .sourceLine = 15},
+    // avse-totals.rules:16
+    {.name = "AVSE_657840",
+     .number = "657840",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657840",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {121, 1},
+     .reportedField = "6507071",
+     .message = "Die eingetragene Summe der AfA-/Auflösungsbeträge für Grundstücke sowie Gebäude und "
+                 "grundstücksgleiche Rechte stimmt nicht mit der sich rechnerisch anhand der erklärten "
+                 "AfA-/Auflösungsbeträge ergebenden Summe überein.",
+     .refs = {1716, 3},
+     .lists = {1241, 3},
+     .condition = {.steps = {1394, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-totals.rules",
+     .sourceLine = 16},
+    // avse-intangible-assets.rules:26
+    {.name = "AVSE_657862",
+     .number = "657862",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657862",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {122, 1},
+     .reportedField = "6507224",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Anschaffungs-/Herstellungskosten/Einlagewert stimmt nicht mit dem erklärten "
+                 "Summenwert (Anschaffungs-/Herstellungskosten/Einlagewert für immaterielle Wirtschaftsgüter) überein.",
+     .refs = {1719, 2},
+     .lists = {1244, 3},
+     .condition = {.steps = {1397, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 26},
+    // avse-intangible-assets.rules:27
+    {.name = "AVSE_657864",
+     .number = "657864",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657864",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {123, 1},
+     .reportedField = "6507225",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Buchwert zu Beginn des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert (Buchwert zu Beginn des Gewinnermittlungszeitraums) überein.",
+     .refs = {1721, 2},
+     .lists = {1247, 3},
+     .condition = {.steps = {1400, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 27},
+    // avse-intangible-assets.rules:28
+    {.name = "AVSE_657866",
+     .number = "657866",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657866",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {124, 1},
+     .reportedField = "6507226",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Zugänge stimmt nicht mit dem erklärten Summenwert (Zugänge) überein.",
+     .refs = {1723, 2},
+     .lists = {1250, 3},
+     .condition = {.steps = {1403, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 28},
+    // avse-intangible-assets.rules:29
+    {.name = "AVSE_657868",
+     .number = "657868",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657868",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {125, 1},
+     .reportedField = "6507227",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: AfA/Auflösungsbetrag stimmt nicht mit dem erklärten Summenwert "
+                 "(AfA/Auflösungsbetrag) überein.",
+     .refs = {1725, 2},
+     .lists = {1253, 3},
+     .condition = {.steps = {1406, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 29},
+    // avse-intangible-assets.rules:30
+    {.name = "AVSE_657870",
+     .number = "657870",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657870",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {126, 1},
+     .reportedField = "6507228",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Abgänge stimmt nicht mit dem erklärten Summenwert (Abgänge) überein.",
+     .refs = {1727, 2},
+     .lists = {1256, 3},
+     .condition = {.steps = {1409, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 30},
+    // avse-intangible-assets.rules:31
+    {.name = "AVSE_657872",
+     .number = "657872",
+     .path = "/AVSE/AnlAVSE851/Summenpruefung/AVSE_657872",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {127, 1},
+     .reportedField = "6507229",
+     .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Immaterielle "
+                 "Wirtschaftsgüter: Buchwert am Ende des Gewinnermittlungszeitraums stimmt nicht mit dem erklärten "
+                 "Summenwert (Buchwert am Ende des Gewinnermittlungszeitraums) überein.",
+     .refs = {1729, 2},
+     .lists = {1259, 3},
+     .condition = {.steps = {1412, 3}, .groups = {0, 0}},
+     .sourceFile = "avse-intangible-assets.rules",
+     .sourceLine = 31},
 };
 
 constexpr RunEntry kRunEntries[] = {
@@ -14865,60 +17411,60 @@ constexpr RunEntry kRunEntries[] = {
     {"AVSE_656760", -1},
     {"AVSE_656767", -1},
     {"AVSE_656768", -1},
-    {"AVSE_657861", -1},
-    {"AVSE_657863", -1},
-    {"AVSE_657865", -1},
-    {"AVSE_657867", -1},
-    {"AVSE_657869", -1},
-    {"AVSE_657871", -1},
-    {"AVSE_656871", 453},
-    {"AVSE_656872", 454},
-    {"AVSE_656873", 455},
-    {"AVSE_656874", 456},
-    {"AVSE_656875", 457},
-    {"AVSE_656876", 458},
-    {"AVSE_656877", 459},
-    {"AVSE_656878", 460},
-    {"AVSE_656879", 461},
-    {"AVSE_656880", 462},
-    {"AVSE_656881", 463},
-    {"AVSE_656882", 464},
-    {"AVSE_656883", 465},
-    {"AVSE_656884", 466},
-    {"AVSE_656885", 467},
-    {"AVSE_656886", 468},
-    {"AVSE_656887", 469},
-    {"AVSE_656888", 470},
-    {"AVSE_656889", 471},
-    {"AVSE_656890", 472},
-    {"AVSE_656891", 473},
-    {"AVSE_656901", 474},
-    {"AVSE_656902", 475},
-    {"AVSE_656903", 476},
-    {"AVSE_656911", 477},
-    {"AVSE_656912", 478},
-    {"AVSE_656913", 479},
-    {"AVSE_656914", 480},
-    {"AVSE_656915", 481},
-    {"AVSE_656931", 482},
-    {"AVSE_656932", 483},
-    {"AVSE_656933", 484},
-    {"AVSE_656934", 485},
-    {"AVSE_656935", 486},
-    {"AVSE_656941", 487},
-    {"AVSE_656942", 488},
-    {"AVSE_656943", 489},
-    {"AVSE_656944", 490},
-    {"AVSE_656951", 491},
-    {"AVSE_656952", 492},
-    {"AVSE_656955", 493},
-    {"AVSE_656956", 494},
-    {"AVSE_656957", 495},
-    {"AVSE_656958", 496},
+    {"AVSE_657861", 453},
+    {"AVSE_657863", 454},
+    {"AVSE_657865", 455},
+    {"AVSE_657867", 456},
+    {"AVSE_657869", 457},
+    {"AVSE_657871", 458},
+    {"AVSE_656871", 459},
+    {"AVSE_656872", 460},
+    {"AVSE_656873", 461},
+    {"AVSE_656874", 462},
+    {"AVSE_656875", 463},
+    {"AVSE_656876", 464},
+    {"AVSE_656877", 465},
+    {"AVSE_656878", 466},
+    {"AVSE_656879", 467},
+    {"AVSE_656880", 468},
+    {"AVSE_656881", 469},
+    {"AVSE_656882", 470},
+    {"AVSE_656883", 471},
+    {"AVSE_656884", 472},
+    {"AVSE_656885", 473},
+    {"AVSE_656886", 474},
+    {"AVSE_656887", 475},
+    {"AVSE_656888", 476},
+    {"AVSE_656889", 477},
+    {"AVSE_656890", 478},
+    {"AVSE_656891", 479},
+    {"AVSE_656901", 480},
+    {"AVSE_656902", 481},
+    {"AVSE_656903", 482},
+    {"AVSE_656911", 483},
+    {"AVSE_656912", 484},
+    {"AVSE_656913", 485},
+    {"AVSE_656914", 486},
+    {"AVSE_656915", 487},
+    {"AVSE_656931", 488},
+    {"AVSE_656932", 489},
+    {"AVSE_656933", 490},
+    {"AVSE_656934", 491},
+    {"AVSE_656935", 492},
+    {"AVSE_656941", 493},
+    {"AVSE_656942", 494},
+    {"AVSE_656943", 495},
+    {"AVSE_656944", 496},
+    {"AVSE_656951", 497},
+    {"AVSE_656952", 498},
+    {"AVSE_656955", 499},
+    {"AVSE_656956", 500},
+    {"AVSE_656957", 501},
+    {"AVSE_656958", 502},
     {"AVSE_658071", -1},
     {"AVSE_656836", -1},
-    {"AVSE_656959", 497},
-    {"AVSE_656960", 498},
+    {"AVSE_656959", 503},
+    {"AVSE_656960", 504},
     {"AVSE_659001", -1},
     {"AVSE_659002", -1},
     {"AVSE_659003", -1},
@@ -14927,81 +17473,81 @@ constexpr RunEntry kRunEntries[] = {
     {"AVSE_659006", -1},
     {"AVSE_659007", -1},
     {"AVSE_659008", -1},
-    {"AVSE_657702", -1},
-    {"AVSE_657703", -1},
-    {"AVSE_657705", -1},
-    {"AVSE_657706", -1},
-    {"AVSE_657707", -1},
-    {"AVSE_657712", -1},
-    {"AVSE_657713", -1},
-    {"AVSE_657715", -1},
-    {"AVSE_657716", -1},
-    {"AVSE_657717", -1},
-    {"AVSE_657718", -1},
-    {"AVSE_657722", -1},
-    {"AVSE_657723", -1},
-    {"AVSE_657725", -1},
-    {"AVSE_657726", -1},
-    {"AVSE_657727", -1},
-    {"AVSE_657728", -1},
-    {"AVSE_657732", -1},
-    {"AVSE_657733", -1},
-    {"AVSE_657735", -1},
-    {"AVSE_657736", -1},
-    {"AVSE_657737", -1},
-    {"AVSE_657742", -1},
-    {"AVSE_657743", -1},
-    {"AVSE_657745", -1},
-    {"AVSE_657746", -1},
-    {"AVSE_657747", -1},
-    {"AVSE_657748", -1},
-    {"AVSE_657772", -1},
-    {"AVSE_657773", -1},
-    {"AVSE_657774", -1},
-    {"AVSE_657776", -1},
-    {"AVSE_657777", -1},
-    {"AVSE_657778", -1},
-    {"AVSE_657779", -1},
-    {"AVSE_657782", -1},
-    {"AVSE_657783", -1},
-    {"AVSE_657784", -1},
-    {"AVSE_657786", -1},
-    {"AVSE_657787", -1},
-    {"AVSE_657788", -1},
-    {"AVSE_657789", -1},
-    {"AVSE_657792", -1},
-    {"AVSE_657793", -1},
-    {"AVSE_657794", -1},
-    {"AVSE_657796", -1},
-    {"AVSE_657797", -1},
-    {"AVSE_657798", -1},
-    {"AVSE_657799", -1},
-    {"AVSE_657802", -1},
-    {"AVSE_657803", -1},
-    {"AVSE_657804", -1},
-    {"AVSE_657805", -1},
-    {"AVSE_657807", -1},
-    {"AVSE_657808", -1},
-    {"AVSE_657809", -1},
-    {"AVSE_657810", -1},
-    {"AVSE_657812", -1},
-    {"AVSE_657813", -1},
-    {"AVSE_657814", -1},
-    {"AVSE_657815", -1},
-    {"AVSE_657816", -1},
-    {"AVSE_657822", -1},
-    {"AVSE_657823", -1},
-    {"AVSE_657824", -1},
-    {"AVSE_657825", -1},
-    {"AVSE_657834", -1},
-    {"AVSE_657837", -1},
-    {"AVSE_657840", -1},
-    {"AVSE_657862", -1},
-    {"AVSE_657864", -1},
-    {"AVSE_657866", -1},
-    {"AVSE_657868", -1},
-    {"AVSE_657870", -1},
-    {"AVSE_657872", -1},
+    {"AVSE_657702", 505},
+    {"AVSE_657703", 506},
+    {"AVSE_657705", 507},
+    {"AVSE_657706", 508},
+    {"AVSE_657707", 509},
+    {"AVSE_657712", 510},
+    {"AVSE_657713", 511},
+    {"AVSE_657715", 512},
+    {"AVSE_657716", 513},
+    {"AVSE_657717", 514},
+    {"AVSE_657718", 515},
+    {"AVSE_657722", 516},
+    {"AVSE_657723", 517},
+    {"AVSE_657725", 518},
+    {"AVSE_657726", 519},
+    {"AVSE_657727", 520},
+    {"AVSE_657728", 521},
+    {"AVSE_657732", 522},
+    {"AVSE_657733", 523},
+    {"AVSE_657735", 524},
+    {"AVSE_657736", 525},
+    {"AVSE_657737", 526},
+    {"AVSE_657742", 527},
+    {"AVSE_657743", 528},
+    {"AVSE_657745", 529},
+    {"AVSE_657746", 530},
+    {"AVSE_657747", 531},
+    {"AVSE_657748", 532},
+    {"AVSE_657772", 533},
+    {"AVSE_657773", 534},
+    {"AVSE_657774", 535},
+    {"AVSE_657776", 536},
+    {"AVSE_657777", 537},
+    {"AVSE_657778", 538},
+    {"AVSE_657779", 539},
+    {"AVSE_657782", 540},
+    {"AVSE_657783", 541},
+    {"AVSE_657784", 542},
+    {"AVSE_657786", 543},
+    {"AVSE_657787", 544},
+    {"AVSE_657788", 545},
+    {"AVSE_657789", 546},
+    {"AVSE_657792", 547},
+    {"AVSE_657793", 548},
+    {"AVSE_657794", 549},
+    {"AVSE_657796", 550},
+    {"AVSE_657797", 551},
+    {"AVSE_657798", 552},
+    {"AVSE_657799", 553},
+    {"AVSE_657802", 554},
+    {"AVSE_657803", 555},
+    {"AVSE_657804", 556},
+    {"AVSE_657805", 557},
+    {"AVSE_657807", 558},
+    {"AVSE_657808", 559},
+    {"AVSE_657809", 560},
+    {"AVSE_657810", 561},
+    {"AVSE_657812", 562},
+    {"AVSE_657813", 563},
+    {"AVSE_657814", 564},
+    {"AVSE_657815", 565},
+    {"AVSE_657816", 566},
+    {"AVSE_657822", 567},
+    {"AVSE_657823", 568},
+    {"AVSE_657824", 569},
+    {"AVSE_657825", 570},
+    {"AVSE_657834", 571},
+    {"AVSE_657837", 572},
+    {"AVSE_657840", 573},
+    {"AVSE_657862", 574},
+    {"AVSE_657864", 575},
+    {"AVSE_657866", 576},
+    {"AVSE_657868", 577},
+    {"AVSE_657870", 578},
+    {"AVSE_657872", 579},
     {"AVSE_658006", -1},
     {"AVSE_658106", -1},
     {"AVSE_658010", -1},
@@ -15296,53 +17842,134 @@ constexpr RunList kRunLists[] = {
 };
 
 constexpr RuleIndexEntry kByName[] = {
-    {"AVSE_656871", 453},
-    {"AVSE_656872", 454},
-    {"AVSE_656873", 455},
-    {"AVSE_656874", 456},
-    {"AVSE_656875", 457},
-    {"AVSE_656876", 458},
-    {"AVSE_656877", 459},
-    {"AVSE_656878", 460},
-    {"AVSE_656879", 461},
-    {"AVSE_656880", 462},
-    {"AVSE_656881", 463},
-    {"AVSE_656882", 464},
-    {"AVSE_656883", 465},
-    {"AVSE_656884", 466},
-    {"AVSE_656885", 467},
-    {"AVSE_656886", 468},
-    {"AVSE_656887", 469},
-    {"AVSE_656888", 470},
-    {"AVSE_656889", 471},
-    {"AVSE_656890", 472},
-    {"AVSE_656891", 473},
-    {"AVSE_656901", 474},
-    {"AVSE_656902", 475},
-    {"AVSE_656903", 476},
-    {"AVSE_656911", 477},
-    {"AVSE_656912", 478},
-    {"AVSE_656913", 479},
-    {"AVSE_656914", 480},
-    {"AVSE_656915", 481},
-    {"AVSE_656931", 482},
-    {"AVSE_656932", 483},
-    {"AVSE_656933", 484},
-    {"AVSE_656934", 485},
-    {"AVSE_656935", 486},
-    {"AVSE_656941", 487},
-    {"AVSE_656942", 488},
-    {"AVSE_656943", 489},
-    {"AVSE_656944", 490},
-    {"AVSE_656951", 491},
-    {"AVSE_656952", 492},
-    {"AVSE_656955", 493},
-    {"AVSE_656956", 494},
-    {"AVSE_656957", 495},
-    {"AVSE_656958", 496},
-    {"AVSE_656959", 497},
-    {"AVSE_656960", 498},
+    {"AVSE_656871", 459},
+    {"AVSE_656872", 460},
+    {"AVSE_656873", 461},
+    {"AVSE_656874", 462},
+    {"AVSE_656875", 463},
+    {"AVSE_656876", 464},
+    {"AVSE_656877", 465},
+    {"AVSE_656878", 466},
+    {"AVSE_656879", 467},
+    {"AVSE_656880", 468},
+    {"AVSE_656881", 469},
+    {"AVSE_656882", 470},
+    {"AVSE_656883", 471},
+    {"AVSE_656884", 472},
+    {"AVSE_656885", 473},
+    {"AVSE_656886", 474},
+    {"AVSE_656887", 475},
+    {"AVSE_656888", 476},
+    {"AVSE_656889", 477},
+    {"AVSE_656890", 478},
+    {"AVSE_656891", 479},
+    {"AVSE_656901", 480},
+    {"AVSE_656902", 481},
+    {"AVSE_656903", 482},
+    {"AVSE_656911", 483},
+    {"AVSE_656912", 484},
+    {"AVSE_656913", 485},
+    {"AVSE_656914", 486},
+    {"AVSE_656915", 487},
+    {"AVSE_656931", 488},
+    {"AVSE_656932", 489},
+    {"AVSE_656933", 490},
+    {"AVSE_656934", 491},
+    {"AVSE_656935", 492},
+    {"AVSE_656941", 493},
+    {"AVSE_656942", 494},
+    {"AVSE_656943", 495},
+    {"AVSE_656944", 496},
+    {"AVSE_656951", 497},
+    {"AVSE_656952", 498},
+    {"AVSE_656955", 499},
+    {"AVSE_656956", 500},
+    {"AVSE_656957", 501},
+    {"AVSE_656958", 502},
+    {"AVSE_656959", 503},
+    {"AVSE_656960", 504},
     {"AVSE_657700", 452},
+    {"AVSE_657702", 505},
+    {"AVSE_657703", 506},
+    {"AVSE_657705", 507},
+    {"AVSE_657706", 508},
+    {"AVSE_657707", 509},
+    {"AVSE_657712", 510},
+    {"AVSE_657713", 511},
+    {"AVSE_657715", 512},
+    {"AVSE_657716", 513},
+    {"AVSE_657717", 514},
+    {"AVSE_657718", 515},
+    {"AVSE_657722", 516},
+    {"AVSE_657723", 517},
+    {"AVSE_657725", 518},
+    {"AVSE_657726", 519},
+    {"AVSE_657727", 520},
+    {"AVSE_657728", 521},
+    {"AVSE_657732", 522},
+    {"AVSE_657733", 523},
+    {"AVSE_657735", 524},
+    {"AVSE_657736", 525},
+    {"AVSE_657737", 526},
+    {"AVSE_657742", 527},
+    {"AVSE_657743", 528},
+    {"AVSE_657745", 529},
+    {"AVSE_657746", 530},
+    {"AVSE_657747", 531},
+    {"AVSE_657748", 532},
+    {"AVSE_657772", 533},
+    {"AVSE_657773", 534},
+    {"AVSE_657774", 535},
+    {"AVSE_657776", 536},
+    {"AVSE_657777", 537},
+    {"AVSE_657778", 538},
+    {"AVSE_657779", 539},
+    {"AVSE_657782", 540},
+    {"AVSE_657783", 541},
+    {"AVSE_657784", 542},
+    {"AVSE_657786", 543},
+    {"AVSE_657787", 544},
+    {"AVSE_657788", 545},
+    {"AVSE_657789", 546},
+    {"AVSE_657792", 547},
+    {"AVSE_657793", 548},
+    {"AVSE_657794", 549},
+    {"AVSE_657796", 550},
+    {"AVSE_657797", 551},
+    {"AVSE_657798", 552},
+    {"AVSE_657799", 553},
+    {"AVSE_657802", 554},
+    {"AVSE_657803", 555},
+    {"AVSE_657804", 556},
+    {"AVSE_657805", 557},
+    {"AVSE_657807", 558},
+    {"AVSE_657808", 559},
+    {"AVSE_657809", 560},
+    {"AVSE_657810", 561},
+    {"AVSE_657812", 562},
+    {"AVSE_657813", 563},
+    {"AVSE_657814", 564},
+    {"AVSE_657815", 565},
+    {"AVSE_657816", 566},
+    {"AVSE_657822", 567},
+    {"AVSE_657823", 568},
+    {"AVSE_657824", 569},
+    {"AVSE_657825", 570},
+    {"AVSE_657834", 571},
+    {"AVSE_657837", 572},
+    {"AVSE_657840", 573},
+    {"AVSE_657861", 453},
+    {"AVSE_657862", 574},
+    {"AVSE_657863", 454},
+    {"AVSE_657864", 575},
+    {"AVSE_657865", 455},
+    {"AVSE_657866", 576},
+    {"AVSE_657867", 456},
+    {"AVSE_657868", 577},
+    {"AVSE_657869", 457},
+    {"AVSE_657870", 578},
+    {"AVSE_657871", 458},
+    {"AVSE_657872", 579},
     {"Euer_600003", 8},
     {"Euer_600010", 11},
     {"Euer_600011", 9},
@@ -15926,87 +18553,6 @@ constexpr NotBuiltRule kNotBuilt[] = {
     {"AVSE_656767", "AVSE participants and itemisation"},
     {"AVSE_656768", "AVSE participants and itemisation"},
     {"AVSE_656836", "AVSE participants and itemisation"},
-    {"AVSE_657702", "AVSE sums"},
-    {"AVSE_657703", "AVSE sums"},
-    {"AVSE_657705", "AVSE sums"},
-    {"AVSE_657706", "AVSE sums"},
-    {"AVSE_657707", "AVSE sums"},
-    {"AVSE_657712", "AVSE sums"},
-    {"AVSE_657713", "AVSE sums"},
-    {"AVSE_657715", "AVSE sums"},
-    {"AVSE_657716", "AVSE sums"},
-    {"AVSE_657717", "AVSE sums"},
-    {"AVSE_657718", "AVSE sums"},
-    {"AVSE_657722", "AVSE sums"},
-    {"AVSE_657723", "AVSE sums"},
-    {"AVSE_657725", "AVSE sums"},
-    {"AVSE_657726", "AVSE sums"},
-    {"AVSE_657727", "AVSE sums"},
-    {"AVSE_657728", "AVSE sums"},
-    {"AVSE_657732", "AVSE sums"},
-    {"AVSE_657733", "AVSE sums"},
-    {"AVSE_657735", "AVSE sums"},
-    {"AVSE_657736", "AVSE sums"},
-    {"AVSE_657737", "AVSE sums"},
-    {"AVSE_657742", "AVSE sums"},
-    {"AVSE_657743", "AVSE sums"},
-    {"AVSE_657745", "AVSE sums"},
-    {"AVSE_657746", "AVSE sums"},
-    {"AVSE_657747", "AVSE sums"},
-    {"AVSE_657748", "AVSE sums"},
-    {"AVSE_657772", "AVSE sums"},
-    {"AVSE_657773", "AVSE sums"},
-    {"AVSE_657774", "AVSE sums"},
-    {"AVSE_657776", "AVSE sums"},
-    {"AVSE_657777", "AVSE sums"},
-    {"AVSE_657778", "AVSE sums"},
-    {"AVSE_657779", "AVSE sums"},
-    {"AVSE_657782", "AVSE sums"},
-    {"AVSE_657783", "AVSE sums"},
-    {"AVSE_657784", "AVSE sums"},
-    {"AVSE_657786", "AVSE sums"},
-    {"AVSE_657787", "AVSE sums"},
-    {"AVSE_657788", "AVSE sums"},
-    {"AVSE_657789", "AVSE sums"},
-    {"AVSE_657792", "AVSE sums"},
-    {"AVSE_657793", "AVSE sums"},
-    {"AVSE_657794", "AVSE sums"},
-    {"AVSE_657796", "AVSE sums"},
-    {"AVSE_657797", "AVSE sums"},
-    {"AVSE_657798", "AVSE sums"},
-    {"AVSE_657799", "AVSE sums"},
-    {"AVSE_657802", "AVSE sums"},
-    {"AVSE_657803", "AVSE sums"},
-    {"AVSE_657804", "AVSE sums"},
-    {"AVSE_657805", "AVSE sums"},
-    {"AVSE_657807", "AVSE sums"},
-    {"AVSE_657808", "AVSE sums"},
-    {"AVSE_657809", "AVSE sums"},
-    {"AVSE_657810", "AVSE sums"},
-    {"AVSE_657812", "AVSE sums"},
-    {"AVSE_657813", "AVSE sums"},
-    {"AVSE_657814", "AVSE sums"},
-    {"AVSE_657815", "AVSE sums"},
-    {"AVSE_657816", "AVSE sums"},
-    {"AVSE_657822", "AVSE sums"},
-    {"AVSE_657823", "AVSE sums"},
-    {"AVSE_657824", "AVSE sums"},
-    {"AVSE_657825", "AVSE sums"},
-    {"AVSE_657834", "AVSE sums"},
-    {"AVSE_657837", "AVSE sums"},
-    {"AVSE_657840", "AVSE sums"},
-    {"AVSE_657861", "AVSE sums"},
-    {"AVSE_657862", "AVSE sums"},
-    {"AVSE_657863", "AVSE sums"},
-    {"AVSE_657864", "AVSE sums"},
-    {"AVSE_657865", "AVSE sums"},
-    {"AVSE_657866", "AVSE sums"},
-    {"AVSE_657867", "AVSE sums"},
-    {"AVSE_657868", "AVSE sums"},
-    {"AVSE_657869", "AVSE sums"},
-    {"AVSE_657870", "AVSE sums"},
-    {"AVSE_657871", "AVSE sums"},
-    {"AVSE_657872", "AVSE sums"},
     {"AVSE_658006", "AVSE book values and completeness"},
     {"AVSE_658010", "AVSE book values and completeness"},
     {"AVSE_658015", "AVSE book values and completeness"},
@@ -16302,23 +18848,23 @@ constexpr NotBuiltRule kNotBuilt[] = {
 };
 
 constexpr RuleSet kRuleSet{
-    .rules = {kRules, 499},
-    .refs = {kRefs, 1564},
-    .refLists = {kRefLists, 1025},
-    .refListItems = {kRefListItems, 1737},
-    .nodes = {kNodes, 695},
+    .rules = {kRules, 580},
+    .refs = {kRefs, 1731},
+    .refLists = {kRefLists, 1262},
+    .refListItems = {kRefListItems, 1984},
+    .nodes = {kNodes, 845},
     .exprLists = {kExprLists, 8},
     .exprListItems = {kExprListItems, 16},
-    .tests = {kTests, 1182},
-    .steps = {kSteps, 1178},
+    .tests = {kTests, 1419},
+    .steps = {kSteps, 1415},
     .groups = {kGroups, 9},
-    .annexNames = {kAnnexNames, 47},
+    .annexNames = {kAnnexNames, 128},
     .literalSets = {kLiteralSets, 4},
     .setValues = {kSetValues, 66},
     .runLists = {kRunLists, 10},
     .runEntries = {kRunEntries, 1000},
-    .byName = {kByName, 499},
-    .notBuilt = {kNotBuilt, 501},
+    .byName = {kByName, 580},
+    .notBuilt = {kNotBuilt, 420},
     .hooks = {nullptr, 0},
 };
 
