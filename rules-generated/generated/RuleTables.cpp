@@ -1936,118 +1936,118 @@ constexpr FieldRefSpec kRefs[] = {
     // AVSE_657871 (avse-intangible-assets.rules:18)
     {"6507250", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507229", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656871 (avse-column-sums-required.rules:24)
+    // AVSE_656871 (avse-column-sums-required.rules:25)
     {"6507312", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507313", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656872 (avse-column-sums-required.rules:25)
+    // AVSE_656872 (avse-column-sums-required.rules:26)
     {"6507314", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507315", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656873 (avse-column-sums-required.rules:26)
+    // AVSE_656873 (avse-column-sums-required.rules:27)
     {"6507316", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507317", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656874 (avse-column-sums-required.rules:27)
+    // AVSE_656874 (avse-column-sums-required.rules:28)
     {"6507318", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507319", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656875 (avse-column-sums-required.rules:28)
+    // AVSE_656875 (avse-column-sums-required.rules:29)
     {"6507320", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507321", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656876 (avse-column-sums-required.rules:29)
+    // AVSE_656876 (avse-column-sums-required.rules:30)
     {"6507322", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507323", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656877 (avse-column-sums-required.rules:30)
+    // AVSE_656877 (avse-column-sums-required.rules:31)
     {"6507324", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507325", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656878 (avse-column-sums-required.rules:31)
+    // AVSE_656878 (avse-column-sums-required.rules:32)
     {"6507332", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507333", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656879 (avse-column-sums-required.rules:32)
+    // AVSE_656879 (avse-column-sums-required.rules:33)
     {"6507334", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507335", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656880 (avse-column-sums-required.rules:33)
+    // AVSE_656880 (avse-column-sums-required.rules:34)
     {"6507336", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507337", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656881 (avse-column-sums-required.rules:34)
+    // AVSE_656881 (avse-column-sums-required.rules:35)
     {"6507338", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507339", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656882 (avse-column-sums-required.rules:35)
+    // AVSE_656882 (avse-column-sums-required.rules:36)
     {"6507340", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507341", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656883 (avse-column-sums-required.rules:36)
+    // AVSE_656883 (avse-column-sums-required.rules:37)
     {"6507342", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507343", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656884 (avse-column-sums-required.rules:37)
+    // AVSE_656884 (avse-column-sums-required.rules:38)
     {"6507344", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507345", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656885 (avse-column-sums-required.rules:38)
+    // AVSE_656885 (avse-column-sums-required.rules:39)
     {"6507352", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507353", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656886 (avse-column-sums-required.rules:39)
+    // AVSE_656886 (avse-column-sums-required.rules:40)
     {"6507354", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507355", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656887 (avse-column-sums-required.rules:40)
+    // AVSE_656887 (avse-column-sums-required.rules:41)
     {"6507356", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507357", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656888 (avse-column-sums-required.rules:41)
+    // AVSE_656888 (avse-column-sums-required.rules:42)
     {"6507358", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507359", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656889 (avse-column-sums-required.rules:42)
+    // AVSE_656889 (avse-column-sums-required.rules:43)
     {"6507360", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507361", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656890 (avse-column-sums-required.rules:43)
+    // AVSE_656890 (avse-column-sums-required.rules:44)
     {"6507362", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507363", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656891 (avse-column-sums-required.rules:44)
+    // AVSE_656891 (avse-column-sums-required.rules:45)
     {"6507364", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507365", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656901 (avse-column-sums-required.rules:49)
+    // AVSE_656901 (avse-column-sums-required.rules:50)
     {"6507384", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507393", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656902 (avse-column-sums-required.rules:50)
+    // AVSE_656902 (avse-column-sums-required.rules:51)
     {"6507385", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507394", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656903 (avse-column-sums-required.rules:51)
+    // AVSE_656903 (avse-column-sums-required.rules:52)
     {"6507386", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507395", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656911 (avse-column-sums-required.rules:52)
+    // AVSE_656911 (avse-column-sums-required.rules:53)
     {"6507412", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507413", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656912 (avse-column-sums-required.rules:53)
+    // AVSE_656912 (avse-column-sums-required.rules:54)
     {"6507414", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507415", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656913 (avse-column-sums-required.rules:54)
+    // AVSE_656913 (avse-column-sums-required.rules:55)
     {"6507416", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507417", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656914 (avse-column-sums-required.rules:55)
+    // AVSE_656914 (avse-column-sums-required.rules:56)
     {"6507420", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507421", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656915 (avse-column-sums-required.rules:56)
+    // AVSE_656915 (avse-column-sums-required.rules:57)
     {"6507422", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507423", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656931 (avse-column-sums-required.rules:57)
+    // AVSE_656931 (avse-column-sums-required.rules:58)
     {"6507432", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507433", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656932 (avse-column-sums-required.rules:58)
+    // AVSE_656932 (avse-column-sums-required.rules:59)
     {"6507434", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507435", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656933 (avse-column-sums-required.rules:59)
+    // AVSE_656933 (avse-column-sums-required.rules:60)
     {"6507436", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507437", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656934 (avse-column-sums-required.rules:60)
+    // AVSE_656934 (avse-column-sums-required.rules:61)
     {"6507440", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507441", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656935 (avse-column-sums-required.rules:61)
+    // AVSE_656935 (avse-column-sums-required.rules:62)
     {"6507442", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507443", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656941 (avse-column-sums-required.rules:62)
+    // AVSE_656941 (avse-column-sums-required.rules:63)
     {"6507512", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507513", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656942 (avse-column-sums-required.rules:63)
+    // AVSE_656942 (avse-column-sums-required.rules:64)
     {"6507514", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507515", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656943 (avse-column-sums-required.rules:64)
+    // AVSE_656943 (avse-column-sums-required.rules:65)
     {"6507516", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507517", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656944 (avse-column-sums-required.rules:65)
+    // AVSE_656944 (avse-column-sums-required.rules:66)
     {"6507518", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507519", -1, 2, {{1, 1}, {1, 1}}, true},
     // AVSE_656951 (avse-group-totals.rules:11)
@@ -5676,82 +5676,82 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::NonePresent, .list = 941},  // avse-intangible-assets.rules:17
     {.kind = TestKind::AnyPresent, .list = 942},  // avse-intangible-assets.rules:18
     {.kind = TestKind::NonePresent, .list = 943},  // avse-intangible-assets.rules:18
-    {.kind = TestKind::AnyPresent, .list = 944},  // avse-column-sums-required.rules:24
-    {.kind = TestKind::NonePresent, .list = 945},  // avse-column-sums-required.rules:24
-    {.kind = TestKind::AnyPresent, .list = 946},  // avse-column-sums-required.rules:25
-    {.kind = TestKind::NonePresent, .list = 947},  // avse-column-sums-required.rules:25
-    {.kind = TestKind::AnyPresent, .list = 948},  // avse-column-sums-required.rules:26
-    {.kind = TestKind::NonePresent, .list = 949},  // avse-column-sums-required.rules:26
-    {.kind = TestKind::AnyPresent, .list = 950},  // avse-column-sums-required.rules:27
-    {.kind = TestKind::NonePresent, .list = 951},  // avse-column-sums-required.rules:27
-    {.kind = TestKind::AnyPresent, .list = 952},  // avse-column-sums-required.rules:28
-    {.kind = TestKind::NonePresent, .list = 953},  // avse-column-sums-required.rules:28
-    {.kind = TestKind::AnyPresent, .list = 954},  // avse-column-sums-required.rules:29
-    {.kind = TestKind::NonePresent, .list = 955},  // avse-column-sums-required.rules:29
-    {.kind = TestKind::AnyPresent, .list = 956},  // avse-column-sums-required.rules:30
-    {.kind = TestKind::NonePresent, .list = 957},  // avse-column-sums-required.rules:30
-    {.kind = TestKind::AnyPresent, .list = 958},  // avse-column-sums-required.rules:31
-    {.kind = TestKind::NonePresent, .list = 959},  // avse-column-sums-required.rules:31
-    {.kind = TestKind::AnyPresent, .list = 960},  // avse-column-sums-required.rules:32
-    {.kind = TestKind::NonePresent, .list = 961},  // avse-column-sums-required.rules:32
-    {.kind = TestKind::AnyPresent, .list = 962},  // avse-column-sums-required.rules:33
-    {.kind = TestKind::NonePresent, .list = 963},  // avse-column-sums-required.rules:33
-    {.kind = TestKind::AnyPresent, .list = 964},  // avse-column-sums-required.rules:34
-    {.kind = TestKind::NonePresent, .list = 965},  // avse-column-sums-required.rules:34
-    {.kind = TestKind::AnyPresent, .list = 966},  // avse-column-sums-required.rules:35
-    {.kind = TestKind::NonePresent, .list = 967},  // avse-column-sums-required.rules:35
-    {.kind = TestKind::AnyPresent, .list = 968},  // avse-column-sums-required.rules:36
-    {.kind = TestKind::NonePresent, .list = 969},  // avse-column-sums-required.rules:36
-    {.kind = TestKind::AnyPresent, .list = 970},  // avse-column-sums-required.rules:37
-    {.kind = TestKind::NonePresent, .list = 971},  // avse-column-sums-required.rules:37
-    {.kind = TestKind::AnyPresent, .list = 972},  // avse-column-sums-required.rules:38
-    {.kind = TestKind::NonePresent, .list = 973},  // avse-column-sums-required.rules:38
-    {.kind = TestKind::AnyPresent, .list = 974},  // avse-column-sums-required.rules:39
-    {.kind = TestKind::NonePresent, .list = 975},  // avse-column-sums-required.rules:39
-    {.kind = TestKind::AnyPresent, .list = 976},  // avse-column-sums-required.rules:40
-    {.kind = TestKind::NonePresent, .list = 977},  // avse-column-sums-required.rules:40
-    {.kind = TestKind::AnyPresent, .list = 978},  // avse-column-sums-required.rules:41
-    {.kind = TestKind::NonePresent, .list = 979},  // avse-column-sums-required.rules:41
-    {.kind = TestKind::AnyPresent, .list = 980},  // avse-column-sums-required.rules:42
-    {.kind = TestKind::NonePresent, .list = 981},  // avse-column-sums-required.rules:42
-    {.kind = TestKind::AnyPresent, .list = 982},  // avse-column-sums-required.rules:43
-    {.kind = TestKind::NonePresent, .list = 983},  // avse-column-sums-required.rules:43
-    {.kind = TestKind::AnyPresent, .list = 984},  // avse-column-sums-required.rules:44
-    {.kind = TestKind::NonePresent, .list = 985},  // avse-column-sums-required.rules:44
-    {.kind = TestKind::AnyPresent, .list = 986},  // avse-column-sums-required.rules:49
-    {.kind = TestKind::NonePresent, .list = 987},  // avse-column-sums-required.rules:49
-    {.kind = TestKind::AnyPresent, .list = 988},  // avse-column-sums-required.rules:50
-    {.kind = TestKind::NonePresent, .list = 989},  // avse-column-sums-required.rules:50
-    {.kind = TestKind::AnyPresent, .list = 990},  // avse-column-sums-required.rules:51
-    {.kind = TestKind::NonePresent, .list = 991},  // avse-column-sums-required.rules:51
-    {.kind = TestKind::AnyPresent, .list = 992},  // avse-column-sums-required.rules:52
-    {.kind = TestKind::NonePresent, .list = 993},  // avse-column-sums-required.rules:52
-    {.kind = TestKind::AnyPresent, .list = 994},  // avse-column-sums-required.rules:53
-    {.kind = TestKind::NonePresent, .list = 995},  // avse-column-sums-required.rules:53
-    {.kind = TestKind::AnyPresent, .list = 996},  // avse-column-sums-required.rules:54
-    {.kind = TestKind::NonePresent, .list = 997},  // avse-column-sums-required.rules:54
-    {.kind = TestKind::AnyPresent, .list = 998},  // avse-column-sums-required.rules:55
-    {.kind = TestKind::NonePresent, .list = 999},  // avse-column-sums-required.rules:55
-    {.kind = TestKind::AnyPresent, .list = 1000},  // avse-column-sums-required.rules:56
-    {.kind = TestKind::NonePresent, .list = 1001},  // avse-column-sums-required.rules:56
-    {.kind = TestKind::AnyPresent, .list = 1002},  // avse-column-sums-required.rules:57
-    {.kind = TestKind::NonePresent, .list = 1003},  // avse-column-sums-required.rules:57
-    {.kind = TestKind::AnyPresent, .list = 1004},  // avse-column-sums-required.rules:58
-    {.kind = TestKind::NonePresent, .list = 1005},  // avse-column-sums-required.rules:58
-    {.kind = TestKind::AnyPresent, .list = 1006},  // avse-column-sums-required.rules:59
-    {.kind = TestKind::NonePresent, .list = 1007},  // avse-column-sums-required.rules:59
-    {.kind = TestKind::AnyPresent, .list = 1008},  // avse-column-sums-required.rules:60
-    {.kind = TestKind::NonePresent, .list = 1009},  // avse-column-sums-required.rules:60
-    {.kind = TestKind::AnyPresent, .list = 1010},  // avse-column-sums-required.rules:61
-    {.kind = TestKind::NonePresent, .list = 1011},  // avse-column-sums-required.rules:61
-    {.kind = TestKind::AnyPresent, .list = 1012},  // avse-column-sums-required.rules:62
-    {.kind = TestKind::NonePresent, .list = 1013},  // avse-column-sums-required.rules:62
-    {.kind = TestKind::AnyPresent, .list = 1014},  // avse-column-sums-required.rules:63
-    {.kind = TestKind::NonePresent, .list = 1015},  // avse-column-sums-required.rules:63
-    {.kind = TestKind::AnyPresent, .list = 1016},  // avse-column-sums-required.rules:64
-    {.kind = TestKind::NonePresent, .list = 1017},  // avse-column-sums-required.rules:64
-    {.kind = TestKind::AnyPresent, .list = 1018},  // avse-column-sums-required.rules:65
-    {.kind = TestKind::NonePresent, .list = 1019},  // avse-column-sums-required.rules:65
+    {.kind = TestKind::AnyPresent, .list = 944},  // avse-column-sums-required.rules:25
+    {.kind = TestKind::NonePresent, .list = 945},  // avse-column-sums-required.rules:25
+    {.kind = TestKind::AnyPresent, .list = 946},  // avse-column-sums-required.rules:26
+    {.kind = TestKind::NonePresent, .list = 947},  // avse-column-sums-required.rules:26
+    {.kind = TestKind::AnyPresent, .list = 948},  // avse-column-sums-required.rules:27
+    {.kind = TestKind::NonePresent, .list = 949},  // avse-column-sums-required.rules:27
+    {.kind = TestKind::AnyPresent, .list = 950},  // avse-column-sums-required.rules:28
+    {.kind = TestKind::NonePresent, .list = 951},  // avse-column-sums-required.rules:28
+    {.kind = TestKind::AnyPresent, .list = 952},  // avse-column-sums-required.rules:29
+    {.kind = TestKind::NonePresent, .list = 953},  // avse-column-sums-required.rules:29
+    {.kind = TestKind::AnyPresent, .list = 954},  // avse-column-sums-required.rules:30
+    {.kind = TestKind::NonePresent, .list = 955},  // avse-column-sums-required.rules:30
+    {.kind = TestKind::AnyPresent, .list = 956},  // avse-column-sums-required.rules:31
+    {.kind = TestKind::NonePresent, .list = 957},  // avse-column-sums-required.rules:31
+    {.kind = TestKind::AnyPresent, .list = 958},  // avse-column-sums-required.rules:32
+    {.kind = TestKind::NonePresent, .list = 959},  // avse-column-sums-required.rules:32
+    {.kind = TestKind::AnyPresent, .list = 960},  // avse-column-sums-required.rules:33
+    {.kind = TestKind::NonePresent, .list = 961},  // avse-column-sums-required.rules:33
+    {.kind = TestKind::AnyPresent, .list = 962},  // avse-column-sums-required.rules:34
+    {.kind = TestKind::NonePresent, .list = 963},  // avse-column-sums-required.rules:34
+    {.kind = TestKind::AnyPresent, .list = 964},  // avse-column-sums-required.rules:35
+    {.kind = TestKind::NonePresent, .list = 965},  // avse-column-sums-required.rules:35
+    {.kind = TestKind::AnyPresent, .list = 966},  // avse-column-sums-required.rules:36
+    {.kind = TestKind::NonePresent, .list = 967},  // avse-column-sums-required.rules:36
+    {.kind = TestKind::AnyPresent, .list = 968},  // avse-column-sums-required.rules:37
+    {.kind = TestKind::NonePresent, .list = 969},  // avse-column-sums-required.rules:37
+    {.kind = TestKind::AnyPresent, .list = 970},  // avse-column-sums-required.rules:38
+    {.kind = TestKind::NonePresent, .list = 971},  // avse-column-sums-required.rules:38
+    {.kind = TestKind::AnyPresent, .list = 972},  // avse-column-sums-required.rules:39
+    {.kind = TestKind::NonePresent, .list = 973},  // avse-column-sums-required.rules:39
+    {.kind = TestKind::AnyPresent, .list = 974},  // avse-column-sums-required.rules:40
+    {.kind = TestKind::NonePresent, .list = 975},  // avse-column-sums-required.rules:40
+    {.kind = TestKind::AnyPresent, .list = 976},  // avse-column-sums-required.rules:41
+    {.kind = TestKind::NonePresent, .list = 977},  // avse-column-sums-required.rules:41
+    {.kind = TestKind::AnyPresent, .list = 978},  // avse-column-sums-required.rules:42
+    {.kind = TestKind::NonePresent, .list = 979},  // avse-column-sums-required.rules:42
+    {.kind = TestKind::AnyPresent, .list = 980},  // avse-column-sums-required.rules:43
+    {.kind = TestKind::NonePresent, .list = 981},  // avse-column-sums-required.rules:43
+    {.kind = TestKind::AnyPresent, .list = 982},  // avse-column-sums-required.rules:44
+    {.kind = TestKind::NonePresent, .list = 983},  // avse-column-sums-required.rules:44
+    {.kind = TestKind::AnyPresent, .list = 984},  // avse-column-sums-required.rules:45
+    {.kind = TestKind::NonePresent, .list = 985},  // avse-column-sums-required.rules:45
+    {.kind = TestKind::AnyPresent, .list = 986},  // avse-column-sums-required.rules:50
+    {.kind = TestKind::NonePresent, .list = 987},  // avse-column-sums-required.rules:50
+    {.kind = TestKind::AnyPresent, .list = 988},  // avse-column-sums-required.rules:51
+    {.kind = TestKind::NonePresent, .list = 989},  // avse-column-sums-required.rules:51
+    {.kind = TestKind::AnyPresent, .list = 990},  // avse-column-sums-required.rules:52
+    {.kind = TestKind::NonePresent, .list = 991},  // avse-column-sums-required.rules:52
+    {.kind = TestKind::AnyPresent, .list = 992},  // avse-column-sums-required.rules:53
+    {.kind = TestKind::NonePresent, .list = 993},  // avse-column-sums-required.rules:53
+    {.kind = TestKind::AnyPresent, .list = 994},  // avse-column-sums-required.rules:54
+    {.kind = TestKind::NonePresent, .list = 995},  // avse-column-sums-required.rules:54
+    {.kind = TestKind::AnyPresent, .list = 996},  // avse-column-sums-required.rules:55
+    {.kind = TestKind::NonePresent, .list = 997},  // avse-column-sums-required.rules:55
+    {.kind = TestKind::AnyPresent, .list = 998},  // avse-column-sums-required.rules:56
+    {.kind = TestKind::NonePresent, .list = 999},  // avse-column-sums-required.rules:56
+    {.kind = TestKind::AnyPresent, .list = 1000},  // avse-column-sums-required.rules:57
+    {.kind = TestKind::NonePresent, .list = 1001},  // avse-column-sums-required.rules:57
+    {.kind = TestKind::AnyPresent, .list = 1002},  // avse-column-sums-required.rules:58
+    {.kind = TestKind::NonePresent, .list = 1003},  // avse-column-sums-required.rules:58
+    {.kind = TestKind::AnyPresent, .list = 1004},  // avse-column-sums-required.rules:59
+    {.kind = TestKind::NonePresent, .list = 1005},  // avse-column-sums-required.rules:59
+    {.kind = TestKind::AnyPresent, .list = 1006},  // avse-column-sums-required.rules:60
+    {.kind = TestKind::NonePresent, .list = 1007},  // avse-column-sums-required.rules:60
+    {.kind = TestKind::AnyPresent, .list = 1008},  // avse-column-sums-required.rules:61
+    {.kind = TestKind::NonePresent, .list = 1009},  // avse-column-sums-required.rules:61
+    {.kind = TestKind::AnyPresent, .list = 1010},  // avse-column-sums-required.rules:62
+    {.kind = TestKind::NonePresent, .list = 1011},  // avse-column-sums-required.rules:62
+    {.kind = TestKind::AnyPresent, .list = 1012},  // avse-column-sums-required.rules:63
+    {.kind = TestKind::NonePresent, .list = 1013},  // avse-column-sums-required.rules:63
+    {.kind = TestKind::AnyPresent, .list = 1014},  // avse-column-sums-required.rules:64
+    {.kind = TestKind::NonePresent, .list = 1015},  // avse-column-sums-required.rules:64
+    {.kind = TestKind::AnyPresent, .list = 1016},  // avse-column-sums-required.rules:65
+    {.kind = TestKind::NonePresent, .list = 1017},  // avse-column-sums-required.rules:65
+    {.kind = TestKind::AnyPresent, .list = 1018},  // avse-column-sums-required.rules:66
+    {.kind = TestKind::NonePresent, .list = 1019},  // avse-column-sums-required.rules:66
     {.kind = TestKind::AnyPresent, .list = 1020},  // avse-group-totals.rules:11
     {.kind = TestKind::NonePresent, .list = 1021},  // avse-group-totals.rules:11
     {.kind = TestKind::AllPresent, .list = 1022},  // avse-group-totals.rules:17
@@ -14808,7 +14808,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1094, 2}, .groups = {0, 0}},
      .sourceFile = "avse-intangible-assets.rules",
      .sourceLine = 18},
-    // avse-column-sums-required.rules:24
+    // avse-column-sums-required.rules:25
     {.name = "AVSE_656871",
      .number = "656871",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656871",
@@ -14824,8 +14824,8 @@ constexpr RuleDef kRules[] = {
      .lists = {944, 2},
      .condition = {.steps = {1096, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 24},
-    // avse-column-sums-required.rules:25
+     .sourceLine = 25},
+    // avse-column-sums-required.rules:26
     {.name = "AVSE_656872",
      .number = "656872",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656872",
@@ -14841,8 +14841,8 @@ constexpr RuleDef kRules[] = {
      .lists = {946, 2},
      .condition = {.steps = {1098, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 25},
-    // avse-column-sums-required.rules:26
+     .sourceLine = 26},
+    // avse-column-sums-required.rules:27
     {.name = "AVSE_656873",
      .number = "656873",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656873",
@@ -14857,8 +14857,8 @@ constexpr RuleDef kRules[] = {
      .lists = {948, 2},
      .condition = {.steps = {1100, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 26},
-    // avse-column-sums-required.rules:27
+     .sourceLine = 27},
+    // avse-column-sums-required.rules:28
     {.name = "AVSE_656874",
      .number = "656874",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656874",
@@ -14873,8 +14873,8 @@ constexpr RuleDef kRules[] = {
      .lists = {950, 2},
      .condition = {.steps = {1102, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 27},
-    // avse-column-sums-required.rules:28
+     .sourceLine = 28},
+    // avse-column-sums-required.rules:29
     {.name = "AVSE_656875",
      .number = "656875",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656875",
@@ -14889,8 +14889,8 @@ constexpr RuleDef kRules[] = {
      .lists = {952, 2},
      .condition = {.steps = {1104, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 28},
-    // avse-column-sums-required.rules:29
+     .sourceLine = 29},
+    // avse-column-sums-required.rules:30
     {.name = "AVSE_656876",
      .number = "656876",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656876",
@@ -14905,8 +14905,8 @@ constexpr RuleDef kRules[] = {
      .lists = {954, 2},
      .condition = {.steps = {1106, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 29},
-    // avse-column-sums-required.rules:30
+     .sourceLine = 30},
+    // avse-column-sums-required.rules:31
     {.name = "AVSE_656877",
      .number = "656877",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656877",
@@ -14922,8 +14922,8 @@ constexpr RuleDef kRules[] = {
      .lists = {956, 2},
      .condition = {.steps = {1108, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 30},
-    // avse-column-sums-required.rules:31
+     .sourceLine = 31},
+    // avse-column-sums-required.rules:32
     {.name = "AVSE_656878",
      .number = "656878",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656878",
@@ -14939,8 +14939,8 @@ constexpr RuleDef kRules[] = {
      .lists = {958, 2},
      .condition = {.steps = {1110, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 31},
-    // avse-column-sums-required.rules:32
+     .sourceLine = 32},
+    // avse-column-sums-required.rules:33
     {.name = "AVSE_656879",
      .number = "656879",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656879",
@@ -14956,8 +14956,8 @@ constexpr RuleDef kRules[] = {
      .lists = {960, 2},
      .condition = {.steps = {1112, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 32},
-    // avse-column-sums-required.rules:33
+     .sourceLine = 33},
+    // avse-column-sums-required.rules:34
     {.name = "AVSE_656880",
      .number = "656880",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656880",
@@ -14972,8 +14972,8 @@ constexpr RuleDef kRules[] = {
      .lists = {962, 2},
      .condition = {.steps = {1114, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 33},
-    // avse-column-sums-required.rules:34
+     .sourceLine = 34},
+    // avse-column-sums-required.rules:35
     {.name = "AVSE_656881",
      .number = "656881",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656881",
@@ -14988,8 +14988,8 @@ constexpr RuleDef kRules[] = {
      .lists = {964, 2},
      .condition = {.steps = {1116, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 34},
-    // avse-column-sums-required.rules:35
+     .sourceLine = 35},
+    // avse-column-sums-required.rules:36
     {.name = "AVSE_656882",
      .number = "656882",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656882",
@@ -15004,8 +15004,8 @@ constexpr RuleDef kRules[] = {
      .lists = {966, 2},
      .condition = {.steps = {1118, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 35},
-    // avse-column-sums-required.rules:36
+     .sourceLine = 36},
+    // avse-column-sums-required.rules:37
     {.name = "AVSE_656883",
      .number = "656883",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656883",
@@ -15020,8 +15020,8 @@ constexpr RuleDef kRules[] = {
      .lists = {968, 2},
      .condition = {.steps = {1120, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 36},
-    // avse-column-sums-required.rules:37
+     .sourceLine = 37},
+    // avse-column-sums-required.rules:38
     {.name = "AVSE_656884",
      .number = "656884",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656884",
@@ -15037,8 +15037,8 @@ constexpr RuleDef kRules[] = {
      .lists = {970, 2},
      .condition = {.steps = {1122, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 37},
-    // avse-column-sums-required.rules:38
+     .sourceLine = 38},
+    // avse-column-sums-required.rules:39
     {.name = "AVSE_656885",
      .number = "656885",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656885",
@@ -15054,8 +15054,8 @@ constexpr RuleDef kRules[] = {
      .lists = {972, 2},
      .condition = {.steps = {1124, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 38},
-    // avse-column-sums-required.rules:39
+     .sourceLine = 39},
+    // avse-column-sums-required.rules:40
     {.name = "AVSE_656886",
      .number = "656886",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656886",
@@ -15071,8 +15071,8 @@ constexpr RuleDef kRules[] = {
      .lists = {974, 2},
      .condition = {.steps = {1126, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 39},
-    // avse-column-sums-required.rules:40
+     .sourceLine = 40},
+    // avse-column-sums-required.rules:41
     {.name = "AVSE_656887",
      .number = "656887",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656887",
@@ -15087,8 +15087,8 @@ constexpr RuleDef kRules[] = {
      .lists = {976, 2},
      .condition = {.steps = {1128, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 40},
-    // avse-column-sums-required.rules:41
+     .sourceLine = 41},
+    // avse-column-sums-required.rules:42
     {.name = "AVSE_656888",
      .number = "656888",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656888",
@@ -15103,8 +15103,8 @@ constexpr RuleDef kRules[] = {
      .lists = {978, 2},
      .condition = {.steps = {1130, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 41},
-    // avse-column-sums-required.rules:42
+     .sourceLine = 42},
+    // avse-column-sums-required.rules:43
     {.name = "AVSE_656889",
      .number = "656889",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656889",
@@ -15119,8 +15119,8 @@ constexpr RuleDef kRules[] = {
      .lists = {980, 2},
      .condition = {.steps = {1132, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 42},
-    // avse-column-sums-required.rules:43
+     .sourceLine = 43},
+    // avse-column-sums-required.rules:44
     {.name = "AVSE_656890",
      .number = "656890",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656890",
@@ -15135,8 +15135,8 @@ constexpr RuleDef kRules[] = {
      .lists = {982, 2},
      .condition = {.steps = {1134, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 43},
-    // avse-column-sums-required.rules:44
+     .sourceLine = 44},
+    // avse-column-sums-required.rules:45
     {.name = "AVSE_656891",
      .number = "656891",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656891",
@@ -15152,8 +15152,8 @@ constexpr RuleDef kRules[] = {
      .lists = {984, 2},
      .condition = {.steps = {1136, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 44},
-    // avse-column-sums-required.rules:49
+     .sourceLine = 45},
+    // avse-column-sums-required.rules:50
     {.name = "AVSE_656901",
      .number = "656901",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656901",
@@ -15168,8 +15168,8 @@ constexpr RuleDef kRules[] = {
      .lists = {986, 2},
      .condition = {.steps = {1138, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 49},
-    // avse-column-sums-required.rules:50
+     .sourceLine = 50},
+    // avse-column-sums-required.rules:51
     {.name = "AVSE_656902",
      .number = "656902",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656902",
@@ -15184,8 +15184,8 @@ constexpr RuleDef kRules[] = {
      .lists = {988, 2},
      .condition = {.steps = {1140, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 50},
-    // avse-column-sums-required.rules:51
+     .sourceLine = 51},
+    // avse-column-sums-required.rules:52
     {.name = "AVSE_656903",
      .number = "656903",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656903",
@@ -15201,8 +15201,8 @@ constexpr RuleDef kRules[] = {
      .lists = {990, 2},
      .condition = {.steps = {1142, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 51},
-    // avse-column-sums-required.rules:52
+     .sourceLine = 52},
+    // avse-column-sums-required.rules:53
     {.name = "AVSE_656911",
      .number = "656911",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656911",
@@ -15218,8 +15218,8 @@ constexpr RuleDef kRules[] = {
      .lists = {992, 2},
      .condition = {.steps = {1144, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 52},
-    // avse-column-sums-required.rules:53
+     .sourceLine = 53},
+    // avse-column-sums-required.rules:54
     {.name = "AVSE_656912",
      .number = "656912",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656912",
@@ -15235,8 +15235,8 @@ constexpr RuleDef kRules[] = {
      .lists = {994, 2},
      .condition = {.steps = {1146, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 53},
-    // avse-column-sums-required.rules:54
+     .sourceLine = 54},
+    // avse-column-sums-required.rules:55
     {.name = "AVSE_656913",
      .number = "656913",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656913",
@@ -15251,8 +15251,8 @@ constexpr RuleDef kRules[] = {
      .lists = {996, 2},
      .condition = {.steps = {1148, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 54},
-    // avse-column-sums-required.rules:55
+     .sourceLine = 55},
+    // avse-column-sums-required.rules:56
     {.name = "AVSE_656914",
      .number = "656914",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656914",
@@ -15267,8 +15267,8 @@ constexpr RuleDef kRules[] = {
      .lists = {998, 2},
      .condition = {.steps = {1150, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 55},
-    // avse-column-sums-required.rules:56
+     .sourceLine = 56},
+    // avse-column-sums-required.rules:57
     {.name = "AVSE_656915",
      .number = "656915",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656915",
@@ -15284,8 +15284,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1000, 2},
      .condition = {.steps = {1152, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 56},
-    // avse-column-sums-required.rules:57
+     .sourceLine = 57},
+    // avse-column-sums-required.rules:58
     {.name = "AVSE_656931",
      .number = "656931",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656931",
@@ -15300,8 +15300,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1002, 2},
      .condition = {.steps = {1154, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 57},
-    // avse-column-sums-required.rules:58
+     .sourceLine = 58},
+    // avse-column-sums-required.rules:59
     {.name = "AVSE_656932",
      .number = "656932",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656932",
@@ -15316,8 +15316,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1004, 2},
      .condition = {.steps = {1156, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 58},
-    // avse-column-sums-required.rules:59
+     .sourceLine = 59},
+    // avse-column-sums-required.rules:60
     {.name = "AVSE_656933",
      .number = "656933",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656933",
@@ -15332,8 +15332,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1006, 2},
      .condition = {.steps = {1158, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 59},
-    // avse-column-sums-required.rules:60
+     .sourceLine = 60},
+    // avse-column-sums-required.rules:61
     {.name = "AVSE_656934",
      .number = "656934",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656934",
@@ -15348,8 +15348,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1008, 2},
      .condition = {.steps = {1160, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 60},
-    // avse-column-sums-required.rules:61
+     .sourceLine = 61},
+    // avse-column-sums-required.rules:62
     {.name = "AVSE_656935",
      .number = "656935",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656935",
@@ -15364,8 +15364,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1010, 2},
      .condition = {.steps = {1162, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 61},
-    // avse-column-sums-required.rules:62
+     .sourceLine = 62},
+    // avse-column-sums-required.rules:63
     {.name = "AVSE_656941",
      .number = "656941",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656941",
@@ -15380,8 +15380,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1012, 2},
      .condition = {.steps = {1164, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 62},
-    // avse-column-sums-required.rules:63
+     .sourceLine = 63},
+    // avse-column-sums-required.rules:64
     {.name = "AVSE_656942",
      .number = "656942",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656942",
@@ -15396,8 +15396,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1014, 2},
      .condition = {.steps = {1166, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 63},
-    // avse-column-sums-required.rules:64
+     .sourceLine = 64},
+    // avse-column-sums-required.rules:65
     {.name = "AVSE_656943",
      .number = "656943",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656943",
@@ -15412,8 +15412,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1016, 2},
      .condition = {.steps = {1168, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 64},
-    // avse-column-sums-required.rules:65
+     .sourceLine = 65},
+    // avse-column-sums-required.rules:66
     {.name = "AVSE_656944",
      .number = "656944",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656944",
@@ -15428,7 +15428,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1018, 2},
      .condition = {.steps = {1170, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 65},
+     .sourceLine = 66},
     // avse-group-totals.rules:11
     {.name = "AVSE_656951",
      .number = "656951",
