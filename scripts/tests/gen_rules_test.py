@@ -106,6 +106,24 @@ class CompilesTheBase(unittest.TestCase):
         read = text.index("{.op = ExprOp::ReadNumber")
         self.assertLess(lit, read)
 
+    def test_shape_column_puts_a_template_over_the_participants(self):
+        text = compile_with({
+            "base.rules": ('rule Euer_600003 kind hint report 6000001\n  step any(6000010[1..99])\n'
+                           '  message "Drei."\n',
+                           "template per-row(F)\n  shape rows\n  step none(F)\n\n"
+                           "table per-row | F | report | kind | shape | message\n"
+                           "  Euer_600003 | 6000010[r] | 6000010 | hint | participant-rows(SE, AVSE) checked"
+                           ' | "Drei."\n'),
+        })
+        row = text[text.index('.name = "Euer_600003"'):]
+        row = row[:row.index("sourceLine")]
+        self.assertIn(".shape = Shape::ParticipantRows", row)
+        self.assertIn(".instanceMapping = true", row)
+        self.assertIn(".usbCheck = true", row)
+        self.assertIn('kAnnexNames[] = {\n    "SE",\n    "AVSE",', text)
+        # References default to the state's participant instance.
+        self.assertIn('{"6000010", -1, 2, {{1, 1}, {-1, -1}}, true}', text)
+
 
 class RefusesMalformedSources(unittest.TestCase):
     CASES = [
