@@ -2426,88 +2426,88 @@ constexpr FieldRefSpec kRefs[] = {
     {"6507248", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6507249", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6507250", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // AVSE_657700 (avse-column-sums-required.rules:60)
+    // AVSE_657700 (avse-column-sums-required.rules:13)
     {"6507012", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507013", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656700 (avse-column-sums-required.rules:12)
+    // AVSE_656700 (avse-column-sums-required-land-and-home-office.rules:12)
     {"6507014", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507015", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656707 (avse-column-sums-required.rules:13)
+    // AVSE_656707 (avse-column-sums-required-land-and-home-office.rules:13)
     {"6507016", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507017", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656708 (avse-column-sums-required.rules:14)
+    // AVSE_656708 (avse-column-sums-required-land-and-home-office.rules:14)
     {"6507020", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507021", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656709 (avse-column-sums-required.rules:15)
+    // AVSE_656709 (avse-column-sums-required-land-and-home-office.rules:15)
     {"6507022", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507023", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656710 (avse-column-sums-required.rules:16)
+    // AVSE_656710 (avse-column-sums-required-land-and-home-office.rules:16)
     {"6507032", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507033", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656717 (avse-column-sums-required.rules:17)
+    // AVSE_656717 (avse-column-sums-required-land-and-home-office.rules:17)
     {"6507034", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507035", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656718 (avse-column-sums-required.rules:18)
+    // AVSE_656718 (avse-column-sums-required-land-and-home-office.rules:18)
     {"6507036", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507037", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656719 (avse-column-sums-required.rules:19)
+    // AVSE_656719 (avse-column-sums-required-land-and-home-office.rules:19)
     {"6507038", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507039", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656720 (avse-column-sums-required.rules:20)
+    // AVSE_656720 (avse-column-sums-required-land-and-home-office.rules:20)
     {"6507040", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507041", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656727 (avse-column-sums-required.rules:21)
+    // AVSE_656727 (avse-column-sums-required-land-and-home-office.rules:21)
     {"6507042", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507043", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656728 (avse-column-sums-required.rules:22)
+    // AVSE_656728 (avse-column-sums-required-land-and-home-office.rules:22)
     {"6507052", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507053", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656729 (avse-column-sums-required.rules:23)
+    // AVSE_656729 (avse-column-sums-required-land-and-home-office.rules:23)
     {"6507054", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507055", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656730 (avse-column-sums-required.rules:24)
+    // AVSE_656730 (avse-column-sums-required-land-and-home-office.rules:24)
     {"6507056", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507057", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656737 (avse-column-sums-required.rules:25)
+    // AVSE_656737 (avse-column-sums-required-land-and-home-office.rules:25)
     {"6507058", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507059", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656738 (avse-column-sums-required.rules:26)
+    // AVSE_656738 (avse-column-sums-required-land-and-home-office.rules:26)
     {"6507060", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507061", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656739 (avse-column-sums-required.rules:27)
+    // AVSE_656739 (avse-column-sums-required-land-and-home-office.rules:27)
     {"6507062", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507063", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656740 (avse-column-sums-required.rules:28)
+    // AVSE_656740 (avse-column-sums-required-land-and-home-office.rules:28)
     {"6507112", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507113", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656747 (avse-column-sums-required.rules:29)
+    // AVSE_656747 (avse-column-sums-required-land-and-home-office.rules:29)
     {"6507114", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507115", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656748 (avse-column-sums-required.rules:30)
+    // AVSE_656748 (avse-column-sums-required-land-and-home-office.rules:30)
     {"6507116", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507117", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656749 (avse-column-sums-required.rules:31)
+    // AVSE_656749 (avse-column-sums-required-land-and-home-office.rules:31)
     {"6507120", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507121", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656750 (avse-column-sums-required.rules:32)
+    // AVSE_656750 (avse-column-sums-required-land-and-home-office.rules:32)
     {"6507122", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507123", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656757 (avse-column-sums-required.rules:33)
+    // AVSE_656757 (avse-column-sums-required-land-and-home-office.rules:33)
     {"6507132", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507133", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656758 (avse-column-sums-required.rules:34)
+    // AVSE_656758 (avse-column-sums-required-land-and-home-office.rules:34)
     {"6507134", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507135", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656759 (avse-column-sums-required.rules:35)
+    // AVSE_656759 (avse-column-sums-required-land-and-home-office.rules:35)
     {"6507136", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507137", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656760 (avse-column-sums-required.rules:36)
+    // AVSE_656760 (avse-column-sums-required-land-and-home-office.rules:36)
     {"6507138", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507139", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656767 (avse-column-sums-required.rules:37)
+    // AVSE_656767 (avse-column-sums-required-land-and-home-office.rules:37)
     {"6507140", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507141", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656768 (avse-column-sums-required.rules:38)
+    // AVSE_656768 (avse-column-sums-required-land-and-home-office.rules:38)
     {"6507142", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507143", -1, 2, {{1, 1}, {1, 1}}, true},
     // AVSE_657861 (avse-intangible-assets.rules:13)
@@ -2528,118 +2528,118 @@ constexpr FieldRefSpec kRefs[] = {
     // AVSE_657871 (avse-intangible-assets.rules:18)
     {"6507250", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507229", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656871 (avse-column-sums-required.rules:72)
+    // AVSE_656871 (avse-column-sums-required.rules:25)
     {"6507312", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507313", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656872 (avse-column-sums-required.rules:73)
+    // AVSE_656872 (avse-column-sums-required.rules:26)
     {"6507314", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507315", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656873 (avse-column-sums-required.rules:74)
+    // AVSE_656873 (avse-column-sums-required.rules:27)
     {"6507316", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507317", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656874 (avse-column-sums-required.rules:75)
+    // AVSE_656874 (avse-column-sums-required.rules:28)
     {"6507318", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507319", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656875 (avse-column-sums-required.rules:76)
+    // AVSE_656875 (avse-column-sums-required.rules:29)
     {"6507320", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507321", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656876 (avse-column-sums-required.rules:77)
+    // AVSE_656876 (avse-column-sums-required.rules:30)
     {"6507322", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507323", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656877 (avse-column-sums-required.rules:78)
+    // AVSE_656877 (avse-column-sums-required.rules:31)
     {"6507324", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507325", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656878 (avse-column-sums-required.rules:79)
+    // AVSE_656878 (avse-column-sums-required.rules:32)
     {"6507332", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507333", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656879 (avse-column-sums-required.rules:80)
+    // AVSE_656879 (avse-column-sums-required.rules:33)
     {"6507334", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507335", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656880 (avse-column-sums-required.rules:81)
+    // AVSE_656880 (avse-column-sums-required.rules:34)
     {"6507336", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507337", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656881 (avse-column-sums-required.rules:82)
+    // AVSE_656881 (avse-column-sums-required.rules:35)
     {"6507338", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507339", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656882 (avse-column-sums-required.rules:83)
+    // AVSE_656882 (avse-column-sums-required.rules:36)
     {"6507340", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507341", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656883 (avse-column-sums-required.rules:84)
+    // AVSE_656883 (avse-column-sums-required.rules:37)
     {"6507342", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507343", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656884 (avse-column-sums-required.rules:85)
+    // AVSE_656884 (avse-column-sums-required.rules:38)
     {"6507344", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507345", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656885 (avse-column-sums-required.rules:86)
+    // AVSE_656885 (avse-column-sums-required.rules:39)
     {"6507352", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507353", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656886 (avse-column-sums-required.rules:87)
+    // AVSE_656886 (avse-column-sums-required.rules:40)
     {"6507354", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507355", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656887 (avse-column-sums-required.rules:88)
+    // AVSE_656887 (avse-column-sums-required.rules:41)
     {"6507356", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507357", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656888 (avse-column-sums-required.rules:89)
+    // AVSE_656888 (avse-column-sums-required.rules:42)
     {"6507358", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507359", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656889 (avse-column-sums-required.rules:90)
+    // AVSE_656889 (avse-column-sums-required.rules:43)
     {"6507360", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507361", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656890 (avse-column-sums-required.rules:91)
+    // AVSE_656890 (avse-column-sums-required.rules:44)
     {"6507362", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507363", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656891 (avse-column-sums-required.rules:92)
+    // AVSE_656891 (avse-column-sums-required.rules:45)
     {"6507364", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507365", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656901 (avse-column-sums-required.rules:97)
+    // AVSE_656901 (avse-column-sums-required.rules:50)
     {"6507384", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507393", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656902 (avse-column-sums-required.rules:98)
+    // AVSE_656902 (avse-column-sums-required.rules:51)
     {"6507385", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507394", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656903 (avse-column-sums-required.rules:99)
+    // AVSE_656903 (avse-column-sums-required.rules:52)
     {"6507386", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507395", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656911 (avse-column-sums-required.rules:100)
+    // AVSE_656911 (avse-column-sums-required.rules:53)
     {"6507412", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507413", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656912 (avse-column-sums-required.rules:101)
+    // AVSE_656912 (avse-column-sums-required.rules:54)
     {"6507414", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507415", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656913 (avse-column-sums-required.rules:102)
+    // AVSE_656913 (avse-column-sums-required.rules:55)
     {"6507416", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507417", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656914 (avse-column-sums-required.rules:103)
+    // AVSE_656914 (avse-column-sums-required.rules:56)
     {"6507420", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507421", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656915 (avse-column-sums-required.rules:104)
+    // AVSE_656915 (avse-column-sums-required.rules:57)
     {"6507422", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507423", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656931 (avse-column-sums-required.rules:105)
+    // AVSE_656931 (avse-column-sums-required.rules:58)
     {"6507432", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507433", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656932 (avse-column-sums-required.rules:106)
+    // AVSE_656932 (avse-column-sums-required.rules:59)
     {"6507434", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507435", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656933 (avse-column-sums-required.rules:107)
+    // AVSE_656933 (avse-column-sums-required.rules:60)
     {"6507436", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507437", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656934 (avse-column-sums-required.rules:108)
+    // AVSE_656934 (avse-column-sums-required.rules:61)
     {"6507440", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507441", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656935 (avse-column-sums-required.rules:109)
+    // AVSE_656935 (avse-column-sums-required.rules:62)
     {"6507442", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507443", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656941 (avse-column-sums-required.rules:110)
+    // AVSE_656941 (avse-column-sums-required.rules:63)
     {"6507512", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507513", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656942 (avse-column-sums-required.rules:111)
+    // AVSE_656942 (avse-column-sums-required.rules:64)
     {"6507514", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507515", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656943 (avse-column-sums-required.rules:112)
+    // AVSE_656943 (avse-column-sums-required.rules:65)
     {"6507516", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507517", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656944 (avse-column-sums-required.rules:113)
+    // AVSE_656944 (avse-column-sums-required.rules:66)
     {"6507518", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6507519", -1, 2, {{1, 1}, {1, 1}}, true},
     // AVSE_656951 (avse-group-totals.rules:11)
@@ -2670,7 +2670,7 @@ constexpr FieldRefSpec kRefs[] = {
     {"6507321", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6507341", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6507361", -1, 2, {{1, 1}, {1, 1}}, true},
-    // AVSE_656836 (avse-column-sums-required.rules:43)
+    // AVSE_656836 (avse-column-sums-required-land-and-home-office.rules:43)
     {"6517403", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6517401", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6517402", -1, 2, {{1, 1}, {1, 1}}, true},
@@ -6906,62 +6906,62 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AnyPresent, .list = 1110},  // avse-item-descriptions.rules:30
     {.kind = TestKind::NonePresent, .list = 1111},  // avse-item-descriptions.rules:24
     {.kind = TestKind::AnyPresent, .list = 1112},  // avse-item-descriptions.rules:24
-    {.kind = TestKind::AnyPresent, .list = 1113},  // avse-column-sums-required.rules:60
-    {.kind = TestKind::NonePresent, .list = 1114},  // avse-column-sums-required.rules:60
-    {.kind = TestKind::AnyPresent, .list = 1115},  // avse-column-sums-required.rules:12
-    {.kind = TestKind::NonePresent, .list = 1116},  // avse-column-sums-required.rules:12
-    {.kind = TestKind::AnyPresent, .list = 1117},  // avse-column-sums-required.rules:13
-    {.kind = TestKind::NonePresent, .list = 1118},  // avse-column-sums-required.rules:13
-    {.kind = TestKind::AnyPresent, .list = 1119},  // avse-column-sums-required.rules:14
-    {.kind = TestKind::NonePresent, .list = 1120},  // avse-column-sums-required.rules:14
-    {.kind = TestKind::AnyPresent, .list = 1121},  // avse-column-sums-required.rules:15
-    {.kind = TestKind::NonePresent, .list = 1122},  // avse-column-sums-required.rules:15
-    {.kind = TestKind::AnyPresent, .list = 1123},  // avse-column-sums-required.rules:16
-    {.kind = TestKind::NonePresent, .list = 1124},  // avse-column-sums-required.rules:16
-    {.kind = TestKind::AnyPresent, .list = 1125},  // avse-column-sums-required.rules:17
-    {.kind = TestKind::NonePresent, .list = 1126},  // avse-column-sums-required.rules:17
-    {.kind = TestKind::AnyPresent, .list = 1127},  // avse-column-sums-required.rules:18
-    {.kind = TestKind::NonePresent, .list = 1128},  // avse-column-sums-required.rules:18
-    {.kind = TestKind::AnyPresent, .list = 1129},  // avse-column-sums-required.rules:19
-    {.kind = TestKind::NonePresent, .list = 1130},  // avse-column-sums-required.rules:19
-    {.kind = TestKind::AnyPresent, .list = 1131},  // avse-column-sums-required.rules:20
-    {.kind = TestKind::NonePresent, .list = 1132},  // avse-column-sums-required.rules:20
-    {.kind = TestKind::AnyPresent, .list = 1133},  // avse-column-sums-required.rules:21
-    {.kind = TestKind::NonePresent, .list = 1134},  // avse-column-sums-required.rules:21
-    {.kind = TestKind::AnyPresent, .list = 1135},  // avse-column-sums-required.rules:22
-    {.kind = TestKind::NonePresent, .list = 1136},  // avse-column-sums-required.rules:22
-    {.kind = TestKind::AnyPresent, .list = 1137},  // avse-column-sums-required.rules:23
-    {.kind = TestKind::NonePresent, .list = 1138},  // avse-column-sums-required.rules:23
-    {.kind = TestKind::AnyPresent, .list = 1139},  // avse-column-sums-required.rules:24
-    {.kind = TestKind::NonePresent, .list = 1140},  // avse-column-sums-required.rules:24
-    {.kind = TestKind::AnyPresent, .list = 1141},  // avse-column-sums-required.rules:25
-    {.kind = TestKind::NonePresent, .list = 1142},  // avse-column-sums-required.rules:25
-    {.kind = TestKind::AnyPresent, .list = 1143},  // avse-column-sums-required.rules:26
-    {.kind = TestKind::NonePresent, .list = 1144},  // avse-column-sums-required.rules:26
-    {.kind = TestKind::AnyPresent, .list = 1145},  // avse-column-sums-required.rules:27
-    {.kind = TestKind::NonePresent, .list = 1146},  // avse-column-sums-required.rules:27
-    {.kind = TestKind::AnyPresent, .list = 1147},  // avse-column-sums-required.rules:28
-    {.kind = TestKind::NonePresent, .list = 1148},  // avse-column-sums-required.rules:28
-    {.kind = TestKind::AnyPresent, .list = 1149},  // avse-column-sums-required.rules:29
-    {.kind = TestKind::NonePresent, .list = 1150},  // avse-column-sums-required.rules:29
-    {.kind = TestKind::AnyPresent, .list = 1151},  // avse-column-sums-required.rules:30
-    {.kind = TestKind::NonePresent, .list = 1152},  // avse-column-sums-required.rules:30
-    {.kind = TestKind::AnyPresent, .list = 1153},  // avse-column-sums-required.rules:31
-    {.kind = TestKind::NonePresent, .list = 1154},  // avse-column-sums-required.rules:31
-    {.kind = TestKind::AnyPresent, .list = 1155},  // avse-column-sums-required.rules:32
-    {.kind = TestKind::NonePresent, .list = 1156},  // avse-column-sums-required.rules:32
-    {.kind = TestKind::AnyPresent, .list = 1157},  // avse-column-sums-required.rules:33
-    {.kind = TestKind::NonePresent, .list = 1158},  // avse-column-sums-required.rules:33
-    {.kind = TestKind::AnyPresent, .list = 1159},  // avse-column-sums-required.rules:34
-    {.kind = TestKind::NonePresent, .list = 1160},  // avse-column-sums-required.rules:34
-    {.kind = TestKind::AnyPresent, .list = 1161},  // avse-column-sums-required.rules:35
-    {.kind = TestKind::NonePresent, .list = 1162},  // avse-column-sums-required.rules:35
-    {.kind = TestKind::AnyPresent, .list = 1163},  // avse-column-sums-required.rules:36
-    {.kind = TestKind::NonePresent, .list = 1164},  // avse-column-sums-required.rules:36
-    {.kind = TestKind::AnyPresent, .list = 1165},  // avse-column-sums-required.rules:37
-    {.kind = TestKind::NonePresent, .list = 1166},  // avse-column-sums-required.rules:37
-    {.kind = TestKind::AnyPresent, .list = 1167},  // avse-column-sums-required.rules:38
-    {.kind = TestKind::NonePresent, .list = 1168},  // avse-column-sums-required.rules:38
+    {.kind = TestKind::AnyPresent, .list = 1113},  // avse-column-sums-required.rules:13
+    {.kind = TestKind::NonePresent, .list = 1114},  // avse-column-sums-required.rules:13
+    {.kind = TestKind::AnyPresent, .list = 1115},  // avse-column-sums-required-land-and-home-office.rules:12
+    {.kind = TestKind::NonePresent, .list = 1116},  // avse-column-sums-required-land-and-home-office.rules:12
+    {.kind = TestKind::AnyPresent, .list = 1117},  // avse-column-sums-required-land-and-home-office.rules:13
+    {.kind = TestKind::NonePresent, .list = 1118},  // avse-column-sums-required-land-and-home-office.rules:13
+    {.kind = TestKind::AnyPresent, .list = 1119},  // avse-column-sums-required-land-and-home-office.rules:14
+    {.kind = TestKind::NonePresent, .list = 1120},  // avse-column-sums-required-land-and-home-office.rules:14
+    {.kind = TestKind::AnyPresent, .list = 1121},  // avse-column-sums-required-land-and-home-office.rules:15
+    {.kind = TestKind::NonePresent, .list = 1122},  // avse-column-sums-required-land-and-home-office.rules:15
+    {.kind = TestKind::AnyPresent, .list = 1123},  // avse-column-sums-required-land-and-home-office.rules:16
+    {.kind = TestKind::NonePresent, .list = 1124},  // avse-column-sums-required-land-and-home-office.rules:16
+    {.kind = TestKind::AnyPresent, .list = 1125},  // avse-column-sums-required-land-and-home-office.rules:17
+    {.kind = TestKind::NonePresent, .list = 1126},  // avse-column-sums-required-land-and-home-office.rules:17
+    {.kind = TestKind::AnyPresent, .list = 1127},  // avse-column-sums-required-land-and-home-office.rules:18
+    {.kind = TestKind::NonePresent, .list = 1128},  // avse-column-sums-required-land-and-home-office.rules:18
+    {.kind = TestKind::AnyPresent, .list = 1129},  // avse-column-sums-required-land-and-home-office.rules:19
+    {.kind = TestKind::NonePresent, .list = 1130},  // avse-column-sums-required-land-and-home-office.rules:19
+    {.kind = TestKind::AnyPresent, .list = 1131},  // avse-column-sums-required-land-and-home-office.rules:20
+    {.kind = TestKind::NonePresent, .list = 1132},  // avse-column-sums-required-land-and-home-office.rules:20
+    {.kind = TestKind::AnyPresent, .list = 1133},  // avse-column-sums-required-land-and-home-office.rules:21
+    {.kind = TestKind::NonePresent, .list = 1134},  // avse-column-sums-required-land-and-home-office.rules:21
+    {.kind = TestKind::AnyPresent, .list = 1135},  // avse-column-sums-required-land-and-home-office.rules:22
+    {.kind = TestKind::NonePresent, .list = 1136},  // avse-column-sums-required-land-and-home-office.rules:22
+    {.kind = TestKind::AnyPresent, .list = 1137},  // avse-column-sums-required-land-and-home-office.rules:23
+    {.kind = TestKind::NonePresent, .list = 1138},  // avse-column-sums-required-land-and-home-office.rules:23
+    {.kind = TestKind::AnyPresent, .list = 1139},  // avse-column-sums-required-land-and-home-office.rules:24
+    {.kind = TestKind::NonePresent, .list = 1140},  // avse-column-sums-required-land-and-home-office.rules:24
+    {.kind = TestKind::AnyPresent, .list = 1141},  // avse-column-sums-required-land-and-home-office.rules:25
+    {.kind = TestKind::NonePresent, .list = 1142},  // avse-column-sums-required-land-and-home-office.rules:25
+    {.kind = TestKind::AnyPresent, .list = 1143},  // avse-column-sums-required-land-and-home-office.rules:26
+    {.kind = TestKind::NonePresent, .list = 1144},  // avse-column-sums-required-land-and-home-office.rules:26
+    {.kind = TestKind::AnyPresent, .list = 1145},  // avse-column-sums-required-land-and-home-office.rules:27
+    {.kind = TestKind::NonePresent, .list = 1146},  // avse-column-sums-required-land-and-home-office.rules:27
+    {.kind = TestKind::AnyPresent, .list = 1147},  // avse-column-sums-required-land-and-home-office.rules:28
+    {.kind = TestKind::NonePresent, .list = 1148},  // avse-column-sums-required-land-and-home-office.rules:28
+    {.kind = TestKind::AnyPresent, .list = 1149},  // avse-column-sums-required-land-and-home-office.rules:29
+    {.kind = TestKind::NonePresent, .list = 1150},  // avse-column-sums-required-land-and-home-office.rules:29
+    {.kind = TestKind::AnyPresent, .list = 1151},  // avse-column-sums-required-land-and-home-office.rules:30
+    {.kind = TestKind::NonePresent, .list = 1152},  // avse-column-sums-required-land-and-home-office.rules:30
+    {.kind = TestKind::AnyPresent, .list = 1153},  // avse-column-sums-required-land-and-home-office.rules:31
+    {.kind = TestKind::NonePresent, .list = 1154},  // avse-column-sums-required-land-and-home-office.rules:31
+    {.kind = TestKind::AnyPresent, .list = 1155},  // avse-column-sums-required-land-and-home-office.rules:32
+    {.kind = TestKind::NonePresent, .list = 1156},  // avse-column-sums-required-land-and-home-office.rules:32
+    {.kind = TestKind::AnyPresent, .list = 1157},  // avse-column-sums-required-land-and-home-office.rules:33
+    {.kind = TestKind::NonePresent, .list = 1158},  // avse-column-sums-required-land-and-home-office.rules:33
+    {.kind = TestKind::AnyPresent, .list = 1159},  // avse-column-sums-required-land-and-home-office.rules:34
+    {.kind = TestKind::NonePresent, .list = 1160},  // avse-column-sums-required-land-and-home-office.rules:34
+    {.kind = TestKind::AnyPresent, .list = 1161},  // avse-column-sums-required-land-and-home-office.rules:35
+    {.kind = TestKind::NonePresent, .list = 1162},  // avse-column-sums-required-land-and-home-office.rules:35
+    {.kind = TestKind::AnyPresent, .list = 1163},  // avse-column-sums-required-land-and-home-office.rules:36
+    {.kind = TestKind::NonePresent, .list = 1164},  // avse-column-sums-required-land-and-home-office.rules:36
+    {.kind = TestKind::AnyPresent, .list = 1165},  // avse-column-sums-required-land-and-home-office.rules:37
+    {.kind = TestKind::NonePresent, .list = 1166},  // avse-column-sums-required-land-and-home-office.rules:37
+    {.kind = TestKind::AnyPresent, .list = 1167},  // avse-column-sums-required-land-and-home-office.rules:38
+    {.kind = TestKind::NonePresent, .list = 1168},  // avse-column-sums-required-land-and-home-office.rules:38
     {.kind = TestKind::AnyPresent, .list = 1169},  // avse-intangible-assets.rules:13
     {.kind = TestKind::NonePresent, .list = 1170},  // avse-intangible-assets.rules:13
     {.kind = TestKind::AnyPresent, .list = 1171},  // avse-intangible-assets.rules:14
@@ -6974,82 +6974,82 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::NonePresent, .list = 1178},  // avse-intangible-assets.rules:17
     {.kind = TestKind::AnyPresent, .list = 1179},  // avse-intangible-assets.rules:18
     {.kind = TestKind::NonePresent, .list = 1180},  // avse-intangible-assets.rules:18
-    {.kind = TestKind::AnyPresent, .list = 1181},  // avse-column-sums-required.rules:72
-    {.kind = TestKind::NonePresent, .list = 1182},  // avse-column-sums-required.rules:72
-    {.kind = TestKind::AnyPresent, .list = 1183},  // avse-column-sums-required.rules:73
-    {.kind = TestKind::NonePresent, .list = 1184},  // avse-column-sums-required.rules:73
-    {.kind = TestKind::AnyPresent, .list = 1185},  // avse-column-sums-required.rules:74
-    {.kind = TestKind::NonePresent, .list = 1186},  // avse-column-sums-required.rules:74
-    {.kind = TestKind::AnyPresent, .list = 1187},  // avse-column-sums-required.rules:75
-    {.kind = TestKind::NonePresent, .list = 1188},  // avse-column-sums-required.rules:75
-    {.kind = TestKind::AnyPresent, .list = 1189},  // avse-column-sums-required.rules:76
-    {.kind = TestKind::NonePresent, .list = 1190},  // avse-column-sums-required.rules:76
-    {.kind = TestKind::AnyPresent, .list = 1191},  // avse-column-sums-required.rules:77
-    {.kind = TestKind::NonePresent, .list = 1192},  // avse-column-sums-required.rules:77
-    {.kind = TestKind::AnyPresent, .list = 1193},  // avse-column-sums-required.rules:78
-    {.kind = TestKind::NonePresent, .list = 1194},  // avse-column-sums-required.rules:78
-    {.kind = TestKind::AnyPresent, .list = 1195},  // avse-column-sums-required.rules:79
-    {.kind = TestKind::NonePresent, .list = 1196},  // avse-column-sums-required.rules:79
-    {.kind = TestKind::AnyPresent, .list = 1197},  // avse-column-sums-required.rules:80
-    {.kind = TestKind::NonePresent, .list = 1198},  // avse-column-sums-required.rules:80
-    {.kind = TestKind::AnyPresent, .list = 1199},  // avse-column-sums-required.rules:81
-    {.kind = TestKind::NonePresent, .list = 1200},  // avse-column-sums-required.rules:81
-    {.kind = TestKind::AnyPresent, .list = 1201},  // avse-column-sums-required.rules:82
-    {.kind = TestKind::NonePresent, .list = 1202},  // avse-column-sums-required.rules:82
-    {.kind = TestKind::AnyPresent, .list = 1203},  // avse-column-sums-required.rules:83
-    {.kind = TestKind::NonePresent, .list = 1204},  // avse-column-sums-required.rules:83
-    {.kind = TestKind::AnyPresent, .list = 1205},  // avse-column-sums-required.rules:84
-    {.kind = TestKind::NonePresent, .list = 1206},  // avse-column-sums-required.rules:84
-    {.kind = TestKind::AnyPresent, .list = 1207},  // avse-column-sums-required.rules:85
-    {.kind = TestKind::NonePresent, .list = 1208},  // avse-column-sums-required.rules:85
-    {.kind = TestKind::AnyPresent, .list = 1209},  // avse-column-sums-required.rules:86
-    {.kind = TestKind::NonePresent, .list = 1210},  // avse-column-sums-required.rules:86
-    {.kind = TestKind::AnyPresent, .list = 1211},  // avse-column-sums-required.rules:87
-    {.kind = TestKind::NonePresent, .list = 1212},  // avse-column-sums-required.rules:87
-    {.kind = TestKind::AnyPresent, .list = 1213},  // avse-column-sums-required.rules:88
-    {.kind = TestKind::NonePresent, .list = 1214},  // avse-column-sums-required.rules:88
-    {.kind = TestKind::AnyPresent, .list = 1215},  // avse-column-sums-required.rules:89
-    {.kind = TestKind::NonePresent, .list = 1216},  // avse-column-sums-required.rules:89
-    {.kind = TestKind::AnyPresent, .list = 1217},  // avse-column-sums-required.rules:90
-    {.kind = TestKind::NonePresent, .list = 1218},  // avse-column-sums-required.rules:90
-    {.kind = TestKind::AnyPresent, .list = 1219},  // avse-column-sums-required.rules:91
-    {.kind = TestKind::NonePresent, .list = 1220},  // avse-column-sums-required.rules:91
-    {.kind = TestKind::AnyPresent, .list = 1221},  // avse-column-sums-required.rules:92
-    {.kind = TestKind::NonePresent, .list = 1222},  // avse-column-sums-required.rules:92
-    {.kind = TestKind::AnyPresent, .list = 1223},  // avse-column-sums-required.rules:97
-    {.kind = TestKind::NonePresent, .list = 1224},  // avse-column-sums-required.rules:97
-    {.kind = TestKind::AnyPresent, .list = 1225},  // avse-column-sums-required.rules:98
-    {.kind = TestKind::NonePresent, .list = 1226},  // avse-column-sums-required.rules:98
-    {.kind = TestKind::AnyPresent, .list = 1227},  // avse-column-sums-required.rules:99
-    {.kind = TestKind::NonePresent, .list = 1228},  // avse-column-sums-required.rules:99
-    {.kind = TestKind::AnyPresent, .list = 1229},  // avse-column-sums-required.rules:100
-    {.kind = TestKind::NonePresent, .list = 1230},  // avse-column-sums-required.rules:100
-    {.kind = TestKind::AnyPresent, .list = 1231},  // avse-column-sums-required.rules:101
-    {.kind = TestKind::NonePresent, .list = 1232},  // avse-column-sums-required.rules:101
-    {.kind = TestKind::AnyPresent, .list = 1233},  // avse-column-sums-required.rules:102
-    {.kind = TestKind::NonePresent, .list = 1234},  // avse-column-sums-required.rules:102
-    {.kind = TestKind::AnyPresent, .list = 1235},  // avse-column-sums-required.rules:103
-    {.kind = TestKind::NonePresent, .list = 1236},  // avse-column-sums-required.rules:103
-    {.kind = TestKind::AnyPresent, .list = 1237},  // avse-column-sums-required.rules:104
-    {.kind = TestKind::NonePresent, .list = 1238},  // avse-column-sums-required.rules:104
-    {.kind = TestKind::AnyPresent, .list = 1239},  // avse-column-sums-required.rules:105
-    {.kind = TestKind::NonePresent, .list = 1240},  // avse-column-sums-required.rules:105
-    {.kind = TestKind::AnyPresent, .list = 1241},  // avse-column-sums-required.rules:106
-    {.kind = TestKind::NonePresent, .list = 1242},  // avse-column-sums-required.rules:106
-    {.kind = TestKind::AnyPresent, .list = 1243},  // avse-column-sums-required.rules:107
-    {.kind = TestKind::NonePresent, .list = 1244},  // avse-column-sums-required.rules:107
-    {.kind = TestKind::AnyPresent, .list = 1245},  // avse-column-sums-required.rules:108
-    {.kind = TestKind::NonePresent, .list = 1246},  // avse-column-sums-required.rules:108
-    {.kind = TestKind::AnyPresent, .list = 1247},  // avse-column-sums-required.rules:109
-    {.kind = TestKind::NonePresent, .list = 1248},  // avse-column-sums-required.rules:109
-    {.kind = TestKind::AnyPresent, .list = 1249},  // avse-column-sums-required.rules:110
-    {.kind = TestKind::NonePresent, .list = 1250},  // avse-column-sums-required.rules:110
-    {.kind = TestKind::AnyPresent, .list = 1251},  // avse-column-sums-required.rules:111
-    {.kind = TestKind::NonePresent, .list = 1252},  // avse-column-sums-required.rules:111
-    {.kind = TestKind::AnyPresent, .list = 1253},  // avse-column-sums-required.rules:112
-    {.kind = TestKind::NonePresent, .list = 1254},  // avse-column-sums-required.rules:112
-    {.kind = TestKind::AnyPresent, .list = 1255},  // avse-column-sums-required.rules:113
-    {.kind = TestKind::NonePresent, .list = 1256},  // avse-column-sums-required.rules:113
+    {.kind = TestKind::AnyPresent, .list = 1181},  // avse-column-sums-required.rules:25
+    {.kind = TestKind::NonePresent, .list = 1182},  // avse-column-sums-required.rules:25
+    {.kind = TestKind::AnyPresent, .list = 1183},  // avse-column-sums-required.rules:26
+    {.kind = TestKind::NonePresent, .list = 1184},  // avse-column-sums-required.rules:26
+    {.kind = TestKind::AnyPresent, .list = 1185},  // avse-column-sums-required.rules:27
+    {.kind = TestKind::NonePresent, .list = 1186},  // avse-column-sums-required.rules:27
+    {.kind = TestKind::AnyPresent, .list = 1187},  // avse-column-sums-required.rules:28
+    {.kind = TestKind::NonePresent, .list = 1188},  // avse-column-sums-required.rules:28
+    {.kind = TestKind::AnyPresent, .list = 1189},  // avse-column-sums-required.rules:29
+    {.kind = TestKind::NonePresent, .list = 1190},  // avse-column-sums-required.rules:29
+    {.kind = TestKind::AnyPresent, .list = 1191},  // avse-column-sums-required.rules:30
+    {.kind = TestKind::NonePresent, .list = 1192},  // avse-column-sums-required.rules:30
+    {.kind = TestKind::AnyPresent, .list = 1193},  // avse-column-sums-required.rules:31
+    {.kind = TestKind::NonePresent, .list = 1194},  // avse-column-sums-required.rules:31
+    {.kind = TestKind::AnyPresent, .list = 1195},  // avse-column-sums-required.rules:32
+    {.kind = TestKind::NonePresent, .list = 1196},  // avse-column-sums-required.rules:32
+    {.kind = TestKind::AnyPresent, .list = 1197},  // avse-column-sums-required.rules:33
+    {.kind = TestKind::NonePresent, .list = 1198},  // avse-column-sums-required.rules:33
+    {.kind = TestKind::AnyPresent, .list = 1199},  // avse-column-sums-required.rules:34
+    {.kind = TestKind::NonePresent, .list = 1200},  // avse-column-sums-required.rules:34
+    {.kind = TestKind::AnyPresent, .list = 1201},  // avse-column-sums-required.rules:35
+    {.kind = TestKind::NonePresent, .list = 1202},  // avse-column-sums-required.rules:35
+    {.kind = TestKind::AnyPresent, .list = 1203},  // avse-column-sums-required.rules:36
+    {.kind = TestKind::NonePresent, .list = 1204},  // avse-column-sums-required.rules:36
+    {.kind = TestKind::AnyPresent, .list = 1205},  // avse-column-sums-required.rules:37
+    {.kind = TestKind::NonePresent, .list = 1206},  // avse-column-sums-required.rules:37
+    {.kind = TestKind::AnyPresent, .list = 1207},  // avse-column-sums-required.rules:38
+    {.kind = TestKind::NonePresent, .list = 1208},  // avse-column-sums-required.rules:38
+    {.kind = TestKind::AnyPresent, .list = 1209},  // avse-column-sums-required.rules:39
+    {.kind = TestKind::NonePresent, .list = 1210},  // avse-column-sums-required.rules:39
+    {.kind = TestKind::AnyPresent, .list = 1211},  // avse-column-sums-required.rules:40
+    {.kind = TestKind::NonePresent, .list = 1212},  // avse-column-sums-required.rules:40
+    {.kind = TestKind::AnyPresent, .list = 1213},  // avse-column-sums-required.rules:41
+    {.kind = TestKind::NonePresent, .list = 1214},  // avse-column-sums-required.rules:41
+    {.kind = TestKind::AnyPresent, .list = 1215},  // avse-column-sums-required.rules:42
+    {.kind = TestKind::NonePresent, .list = 1216},  // avse-column-sums-required.rules:42
+    {.kind = TestKind::AnyPresent, .list = 1217},  // avse-column-sums-required.rules:43
+    {.kind = TestKind::NonePresent, .list = 1218},  // avse-column-sums-required.rules:43
+    {.kind = TestKind::AnyPresent, .list = 1219},  // avse-column-sums-required.rules:44
+    {.kind = TestKind::NonePresent, .list = 1220},  // avse-column-sums-required.rules:44
+    {.kind = TestKind::AnyPresent, .list = 1221},  // avse-column-sums-required.rules:45
+    {.kind = TestKind::NonePresent, .list = 1222},  // avse-column-sums-required.rules:45
+    {.kind = TestKind::AnyPresent, .list = 1223},  // avse-column-sums-required.rules:50
+    {.kind = TestKind::NonePresent, .list = 1224},  // avse-column-sums-required.rules:50
+    {.kind = TestKind::AnyPresent, .list = 1225},  // avse-column-sums-required.rules:51
+    {.kind = TestKind::NonePresent, .list = 1226},  // avse-column-sums-required.rules:51
+    {.kind = TestKind::AnyPresent, .list = 1227},  // avse-column-sums-required.rules:52
+    {.kind = TestKind::NonePresent, .list = 1228},  // avse-column-sums-required.rules:52
+    {.kind = TestKind::AnyPresent, .list = 1229},  // avse-column-sums-required.rules:53
+    {.kind = TestKind::NonePresent, .list = 1230},  // avse-column-sums-required.rules:53
+    {.kind = TestKind::AnyPresent, .list = 1231},  // avse-column-sums-required.rules:54
+    {.kind = TestKind::NonePresent, .list = 1232},  // avse-column-sums-required.rules:54
+    {.kind = TestKind::AnyPresent, .list = 1233},  // avse-column-sums-required.rules:55
+    {.kind = TestKind::NonePresent, .list = 1234},  // avse-column-sums-required.rules:55
+    {.kind = TestKind::AnyPresent, .list = 1235},  // avse-column-sums-required.rules:56
+    {.kind = TestKind::NonePresent, .list = 1236},  // avse-column-sums-required.rules:56
+    {.kind = TestKind::AnyPresent, .list = 1237},  // avse-column-sums-required.rules:57
+    {.kind = TestKind::NonePresent, .list = 1238},  // avse-column-sums-required.rules:57
+    {.kind = TestKind::AnyPresent, .list = 1239},  // avse-column-sums-required.rules:58
+    {.kind = TestKind::NonePresent, .list = 1240},  // avse-column-sums-required.rules:58
+    {.kind = TestKind::AnyPresent, .list = 1241},  // avse-column-sums-required.rules:59
+    {.kind = TestKind::NonePresent, .list = 1242},  // avse-column-sums-required.rules:59
+    {.kind = TestKind::AnyPresent, .list = 1243},  // avse-column-sums-required.rules:60
+    {.kind = TestKind::NonePresent, .list = 1244},  // avse-column-sums-required.rules:60
+    {.kind = TestKind::AnyPresent, .list = 1245},  // avse-column-sums-required.rules:61
+    {.kind = TestKind::NonePresent, .list = 1246},  // avse-column-sums-required.rules:61
+    {.kind = TestKind::AnyPresent, .list = 1247},  // avse-column-sums-required.rules:62
+    {.kind = TestKind::NonePresent, .list = 1248},  // avse-column-sums-required.rules:62
+    {.kind = TestKind::AnyPresent, .list = 1249},  // avse-column-sums-required.rules:63
+    {.kind = TestKind::NonePresent, .list = 1250},  // avse-column-sums-required.rules:63
+    {.kind = TestKind::AnyPresent, .list = 1251},  // avse-column-sums-required.rules:64
+    {.kind = TestKind::NonePresent, .list = 1252},  // avse-column-sums-required.rules:64
+    {.kind = TestKind::AnyPresent, .list = 1253},  // avse-column-sums-required.rules:65
+    {.kind = TestKind::NonePresent, .list = 1254},  // avse-column-sums-required.rules:65
+    {.kind = TestKind::AnyPresent, .list = 1255},  // avse-column-sums-required.rules:66
+    {.kind = TestKind::NonePresent, .list = 1256},  // avse-column-sums-required.rules:66
     {.kind = TestKind::AnyPresent, .list = 1257},  // avse-group-totals.rules:11
     {.kind = TestKind::NonePresent, .list = 1258},  // avse-group-totals.rules:11
     {.kind = TestKind::AllPresent, .list = 1259},  // avse-group-totals.rules:17
@@ -7062,9 +7062,9 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::NonePresent, .list = 1266},  // avse-group-totals.rules:13
     {.kind = TestKind::AllPresent, .list = 1267},  // avse-group-totals.rules:19
     {.kind = TestKind::NonePresent, .list = 1268},  // avse-group-totals.rules:19
-    {.kind = TestKind::AllPresent, .list = 1269},  // avse-column-sums-required.rules:43
-    {.kind = TestKind::AnyPresent, .list = 1270},  // avse-column-sums-required.rules:43
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {827, 4}, .lhs = 830, .rhs = 829},  // avse-column-sums-required.rules:43
+    {.kind = TestKind::AllPresent, .list = 1269},  // avse-column-sums-required-land-and-home-office.rules:43
+    {.kind = TestKind::AnyPresent, .list = 1270},  // avse-column-sums-required-land-and-home-office.rules:43
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {827, 4}, .lhs = 830, .rhs = 829},  // avse-column-sums-required-land-and-home-office.rules:43
     {.kind = TestKind::AllPresent, .list = 1271},  // avse-collective-items.rules:14
     {.kind = TestKind::AllPresent, .list = 1272},  // avse-collective-items.rules:14
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {831, 2}, .lhs = 832, .rhs = 831},  // avse-collective-items.rules:14
@@ -18057,7 +18057,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1311, 2}, .groups = {0, 0}},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 24},
-    // avse-column-sums-required.rules:60
+    // avse-column-sums-required.rules:13
     {.name = "AVSE_657700",
      .number = "657700",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_657700",
@@ -18073,8 +18073,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1113, 2},
      .condition = {.steps = {1313, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 60},
-    // avse-column-sums-required.rules:12
+     .sourceLine = 13},
+    // avse-column-sums-required-land-and-home-office.rules:12
     {.name = "AVSE_656700",
      .number = "656700",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656700",
@@ -18089,9 +18089,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1869, 2},
      .lists = {1115, 2},
      .condition = {.steps = {1315, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 12},
-    // avse-column-sums-required.rules:13
+    // avse-column-sums-required-land-and-home-office.rules:13
     {.name = "AVSE_656707",
      .number = "656707",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656707",
@@ -18105,9 +18105,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1871, 2},
      .lists = {1117, 2},
      .condition = {.steps = {1317, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 13},
-    // avse-column-sums-required.rules:14
+    // avse-column-sums-required-land-and-home-office.rules:14
     {.name = "AVSE_656708",
      .number = "656708",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656708",
@@ -18121,9 +18121,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1873, 2},
      .lists = {1119, 2},
      .condition = {.steps = {1319, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 14},
-    // avse-column-sums-required.rules:15
+    // avse-column-sums-required-land-and-home-office.rules:15
     {.name = "AVSE_656709",
      .number = "656709",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656709",
@@ -18138,9 +18138,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1875, 2},
      .lists = {1121, 2},
      .condition = {.steps = {1321, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 15},
-    // avse-column-sums-required.rules:16
+    // avse-column-sums-required-land-and-home-office.rules:16
     {.name = "AVSE_656710",
      .number = "656710",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656710",
@@ -18155,9 +18155,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1877, 2},
      .lists = {1123, 2},
      .condition = {.steps = {1323, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 16},
-    // avse-column-sums-required.rules:17
+    // avse-column-sums-required-land-and-home-office.rules:17
     {.name = "AVSE_656717",
      .number = "656717",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656717",
@@ -18172,9 +18172,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1879, 2},
      .lists = {1125, 2},
      .condition = {.steps = {1325, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 17},
-    // avse-column-sums-required.rules:18
+    // avse-column-sums-required-land-and-home-office.rules:18
     {.name = "AVSE_656718",
      .number = "656718",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656718",
@@ -18188,9 +18188,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1881, 2},
      .lists = {1127, 2},
      .condition = {.steps = {1327, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 18},
-    // avse-column-sums-required.rules:19
+    // avse-column-sums-required-land-and-home-office.rules:19
     {.name = "AVSE_656719",
      .number = "656719",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656719",
@@ -18204,9 +18204,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1883, 2},
      .lists = {1129, 2},
      .condition = {.steps = {1329, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 19},
-    // avse-column-sums-required.rules:20
+    // avse-column-sums-required-land-and-home-office.rules:20
     {.name = "AVSE_656720",
      .number = "656720",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656720",
@@ -18220,9 +18220,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1885, 2},
      .lists = {1131, 2},
      .condition = {.steps = {1331, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 20},
-    // avse-column-sums-required.rules:21
+    // avse-column-sums-required-land-and-home-office.rules:21
     {.name = "AVSE_656727",
      .number = "656727",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656727",
@@ -18237,9 +18237,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1887, 2},
      .lists = {1133, 2},
      .condition = {.steps = {1333, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 21},
-    // avse-column-sums-required.rules:22
+    // avse-column-sums-required-land-and-home-office.rules:22
     {.name = "AVSE_656728",
      .number = "656728",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656728",
@@ -18254,9 +18254,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1889, 2},
      .lists = {1135, 2},
      .condition = {.steps = {1335, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 22},
-    // avse-column-sums-required.rules:23
+    // avse-column-sums-required-land-and-home-office.rules:23
     {.name = "AVSE_656729",
      .number = "656729",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656729",
@@ -18271,9 +18271,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1891, 2},
      .lists = {1137, 2},
      .condition = {.steps = {1337, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 23},
-    // avse-column-sums-required.rules:24
+    // avse-column-sums-required-land-and-home-office.rules:24
     {.name = "AVSE_656730",
      .number = "656730",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656730",
@@ -18287,9 +18287,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1893, 2},
      .lists = {1139, 2},
      .condition = {.steps = {1339, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 24},
-    // avse-column-sums-required.rules:25
+    // avse-column-sums-required-land-and-home-office.rules:25
     {.name = "AVSE_656737",
      .number = "656737",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656737",
@@ -18304,9 +18304,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1895, 2},
      .lists = {1141, 2},
      .condition = {.steps = {1341, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 25},
-    // avse-column-sums-required.rules:26
+    // avse-column-sums-required-land-and-home-office.rules:26
     {.name = "AVSE_656738",
      .number = "656738",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656738",
@@ -18320,9 +18320,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1897, 2},
      .lists = {1143, 2},
      .condition = {.steps = {1343, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 26},
-    // avse-column-sums-required.rules:27
+    // avse-column-sums-required-land-and-home-office.rules:27
     {.name = "AVSE_656739",
      .number = "656739",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656739",
@@ -18337,9 +18337,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1899, 2},
      .lists = {1145, 2},
      .condition = {.steps = {1345, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 27},
-    // avse-column-sums-required.rules:28
+    // avse-column-sums-required-land-and-home-office.rules:28
     {.name = "AVSE_656740",
      .number = "656740",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656740",
@@ -18354,9 +18354,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1901, 2},
      .lists = {1147, 2},
      .condition = {.steps = {1347, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 28},
-    // avse-column-sums-required.rules:29
+    // avse-column-sums-required-land-and-home-office.rules:29
     {.name = "AVSE_656747",
      .number = "656747",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656747",
@@ -18371,9 +18371,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1903, 2},
      .lists = {1149, 2},
      .condition = {.steps = {1349, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 29},
-    // avse-column-sums-required.rules:30
+    // avse-column-sums-required-land-and-home-office.rules:30
     {.name = "AVSE_656748",
      .number = "656748",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656748",
@@ -18387,9 +18387,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1905, 2},
      .lists = {1151, 2},
      .condition = {.steps = {1351, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 30},
-    // avse-column-sums-required.rules:31
+    // avse-column-sums-required-land-and-home-office.rules:31
     {.name = "AVSE_656749",
      .number = "656749",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656749",
@@ -18403,9 +18403,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1907, 2},
      .lists = {1153, 2},
      .condition = {.steps = {1353, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 31},
-    // avse-column-sums-required.rules:32
+    // avse-column-sums-required-land-and-home-office.rules:32
     {.name = "AVSE_656750",
      .number = "656750",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656750",
@@ -18420,9 +18420,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1909, 2},
      .lists = {1155, 2},
      .condition = {.steps = {1355, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 32},
-    // avse-column-sums-required.rules:33
+    // avse-column-sums-required-land-and-home-office.rules:33
     {.name = "AVSE_656757",
      .number = "656757",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656757",
@@ -18437,9 +18437,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1911, 2},
      .lists = {1157, 2},
      .condition = {.steps = {1357, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 33},
-    // avse-column-sums-required.rules:34
+    // avse-column-sums-required-land-and-home-office.rules:34
     {.name = "AVSE_656758",
      .number = "656758",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656758",
@@ -18454,9 +18454,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1913, 2},
      .lists = {1159, 2},
      .condition = {.steps = {1359, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 34},
-    // avse-column-sums-required.rules:35
+    // avse-column-sums-required-land-and-home-office.rules:35
     {.name = "AVSE_656759",
      .number = "656759",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656759",
@@ -18470,9 +18470,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1915, 2},
      .lists = {1161, 2},
      .condition = {.steps = {1361, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 35},
-    // avse-column-sums-required.rules:36
+    // avse-column-sums-required-land-and-home-office.rules:36
     {.name = "AVSE_656760",
      .number = "656760",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656760",
@@ -18486,9 +18486,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1917, 2},
      .lists = {1163, 2},
      .condition = {.steps = {1363, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 36},
-    // avse-column-sums-required.rules:37
+    // avse-column-sums-required-land-and-home-office.rules:37
     {.name = "AVSE_656767",
      .number = "656767",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656767",
@@ -18502,9 +18502,9 @@ constexpr RuleDef kRules[] = {
      .refs = {1919, 2},
      .lists = {1165, 2},
      .condition = {.steps = {1365, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 37},
-    // avse-column-sums-required.rules:38
+    // avse-column-sums-required-land-and-home-office.rules:38
     {.name = "AVSE_656768",
      .number = "656768",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656768",
@@ -18519,7 +18519,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1921, 2},
      .lists = {1167, 2},
      .condition = {.steps = {1367, 2}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 38},
     // avse-intangible-assets.rules:13
     {.name = "AVSE_657861",
@@ -18617,7 +18617,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1379, 2}, .groups = {0, 0}},
      .sourceFile = "avse-intangible-assets.rules",
      .sourceLine = 18},
-    // avse-column-sums-required.rules:72
+    // avse-column-sums-required.rules:25
     {.name = "AVSE_656871",
      .number = "656871",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656871",
@@ -18633,8 +18633,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1181, 2},
      .condition = {.steps = {1381, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 72},
-    // avse-column-sums-required.rules:73
+     .sourceLine = 25},
+    // avse-column-sums-required.rules:26
     {.name = "AVSE_656872",
      .number = "656872",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656872",
@@ -18650,8 +18650,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1183, 2},
      .condition = {.steps = {1383, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 73},
-    // avse-column-sums-required.rules:74
+     .sourceLine = 26},
+    // avse-column-sums-required.rules:27
     {.name = "AVSE_656873",
      .number = "656873",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656873",
@@ -18666,8 +18666,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1185, 2},
      .condition = {.steps = {1385, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 74},
-    // avse-column-sums-required.rules:75
+     .sourceLine = 27},
+    // avse-column-sums-required.rules:28
     {.name = "AVSE_656874",
      .number = "656874",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656874",
@@ -18682,8 +18682,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1187, 2},
      .condition = {.steps = {1387, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 75},
-    // avse-column-sums-required.rules:76
+     .sourceLine = 28},
+    // avse-column-sums-required.rules:29
     {.name = "AVSE_656875",
      .number = "656875",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656875",
@@ -18698,8 +18698,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1189, 2},
      .condition = {.steps = {1389, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 76},
-    // avse-column-sums-required.rules:77
+     .sourceLine = 29},
+    // avse-column-sums-required.rules:30
     {.name = "AVSE_656876",
      .number = "656876",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656876",
@@ -18714,8 +18714,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1191, 2},
      .condition = {.steps = {1391, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 77},
-    // avse-column-sums-required.rules:78
+     .sourceLine = 30},
+    // avse-column-sums-required.rules:31
     {.name = "AVSE_656877",
      .number = "656877",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656877",
@@ -18731,8 +18731,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1193, 2},
      .condition = {.steps = {1393, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 78},
-    // avse-column-sums-required.rules:79
+     .sourceLine = 31},
+    // avse-column-sums-required.rules:32
     {.name = "AVSE_656878",
      .number = "656878",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656878",
@@ -18748,8 +18748,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1195, 2},
      .condition = {.steps = {1395, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 79},
-    // avse-column-sums-required.rules:80
+     .sourceLine = 32},
+    // avse-column-sums-required.rules:33
     {.name = "AVSE_656879",
      .number = "656879",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656879",
@@ -18765,8 +18765,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1197, 2},
      .condition = {.steps = {1397, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 80},
-    // avse-column-sums-required.rules:81
+     .sourceLine = 33},
+    // avse-column-sums-required.rules:34
     {.name = "AVSE_656880",
      .number = "656880",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656880",
@@ -18781,8 +18781,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1199, 2},
      .condition = {.steps = {1399, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 81},
-    // avse-column-sums-required.rules:82
+     .sourceLine = 34},
+    // avse-column-sums-required.rules:35
     {.name = "AVSE_656881",
      .number = "656881",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656881",
@@ -18797,8 +18797,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1201, 2},
      .condition = {.steps = {1401, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 82},
-    // avse-column-sums-required.rules:83
+     .sourceLine = 35},
+    // avse-column-sums-required.rules:36
     {.name = "AVSE_656882",
      .number = "656882",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656882",
@@ -18813,8 +18813,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1203, 2},
      .condition = {.steps = {1403, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 83},
-    // avse-column-sums-required.rules:84
+     .sourceLine = 36},
+    // avse-column-sums-required.rules:37
     {.name = "AVSE_656883",
      .number = "656883",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656883",
@@ -18829,8 +18829,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1205, 2},
      .condition = {.steps = {1405, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 84},
-    // avse-column-sums-required.rules:85
+     .sourceLine = 37},
+    // avse-column-sums-required.rules:38
     {.name = "AVSE_656884",
      .number = "656884",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656884",
@@ -18846,8 +18846,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1207, 2},
      .condition = {.steps = {1407, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 85},
-    // avse-column-sums-required.rules:86
+     .sourceLine = 38},
+    // avse-column-sums-required.rules:39
     {.name = "AVSE_656885",
      .number = "656885",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656885",
@@ -18863,8 +18863,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1209, 2},
      .condition = {.steps = {1409, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 86},
-    // avse-column-sums-required.rules:87
+     .sourceLine = 39},
+    // avse-column-sums-required.rules:40
     {.name = "AVSE_656886",
      .number = "656886",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656886",
@@ -18880,8 +18880,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1211, 2},
      .condition = {.steps = {1411, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 87},
-    // avse-column-sums-required.rules:88
+     .sourceLine = 40},
+    // avse-column-sums-required.rules:41
     {.name = "AVSE_656887",
      .number = "656887",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656887",
@@ -18896,8 +18896,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1213, 2},
      .condition = {.steps = {1413, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 88},
-    // avse-column-sums-required.rules:89
+     .sourceLine = 41},
+    // avse-column-sums-required.rules:42
     {.name = "AVSE_656888",
      .number = "656888",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656888",
@@ -18912,8 +18912,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1215, 2},
      .condition = {.steps = {1415, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 89},
-    // avse-column-sums-required.rules:90
+     .sourceLine = 42},
+    // avse-column-sums-required.rules:43
     {.name = "AVSE_656889",
      .number = "656889",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656889",
@@ -18928,8 +18928,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1217, 2},
      .condition = {.steps = {1417, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 90},
-    // avse-column-sums-required.rules:91
+     .sourceLine = 43},
+    // avse-column-sums-required.rules:44
     {.name = "AVSE_656890",
      .number = "656890",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656890",
@@ -18944,8 +18944,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1219, 2},
      .condition = {.steps = {1419, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 91},
-    // avse-column-sums-required.rules:92
+     .sourceLine = 44},
+    // avse-column-sums-required.rules:45
     {.name = "AVSE_656891",
      .number = "656891",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656891",
@@ -18961,8 +18961,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1221, 2},
      .condition = {.steps = {1421, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 92},
-    // avse-column-sums-required.rules:97
+     .sourceLine = 45},
+    // avse-column-sums-required.rules:50
     {.name = "AVSE_656901",
      .number = "656901",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656901",
@@ -18977,8 +18977,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1223, 2},
      .condition = {.steps = {1423, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 97},
-    // avse-column-sums-required.rules:98
+     .sourceLine = 50},
+    // avse-column-sums-required.rules:51
     {.name = "AVSE_656902",
      .number = "656902",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656902",
@@ -18993,8 +18993,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1225, 2},
      .condition = {.steps = {1425, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 98},
-    // avse-column-sums-required.rules:99
+     .sourceLine = 51},
+    // avse-column-sums-required.rules:52
     {.name = "AVSE_656903",
      .number = "656903",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656903",
@@ -19010,8 +19010,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1227, 2},
      .condition = {.steps = {1427, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 99},
-    // avse-column-sums-required.rules:100
+     .sourceLine = 52},
+    // avse-column-sums-required.rules:53
     {.name = "AVSE_656911",
      .number = "656911",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656911",
@@ -19027,8 +19027,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1229, 2},
      .condition = {.steps = {1429, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 100},
-    // avse-column-sums-required.rules:101
+     .sourceLine = 53},
+    // avse-column-sums-required.rules:54
     {.name = "AVSE_656912",
      .number = "656912",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656912",
@@ -19044,8 +19044,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1231, 2},
      .condition = {.steps = {1431, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 101},
-    // avse-column-sums-required.rules:102
+     .sourceLine = 54},
+    // avse-column-sums-required.rules:55
     {.name = "AVSE_656913",
      .number = "656913",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656913",
@@ -19060,8 +19060,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1233, 2},
      .condition = {.steps = {1433, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 102},
-    // avse-column-sums-required.rules:103
+     .sourceLine = 55},
+    // avse-column-sums-required.rules:56
     {.name = "AVSE_656914",
      .number = "656914",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656914",
@@ -19076,8 +19076,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1235, 2},
      .condition = {.steps = {1435, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 103},
-    // avse-column-sums-required.rules:104
+     .sourceLine = 56},
+    // avse-column-sums-required.rules:57
     {.name = "AVSE_656915",
      .number = "656915",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656915",
@@ -19093,8 +19093,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1237, 2},
      .condition = {.steps = {1437, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 104},
-    // avse-column-sums-required.rules:105
+     .sourceLine = 57},
+    // avse-column-sums-required.rules:58
     {.name = "AVSE_656931",
      .number = "656931",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656931",
@@ -19109,8 +19109,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1239, 2},
      .condition = {.steps = {1439, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 105},
-    // avse-column-sums-required.rules:106
+     .sourceLine = 58},
+    // avse-column-sums-required.rules:59
     {.name = "AVSE_656932",
      .number = "656932",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656932",
@@ -19125,8 +19125,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1241, 2},
      .condition = {.steps = {1441, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 106},
-    // avse-column-sums-required.rules:107
+     .sourceLine = 59},
+    // avse-column-sums-required.rules:60
     {.name = "AVSE_656933",
      .number = "656933",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656933",
@@ -19141,8 +19141,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1243, 2},
      .condition = {.steps = {1443, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 107},
-    // avse-column-sums-required.rules:108
+     .sourceLine = 60},
+    // avse-column-sums-required.rules:61
     {.name = "AVSE_656934",
      .number = "656934",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656934",
@@ -19157,8 +19157,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1245, 2},
      .condition = {.steps = {1445, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 108},
-    // avse-column-sums-required.rules:109
+     .sourceLine = 61},
+    // avse-column-sums-required.rules:62
     {.name = "AVSE_656935",
      .number = "656935",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656935",
@@ -19173,8 +19173,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1247, 2},
      .condition = {.steps = {1447, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 109},
-    // avse-column-sums-required.rules:110
+     .sourceLine = 62},
+    // avse-column-sums-required.rules:63
     {.name = "AVSE_656941",
      .number = "656941",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656941",
@@ -19189,8 +19189,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1249, 2},
      .condition = {.steps = {1449, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 110},
-    // avse-column-sums-required.rules:111
+     .sourceLine = 63},
+    // avse-column-sums-required.rules:64
     {.name = "AVSE_656942",
      .number = "656942",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656942",
@@ -19205,8 +19205,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1251, 2},
      .condition = {.steps = {1451, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 111},
-    // avse-column-sums-required.rules:112
+     .sourceLine = 64},
+    // avse-column-sums-required.rules:65
     {.name = "AVSE_656943",
      .number = "656943",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656943",
@@ -19221,8 +19221,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1253, 2},
      .condition = {.steps = {1453, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 112},
-    // avse-column-sums-required.rules:113
+     .sourceLine = 65},
+    // avse-column-sums-required.rules:66
     {.name = "AVSE_656944",
      .number = "656944",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656944",
@@ -19237,7 +19237,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1255, 2},
      .condition = {.steps = {1455, 2}, .groups = {0, 0}},
      .sourceFile = "avse-column-sums-required.rules",
-     .sourceLine = 113},
+     .sourceLine = 66},
     // avse-group-totals.rules:11
     {.name = "AVSE_656951",
      .number = "656951",
@@ -19344,7 +19344,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1467, 2}, .groups = {0, 0}},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 19},
-    // avse-column-sums-required.rules:43
+    // avse-column-sums-required-land-and-home-office.rules:43
     {.name = "AVSE_656836",
      .number = "656836",
      .path = "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben/AVSE_656836",
@@ -19359,7 +19359,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2033, 3},
      .lists = {1269, 2},
      .condition = {.steps = {1469, 3}, .groups = {0, 0}},
-     .sourceFile = "avse-column-sums-required.rules",
+     .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 43},
     // avse-collective-items.rules:14
     {.name = "AVSE_656959",

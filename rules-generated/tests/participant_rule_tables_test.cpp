@@ -39,7 +39,7 @@ const char* const kFamilyFiles[] = {
     "se-transfers-from-avse.rules",
     "avse-participant.rules",
     "avse-item-descriptions.rules",
-    "avse-column-sums-required.rules",
+    "avse-column-sums-required-land-and-home-office.rules",
 };
 
 bool inFile(const RuleDef& r, const char* file) { return std::strcmp(r.sourceFile, file) == 0; }
@@ -309,7 +309,9 @@ TEST(ParticipantRules, OperandsAreEvaluatedInTheWrittenOrder) {
 TEST(ParticipantRules, SpecialAssetScheduleRulesMirrorTheAssetSchedule) {
     size_t compared = 0;
     for (const RuleDef* r : familyRules()) {
-        if (!inFile(*r, "avse-item-descriptions.rules") && !inFile(*r, "avse-column-sums-required.rules")) continue;
+        if (!inFile(*r, "avse-item-descriptions.rules") &&
+            !inFile(*r, "avse-column-sums-required-land-and-home-office.rules"))
+            continue;
         const std::string name = r->name;
         const RuleDef& twin = rule("Euer_60" + name.substr(7));
         ++compared;
