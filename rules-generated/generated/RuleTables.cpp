@@ -2914,6 +2914,22 @@ constexpr FieldRefSpec kRefs[] = {
     // AVSE_657872 (avse-intangible-assets.rules:31)
     {"6507229", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6507250", -1, 2, {{1, 1}, {1, 99}}, true},
+    // ER_669500 (er-grand-totals.rules:16)
+    {"6600810", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607017", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607037", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607057", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607226", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607317", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607337", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607357", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607393", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607637", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607417", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607437", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607515", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607717", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607737", -1, 2, {{1, 1}, {1, 1}}, true},
     // ER_669201 (er-deficit-sums-given.rules:16)
     {"6607020", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607021", -1, 2, {{1, 1}, {1, 1}}, true},
@@ -3148,6 +3164,32 @@ constexpr FieldRefSpec kRefs[] = {
     // ER_669346 (er-deficit-sum-checks.rules:101)
     {"6607745", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607744", -1, 2, {{1, 1}, {1, 99}}, true},
+    // ER_669550 (er-grand-totals.rules:22)
+    {"6600820", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607025", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607045", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607065", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607255", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607327", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607347", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607367", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607627", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607425", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607445", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607521", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607725", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6607745", -1, 2, {{1, 1}, {1, 1}}, true},
+    // ER_669555 (er-summary-fields.rules:13)
+    {"6600830", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6600810", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6600820", -1, 2, {{1, 1}, {1, 1}}, true},
+    // ER_669600 (er-summary-fields.rules:37)
+    {"6600861", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6600862", -1, 2, {{1, 1}, {1, 1}}, true},
+    // ER_669605 (er-summary-fields.rules:26)
+    {"6600889", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6600830", -1, 2, {{1, 1}, {1, 1}}, true},
+    {"6600862", -1, 2, {{1, 1}, {1, 1}}, true},
 };
 
 constexpr Span kRefLists[] = {
@@ -4653,34 +4695,8 @@ constexpr Span kRefLists[] = {
     {2526, 1},
     {2527, 1},
     {2528, 1},
-    {2529, 1},
-    {2530, 1},
-    {2531, 1},
-    {2532, 1},
-    {2533, 1},
-    {2534, 1},
-    {2535, 1},
-    {2536, 1},
-    {2537, 1},
-    {2538, 1},
-    {2539, 1},
-    {2540, 1},
-    {2541, 1},
-    {2542, 1},
-    {2543, 1},
-    {2544, 1},
-    {2545, 1},
-    {2546, 1},
-    {2547, 1},
-    {2548, 1},
-    {2549, 1},
-    {2550, 1},
-    {2551, 1},
-    {2552, 1},
-    {2553, 1},
-    {2554, 1},
-    {2555, 1},
-    {2556, 1},
+    {2529, 14},
+    {2543, 14},
     {2557, 1},
     {2558, 1},
     {2559, 1},
@@ -4847,6 +4863,43 @@ constexpr Span kRefLists[] = {
     {2720, 1},
     {2721, 1},
     {2722, 1},
+    {2723, 1},
+    {2724, 1},
+    {2725, 1},
+    {2726, 1},
+    {2727, 1},
+    {2728, 1},
+    {2729, 1},
+    {2730, 1},
+    {2731, 1},
+    {2732, 1},
+    {2733, 1},
+    {2734, 1},
+    {2735, 1},
+    {2736, 1},
+    {2737, 1},
+    {2738, 1},
+    {2739, 1},
+    {2740, 1},
+    {2741, 1},
+    {2742, 1},
+    {2743, 1},
+    {2744, 1},
+    {2745, 1},
+    {2746, 1},
+    {2747, 1},
+    {2748, 1},
+    {2749, 1},
+    {2750, 1},
+    {2751, 1},
+    {2752, 1},
+    {2753, 13},
+    {2766, 13},
+    {2779, 1},
+    {2780, 2},
+    {2782, 2},
+    {2784, 1},
+    {2785, 2},
 };
 
 constexpr uint32_t kRefListItems[] = {
@@ -5008,19 +5061,23 @@ constexpr uint32_t kRefListItems[] = {
     2169, 2169, 2170, 2171, 2171, 2172, 2173, 2173, 2174, 2175, 2175, 2176, 2177, 2178, 2179, 2177,
     2178, 2179, 2180, 2181, 2182, 2183, 2181, 2182, 2183, 2184, 2185, 2186, 2185, 2186, 2187, 2188,
     2188, 2189, 2190, 2190, 2191, 2192, 2192, 2193, 2194, 2194, 2195, 2196, 2196, 2197, 2198, 2198,
-    2199, 2200, 2201, 2202, 2202, 2203, 2204, 2205, 2206, 2206, 2207, 2208, 2209, 2210, 2210, 2211,
-    2212, 2213, 2214, 2214, 2215, 2216, 2217, 2218, 2218, 2219, 2220, 2221, 2222, 2222, 2223, 2224,
-    2225, 2226, 2226, 2227, 2228, 2229, 2230, 2230, 2231, 2232, 2233, 2234, 2234, 2235, 2236, 2237,
-    2238, 2238, 2239, 2240, 2241, 2242, 2242, 2243, 2244, 2245, 2246, 2246, 2247, 2248, 2249, 2250,
-    2250, 2251, 2252, 2253, 2254, 2254, 2255, 2256, 2257, 2258, 2258, 2259, 2260, 2261, 2262, 2262,
-    2263, 2264, 2265, 2266, 2266, 2267, 2268, 2269, 2270, 2270, 2271, 2272, 2273, 2274, 2274, 2275,
-    2276, 2277, 2278, 2278, 2279, 2280, 2281, 2282, 2282, 2283, 2284, 2285, 2286, 2286, 2287, 2288,
-    2289, 2290, 2290, 2291, 2292, 2293, 2294, 2294, 2295, 2296, 2297, 2298, 2298, 2299, 2300, 2301,
-    2302, 2302, 2303, 2304, 2305, 2306, 2306, 2307, 2308, 2309, 2310, 2310, 2311, 2312, 2313, 2314,
-    2314, 2315, 2316, 2317, 2318, 2318, 2319, 2320, 2321, 2322, 2322, 2323, 2324, 2325, 2326, 2326,
-    2327, 2328, 2329, 2330, 2330, 2331, 2332, 2333, 2334, 2334, 2335, 2336, 2337, 2338, 2338, 2339,
-    2340, 2341, 2342, 2342, 2343, 2344, 2345, 2346, 2346, 2347, 2348, 2349, 2350, 2350, 2351, 2352,
-    2353, 2354, 2354,
+    2199, 2200, 2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212, 2213, 2200,
+    2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212, 2213, 2214, 2215, 2216,
+    2217, 2217, 2218, 2219, 2220, 2221, 2221, 2222, 2223, 2224, 2225, 2225, 2226, 2227, 2228, 2229,
+    2229, 2230, 2231, 2232, 2233, 2233, 2234, 2235, 2236, 2237, 2237, 2238, 2239, 2240, 2241, 2241,
+    2242, 2243, 2244, 2245, 2245, 2246, 2247, 2248, 2249, 2249, 2250, 2251, 2252, 2253, 2253, 2254,
+    2255, 2256, 2257, 2257, 2258, 2259, 2260, 2261, 2261, 2262, 2263, 2264, 2265, 2265, 2266, 2267,
+    2268, 2269, 2269, 2270, 2271, 2272, 2273, 2273, 2274, 2275, 2276, 2277, 2277, 2278, 2279, 2280,
+    2281, 2281, 2282, 2283, 2284, 2285, 2285, 2286, 2287, 2288, 2289, 2289, 2290, 2291, 2292, 2293,
+    2293, 2294, 2295, 2296, 2297, 2297, 2298, 2299, 2300, 2301, 2301, 2302, 2303, 2304, 2305, 2305,
+    2306, 2307, 2308, 2309, 2309, 2310, 2311, 2312, 2313, 2313, 2314, 2315, 2316, 2317, 2317, 2318,
+    2319, 2320, 2321, 2321, 2322, 2323, 2324, 2325, 2325, 2326, 2327, 2328, 2329, 2329, 2330, 2331,
+    2332, 2333, 2333, 2334, 2335, 2336, 2337, 2337, 2338, 2339, 2340, 2341, 2341, 2342, 2343, 2344,
+    2345, 2345, 2346, 2347, 2348, 2349, 2349, 2350, 2351, 2352, 2353, 2353, 2354, 2355, 2356, 2357,
+    2357, 2358, 2359, 2360, 2361, 2361, 2362, 2363, 2364, 2365, 2365, 2366, 2367, 2368, 2369, 2369,
+    2370, 2371, 2372, 2373, 2374, 2375, 2376, 2377, 2378, 2379, 2380, 2381, 2382, 2383, 2371, 2372,
+    2373, 2374, 2375, 2376, 2377, 2378, 2379, 2380, 2381, 2382, 2383, 2384, 2385, 2386, 2387, 2388,
+    2389, 2390, 2391,
 };
 
 constexpr ExprNode kNodes[] = {
@@ -6009,84 +6066,96 @@ constexpr ExprNode kNodes[] = {
     {.op = ExprOp::ReadNumber, .ref = 2195},
     {.op = ExprOp::SumOverRepetitions, .list = 1500},
     {.op = ExprOp::ReadNumber, .ref = 2197},
-    {.op = ExprOp::SumOverRepetitions, .list = 1505},
-    {.op = ExprOp::ReadNumber, .ref = 2201},
-    {.op = ExprOp::SumOverRepetitions, .list = 1510},
-    {.op = ExprOp::ReadNumber, .ref = 2205},
-    {.op = ExprOp::SumOverRepetitions, .list = 1515},
-    {.op = ExprOp::ReadNumber, .ref = 2209},
-    {.op = ExprOp::SumOverRepetitions, .list = 1520},
-    {.op = ExprOp::ReadNumber, .ref = 2213},
-    {.op = ExprOp::SumOverRepetitions, .list = 1525},
-    {.op = ExprOp::ReadNumber, .ref = 2217},
-    {.op = ExprOp::SumOverRepetitions, .list = 1530},
-    {.op = ExprOp::ReadNumber, .ref = 2221},
-    {.op = ExprOp::SumOverRepetitions, .list = 1535},
-    {.op = ExprOp::ReadNumber, .ref = 2225},
-    {.op = ExprOp::SumOverRepetitions, .list = 1540},
-    {.op = ExprOp::ReadNumber, .ref = 2229},
-    {.op = ExprOp::SumOverRepetitions, .list = 1545},
-    {.op = ExprOp::ReadNumber, .ref = 2233},
-    {.op = ExprOp::SumOverRepetitions, .list = 1550},
-    {.op = ExprOp::ReadNumber, .ref = 2237},
-    {.op = ExprOp::SumOverRepetitions, .list = 1555},
-    {.op = ExprOp::ReadNumber, .ref = 2241},
-    {.op = ExprOp::SumOverRepetitions, .list = 1560},
-    {.op = ExprOp::ReadNumber, .ref = 2245},
-    {.op = ExprOp::SumOverRepetitions, .list = 1565},
-    {.op = ExprOp::ReadNumber, .ref = 2249},
-    {.op = ExprOp::SumOverRepetitions, .list = 1570},
-    {.op = ExprOp::ReadNumber, .ref = 2253},
-    {.op = ExprOp::SumOverRepetitions, .list = 1575},
-    {.op = ExprOp::ReadNumber, .ref = 2257},
-    {.op = ExprOp::SumOverRepetitions, .list = 1580},
-    {.op = ExprOp::ReadNumber, .ref = 2261},
-    {.op = ExprOp::SumOverRepetitions, .list = 1585},
-    {.op = ExprOp::ReadNumber, .ref = 2265},
-    {.op = ExprOp::SumOverRepetitions, .list = 1590},
-    {.op = ExprOp::ReadNumber, .ref = 2269},
-    {.op = ExprOp::SumOverRepetitions, .list = 1595},
-    {.op = ExprOp::ReadNumber, .ref = 2273},
-    {.op = ExprOp::SumOverRepetitions, .list = 1600},
-    {.op = ExprOp::ReadNumber, .ref = 2277},
-    {.op = ExprOp::SumOverRepetitions, .list = 1605},
-    {.op = ExprOp::ReadNumber, .ref = 2281},
-    {.op = ExprOp::SumOverRepetitions, .list = 1610},
-    {.op = ExprOp::ReadNumber, .ref = 2285},
-    {.op = ExprOp::SumOverRepetitions, .list = 1615},
-    {.op = ExprOp::ReadNumber, .ref = 2289},
-    {.op = ExprOp::SumOverRepetitions, .list = 1620},
-    {.op = ExprOp::ReadNumber, .ref = 2293},
-    {.op = ExprOp::SumOverRepetitions, .list = 1625},
-    {.op = ExprOp::ReadNumber, .ref = 2297},
-    {.op = ExprOp::SumOverRepetitions, .list = 1630},
-    {.op = ExprOp::ReadNumber, .ref = 2301},
-    {.op = ExprOp::SumOverRepetitions, .list = 1635},
-    {.op = ExprOp::ReadNumber, .ref = 2305},
-    {.op = ExprOp::SumOverRepetitions, .list = 1640},
-    {.op = ExprOp::ReadNumber, .ref = 2309},
-    {.op = ExprOp::SumOverRepetitions, .list = 1645},
-    {.op = ExprOp::ReadNumber, .ref = 2313},
-    {.op = ExprOp::SumOverRepetitions, .list = 1650},
-    {.op = ExprOp::ReadNumber, .ref = 2317},
-    {.op = ExprOp::SumOverRepetitions, .list = 1655},
-    {.op = ExprOp::ReadNumber, .ref = 2321},
-    {.op = ExprOp::SumOverRepetitions, .list = 1660},
-    {.op = ExprOp::ReadNumber, .ref = 2325},
-    {.op = ExprOp::SumOverRepetitions, .list = 1665},
-    {.op = ExprOp::ReadNumber, .ref = 2329},
-    {.op = ExprOp::SumOverRepetitions, .list = 1670},
-    {.op = ExprOp::ReadNumber, .ref = 2333},
-    {.op = ExprOp::SumOverRepetitions, .list = 1675},
-    {.op = ExprOp::ReadNumber, .ref = 2337},
-    {.op = ExprOp::SumOverRepetitions, .list = 1680},
-    {.op = ExprOp::ReadNumber, .ref = 2341},
-    {.op = ExprOp::SumOverRepetitions, .list = 1685},
-    {.op = ExprOp::ReadNumber, .ref = 2345},
-    {.op = ExprOp::SumOverRepetitions, .list = 1690},
-    {.op = ExprOp::ReadNumber, .ref = 2349},
-    {.op = ExprOp::SumOverRepetitions, .list = 1695},
-    {.op = ExprOp::ReadNumber, .ref = 2353},
+    {.op = ExprOp::SumOverRepetitions, .list = 1503},
+    {.op = ExprOp::ReadNumber, .ref = 2199},
+    {.op = ExprOp::SumOverRepetitions, .list = 1508},
+    {.op = ExprOp::ReadNumber, .ref = 2216},
+    {.op = ExprOp::SumOverRepetitions, .list = 1513},
+    {.op = ExprOp::ReadNumber, .ref = 2220},
+    {.op = ExprOp::SumOverRepetitions, .list = 1518},
+    {.op = ExprOp::ReadNumber, .ref = 2224},
+    {.op = ExprOp::SumOverRepetitions, .list = 1523},
+    {.op = ExprOp::ReadNumber, .ref = 2228},
+    {.op = ExprOp::SumOverRepetitions, .list = 1528},
+    {.op = ExprOp::ReadNumber, .ref = 2232},
+    {.op = ExprOp::SumOverRepetitions, .list = 1533},
+    {.op = ExprOp::ReadNumber, .ref = 2236},
+    {.op = ExprOp::SumOverRepetitions, .list = 1538},
+    {.op = ExprOp::ReadNumber, .ref = 2240},
+    {.op = ExprOp::SumOverRepetitions, .list = 1543},
+    {.op = ExprOp::ReadNumber, .ref = 2244},
+    {.op = ExprOp::SumOverRepetitions, .list = 1548},
+    {.op = ExprOp::ReadNumber, .ref = 2248},
+    {.op = ExprOp::SumOverRepetitions, .list = 1553},
+    {.op = ExprOp::ReadNumber, .ref = 2252},
+    {.op = ExprOp::SumOverRepetitions, .list = 1558},
+    {.op = ExprOp::ReadNumber, .ref = 2256},
+    {.op = ExprOp::SumOverRepetitions, .list = 1563},
+    {.op = ExprOp::ReadNumber, .ref = 2260},
+    {.op = ExprOp::SumOverRepetitions, .list = 1568},
+    {.op = ExprOp::ReadNumber, .ref = 2264},
+    {.op = ExprOp::SumOverRepetitions, .list = 1573},
+    {.op = ExprOp::ReadNumber, .ref = 2268},
+    {.op = ExprOp::SumOverRepetitions, .list = 1578},
+    {.op = ExprOp::ReadNumber, .ref = 2272},
+    {.op = ExprOp::SumOverRepetitions, .list = 1583},
+    {.op = ExprOp::ReadNumber, .ref = 2276},
+    {.op = ExprOp::SumOverRepetitions, .list = 1588},
+    {.op = ExprOp::ReadNumber, .ref = 2280},
+    {.op = ExprOp::SumOverRepetitions, .list = 1593},
+    {.op = ExprOp::ReadNumber, .ref = 2284},
+    {.op = ExprOp::SumOverRepetitions, .list = 1598},
+    {.op = ExprOp::ReadNumber, .ref = 2288},
+    {.op = ExprOp::SumOverRepetitions, .list = 1603},
+    {.op = ExprOp::ReadNumber, .ref = 2292},
+    {.op = ExprOp::SumOverRepetitions, .list = 1608},
+    {.op = ExprOp::ReadNumber, .ref = 2296},
+    {.op = ExprOp::SumOverRepetitions, .list = 1613},
+    {.op = ExprOp::ReadNumber, .ref = 2300},
+    {.op = ExprOp::SumOverRepetitions, .list = 1618},
+    {.op = ExprOp::ReadNumber, .ref = 2304},
+    {.op = ExprOp::SumOverRepetitions, .list = 1623},
+    {.op = ExprOp::ReadNumber, .ref = 2308},
+    {.op = ExprOp::SumOverRepetitions, .list = 1628},
+    {.op = ExprOp::ReadNumber, .ref = 2312},
+    {.op = ExprOp::SumOverRepetitions, .list = 1633},
+    {.op = ExprOp::ReadNumber, .ref = 2316},
+    {.op = ExprOp::SumOverRepetitions, .list = 1638},
+    {.op = ExprOp::ReadNumber, .ref = 2320},
+    {.op = ExprOp::SumOverRepetitions, .list = 1643},
+    {.op = ExprOp::ReadNumber, .ref = 2324},
+    {.op = ExprOp::SumOverRepetitions, .list = 1648},
+    {.op = ExprOp::ReadNumber, .ref = 2328},
+    {.op = ExprOp::SumOverRepetitions, .list = 1653},
+    {.op = ExprOp::ReadNumber, .ref = 2332},
+    {.op = ExprOp::SumOverRepetitions, .list = 1658},
+    {.op = ExprOp::ReadNumber, .ref = 2336},
+    {.op = ExprOp::SumOverRepetitions, .list = 1663},
+    {.op = ExprOp::ReadNumber, .ref = 2340},
+    {.op = ExprOp::SumOverRepetitions, .list = 1668},
+    {.op = ExprOp::ReadNumber, .ref = 2344},
+    {.op = ExprOp::SumOverRepetitions, .list = 1673},
+    {.op = ExprOp::ReadNumber, .ref = 2348},
+    {.op = ExprOp::SumOverRepetitions, .list = 1678},
+    {.op = ExprOp::ReadNumber, .ref = 2352},
+    {.op = ExprOp::SumOverRepetitions, .list = 1683},
+    {.op = ExprOp::ReadNumber, .ref = 2356},
+    {.op = ExprOp::SumOverRepetitions, .list = 1688},
+    {.op = ExprOp::ReadNumber, .ref = 2360},
+    {.op = ExprOp::SumOverRepetitions, .list = 1693},
+    {.op = ExprOp::ReadNumber, .ref = 2364},
+    {.op = ExprOp::SumOverRepetitions, .list = 1698},
+    {.op = ExprOp::ReadNumber, .ref = 2368},
+    {.op = ExprOp::SumOverRepetitions, .list = 1701},
+    {.op = ExprOp::ReadNumber, .ref = 2370},
+    {.op = ExprOp::ReadNumber, .ref = 2386},
+    {.op = ExprOp::ReadNumber, .ref = 2385},
+    {.op = ExprOp::Subtract, .a = 1068, .b = 1067},
+    {.op = ExprOp::ReadNumber, .ref = 2384},
+    {.op = ExprOp::ReadNumber, .ref = 2391},
+    {.op = ExprOp::ReadNumber, .ref = 2390},
+    {.op = ExprOp::Add, .a = 1072, .b = 1071},
+    {.op = ExprOp::ReadNumber, .ref = 2389},
 };
 
 constexpr Span kExprLists[] = {
@@ -7816,201 +7885,214 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AllPresent, .list = 1498},  // avse-intangible-assets.rules:31
     {.kind = TestKind::AnyPresent, .list = 1499},  // avse-intangible-assets.rules:31
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {983, 2}, .lhs = 984, .rhs = 983},  // avse-intangible-assets.rules:31
-    {.kind = TestKind::AnyPresent, .list = 1501},  // er-deficit-sums-given.rules:16
-    {.kind = TestKind::NonePresent, .list = 1502},  // er-deficit-sums-given.rules:16
-    {.kind = TestKind::AllPresent, .list = 1503},  // er-deficit-sum-checks.rules:15
-    {.kind = TestKind::AnyPresent, .list = 1504},  // er-deficit-sum-checks.rules:15
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {985, 2}, .lhs = 986, .rhs = 985},  // er-deficit-sum-checks.rules:15
-    {.kind = TestKind::AnyPresent, .list = 1506},  // er-deficit-sums-given.rules:17
-    {.kind = TestKind::NonePresent, .list = 1507},  // er-deficit-sums-given.rules:17
-    {.kind = TestKind::AllPresent, .list = 1508},  // er-deficit-sum-checks.rules:16
-    {.kind = TestKind::AnyPresent, .list = 1509},  // er-deficit-sum-checks.rules:16
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {987, 2}, .lhs = 988, .rhs = 987},  // er-deficit-sum-checks.rules:16
-    {.kind = TestKind::AnyPresent, .list = 1511},  // er-deficit-sums-given.rules:18
-    {.kind = TestKind::NonePresent, .list = 1512},  // er-deficit-sums-given.rules:18
-    {.kind = TestKind::AllPresent, .list = 1513},  // er-deficit-sum-checks.rules:17
-    {.kind = TestKind::AnyPresent, .list = 1514},  // er-deficit-sum-checks.rules:17
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {989, 2}, .lhs = 990, .rhs = 989},  // er-deficit-sum-checks.rules:17
-    {.kind = TestKind::AnyPresent, .list = 1516},  // er-deficit-sums-given.rules:23
-    {.kind = TestKind::NonePresent, .list = 1517},  // er-deficit-sums-given.rules:23
-    {.kind = TestKind::AllPresent, .list = 1518},  // er-deficit-sum-checks.rules:22
-    {.kind = TestKind::AnyPresent, .list = 1519},  // er-deficit-sum-checks.rules:22
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {991, 2}, .lhs = 992, .rhs = 991},  // er-deficit-sum-checks.rules:22
-    {.kind = TestKind::AnyPresent, .list = 1521},  // er-deficit-sums-given.rules:24
-    {.kind = TestKind::NonePresent, .list = 1522},  // er-deficit-sums-given.rules:24
-    {.kind = TestKind::AllPresent, .list = 1523},  // er-deficit-sum-checks.rules:23
-    {.kind = TestKind::AnyPresent, .list = 1524},  // er-deficit-sum-checks.rules:23
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {993, 2}, .lhs = 994, .rhs = 993},  // er-deficit-sum-checks.rules:23
-    {.kind = TestKind::AnyPresent, .list = 1526},  // er-deficit-sums-given.rules:25
-    {.kind = TestKind::NonePresent, .list = 1527},  // er-deficit-sums-given.rules:25
-    {.kind = TestKind::AllPresent, .list = 1528},  // er-deficit-sum-checks.rules:24
-    {.kind = TestKind::AnyPresent, .list = 1529},  // er-deficit-sum-checks.rules:24
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {995, 2}, .lhs = 996, .rhs = 995},  // er-deficit-sum-checks.rules:24
-    {.kind = TestKind::AnyPresent, .list = 1531},  // er-deficit-sums-given.rules:30
-    {.kind = TestKind::NonePresent, .list = 1532},  // er-deficit-sums-given.rules:30
-    {.kind = TestKind::AllPresent, .list = 1533},  // er-deficit-sum-checks.rules:29
-    {.kind = TestKind::AnyPresent, .list = 1534},  // er-deficit-sum-checks.rules:29
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {997, 2}, .lhs = 998, .rhs = 997},  // er-deficit-sum-checks.rules:29
-    {.kind = TestKind::AnyPresent, .list = 1536},  // er-deficit-sums-given.rules:31
-    {.kind = TestKind::NonePresent, .list = 1537},  // er-deficit-sums-given.rules:31
-    {.kind = TestKind::AllPresent, .list = 1538},  // er-deficit-sum-checks.rules:30
-    {.kind = TestKind::AnyPresent, .list = 1539},  // er-deficit-sum-checks.rules:30
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {999, 2}, .lhs = 1000, .rhs = 999},  // er-deficit-sum-checks.rules:30
-    {.kind = TestKind::AnyPresent, .list = 1541},  // er-deficit-sums-given.rules:32
-    {.kind = TestKind::NonePresent, .list = 1542},  // er-deficit-sums-given.rules:32
-    {.kind = TestKind::AllPresent, .list = 1543},  // er-deficit-sum-checks.rules:31
-    {.kind = TestKind::AnyPresent, .list = 1544},  // er-deficit-sum-checks.rules:31
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1001, 2}, .lhs = 1002, .rhs = 1001},  // er-deficit-sum-checks.rules:31
-    {.kind = TestKind::AnyPresent, .list = 1546},  // er-deficit-sums-given.rules:37
-    {.kind = TestKind::NonePresent, .list = 1547},  // er-deficit-sums-given.rules:37
-    {.kind = TestKind::AllPresent, .list = 1548},  // er-deficit-sum-checks.rules:36
-    {.kind = TestKind::AnyPresent, .list = 1549},  // er-deficit-sum-checks.rules:36
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1003, 2}, .lhs = 1004, .rhs = 1003},  // er-deficit-sum-checks.rules:36
-    {.kind = TestKind::AnyPresent, .list = 1551},  // er-deficit-sums-given.rules:38
-    {.kind = TestKind::NonePresent, .list = 1552},  // er-deficit-sums-given.rules:38
-    {.kind = TestKind::AllPresent, .list = 1553},  // er-deficit-sum-checks.rules:37
-    {.kind = TestKind::AnyPresent, .list = 1554},  // er-deficit-sum-checks.rules:37
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1005, 2}, .lhs = 1006, .rhs = 1005},  // er-deficit-sum-checks.rules:37
-    {.kind = TestKind::AnyPresent, .list = 1556},  // er-deficit-sums-given.rules:39
-    {.kind = TestKind::NonePresent, .list = 1557},  // er-deficit-sums-given.rules:39
-    {.kind = TestKind::AllPresent, .list = 1558},  // er-deficit-sum-checks.rules:38
-    {.kind = TestKind::AnyPresent, .list = 1559},  // er-deficit-sum-checks.rules:38
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1007, 2}, .lhs = 1008, .rhs = 1007},  // er-deficit-sum-checks.rules:38
-    {.kind = TestKind::AnyPresent, .list = 1561},  // er-deficit-sums-given.rules:44
-    {.kind = TestKind::NonePresent, .list = 1562},  // er-deficit-sums-given.rules:44
-    {.kind = TestKind::AllPresent, .list = 1563},  // er-deficit-sum-checks.rules:43
-    {.kind = TestKind::AnyPresent, .list = 1564},  // er-deficit-sum-checks.rules:43
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1009, 2}, .lhs = 1010, .rhs = 1009},  // er-deficit-sum-checks.rules:43
-    {.kind = TestKind::AnyPresent, .list = 1566},  // er-deficit-sums-given.rules:45
-    {.kind = TestKind::NonePresent, .list = 1567},  // er-deficit-sums-given.rules:45
-    {.kind = TestKind::AllPresent, .list = 1568},  // er-deficit-sum-checks.rules:44
-    {.kind = TestKind::AnyPresent, .list = 1569},  // er-deficit-sum-checks.rules:44
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1011, 2}, .lhs = 1012, .rhs = 1011},  // er-deficit-sum-checks.rules:44
-    {.kind = TestKind::AnyPresent, .list = 1571},  // er-deficit-sums-given.rules:46
-    {.kind = TestKind::NonePresent, .list = 1572},  // er-deficit-sums-given.rules:46
-    {.kind = TestKind::AllPresent, .list = 1573},  // er-deficit-sum-checks.rules:45
-    {.kind = TestKind::AnyPresent, .list = 1574},  // er-deficit-sum-checks.rules:45
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1013, 2}, .lhs = 1014, .rhs = 1013},  // er-deficit-sum-checks.rules:45
-    {.kind = TestKind::AnyPresent, .list = 1576},  // er-deficit-sums-given.rules:51
-    {.kind = TestKind::NonePresent, .list = 1577},  // er-deficit-sums-given.rules:51
-    {.kind = TestKind::AllPresent, .list = 1578},  // er-deficit-sum-checks.rules:50
-    {.kind = TestKind::AnyPresent, .list = 1579},  // er-deficit-sum-checks.rules:50
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1015, 2}, .lhs = 1016, .rhs = 1015},  // er-deficit-sum-checks.rules:50
-    {.kind = TestKind::AnyPresent, .list = 1581},  // er-deficit-sums-given.rules:52
-    {.kind = TestKind::NonePresent, .list = 1582},  // er-deficit-sums-given.rules:52
-    {.kind = TestKind::AllPresent, .list = 1583},  // er-deficit-sum-checks.rules:51
-    {.kind = TestKind::AnyPresent, .list = 1584},  // er-deficit-sum-checks.rules:51
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1017, 2}, .lhs = 1018, .rhs = 1017},  // er-deficit-sum-checks.rules:51
-    {.kind = TestKind::AnyPresent, .list = 1586},  // er-deficit-sums-given.rules:53
-    {.kind = TestKind::NonePresent, .list = 1587},  // er-deficit-sums-given.rules:53
-    {.kind = TestKind::AllPresent, .list = 1588},  // er-deficit-sum-checks.rules:52
-    {.kind = TestKind::AnyPresent, .list = 1589},  // er-deficit-sum-checks.rules:52
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1019, 2}, .lhs = 1020, .rhs = 1019},  // er-deficit-sum-checks.rules:52
-    {.kind = TestKind::AnyPresent, .list = 1591},  // er-deficit-sums-given.rules:58
-    {.kind = TestKind::NonePresent, .list = 1592},  // er-deficit-sums-given.rules:58
-    {.kind = TestKind::AllPresent, .list = 1593},  // er-deficit-sum-checks.rules:57
-    {.kind = TestKind::AnyPresent, .list = 1594},  // er-deficit-sum-checks.rules:57
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1021, 2}, .lhs = 1022, .rhs = 1021},  // er-deficit-sum-checks.rules:57
-    {.kind = TestKind::AnyPresent, .list = 1596},  // er-deficit-sums-given.rules:59
-    {.kind = TestKind::NonePresent, .list = 1597},  // er-deficit-sums-given.rules:59
-    {.kind = TestKind::AllPresent, .list = 1598},  // er-deficit-sum-checks.rules:58
-    {.kind = TestKind::AnyPresent, .list = 1599},  // er-deficit-sum-checks.rules:58
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1023, 2}, .lhs = 1024, .rhs = 1023},  // er-deficit-sum-checks.rules:58
-    {.kind = TestKind::AnyPresent, .list = 1601},  // er-deficit-sums-given.rules:60
-    {.kind = TestKind::NonePresent, .list = 1602},  // er-deficit-sums-given.rules:60
-    {.kind = TestKind::AllPresent, .list = 1603},  // er-deficit-sum-checks.rules:59
-    {.kind = TestKind::AnyPresent, .list = 1604},  // er-deficit-sum-checks.rules:59
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1025, 2}, .lhs = 1026, .rhs = 1025},  // er-deficit-sum-checks.rules:59
-    {.kind = TestKind::AnyPresent, .list = 1606},  // er-deficit-sums-given.rules:65
-    {.kind = TestKind::NonePresent, .list = 1607},  // er-deficit-sums-given.rules:65
-    {.kind = TestKind::AllPresent, .list = 1608},  // er-deficit-sum-checks.rules:64
-    {.kind = TestKind::AnyPresent, .list = 1609},  // er-deficit-sum-checks.rules:64
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1027, 2}, .lhs = 1028, .rhs = 1027},  // er-deficit-sum-checks.rules:64
-    {.kind = TestKind::AnyPresent, .list = 1611},  // er-deficit-sums-given.rules:66
-    {.kind = TestKind::NonePresent, .list = 1612},  // er-deficit-sums-given.rules:66
-    {.kind = TestKind::AllPresent, .list = 1613},  // er-deficit-sum-checks.rules:65
-    {.kind = TestKind::AnyPresent, .list = 1614},  // er-deficit-sum-checks.rules:65
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1029, 2}, .lhs = 1030, .rhs = 1029},  // er-deficit-sum-checks.rules:65
-    {.kind = TestKind::AnyPresent, .list = 1616},  // er-deficit-sums-given.rules:67
-    {.kind = TestKind::NonePresent, .list = 1617},  // er-deficit-sums-given.rules:67
-    {.kind = TestKind::AllPresent, .list = 1618},  // er-deficit-sum-checks.rules:66
-    {.kind = TestKind::AnyPresent, .list = 1619},  // er-deficit-sum-checks.rules:66
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1031, 2}, .lhs = 1032, .rhs = 1031},  // er-deficit-sum-checks.rules:66
-    {.kind = TestKind::AnyPresent, .list = 1621},  // er-deficit-sums-given.rules:72
-    {.kind = TestKind::NonePresent, .list = 1622},  // er-deficit-sums-given.rules:72
-    {.kind = TestKind::AllPresent, .list = 1623},  // er-deficit-sum-checks.rules:71
-    {.kind = TestKind::AnyPresent, .list = 1624},  // er-deficit-sum-checks.rules:71
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1033, 2}, .lhs = 1034, .rhs = 1033},  // er-deficit-sum-checks.rules:71
-    {.kind = TestKind::AnyPresent, .list = 1626},  // er-deficit-sums-given.rules:73
-    {.kind = TestKind::NonePresent, .list = 1627},  // er-deficit-sums-given.rules:73
-    {.kind = TestKind::AllPresent, .list = 1628},  // er-deficit-sum-checks.rules:72
-    {.kind = TestKind::AnyPresent, .list = 1629},  // er-deficit-sum-checks.rules:72
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1035, 2}, .lhs = 1036, .rhs = 1035},  // er-deficit-sum-checks.rules:72
-    {.kind = TestKind::AnyPresent, .list = 1631},  // er-deficit-sums-given.rules:74
-    {.kind = TestKind::NonePresent, .list = 1632},  // er-deficit-sums-given.rules:74
-    {.kind = TestKind::AllPresent, .list = 1633},  // er-deficit-sum-checks.rules:73
-    {.kind = TestKind::AnyPresent, .list = 1634},  // er-deficit-sum-checks.rules:73
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1037, 2}, .lhs = 1038, .rhs = 1037},  // er-deficit-sum-checks.rules:73
-    {.kind = TestKind::AnyPresent, .list = 1636},  // er-deficit-sums-given.rules:79
-    {.kind = TestKind::NonePresent, .list = 1637},  // er-deficit-sums-given.rules:79
-    {.kind = TestKind::AllPresent, .list = 1638},  // er-deficit-sum-checks.rules:78
-    {.kind = TestKind::AnyPresent, .list = 1639},  // er-deficit-sum-checks.rules:78
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1039, 2}, .lhs = 1040, .rhs = 1039},  // er-deficit-sum-checks.rules:78
-    {.kind = TestKind::AnyPresent, .list = 1641},  // er-deficit-sums-given.rules:80
-    {.kind = TestKind::NonePresent, .list = 1642},  // er-deficit-sums-given.rules:80
-    {.kind = TestKind::AllPresent, .list = 1643},  // er-deficit-sum-checks.rules:79
-    {.kind = TestKind::AnyPresent, .list = 1644},  // er-deficit-sum-checks.rules:79
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1041, 2}, .lhs = 1042, .rhs = 1041},  // er-deficit-sum-checks.rules:79
-    {.kind = TestKind::AnyPresent, .list = 1646},  // er-deficit-sums-given.rules:81
-    {.kind = TestKind::NonePresent, .list = 1647},  // er-deficit-sums-given.rules:81
-    {.kind = TestKind::AllPresent, .list = 1648},  // er-deficit-sum-checks.rules:80
-    {.kind = TestKind::AnyPresent, .list = 1649},  // er-deficit-sum-checks.rules:80
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1043, 2}, .lhs = 1044, .rhs = 1043},  // er-deficit-sum-checks.rules:80
-    {.kind = TestKind::AnyPresent, .list = 1651},  // er-deficit-sums-given.rules:86
-    {.kind = TestKind::NonePresent, .list = 1652},  // er-deficit-sums-given.rules:86
-    {.kind = TestKind::AllPresent, .list = 1653},  // er-deficit-sum-checks.rules:85
-    {.kind = TestKind::AnyPresent, .list = 1654},  // er-deficit-sum-checks.rules:85
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1045, 2}, .lhs = 1046, .rhs = 1045},  // er-deficit-sum-checks.rules:85
-    {.kind = TestKind::AnyPresent, .list = 1656},  // er-deficit-sums-given.rules:87
-    {.kind = TestKind::NonePresent, .list = 1657},  // er-deficit-sums-given.rules:87
-    {.kind = TestKind::AllPresent, .list = 1658},  // er-deficit-sum-checks.rules:86
-    {.kind = TestKind::AnyPresent, .list = 1659},  // er-deficit-sum-checks.rules:86
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1047, 2}, .lhs = 1048, .rhs = 1047},  // er-deficit-sum-checks.rules:86
-    {.kind = TestKind::AnyPresent, .list = 1661},  // er-deficit-sums-given.rules:88
-    {.kind = TestKind::NonePresent, .list = 1662},  // er-deficit-sums-given.rules:88
-    {.kind = TestKind::AllPresent, .list = 1663},  // er-deficit-sum-checks.rules:87
-    {.kind = TestKind::AnyPresent, .list = 1664},  // er-deficit-sum-checks.rules:87
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1049, 2}, .lhs = 1050, .rhs = 1049},  // er-deficit-sum-checks.rules:87
-    {.kind = TestKind::AnyPresent, .list = 1666},  // er-deficit-sums-given.rules:93
-    {.kind = TestKind::NonePresent, .list = 1667},  // er-deficit-sums-given.rules:93
-    {.kind = TestKind::AllPresent, .list = 1668},  // er-deficit-sum-checks.rules:92
-    {.kind = TestKind::AnyPresent, .list = 1669},  // er-deficit-sum-checks.rules:92
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1051, 2}, .lhs = 1052, .rhs = 1051},  // er-deficit-sum-checks.rules:92
-    {.kind = TestKind::AnyPresent, .list = 1671},  // er-deficit-sums-given.rules:94
-    {.kind = TestKind::NonePresent, .list = 1672},  // er-deficit-sums-given.rules:94
-    {.kind = TestKind::AllPresent, .list = 1673},  // er-deficit-sum-checks.rules:93
-    {.kind = TestKind::AnyPresent, .list = 1674},  // er-deficit-sum-checks.rules:93
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1053, 2}, .lhs = 1054, .rhs = 1053},  // er-deficit-sum-checks.rules:93
-    {.kind = TestKind::AnyPresent, .list = 1676},  // er-deficit-sums-given.rules:95
-    {.kind = TestKind::NonePresent, .list = 1677},  // er-deficit-sums-given.rules:95
-    {.kind = TestKind::AllPresent, .list = 1678},  // er-deficit-sum-checks.rules:94
-    {.kind = TestKind::AnyPresent, .list = 1679},  // er-deficit-sum-checks.rules:94
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1055, 2}, .lhs = 1056, .rhs = 1055},  // er-deficit-sum-checks.rules:94
-    {.kind = TestKind::AnyPresent, .list = 1681},  // er-deficit-sums-given.rules:100
-    {.kind = TestKind::NonePresent, .list = 1682},  // er-deficit-sums-given.rules:100
-    {.kind = TestKind::AllPresent, .list = 1683},  // er-deficit-sum-checks.rules:99
-    {.kind = TestKind::AnyPresent, .list = 1684},  // er-deficit-sum-checks.rules:99
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1057, 2}, .lhs = 1058, .rhs = 1057},  // er-deficit-sum-checks.rules:99
-    {.kind = TestKind::AnyPresent, .list = 1686},  // er-deficit-sums-given.rules:101
-    {.kind = TestKind::NonePresent, .list = 1687},  // er-deficit-sums-given.rules:101
-    {.kind = TestKind::AllPresent, .list = 1688},  // er-deficit-sum-checks.rules:100
-    {.kind = TestKind::AnyPresent, .list = 1689},  // er-deficit-sum-checks.rules:100
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1059, 2}, .lhs = 1060, .rhs = 1059},  // er-deficit-sum-checks.rules:100
-    {.kind = TestKind::AnyPresent, .list = 1691},  // er-deficit-sums-given.rules:102
-    {.kind = TestKind::NonePresent, .list = 1692},  // er-deficit-sums-given.rules:102
-    {.kind = TestKind::AllPresent, .list = 1693},  // er-deficit-sum-checks.rules:101
-    {.kind = TestKind::AnyPresent, .list = 1694},  // er-deficit-sum-checks.rules:101
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1061, 2}, .lhs = 1062, .rhs = 1061},  // er-deficit-sum-checks.rules:101
+    {.kind = TestKind::AllPresent, .list = 1501},  // er-grand-totals.rules:16
+    {.kind = TestKind::AnyPresent, .list = 1502},  // er-grand-totals.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {985, 2}, .lhs = 986, .rhs = 985},  // er-grand-totals.rules:16
+    {.kind = TestKind::AnyPresent, .list = 1504},  // er-deficit-sums-given.rules:16
+    {.kind = TestKind::NonePresent, .list = 1505},  // er-deficit-sums-given.rules:16
+    {.kind = TestKind::AllPresent, .list = 1506},  // er-deficit-sum-checks.rules:15
+    {.kind = TestKind::AnyPresent, .list = 1507},  // er-deficit-sum-checks.rules:15
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {987, 2}, .lhs = 988, .rhs = 987},  // er-deficit-sum-checks.rules:15
+    {.kind = TestKind::AnyPresent, .list = 1509},  // er-deficit-sums-given.rules:17
+    {.kind = TestKind::NonePresent, .list = 1510},  // er-deficit-sums-given.rules:17
+    {.kind = TestKind::AllPresent, .list = 1511},  // er-deficit-sum-checks.rules:16
+    {.kind = TestKind::AnyPresent, .list = 1512},  // er-deficit-sum-checks.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {989, 2}, .lhs = 990, .rhs = 989},  // er-deficit-sum-checks.rules:16
+    {.kind = TestKind::AnyPresent, .list = 1514},  // er-deficit-sums-given.rules:18
+    {.kind = TestKind::NonePresent, .list = 1515},  // er-deficit-sums-given.rules:18
+    {.kind = TestKind::AllPresent, .list = 1516},  // er-deficit-sum-checks.rules:17
+    {.kind = TestKind::AnyPresent, .list = 1517},  // er-deficit-sum-checks.rules:17
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {991, 2}, .lhs = 992, .rhs = 991},  // er-deficit-sum-checks.rules:17
+    {.kind = TestKind::AnyPresent, .list = 1519},  // er-deficit-sums-given.rules:23
+    {.kind = TestKind::NonePresent, .list = 1520},  // er-deficit-sums-given.rules:23
+    {.kind = TestKind::AllPresent, .list = 1521},  // er-deficit-sum-checks.rules:22
+    {.kind = TestKind::AnyPresent, .list = 1522},  // er-deficit-sum-checks.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {993, 2}, .lhs = 994, .rhs = 993},  // er-deficit-sum-checks.rules:22
+    {.kind = TestKind::AnyPresent, .list = 1524},  // er-deficit-sums-given.rules:24
+    {.kind = TestKind::NonePresent, .list = 1525},  // er-deficit-sums-given.rules:24
+    {.kind = TestKind::AllPresent, .list = 1526},  // er-deficit-sum-checks.rules:23
+    {.kind = TestKind::AnyPresent, .list = 1527},  // er-deficit-sum-checks.rules:23
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {995, 2}, .lhs = 996, .rhs = 995},  // er-deficit-sum-checks.rules:23
+    {.kind = TestKind::AnyPresent, .list = 1529},  // er-deficit-sums-given.rules:25
+    {.kind = TestKind::NonePresent, .list = 1530},  // er-deficit-sums-given.rules:25
+    {.kind = TestKind::AllPresent, .list = 1531},  // er-deficit-sum-checks.rules:24
+    {.kind = TestKind::AnyPresent, .list = 1532},  // er-deficit-sum-checks.rules:24
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {997, 2}, .lhs = 998, .rhs = 997},  // er-deficit-sum-checks.rules:24
+    {.kind = TestKind::AnyPresent, .list = 1534},  // er-deficit-sums-given.rules:30
+    {.kind = TestKind::NonePresent, .list = 1535},  // er-deficit-sums-given.rules:30
+    {.kind = TestKind::AllPresent, .list = 1536},  // er-deficit-sum-checks.rules:29
+    {.kind = TestKind::AnyPresent, .list = 1537},  // er-deficit-sum-checks.rules:29
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {999, 2}, .lhs = 1000, .rhs = 999},  // er-deficit-sum-checks.rules:29
+    {.kind = TestKind::AnyPresent, .list = 1539},  // er-deficit-sums-given.rules:31
+    {.kind = TestKind::NonePresent, .list = 1540},  // er-deficit-sums-given.rules:31
+    {.kind = TestKind::AllPresent, .list = 1541},  // er-deficit-sum-checks.rules:30
+    {.kind = TestKind::AnyPresent, .list = 1542},  // er-deficit-sum-checks.rules:30
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1001, 2}, .lhs = 1002, .rhs = 1001},  // er-deficit-sum-checks.rules:30
+    {.kind = TestKind::AnyPresent, .list = 1544},  // er-deficit-sums-given.rules:32
+    {.kind = TestKind::NonePresent, .list = 1545},  // er-deficit-sums-given.rules:32
+    {.kind = TestKind::AllPresent, .list = 1546},  // er-deficit-sum-checks.rules:31
+    {.kind = TestKind::AnyPresent, .list = 1547},  // er-deficit-sum-checks.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1003, 2}, .lhs = 1004, .rhs = 1003},  // er-deficit-sum-checks.rules:31
+    {.kind = TestKind::AnyPresent, .list = 1549},  // er-deficit-sums-given.rules:37
+    {.kind = TestKind::NonePresent, .list = 1550},  // er-deficit-sums-given.rules:37
+    {.kind = TestKind::AllPresent, .list = 1551},  // er-deficit-sum-checks.rules:36
+    {.kind = TestKind::AnyPresent, .list = 1552},  // er-deficit-sum-checks.rules:36
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1005, 2}, .lhs = 1006, .rhs = 1005},  // er-deficit-sum-checks.rules:36
+    {.kind = TestKind::AnyPresent, .list = 1554},  // er-deficit-sums-given.rules:38
+    {.kind = TestKind::NonePresent, .list = 1555},  // er-deficit-sums-given.rules:38
+    {.kind = TestKind::AllPresent, .list = 1556},  // er-deficit-sum-checks.rules:37
+    {.kind = TestKind::AnyPresent, .list = 1557},  // er-deficit-sum-checks.rules:37
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1007, 2}, .lhs = 1008, .rhs = 1007},  // er-deficit-sum-checks.rules:37
+    {.kind = TestKind::AnyPresent, .list = 1559},  // er-deficit-sums-given.rules:39
+    {.kind = TestKind::NonePresent, .list = 1560},  // er-deficit-sums-given.rules:39
+    {.kind = TestKind::AllPresent, .list = 1561},  // er-deficit-sum-checks.rules:38
+    {.kind = TestKind::AnyPresent, .list = 1562},  // er-deficit-sum-checks.rules:38
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1009, 2}, .lhs = 1010, .rhs = 1009},  // er-deficit-sum-checks.rules:38
+    {.kind = TestKind::AnyPresent, .list = 1564},  // er-deficit-sums-given.rules:44
+    {.kind = TestKind::NonePresent, .list = 1565},  // er-deficit-sums-given.rules:44
+    {.kind = TestKind::AllPresent, .list = 1566},  // er-deficit-sum-checks.rules:43
+    {.kind = TestKind::AnyPresent, .list = 1567},  // er-deficit-sum-checks.rules:43
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1011, 2}, .lhs = 1012, .rhs = 1011},  // er-deficit-sum-checks.rules:43
+    {.kind = TestKind::AnyPresent, .list = 1569},  // er-deficit-sums-given.rules:45
+    {.kind = TestKind::NonePresent, .list = 1570},  // er-deficit-sums-given.rules:45
+    {.kind = TestKind::AllPresent, .list = 1571},  // er-deficit-sum-checks.rules:44
+    {.kind = TestKind::AnyPresent, .list = 1572},  // er-deficit-sum-checks.rules:44
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1013, 2}, .lhs = 1014, .rhs = 1013},  // er-deficit-sum-checks.rules:44
+    {.kind = TestKind::AnyPresent, .list = 1574},  // er-deficit-sums-given.rules:46
+    {.kind = TestKind::NonePresent, .list = 1575},  // er-deficit-sums-given.rules:46
+    {.kind = TestKind::AllPresent, .list = 1576},  // er-deficit-sum-checks.rules:45
+    {.kind = TestKind::AnyPresent, .list = 1577},  // er-deficit-sum-checks.rules:45
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1015, 2}, .lhs = 1016, .rhs = 1015},  // er-deficit-sum-checks.rules:45
+    {.kind = TestKind::AnyPresent, .list = 1579},  // er-deficit-sums-given.rules:51
+    {.kind = TestKind::NonePresent, .list = 1580},  // er-deficit-sums-given.rules:51
+    {.kind = TestKind::AllPresent, .list = 1581},  // er-deficit-sum-checks.rules:50
+    {.kind = TestKind::AnyPresent, .list = 1582},  // er-deficit-sum-checks.rules:50
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1017, 2}, .lhs = 1018, .rhs = 1017},  // er-deficit-sum-checks.rules:50
+    {.kind = TestKind::AnyPresent, .list = 1584},  // er-deficit-sums-given.rules:52
+    {.kind = TestKind::NonePresent, .list = 1585},  // er-deficit-sums-given.rules:52
+    {.kind = TestKind::AllPresent, .list = 1586},  // er-deficit-sum-checks.rules:51
+    {.kind = TestKind::AnyPresent, .list = 1587},  // er-deficit-sum-checks.rules:51
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1019, 2}, .lhs = 1020, .rhs = 1019},  // er-deficit-sum-checks.rules:51
+    {.kind = TestKind::AnyPresent, .list = 1589},  // er-deficit-sums-given.rules:53
+    {.kind = TestKind::NonePresent, .list = 1590},  // er-deficit-sums-given.rules:53
+    {.kind = TestKind::AllPresent, .list = 1591},  // er-deficit-sum-checks.rules:52
+    {.kind = TestKind::AnyPresent, .list = 1592},  // er-deficit-sum-checks.rules:52
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1021, 2}, .lhs = 1022, .rhs = 1021},  // er-deficit-sum-checks.rules:52
+    {.kind = TestKind::AnyPresent, .list = 1594},  // er-deficit-sums-given.rules:58
+    {.kind = TestKind::NonePresent, .list = 1595},  // er-deficit-sums-given.rules:58
+    {.kind = TestKind::AllPresent, .list = 1596},  // er-deficit-sum-checks.rules:57
+    {.kind = TestKind::AnyPresent, .list = 1597},  // er-deficit-sum-checks.rules:57
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1023, 2}, .lhs = 1024, .rhs = 1023},  // er-deficit-sum-checks.rules:57
+    {.kind = TestKind::AnyPresent, .list = 1599},  // er-deficit-sums-given.rules:59
+    {.kind = TestKind::NonePresent, .list = 1600},  // er-deficit-sums-given.rules:59
+    {.kind = TestKind::AllPresent, .list = 1601},  // er-deficit-sum-checks.rules:58
+    {.kind = TestKind::AnyPresent, .list = 1602},  // er-deficit-sum-checks.rules:58
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1025, 2}, .lhs = 1026, .rhs = 1025},  // er-deficit-sum-checks.rules:58
+    {.kind = TestKind::AnyPresent, .list = 1604},  // er-deficit-sums-given.rules:60
+    {.kind = TestKind::NonePresent, .list = 1605},  // er-deficit-sums-given.rules:60
+    {.kind = TestKind::AllPresent, .list = 1606},  // er-deficit-sum-checks.rules:59
+    {.kind = TestKind::AnyPresent, .list = 1607},  // er-deficit-sum-checks.rules:59
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1027, 2}, .lhs = 1028, .rhs = 1027},  // er-deficit-sum-checks.rules:59
+    {.kind = TestKind::AnyPresent, .list = 1609},  // er-deficit-sums-given.rules:65
+    {.kind = TestKind::NonePresent, .list = 1610},  // er-deficit-sums-given.rules:65
+    {.kind = TestKind::AllPresent, .list = 1611},  // er-deficit-sum-checks.rules:64
+    {.kind = TestKind::AnyPresent, .list = 1612},  // er-deficit-sum-checks.rules:64
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1029, 2}, .lhs = 1030, .rhs = 1029},  // er-deficit-sum-checks.rules:64
+    {.kind = TestKind::AnyPresent, .list = 1614},  // er-deficit-sums-given.rules:66
+    {.kind = TestKind::NonePresent, .list = 1615},  // er-deficit-sums-given.rules:66
+    {.kind = TestKind::AllPresent, .list = 1616},  // er-deficit-sum-checks.rules:65
+    {.kind = TestKind::AnyPresent, .list = 1617},  // er-deficit-sum-checks.rules:65
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1031, 2}, .lhs = 1032, .rhs = 1031},  // er-deficit-sum-checks.rules:65
+    {.kind = TestKind::AnyPresent, .list = 1619},  // er-deficit-sums-given.rules:67
+    {.kind = TestKind::NonePresent, .list = 1620},  // er-deficit-sums-given.rules:67
+    {.kind = TestKind::AllPresent, .list = 1621},  // er-deficit-sum-checks.rules:66
+    {.kind = TestKind::AnyPresent, .list = 1622},  // er-deficit-sum-checks.rules:66
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1033, 2}, .lhs = 1034, .rhs = 1033},  // er-deficit-sum-checks.rules:66
+    {.kind = TestKind::AnyPresent, .list = 1624},  // er-deficit-sums-given.rules:72
+    {.kind = TestKind::NonePresent, .list = 1625},  // er-deficit-sums-given.rules:72
+    {.kind = TestKind::AllPresent, .list = 1626},  // er-deficit-sum-checks.rules:71
+    {.kind = TestKind::AnyPresent, .list = 1627},  // er-deficit-sum-checks.rules:71
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1035, 2}, .lhs = 1036, .rhs = 1035},  // er-deficit-sum-checks.rules:71
+    {.kind = TestKind::AnyPresent, .list = 1629},  // er-deficit-sums-given.rules:73
+    {.kind = TestKind::NonePresent, .list = 1630},  // er-deficit-sums-given.rules:73
+    {.kind = TestKind::AllPresent, .list = 1631},  // er-deficit-sum-checks.rules:72
+    {.kind = TestKind::AnyPresent, .list = 1632},  // er-deficit-sum-checks.rules:72
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1037, 2}, .lhs = 1038, .rhs = 1037},  // er-deficit-sum-checks.rules:72
+    {.kind = TestKind::AnyPresent, .list = 1634},  // er-deficit-sums-given.rules:74
+    {.kind = TestKind::NonePresent, .list = 1635},  // er-deficit-sums-given.rules:74
+    {.kind = TestKind::AllPresent, .list = 1636},  // er-deficit-sum-checks.rules:73
+    {.kind = TestKind::AnyPresent, .list = 1637},  // er-deficit-sum-checks.rules:73
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1039, 2}, .lhs = 1040, .rhs = 1039},  // er-deficit-sum-checks.rules:73
+    {.kind = TestKind::AnyPresent, .list = 1639},  // er-deficit-sums-given.rules:79
+    {.kind = TestKind::NonePresent, .list = 1640},  // er-deficit-sums-given.rules:79
+    {.kind = TestKind::AllPresent, .list = 1641},  // er-deficit-sum-checks.rules:78
+    {.kind = TestKind::AnyPresent, .list = 1642},  // er-deficit-sum-checks.rules:78
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1041, 2}, .lhs = 1042, .rhs = 1041},  // er-deficit-sum-checks.rules:78
+    {.kind = TestKind::AnyPresent, .list = 1644},  // er-deficit-sums-given.rules:80
+    {.kind = TestKind::NonePresent, .list = 1645},  // er-deficit-sums-given.rules:80
+    {.kind = TestKind::AllPresent, .list = 1646},  // er-deficit-sum-checks.rules:79
+    {.kind = TestKind::AnyPresent, .list = 1647},  // er-deficit-sum-checks.rules:79
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1043, 2}, .lhs = 1044, .rhs = 1043},  // er-deficit-sum-checks.rules:79
+    {.kind = TestKind::AnyPresent, .list = 1649},  // er-deficit-sums-given.rules:81
+    {.kind = TestKind::NonePresent, .list = 1650},  // er-deficit-sums-given.rules:81
+    {.kind = TestKind::AllPresent, .list = 1651},  // er-deficit-sum-checks.rules:80
+    {.kind = TestKind::AnyPresent, .list = 1652},  // er-deficit-sum-checks.rules:80
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1045, 2}, .lhs = 1046, .rhs = 1045},  // er-deficit-sum-checks.rules:80
+    {.kind = TestKind::AnyPresent, .list = 1654},  // er-deficit-sums-given.rules:86
+    {.kind = TestKind::NonePresent, .list = 1655},  // er-deficit-sums-given.rules:86
+    {.kind = TestKind::AllPresent, .list = 1656},  // er-deficit-sum-checks.rules:85
+    {.kind = TestKind::AnyPresent, .list = 1657},  // er-deficit-sum-checks.rules:85
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1047, 2}, .lhs = 1048, .rhs = 1047},  // er-deficit-sum-checks.rules:85
+    {.kind = TestKind::AnyPresent, .list = 1659},  // er-deficit-sums-given.rules:87
+    {.kind = TestKind::NonePresent, .list = 1660},  // er-deficit-sums-given.rules:87
+    {.kind = TestKind::AllPresent, .list = 1661},  // er-deficit-sum-checks.rules:86
+    {.kind = TestKind::AnyPresent, .list = 1662},  // er-deficit-sum-checks.rules:86
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1049, 2}, .lhs = 1050, .rhs = 1049},  // er-deficit-sum-checks.rules:86
+    {.kind = TestKind::AnyPresent, .list = 1664},  // er-deficit-sums-given.rules:88
+    {.kind = TestKind::NonePresent, .list = 1665},  // er-deficit-sums-given.rules:88
+    {.kind = TestKind::AllPresent, .list = 1666},  // er-deficit-sum-checks.rules:87
+    {.kind = TestKind::AnyPresent, .list = 1667},  // er-deficit-sum-checks.rules:87
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1051, 2}, .lhs = 1052, .rhs = 1051},  // er-deficit-sum-checks.rules:87
+    {.kind = TestKind::AnyPresent, .list = 1669},  // er-deficit-sums-given.rules:93
+    {.kind = TestKind::NonePresent, .list = 1670},  // er-deficit-sums-given.rules:93
+    {.kind = TestKind::AllPresent, .list = 1671},  // er-deficit-sum-checks.rules:92
+    {.kind = TestKind::AnyPresent, .list = 1672},  // er-deficit-sum-checks.rules:92
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1053, 2}, .lhs = 1054, .rhs = 1053},  // er-deficit-sum-checks.rules:92
+    {.kind = TestKind::AnyPresent, .list = 1674},  // er-deficit-sums-given.rules:94
+    {.kind = TestKind::NonePresent, .list = 1675},  // er-deficit-sums-given.rules:94
+    {.kind = TestKind::AllPresent, .list = 1676},  // er-deficit-sum-checks.rules:93
+    {.kind = TestKind::AnyPresent, .list = 1677},  // er-deficit-sum-checks.rules:93
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1055, 2}, .lhs = 1056, .rhs = 1055},  // er-deficit-sum-checks.rules:93
+    {.kind = TestKind::AnyPresent, .list = 1679},  // er-deficit-sums-given.rules:95
+    {.kind = TestKind::NonePresent, .list = 1680},  // er-deficit-sums-given.rules:95
+    {.kind = TestKind::AllPresent, .list = 1681},  // er-deficit-sum-checks.rules:94
+    {.kind = TestKind::AnyPresent, .list = 1682},  // er-deficit-sum-checks.rules:94
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1057, 2}, .lhs = 1058, .rhs = 1057},  // er-deficit-sum-checks.rules:94
+    {.kind = TestKind::AnyPresent, .list = 1684},  // er-deficit-sums-given.rules:100
+    {.kind = TestKind::NonePresent, .list = 1685},  // er-deficit-sums-given.rules:100
+    {.kind = TestKind::AllPresent, .list = 1686},  // er-deficit-sum-checks.rules:99
+    {.kind = TestKind::AnyPresent, .list = 1687},  // er-deficit-sum-checks.rules:99
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1059, 2}, .lhs = 1060, .rhs = 1059},  // er-deficit-sum-checks.rules:99
+    {.kind = TestKind::AnyPresent, .list = 1689},  // er-deficit-sums-given.rules:101
+    {.kind = TestKind::NonePresent, .list = 1690},  // er-deficit-sums-given.rules:101
+    {.kind = TestKind::AllPresent, .list = 1691},  // er-deficit-sum-checks.rules:100
+    {.kind = TestKind::AnyPresent, .list = 1692},  // er-deficit-sum-checks.rules:100
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1061, 2}, .lhs = 1062, .rhs = 1061},  // er-deficit-sum-checks.rules:100
+    {.kind = TestKind::AnyPresent, .list = 1694},  // er-deficit-sums-given.rules:102
+    {.kind = TestKind::NonePresent, .list = 1695},  // er-deficit-sums-given.rules:102
+    {.kind = TestKind::AllPresent, .list = 1696},  // er-deficit-sum-checks.rules:101
+    {.kind = TestKind::AnyPresent, .list = 1697},  // er-deficit-sum-checks.rules:101
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1063, 2}, .lhs = 1064, .rhs = 1063},  // er-deficit-sum-checks.rules:101
+    {.kind = TestKind::AllPresent, .list = 1699},  // er-grand-totals.rules:22
+    {.kind = TestKind::AnyPresent, .list = 1700},  // er-grand-totals.rules:22
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1065, 2}, .lhs = 1066, .rhs = 1065},  // er-grand-totals.rules:22
+    {.kind = TestKind::AllPresent, .list = 1702},  // er-summary-fields.rules:15
+    {.kind = TestKind::AnyPresent, .list = 1703},  // er-summary-fields.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1067, 4}, .lhs = 1070, .rhs = 1069},  // er-summary-fields.rules:18
+    {.kind = TestKind::PartlyPresent, .list = 1704},  // er-summary-fields.rules:39
+    {.kind = TestKind::AllPresent, .list = 1705},  // er-summary-fields.rules:28
+    {.kind = TestKind::AnyPresent, .list = 1706},  // er-summary-fields.rules:29
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1071, 4}, .lhs = 1074, .rhs = 1073},  // er-summary-fields.rules:31
 };
 
 constexpr Step kSteps[] = {
@@ -9912,6 +9994,19 @@ constexpr Step kSteps[] = {
     {{1903, 1}},
     {{1904, 1}},
     {{1905, 1}},
+    {{1906, 1}},
+    {{1907, 1}},
+    {{1908, 1}},
+    {{1909, 1}},
+    {{1910, 1}},
+    {{1911, 1}},
+    {{1912, 1}},
+    {{1913, 1}},
+    {{1914, 1}},
+    {{1915, 1}},
+    {{1916, 1}},
+    {{1917, 1}},
+    {{1918, 1}},
 };
 
 constexpr Group kGroups[] = {
@@ -10197,6 +10292,11 @@ constexpr const char* kAnnexNames[] = {
     "AVSE",
     "AVSE",
     "AVSE",
+    "ER",
+    "ER",
+    "ER",
+    "ER",
+    "ER",
     "ER",
     "ER",
     "ER",
@@ -21627,6 +21727,22 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1700, 3}, .groups = {0, 0}},
      .sourceFile = "avse-intangible-assets.rules",
      .sourceLine = 31},
+    // er-grand-totals.rules:16
+    {.name = "ER_669500",
+     .number = "669500",
+     .path = "/ER/Mehrbetraege/Gesamtsumme/ER_669500",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {270, 1},
+     .reportedField = "6600810",
+     .message = "Die Gesamtsumme der gewinnwirksamen Erhöhungen beziehungsweise Minderungen der Mehrbeträge weicht "
+                 "von der Summe der Einzelbeträge ab.",
+     .refs = {2199, 15},
+     .lists = {1501, 3},
+     .condition = {.steps = {1703, 3}, .groups = {0, 0}},
+     .sourceFile = "er-grand-totals.rules",
+     .sourceLine = 16},
     // er-deficit-sums-given.rules:16
     {.name = "ER_669201",
      .number = "669201",
@@ -21634,13 +21750,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {270, 1},
+     .annexes = {271, 1},
      .reportedField = "6607021",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Grund und Boden Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2199, 2},
-     .lists = {1501, 2},
-     .condition = {.steps = {1703, 2}, .groups = {0, 0}},
+     .refs = {2214, 2},
+     .lists = {1504, 2},
+     .condition = {.steps = {1706, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 16},
     // er-deficit-sum-checks.rules:15
@@ -21650,14 +21766,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {271, 1},
+     .annexes = {272, 1},
      .reportedField = "6607021",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Grund und Boden stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2201, 2},
-     .lists = {1503, 3},
-     .condition = {.steps = {1705, 3}, .groups = {0, 0}},
+     .refs = {2216, 2},
+     .lists = {1506, 3},
+     .condition = {.steps = {1708, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 15},
     // er-deficit-sums-given.rules:17
@@ -21667,13 +21783,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {272, 1},
+     .annexes = {273, 1},
      .reportedField = "6607023",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Grund und Boden Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2203, 2},
-     .lists = {1506, 2},
-     .condition = {.steps = {1708, 2}, .groups = {0, 0}},
+     .refs = {2218, 2},
+     .lists = {1509, 2},
+     .condition = {.steps = {1711, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 17},
     // er-deficit-sum-checks.rules:16
@@ -21683,13 +21799,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {273, 1},
+     .annexes = {274, 1},
      .reportedField = "6607023",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Grund und Boden stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2205, 2},
-     .lists = {1508, 3},
-     .condition = {.steps = {1710, 3}, .groups = {0, 0}},
+     .refs = {2220, 2},
+     .lists = {1511, 3},
+     .condition = {.steps = {1713, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 16},
     // er-deficit-sums-given.rules:18
@@ -21699,13 +21815,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {274, 1},
+     .annexes = {275, 1},
      .reportedField = "6607025",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Grund und Boden "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2207, 2},
-     .lists = {1511, 2},
-     .condition = {.steps = {1713, 2}, .groups = {0, 0}},
+     .refs = {2222, 2},
+     .lists = {1514, 2},
+     .condition = {.steps = {1716, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 18},
     // er-deficit-sum-checks.rules:17
@@ -21715,14 +21831,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {275, 1},
+     .annexes = {276, 1},
      .reportedField = "6607025",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Grund und Boden stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2209, 2},
-     .lists = {1513, 3},
-     .condition = {.steps = {1715, 3}, .groups = {0, 0}},
+     .refs = {2224, 2},
+     .lists = {1516, 3},
+     .condition = {.steps = {1718, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 17},
     // er-deficit-sums-given.rules:23
@@ -21732,13 +21848,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {276, 1},
+     .annexes = {277, 1},
      .reportedField = "6607041",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Gebäude Einzelwerte erklärt, "
                  "die Summe wurde jedoch nicht angegeben.",
-     .refs = {2211, 2},
-     .lists = {1516, 2},
-     .condition = {.steps = {1718, 2}, .groups = {0, 0}},
+     .refs = {2226, 2},
+     .lists = {1519, 2},
+     .condition = {.steps = {1721, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 23},
     // er-deficit-sum-checks.rules:22
@@ -21748,13 +21864,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {277, 1},
+     .annexes = {278, 1},
      .reportedField = "6607041",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Gebäude stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2213, 2},
-     .lists = {1518, 3},
-     .condition = {.steps = {1720, 3}, .groups = {0, 0}},
+     .refs = {2228, 2},
+     .lists = {1521, 3},
+     .condition = {.steps = {1723, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 22},
     // er-deficit-sums-given.rules:24
@@ -21764,13 +21880,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {278, 1},
+     .annexes = {279, 1},
      .reportedField = "6607043",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Gebäude Einzelwerte erklärt, die "
                  "Summe wurde jedoch nicht angegeben.",
-     .refs = {2215, 2},
-     .lists = {1521, 2},
-     .condition = {.steps = {1723, 2}, .groups = {0, 0}},
+     .refs = {2230, 2},
+     .lists = {1524, 2},
+     .condition = {.steps = {1726, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 24},
     // er-deficit-sum-checks.rules:23
@@ -21780,13 +21896,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {279, 1},
+     .annexes = {280, 1},
      .reportedField = "6607043",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Gebäude stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2217, 2},
-     .lists = {1523, 3},
-     .condition = {.steps = {1725, 3}, .groups = {0, 0}},
+     .refs = {2232, 2},
+     .lists = {1526, 3},
+     .condition = {.steps = {1728, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 23},
     // er-deficit-sums-given.rules:25
@@ -21796,13 +21912,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {280, 1},
+     .annexes = {281, 1},
      .reportedField = "6607045",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Gebäude Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2219, 2},
-     .lists = {1526, 2},
-     .condition = {.steps = {1728, 2}, .groups = {0, 0}},
+     .refs = {2234, 2},
+     .lists = {1529, 2},
+     .condition = {.steps = {1731, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 25},
     // er-deficit-sum-checks.rules:24
@@ -21812,13 +21928,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {281, 1},
+     .annexes = {282, 1},
      .reportedField = "6607045",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Gebäude stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2221, 2},
-     .lists = {1528, 3},
-     .condition = {.steps = {1730, 3}, .groups = {0, 0}},
+     .refs = {2236, 2},
+     .lists = {1531, 3},
+     .condition = {.steps = {1733, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 24},
     // er-deficit-sums-given.rules:30
@@ -21828,13 +21944,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {282, 1},
+     .annexes = {283, 1},
      .reportedField = "6607061",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Andere (zum Beispiel "
                  "grundstücksgleiche Rechte) Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2223, 2},
-     .lists = {1531, 2},
-     .condition = {.steps = {1733, 2}, .groups = {0, 0}},
+     .refs = {2238, 2},
+     .lists = {1534, 2},
+     .condition = {.steps = {1736, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 30},
     // er-deficit-sum-checks.rules:29
@@ -21844,14 +21960,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {283, 1},
+     .annexes = {284, 1},
      .reportedField = "6607061",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Andere (zum Beispiel grundstücksgleiche Rechte) stimmt nicht mit "
                  "dem erklärten Summenwert überein.",
-     .refs = {2225, 2},
-     .lists = {1533, 3},
-     .condition = {.steps = {1735, 3}, .groups = {0, 0}},
+     .refs = {2240, 2},
+     .lists = {1536, 3},
+     .condition = {.steps = {1738, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 29},
     // er-deficit-sums-given.rules:31
@@ -21861,13 +21977,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {284, 1},
+     .annexes = {285, 1},
      .reportedField = "6607063",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Andere (zum Beispiel "
                  "grundstücksgleiche Rechte) Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2227, 2},
-     .lists = {1536, 2},
-     .condition = {.steps = {1738, 2}, .groups = {0, 0}},
+     .refs = {2242, 2},
+     .lists = {1539, 2},
+     .condition = {.steps = {1741, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 31},
     // er-deficit-sum-checks.rules:30
@@ -21877,14 +21993,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {285, 1},
+     .annexes = {286, 1},
      .reportedField = "6607063",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Andere (zum Beispiel grundstücksgleiche Rechte) stimmt nicht mit "
                  "dem erklärten Summenwert überein.",
-     .refs = {2229, 2},
-     .lists = {1538, 3},
-     .condition = {.steps = {1740, 3}, .groups = {0, 0}},
+     .refs = {2244, 2},
+     .lists = {1541, 3},
+     .condition = {.steps = {1743, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 30},
     // er-deficit-sums-given.rules:32
@@ -21894,13 +22010,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {286, 1},
+     .annexes = {287, 1},
      .reportedField = "6607065",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Andere (zum Beispiel "
                  "grundstücksgleiche Rechte) Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2231, 2},
-     .lists = {1541, 2},
-     .condition = {.steps = {1743, 2}, .groups = {0, 0}},
+     .refs = {2246, 2},
+     .lists = {1544, 2},
+     .condition = {.steps = {1746, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 32},
     // er-deficit-sum-checks.rules:31
@@ -21910,14 +22026,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {287, 1},
+     .annexes = {288, 1},
      .reportedField = "6607065",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Andere (zum Beispiel grundstücksgleiche Rechte) stimmt nicht "
                  "mit dem erklärten Summenwert überein.",
-     .refs = {2233, 2},
-     .lists = {1543, 3},
-     .condition = {.steps = {1745, 3}, .groups = {0, 0}},
+     .refs = {2248, 2},
+     .lists = {1546, 3},
+     .condition = {.steps = {1748, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 31},
     // er-deficit-sums-given.rules:37
@@ -21927,13 +22043,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {288, 1},
+     .annexes = {289, 1},
      .reportedField = "6607228",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Immaterielle "
                  "Wirtschaftsgüter Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2235, 2},
-     .lists = {1546, 2},
-     .condition = {.steps = {1748, 2}, .groups = {0, 0}},
+     .refs = {2250, 2},
+     .lists = {1549, 2},
+     .condition = {.steps = {1751, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 37},
     // er-deficit-sum-checks.rules:36
@@ -21943,14 +22059,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {289, 1},
+     .annexes = {290, 1},
      .reportedField = "6607228",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Immaterielle Wirtschaftsgüter stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {2237, 2},
-     .lists = {1548, 3},
-     .condition = {.steps = {1750, 3}, .groups = {0, 0}},
+     .refs = {2252, 2},
+     .lists = {1551, 3},
+     .condition = {.steps = {1753, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 36},
     // er-deficit-sums-given.rules:38
@@ -21960,13 +22076,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {290, 1},
+     .annexes = {291, 1},
      .reportedField = "6607229",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Immaterielle Wirtschaftsgüter "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2239, 2},
-     .lists = {1551, 2},
-     .condition = {.steps = {1753, 2}, .groups = {0, 0}},
+     .refs = {2254, 2},
+     .lists = {1554, 2},
+     .condition = {.steps = {1756, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 38},
     // er-deficit-sum-checks.rules:37
@@ -21976,14 +22092,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {291, 1},
+     .annexes = {292, 1},
      .reportedField = "6607229",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Immaterielle Wirtschaftsgüter stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {2241, 2},
-     .lists = {1553, 3},
-     .condition = {.steps = {1755, 3}, .groups = {0, 0}},
+     .refs = {2256, 2},
+     .lists = {1556, 3},
+     .condition = {.steps = {1758, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 37},
     // er-deficit-sums-given.rules:39
@@ -21993,13 +22109,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {292, 1},
+     .annexes = {293, 1},
      .reportedField = "6607255",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Immaterielle "
                  "Wirtschaftsgüter Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2243, 2},
-     .lists = {1556, 2},
-     .condition = {.steps = {1758, 2}, .groups = {0, 0}},
+     .refs = {2258, 2},
+     .lists = {1559, 2},
+     .condition = {.steps = {1761, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 39},
     // er-deficit-sum-checks.rules:38
@@ -22009,14 +22125,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {293, 1},
+     .annexes = {294, 1},
      .reportedField = "6607255",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Immaterielle Wirtschaftsgüter stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {2245, 2},
-     .lists = {1558, 3},
-     .condition = {.steps = {1760, 3}, .groups = {0, 0}},
+     .refs = {2260, 2},
+     .lists = {1561, 3},
+     .condition = {.steps = {1763, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 38},
     // er-deficit-sums-given.rules:44
@@ -22026,13 +22142,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {294, 1},
+     .annexes = {295, 1},
      .reportedField = "6607323",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Kraftfahrzeuge Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2247, 2},
-     .lists = {1561, 2},
-     .condition = {.steps = {1763, 2}, .groups = {0, 0}},
+     .refs = {2262, 2},
+     .lists = {1564, 2},
+     .condition = {.steps = {1766, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 44},
     // er-deficit-sum-checks.rules:43
@@ -22042,13 +22158,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {295, 1},
+     .annexes = {296, 1},
      .reportedField = "6607323",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Kraftfahrzeuge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2249, 2},
-     .lists = {1563, 3},
-     .condition = {.steps = {1765, 3}, .groups = {0, 0}},
+     .refs = {2264, 2},
+     .lists = {1566, 3},
+     .condition = {.steps = {1768, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 43},
     // er-deficit-sums-given.rules:45
@@ -22058,13 +22174,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {296, 1},
+     .annexes = {297, 1},
      .reportedField = "6607325",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Kraftfahrzeuge Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2251, 2},
-     .lists = {1566, 2},
-     .condition = {.steps = {1768, 2}, .groups = {0, 0}},
+     .refs = {2266, 2},
+     .lists = {1569, 2},
+     .condition = {.steps = {1771, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 45},
     // er-deficit-sum-checks.rules:44
@@ -22074,13 +22190,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {297, 1},
+     .annexes = {298, 1},
      .reportedField = "6607325",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Kraftfahrzeuge stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2253, 2},
-     .lists = {1568, 3},
-     .condition = {.steps = {1770, 3}, .groups = {0, 0}},
+     .refs = {2268, 2},
+     .lists = {1571, 3},
+     .condition = {.steps = {1773, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 44},
     // er-deficit-sums-given.rules:46
@@ -22090,13 +22206,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {298, 1},
+     .annexes = {299, 1},
      .reportedField = "6607327",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Kraftfahrzeuge "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2255, 2},
-     .lists = {1571, 2},
-     .condition = {.steps = {1773, 2}, .groups = {0, 0}},
+     .refs = {2270, 2},
+     .lists = {1574, 2},
+     .condition = {.steps = {1776, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 46},
     // er-deficit-sum-checks.rules:45
@@ -22106,14 +22222,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {299, 1},
+     .annexes = {300, 1},
      .reportedField = "6607327",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Kraftfahrzeuge stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2257, 2},
-     .lists = {1573, 3},
-     .condition = {.steps = {1775, 3}, .groups = {0, 0}},
+     .refs = {2272, 2},
+     .lists = {1576, 3},
+     .condition = {.steps = {1778, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 45},
     // er-deficit-sums-given.rules:51
@@ -22123,13 +22239,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {300, 1},
+     .annexes = {301, 1},
      .reportedField = "6607343",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Büroausstattung Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2259, 2},
-     .lists = {1576, 2},
-     .condition = {.steps = {1778, 2}, .groups = {0, 0}},
+     .refs = {2274, 2},
+     .lists = {1579, 2},
+     .condition = {.steps = {1781, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 51},
     // er-deficit-sum-checks.rules:50
@@ -22139,14 +22255,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {301, 1},
+     .annexes = {302, 1},
      .reportedField = "6607343",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Büroausstattung stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2261, 2},
-     .lists = {1578, 3},
-     .condition = {.steps = {1780, 3}, .groups = {0, 0}},
+     .refs = {2276, 2},
+     .lists = {1581, 3},
+     .condition = {.steps = {1783, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 50},
     // er-deficit-sums-given.rules:52
@@ -22156,13 +22272,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {302, 1},
+     .annexes = {303, 1},
      .reportedField = "6607345",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Büroausstattung Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2263, 2},
-     .lists = {1581, 2},
-     .condition = {.steps = {1783, 2}, .groups = {0, 0}},
+     .refs = {2278, 2},
+     .lists = {1584, 2},
+     .condition = {.steps = {1786, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 52},
     // er-deficit-sum-checks.rules:51
@@ -22172,13 +22288,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {303, 1},
+     .annexes = {304, 1},
      .reportedField = "6607345",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Büroausstattung stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2265, 2},
-     .lists = {1583, 3},
-     .condition = {.steps = {1785, 3}, .groups = {0, 0}},
+     .refs = {2280, 2},
+     .lists = {1586, 3},
+     .condition = {.steps = {1788, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 51},
     // er-deficit-sums-given.rules:53
@@ -22188,13 +22304,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {304, 1},
+     .annexes = {305, 1},
      .reportedField = "6607347",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Büroausstattung "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2267, 2},
-     .lists = {1586, 2},
-     .condition = {.steps = {1788, 2}, .groups = {0, 0}},
+     .refs = {2282, 2},
+     .lists = {1589, 2},
+     .condition = {.steps = {1791, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 53},
     // er-deficit-sum-checks.rules:52
@@ -22204,14 +22320,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {305, 1},
+     .annexes = {306, 1},
      .reportedField = "6607347",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Büroausstattung stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2269, 2},
-     .lists = {1588, 3},
-     .condition = {.steps = {1790, 3}, .groups = {0, 0}},
+     .refs = {2284, 2},
+     .lists = {1591, 3},
+     .condition = {.steps = {1793, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 52},
     // er-deficit-sums-given.rules:58
@@ -22221,13 +22337,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {306, 1},
+     .annexes = {307, 1},
      .reportedField = "6607363",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Andere bewegliche "
                  "Wirtschaftsgüter Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2271, 2},
-     .lists = {1591, 2},
-     .condition = {.steps = {1793, 2}, .groups = {0, 0}},
+     .refs = {2286, 2},
+     .lists = {1594, 2},
+     .condition = {.steps = {1796, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 58},
     // er-deficit-sum-checks.rules:57
@@ -22237,14 +22353,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {307, 1},
+     .annexes = {308, 1},
      .reportedField = "6607363",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Andere bewegliche Wirtschaftsgüter stimmt nicht mit dem "
                  "erklärten Summenwert überein.",
-     .refs = {2273, 2},
-     .lists = {1593, 3},
-     .condition = {.steps = {1795, 3}, .groups = {0, 0}},
+     .refs = {2288, 2},
+     .lists = {1596, 3},
+     .condition = {.steps = {1798, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 57},
     // er-deficit-sums-given.rules:59
@@ -22254,13 +22370,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {308, 1},
+     .annexes = {309, 1},
      .reportedField = "6607365",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Andere bewegliche "
                  "Wirtschaftsgüter Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2275, 2},
-     .lists = {1596, 2},
-     .condition = {.steps = {1798, 2}, .groups = {0, 0}},
+     .refs = {2290, 2},
+     .lists = {1599, 2},
+     .condition = {.steps = {1801, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 59},
     // er-deficit-sum-checks.rules:58
@@ -22270,14 +22386,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {309, 1},
+     .annexes = {310, 1},
      .reportedField = "6607365",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Andere bewegliche Wirtschaftsgüter stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {2277, 2},
-     .lists = {1598, 3},
-     .condition = {.steps = {1800, 3}, .groups = {0, 0}},
+     .refs = {2292, 2},
+     .lists = {1601, 3},
+     .condition = {.steps = {1803, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 58},
     // er-deficit-sums-given.rules:60
@@ -22287,13 +22403,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {310, 1},
+     .annexes = {311, 1},
      .reportedField = "6607367",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Andere bewegliche "
                  "Wirtschaftsgüter Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2279, 2},
-     .lists = {1601, 2},
-     .condition = {.steps = {1803, 2}, .groups = {0, 0}},
+     .refs = {2294, 2},
+     .lists = {1604, 2},
+     .condition = {.steps = {1806, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 60},
     // er-deficit-sum-checks.rules:59
@@ -22303,14 +22419,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {311, 1},
+     .annexes = {312, 1},
      .reportedField = "6607367",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Andere bewegliche Wirtschaftsgüter stimmt nicht mit dem "
                  "erklärten Summenwert überein.",
-     .refs = {2281, 2},
-     .lists = {1603, 3},
-     .condition = {.steps = {1805, 3}, .groups = {0, 0}},
+     .refs = {2296, 2},
+     .lists = {1606, 3},
+     .condition = {.steps = {1808, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 59},
     // er-deficit-sums-given.rules:65
@@ -22320,13 +22436,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {312, 1},
+     .annexes = {313, 1},
      .reportedField = "6607623",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Sammelposten Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2283, 2},
-     .lists = {1606, 2},
-     .condition = {.steps = {1808, 2}, .groups = {0, 0}},
+     .refs = {2298, 2},
+     .lists = {1609, 2},
+     .condition = {.steps = {1811, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 65},
     // er-deficit-sum-checks.rules:64
@@ -22336,13 +22452,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {313, 1},
+     .annexes = {314, 1},
      .reportedField = "6607623",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Sammelposten stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2285, 2},
-     .lists = {1608, 3},
-     .condition = {.steps = {1810, 3}, .groups = {0, 0}},
+     .refs = {2300, 2},
+     .lists = {1611, 3},
+     .condition = {.steps = {1813, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 64},
     // er-deficit-sums-given.rules:66
@@ -22352,13 +22468,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {314, 1},
+     .annexes = {315, 1},
      .reportedField = "6607395",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Sammelposten Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2287, 2},
-     .lists = {1611, 2},
-     .condition = {.steps = {1813, 2}, .groups = {0, 0}},
+     .refs = {2302, 2},
+     .lists = {1614, 2},
+     .condition = {.steps = {1816, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 66},
     // er-deficit-sum-checks.rules:65
@@ -22368,13 +22484,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {315, 1},
+     .annexes = {316, 1},
      .reportedField = "6607395",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Sammelposten stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2289, 2},
-     .lists = {1613, 3},
-     .condition = {.steps = {1815, 3}, .groups = {0, 0}},
+     .refs = {2304, 2},
+     .lists = {1616, 3},
+     .condition = {.steps = {1818, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 65},
     // er-deficit-sums-given.rules:67
@@ -22384,13 +22500,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {316, 1},
+     .annexes = {317, 1},
      .reportedField = "6607627",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Sammelposten "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2291, 2},
-     .lists = {1616, 2},
-     .condition = {.steps = {1818, 2}, .groups = {0, 0}},
+     .refs = {2306, 2},
+     .lists = {1619, 2},
+     .condition = {.steps = {1821, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 67},
     // er-deficit-sum-checks.rules:66
@@ -22400,14 +22516,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {317, 1},
+     .annexes = {318, 1},
      .reportedField = "6607627",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Sammelposten stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2293, 2},
-     .lists = {1618, 3},
-     .condition = {.steps = {1820, 3}, .groups = {0, 0}},
+     .refs = {2308, 2},
+     .lists = {1621, 3},
+     .condition = {.steps = {1823, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 66},
     // er-deficit-sums-given.rules:72
@@ -22417,13 +22533,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {318, 1},
+     .annexes = {319, 1},
      .reportedField = "6607421",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Anteile an Unternehmen "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2295, 2},
-     .lists = {1621, 2},
-     .condition = {.steps = {1823, 2}, .groups = {0, 0}},
+     .refs = {2310, 2},
+     .lists = {1624, 2},
+     .condition = {.steps = {1826, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 72},
     // er-deficit-sum-checks.rules:71
@@ -22433,14 +22549,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {319, 1},
+     .annexes = {320, 1},
      .reportedField = "6607421",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Anteile an Unternehmen stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2297, 2},
-     .lists = {1623, 3},
-     .condition = {.steps = {1825, 3}, .groups = {0, 0}},
+     .refs = {2312, 2},
+     .lists = {1626, 3},
+     .condition = {.steps = {1828, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 71},
     // er-deficit-sums-given.rules:73
@@ -22450,13 +22566,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {320, 1},
+     .annexes = {321, 1},
      .reportedField = "6607423",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Anteile an Unternehmen "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2299, 2},
-     .lists = {1626, 2},
-     .condition = {.steps = {1828, 2}, .groups = {0, 0}},
+     .refs = {2314, 2},
+     .lists = {1629, 2},
+     .condition = {.steps = {1831, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 73},
     // er-deficit-sum-checks.rules:72
@@ -22466,14 +22582,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {321, 1},
+     .annexes = {322, 1},
      .reportedField = "6607423",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Anteile an Unternehmen stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2301, 2},
-     .lists = {1628, 3},
-     .condition = {.steps = {1830, 3}, .groups = {0, 0}},
+     .refs = {2316, 2},
+     .lists = {1631, 3},
+     .condition = {.steps = {1833, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 72},
     // er-deficit-sums-given.rules:74
@@ -22483,13 +22599,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {322, 1},
+     .annexes = {323, 1},
      .reportedField = "6607425",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Anteile an Unternehmen "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2303, 2},
-     .lists = {1631, 2},
-     .condition = {.steps = {1833, 2}, .groups = {0, 0}},
+     .refs = {2318, 2},
+     .lists = {1634, 2},
+     .condition = {.steps = {1836, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 74},
     // er-deficit-sum-checks.rules:73
@@ -22499,14 +22615,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {323, 1},
+     .annexes = {324, 1},
      .reportedField = "6607425",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Anteile an Unternehmen stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {2305, 2},
-     .lists = {1633, 3},
-     .condition = {.steps = {1835, 3}, .groups = {0, 0}},
+     .refs = {2320, 2},
+     .lists = {1636, 3},
+     .condition = {.steps = {1838, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 73},
     // er-deficit-sums-given.rules:79
@@ -22516,13 +22632,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {324, 1},
+     .annexes = {325, 1},
      .reportedField = "6607441",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Andere Finanzanlagen "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2307, 2},
-     .lists = {1636, 2},
-     .condition = {.steps = {1838, 2}, .groups = {0, 0}},
+     .refs = {2322, 2},
+     .lists = {1639, 2},
+     .condition = {.steps = {1841, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 79},
     // er-deficit-sum-checks.rules:78
@@ -22532,14 +22648,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {325, 1},
+     .annexes = {326, 1},
      .reportedField = "6607441",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Andere Finanzanlagen stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2309, 2},
-     .lists = {1638, 3},
-     .condition = {.steps = {1840, 3}, .groups = {0, 0}},
+     .refs = {2324, 2},
+     .lists = {1641, 3},
+     .condition = {.steps = {1843, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 78},
     // er-deficit-sums-given.rules:80
@@ -22549,13 +22665,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {326, 1},
+     .annexes = {327, 1},
      .reportedField = "6607443",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Andere Finanzanlagen Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2311, 2},
-     .lists = {1641, 2},
-     .condition = {.steps = {1843, 2}, .groups = {0, 0}},
+     .refs = {2326, 2},
+     .lists = {1644, 2},
+     .condition = {.steps = {1846, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 80},
     // er-deficit-sum-checks.rules:79
@@ -22565,14 +22681,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {327, 1},
+     .annexes = {328, 1},
      .reportedField = "6607443",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Andere Finanzanlagen stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2313, 2},
-     .lists = {1643, 3},
-     .condition = {.steps = {1845, 3}, .groups = {0, 0}},
+     .refs = {2328, 2},
+     .lists = {1646, 3},
+     .condition = {.steps = {1848, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 79},
     // er-deficit-sums-given.rules:81
@@ -22582,13 +22698,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {328, 1},
+     .annexes = {329, 1},
      .reportedField = "6607445",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Andere Finanzanlagen "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2315, 2},
-     .lists = {1646, 2},
-     .condition = {.steps = {1848, 2}, .groups = {0, 0}},
+     .refs = {2330, 2},
+     .lists = {1649, 2},
+     .condition = {.steps = {1851, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 81},
     // er-deficit-sum-checks.rules:80
@@ -22598,14 +22714,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {329, 1},
+     .annexes = {330, 1},
      .reportedField = "6607445",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Andere Finanzanlagen stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {2317, 2},
-     .lists = {1648, 3},
-     .condition = {.steps = {1850, 3}, .groups = {0, 0}},
+     .refs = {2332, 2},
+     .lists = {1651, 3},
+     .condition = {.steps = {1853, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 80},
     // er-deficit-sums-given.rules:86
@@ -22615,13 +22731,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {330, 1},
+     .annexes = {331, 1},
      .reportedField = "6607517",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Umlaufvermögen Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2319, 2},
-     .lists = {1651, 2},
-     .condition = {.steps = {1853, 2}, .groups = {0, 0}},
+     .refs = {2334, 2},
+     .lists = {1654, 2},
+     .condition = {.steps = {1856, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 86},
     // er-deficit-sum-checks.rules:85
@@ -22631,13 +22747,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {331, 1},
+     .annexes = {332, 1},
      .reportedField = "6607517",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Umlaufvermögen stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2321, 2},
-     .lists = {1653, 3},
-     .condition = {.steps = {1855, 3}, .groups = {0, 0}},
+     .refs = {2336, 2},
+     .lists = {1656, 3},
+     .condition = {.steps = {1858, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 85},
     // er-deficit-sums-given.rules:87
@@ -22647,13 +22763,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {332, 1},
+     .annexes = {333, 1},
      .reportedField = "6607519",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Umlaufvermögen Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2323, 2},
-     .lists = {1656, 2},
-     .condition = {.steps = {1858, 2}, .groups = {0, 0}},
+     .refs = {2338, 2},
+     .lists = {1659, 2},
+     .condition = {.steps = {1861, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 87},
     // er-deficit-sum-checks.rules:86
@@ -22663,13 +22779,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {333, 1},
+     .annexes = {334, 1},
      .reportedField = "6607519",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Umlaufvermögen stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2325, 2},
-     .lists = {1658, 3},
-     .condition = {.steps = {1860, 3}, .groups = {0, 0}},
+     .refs = {2340, 2},
+     .lists = {1661, 3},
+     .condition = {.steps = {1863, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 86},
     // er-deficit-sums-given.rules:88
@@ -22679,13 +22795,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {334, 1},
+     .annexes = {335, 1},
      .reportedField = "6607521",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Umlaufvermögen "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2327, 2},
-     .lists = {1661, 2},
-     .condition = {.steps = {1863, 2}, .groups = {0, 0}},
+     .refs = {2342, 2},
+     .lists = {1664, 2},
+     .condition = {.steps = {1866, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 88},
     // er-deficit-sum-checks.rules:87
@@ -22695,14 +22811,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {335, 1},
+     .annexes = {336, 1},
      .reportedField = "6607521",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Umlaufvermögen stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2329, 2},
-     .lists = {1663, 3},
-     .condition = {.steps = {1865, 3}, .groups = {0, 0}},
+     .refs = {2344, 2},
+     .lists = {1666, 3},
+     .condition = {.steps = {1868, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 87},
     // er-deficit-sums-given.rules:93
@@ -22712,14 +22828,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {336, 1},
+     .annexes = {337, 1},
      .reportedField = "6607721",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Rücklagen nach § 6c in "
                  "Verbindung mit § 6b EStG, Richtlinie 6.6 EStR Einzelwerte erklärt, die Summe wurde jedoch nicht "
                  "angegeben.",
-     .refs = {2331, 2},
-     .lists = {1666, 2},
-     .condition = {.steps = {1868, 2}, .groups = {0, 0}},
+     .refs = {2346, 2},
+     .lists = {1669, 2},
+     .condition = {.steps = {1871, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 93},
     // er-deficit-sum-checks.rules:92
@@ -22729,14 +22845,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {337, 1},
+     .annexes = {338, 1},
      .reportedField = "6607721",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Rücklagen nach § 6c in Verbindung mit § 6b EStG, Richtlinie 6.6 "
                  "EStR stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2333, 2},
-     .lists = {1668, 3},
-     .condition = {.steps = {1870, 3}, .groups = {0, 0}},
+     .refs = {2348, 2},
+     .lists = {1671, 3},
+     .condition = {.steps = {1873, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 92},
     // er-deficit-sums-given.rules:94
@@ -22746,14 +22862,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {338, 1},
+     .annexes = {339, 1},
      .reportedField = "6607723",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Rücklagen nach § 6c in "
                  "Verbindung mit § 6b EStG, Richtlinie 6.6 EStR Einzelwerte erklärt, die Summe wurde jedoch nicht "
                  "angegeben.",
-     .refs = {2335, 2},
-     .lists = {1671, 2},
-     .condition = {.steps = {1873, 2}, .groups = {0, 0}},
+     .refs = {2350, 2},
+     .lists = {1674, 2},
+     .condition = {.steps = {1876, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 94},
     // er-deficit-sum-checks.rules:93
@@ -22763,14 +22879,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {339, 1},
+     .annexes = {340, 1},
      .reportedField = "6607723",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Rücklagen nach § 6c in Verbindung mit § 6b EStG, Richtlinie 6.6 "
                  "EStR stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2337, 2},
-     .lists = {1673, 3},
-     .condition = {.steps = {1875, 3}, .groups = {0, 0}},
+     .refs = {2352, 2},
+     .lists = {1676, 3},
+     .condition = {.steps = {1878, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 93},
     // er-deficit-sums-given.rules:95
@@ -22780,14 +22896,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {340, 1},
+     .annexes = {341, 1},
      .reportedField = "6607725",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Rücklagen nach § 6c in "
                  "Verbindung mit § 6b EStG, Richtlinie 6.6 EStR Einzelwerte erklärt, die Summe wurde jedoch nicht "
                  "angegeben.",
-     .refs = {2339, 2},
-     .lists = {1676, 2},
-     .condition = {.steps = {1878, 2}, .groups = {0, 0}},
+     .refs = {2354, 2},
+     .lists = {1679, 2},
+     .condition = {.steps = {1881, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 95},
     // er-deficit-sum-checks.rules:94
@@ -22797,14 +22913,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {341, 1},
+     .annexes = {342, 1},
      .reportedField = "6607725",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Rücklagen nach § 6c in Verbindung mit § 6b EStG, Richtlinie "
                  "6.6 EStR stimmt nicht mit dem erklärten Summenwert überein.",
-     .refs = {2341, 2},
-     .lists = {1678, 3},
-     .condition = {.steps = {1880, 3}, .groups = {0, 0}},
+     .refs = {2356, 2},
+     .lists = {1681, 3},
+     .condition = {.steps = {1883, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 94},
     // er-deficit-sums-given.rules:100
@@ -22814,13 +22930,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {342, 1},
+     .annexes = {343, 1},
      .reportedField = "6607741",
      .message = "Bei Minderbeträgen zu Beginn des Gewinnermittlungszeitraums wurden für Sonstige Korrekturen "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2343, 2},
-     .lists = {1681, 2},
-     .condition = {.steps = {1883, 2}, .groups = {0, 0}},
+     .refs = {2358, 2},
+     .lists = {1684, 2},
+     .condition = {.steps = {1886, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 100},
     // er-deficit-sum-checks.rules:99
@@ -22830,14 +22946,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {343, 1},
+     .annexes = {344, 1},
      .reportedField = "6607741",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei Minderbeträgen zu Beginn "
                  "des Gewinnermittlungszeitraums für Sonstige Korrekturen stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2345, 2},
-     .lists = {1683, 3},
-     .condition = {.steps = {1885, 3}, .groups = {0, 0}},
+     .refs = {2360, 2},
+     .lists = {1686, 3},
+     .condition = {.steps = {1888, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 99},
     // er-deficit-sums-given.rules:101
@@ -22847,13 +22963,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {344, 1},
+     .annexes = {345, 1},
      .reportedField = "6607743",
      .message = "Bei gewinnneutralen Zu- und Abgängen bei Minderbeträgen wurden für Sonstige Korrekturen Einzelwerte "
                  "erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2347, 2},
-     .lists = {1686, 2},
-     .condition = {.steps = {1888, 2}, .groups = {0, 0}},
+     .refs = {2362, 2},
+     .lists = {1689, 2},
+     .condition = {.steps = {1891, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 101},
     // er-deficit-sum-checks.rules:100
@@ -22863,14 +22979,14 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {345, 1},
+     .annexes = {346, 1},
      .reportedField = "6607743",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnneutralen Zu- und "
                  "Abgängen bei Minderbeträgen für Sonstige Korrekturen stimmt nicht mit dem erklärten Summenwert "
                  "überein.",
-     .refs = {2349, 2},
-     .lists = {1688, 3},
-     .condition = {.steps = {1890, 3}, .groups = {0, 0}},
+     .refs = {2364, 2},
+     .lists = {1691, 3},
+     .condition = {.steps = {1893, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 100},
     // er-deficit-sums-given.rules:102
@@ -22880,13 +22996,13 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {346, 1},
+     .annexes = {347, 1},
      .reportedField = "6607745",
      .message = "Bei gewinnwirksamen Erhöhungen und Minderungen der Minderbeträge wurden für Sonstige Korrekturen "
                  "Einzelwerte erklärt, die Summe wurde jedoch nicht angegeben.",
-     .refs = {2351, 2},
-     .lists = {1691, 2},
-     .condition = {.steps = {1893, 2}, .groups = {0, 0}},
+     .refs = {2366, 2},
+     .lists = {1694, 2},
+     .condition = {.steps = {1896, 2}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sums-given.rules",
      .sourceLine = 102},
     // er-deficit-sum-checks.rules:101
@@ -22896,16 +23012,79 @@ constexpr RuleDef kRules[] = {
      .kind = 0,
      .instanceMapping = true,
      .shape = Shape::Participants,
-     .annexes = {347, 1},
+     .annexes = {348, 1},
      .reportedField = "6607745",
      .message = "Die sich rechnerisch ergebende Summe aus den erklärten Einzelwerten bei gewinnwirksamen Erhöhungen "
                  "und Minderungen der Minderbeträge für Sonstige Korrekturen stimmt nicht mit dem erklärten "
                  "Summenwert überein.",
-     .refs = {2353, 2},
-     .lists = {1693, 3},
-     .condition = {.steps = {1895, 3}, .groups = {0, 0}},
+     .refs = {2368, 2},
+     .lists = {1696, 3},
+     .condition = {.steps = {1898, 3}, .groups = {0, 0}},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 101},
+    // er-grand-totals.rules:22
+    {.name = "ER_669550",
+     .number = "669550",
+     .path = "/ER/Minderbetraege/Summenfelder/ER_669550",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {349, 1},
+     .reportedField = "6600820",
+     .message = "Die Gesamtsumme der gewinnwirksamen Erhöhungen beziehungsweise Minderungen der Minderbeträge weicht "
+                 "von der Summe der Einzelbeträge ab.",
+     .refs = {2370, 14},
+     .lists = {1699, 3},
+     .condition = {.steps = {1901, 3}, .groups = {0, 0}},
+     .sourceFile = "er-grand-totals.rules",
+     .sourceLine = 22},
+    // er-summary-fields.rules:13
+    {.name = "ER_669555",
+     .number = "669555",
+     .path = "/ER/Minderbetraege/Summenfelder/ER_669555",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {350, 1},
+     .reportedField = "6600830",
+     .message = "Die Gewinnauswirkung aller Erhöhungen und Minderungen der Mehr- und Minderbeträge weicht vom Saldo "
+                 "der Einzelbeträge ab.",
+     .refs = {2384, 3},
+     .lists = {1702, 2},
+     .condition = {.steps = {1904, 3}, .groups = {0, 0}},
+     .sourceFile = "er-summary-fields.rules",
+     .sourceLine = 13},
+    // er-summary-fields.rules:37
+    {.name = "ER_669600",
+     .number = "669600",
+     .path = "/ER/Minderbetraege/Summenfelder/ER_669600",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {351, 1},
+     .reportedField = "6600861",
+     .message = "Der Gesamtbetrag und der Korrekturbetrag zum Teileinkünfteverfahren beziehungsweise § 8b KStG "
+                 "wurden nicht gemeinsam angegeben.",
+     .refs = {2387, 2},
+     .lists = {1704, 1},
+     .condition = {.steps = {1907, 1}, .groups = {0, 0}},
+     .sourceFile = "er-summary-fields.rules",
+     .sourceLine = 37},
+    // er-summary-fields.rules:26
+    {.name = "ER_669605",
+     .number = "669605",
+     .path = "/ER/Minderbetraege/Summenfelder/ER_669605",
+     .kind = 0,
+     .instanceMapping = true,
+     .shape = Shape::Participants,
+     .annexes = {352, 1},
+     .reportedField = "6600889",
+     .message = "Der steuerpflichtige Gewinn/Verlust der Ergänzungsrechnung weicht vom Saldo der Einzelbeträge ab.",
+     .refs = {2389, 3},
+     .lists = {1705, 2},
+     .condition = {.steps = {1908, 3}, .groups = {0, 0}},
+     .sourceFile = "er-summary-fields.rules",
+     .sourceLine = 26},
 };
 
 constexpr RunEntry kRunEntries[] = {
@@ -23823,102 +24002,102 @@ constexpr RunEntry kRunEntries[] = {
     {"ER_669144", -1},
     {"ER_669145", -1},
     {"ER_669146", -1},
-    {"ER_669500", -1},
+    {"ER_669500", 708},
     {"ER_666550", -1},
-    {"ER_669201", 708},
-    {"ER_669202", 709},
-    {"ER_669203", 710},
-    {"ER_669204", 711},
-    {"ER_669205", 712},
-    {"ER_669206", 713},
+    {"ER_669201", 709},
+    {"ER_669202", 710},
+    {"ER_669203", 711},
+    {"ER_669204", 712},
+    {"ER_669205", 713},
+    {"ER_669206", 714},
     {"ER_666551", -1},
-    {"ER_669211", 714},
-    {"ER_669212", 715},
-    {"ER_669213", 716},
-    {"ER_669214", 717},
-    {"ER_669215", 718},
-    {"ER_669216", 719},
+    {"ER_669211", 715},
+    {"ER_669212", 716},
+    {"ER_669213", 717},
+    {"ER_669214", 718},
+    {"ER_669215", 719},
+    {"ER_669216", 720},
     {"ER_666552", -1},
-    {"ER_669221", 720},
-    {"ER_669222", 721},
-    {"ER_669223", 722},
-    {"ER_669224", 723},
-    {"ER_669225", 724},
-    {"ER_669226", 725},
+    {"ER_669221", 721},
+    {"ER_669222", 722},
+    {"ER_669223", 723},
+    {"ER_669224", 724},
+    {"ER_669225", 725},
+    {"ER_669226", 726},
     {"ER_666565", -1},
-    {"ER_669231", 726},
-    {"ER_669232", 727},
-    {"ER_669233", 728},
-    {"ER_669234", 729},
-    {"ER_669235", 730},
-    {"ER_669236", 731},
+    {"ER_669231", 727},
+    {"ER_669232", 728},
+    {"ER_669233", 729},
+    {"ER_669234", 730},
+    {"ER_669235", 731},
+    {"ER_669236", 732},
     {"ER_666557", -1},
-    {"ER_669241", 732},
-    {"ER_669242", 733},
-    {"ER_669243", 734},
-    {"ER_669244", 735},
-    {"ER_669245", 736},
-    {"ER_669246", 737},
+    {"ER_669241", 733},
+    {"ER_669242", 734},
+    {"ER_669243", 735},
+    {"ER_669244", 736},
+    {"ER_669245", 737},
+    {"ER_669246", 738},
     {"ER_666558", -1},
-    {"ER_669251", 738},
-    {"ER_669252", 739},
-    {"ER_669253", 740},
-    {"ER_669254", 741},
-    {"ER_669255", 742},
-    {"ER_669256", 743},
+    {"ER_669251", 739},
+    {"ER_669252", 740},
+    {"ER_669253", 741},
+    {"ER_669254", 742},
+    {"ER_669255", 743},
+    {"ER_669256", 744},
     {"ER_666559", -1},
-    {"ER_669261", 744},
-    {"ER_669262", 745},
-    {"ER_669263", 746},
-    {"ER_669264", 747},
-    {"ER_669265", 748},
-    {"ER_669266", 749},
+    {"ER_669261", 745},
+    {"ER_669262", 746},
+    {"ER_669263", 747},
+    {"ER_669264", 748},
+    {"ER_669265", 749},
+    {"ER_669266", 750},
     {"ER_666564", -1},
-    {"ER_669271", 750},
-    {"ER_669272", 751},
-    {"ER_669273", 752},
-    {"ER_669274", 753},
-    {"ER_669275", 754},
-    {"ER_669276", 755},
+    {"ER_669271", 751},
+    {"ER_669272", 752},
+    {"ER_669273", 753},
+    {"ER_669274", 754},
+    {"ER_669275", 755},
+    {"ER_669276", 756},
     {"ER_666560", -1},
-    {"ER_669301", 756},
-    {"ER_669302", 757},
-    {"ER_669303", 758},
-    {"ER_669304", 759},
-    {"ER_669305", 760},
-    {"ER_669306", 761},
+    {"ER_669301", 757},
+    {"ER_669302", 758},
+    {"ER_669303", 759},
+    {"ER_669304", 760},
+    {"ER_669305", 761},
+    {"ER_669306", 762},
     {"ER_666562", -1},
-    {"ER_669311", 762},
-    {"ER_669312", 763},
-    {"ER_669313", 764},
-    {"ER_669314", 765},
-    {"ER_669315", 766},
-    {"ER_669316", 767},
+    {"ER_669311", 763},
+    {"ER_669312", 764},
+    {"ER_669313", 765},
+    {"ER_669314", 766},
+    {"ER_669315", 767},
+    {"ER_669316", 768},
     {"ER_666563", -1},
-    {"ER_669321", 768},
-    {"ER_669322", 769},
-    {"ER_669323", 770},
-    {"ER_669324", 771},
-    {"ER_669325", 772},
-    {"ER_669326", 773},
+    {"ER_669321", 769},
+    {"ER_669322", 770},
+    {"ER_669323", 771},
+    {"ER_669324", 772},
+    {"ER_669325", 773},
+    {"ER_669326", 774},
     {"ER_666571", -1},
-    {"ER_669331", 774},
-    {"ER_669332", 775},
-    {"ER_669333", 776},
-    {"ER_669334", 777},
-    {"ER_669335", 778},
-    {"ER_669336", 779},
+    {"ER_669331", 775},
+    {"ER_669332", 776},
+    {"ER_669333", 777},
+    {"ER_669334", 778},
+    {"ER_669335", 779},
+    {"ER_669336", 780},
     {"ER_666572", -1},
-    {"ER_669341", 780},
-    {"ER_669342", 781},
-    {"ER_669343", 782},
-    {"ER_669344", 783},
-    {"ER_669345", 784},
-    {"ER_669346", 785},
-    {"ER_669550", -1},
-    {"ER_669555", -1},
-    {"ER_669600", -1},
-    {"ER_669605", -1},
+    {"ER_669341", 781},
+    {"ER_669342", 782},
+    {"ER_669343", 783},
+    {"ER_669344", 784},
+    {"ER_669345", 785},
+    {"ER_669346", 786},
+    {"ER_669550", 787},
+    {"ER_669555", 788},
+    {"ER_669600", 789},
+    {"ER_669605", 790},
 };
 
 constexpr RunList kRunLists[] = {
@@ -24110,84 +24289,89 @@ constexpr RuleIndexEntry kByName[] = {
     {"AVSE_657870", 706},
     {"AVSE_657871", 585},
     {"AVSE_657872", 707},
-    {"ER_669201", 708},
-    {"ER_669202", 709},
-    {"ER_669203", 710},
-    {"ER_669204", 711},
-    {"ER_669205", 712},
-    {"ER_669206", 713},
-    {"ER_669211", 714},
-    {"ER_669212", 715},
-    {"ER_669213", 716},
-    {"ER_669214", 717},
-    {"ER_669215", 718},
-    {"ER_669216", 719},
-    {"ER_669221", 720},
-    {"ER_669222", 721},
-    {"ER_669223", 722},
-    {"ER_669224", 723},
-    {"ER_669225", 724},
-    {"ER_669226", 725},
-    {"ER_669231", 726},
-    {"ER_669232", 727},
-    {"ER_669233", 728},
-    {"ER_669234", 729},
-    {"ER_669235", 730},
-    {"ER_669236", 731},
-    {"ER_669241", 732},
-    {"ER_669242", 733},
-    {"ER_669243", 734},
-    {"ER_669244", 735},
-    {"ER_669245", 736},
-    {"ER_669246", 737},
-    {"ER_669251", 738},
-    {"ER_669252", 739},
-    {"ER_669253", 740},
-    {"ER_669254", 741},
-    {"ER_669255", 742},
-    {"ER_669256", 743},
-    {"ER_669261", 744},
-    {"ER_669262", 745},
-    {"ER_669263", 746},
-    {"ER_669264", 747},
-    {"ER_669265", 748},
-    {"ER_669266", 749},
-    {"ER_669271", 750},
-    {"ER_669272", 751},
-    {"ER_669273", 752},
-    {"ER_669274", 753},
-    {"ER_669275", 754},
-    {"ER_669276", 755},
-    {"ER_669301", 756},
-    {"ER_669302", 757},
-    {"ER_669303", 758},
-    {"ER_669304", 759},
-    {"ER_669305", 760},
-    {"ER_669306", 761},
-    {"ER_669311", 762},
-    {"ER_669312", 763},
-    {"ER_669313", 764},
-    {"ER_669314", 765},
-    {"ER_669315", 766},
-    {"ER_669316", 767},
-    {"ER_669321", 768},
-    {"ER_669322", 769},
-    {"ER_669323", 770},
-    {"ER_669324", 771},
-    {"ER_669325", 772},
-    {"ER_669326", 773},
-    {"ER_669331", 774},
-    {"ER_669332", 775},
-    {"ER_669333", 776},
-    {"ER_669334", 777},
-    {"ER_669335", 778},
-    {"ER_669336", 779},
-    {"ER_669341", 780},
-    {"ER_669342", 781},
-    {"ER_669343", 782},
-    {"ER_669344", 783},
-    {"ER_669345", 784},
-    {"ER_669346", 785},
+    {"ER_669201", 709},
+    {"ER_669202", 710},
+    {"ER_669203", 711},
+    {"ER_669204", 712},
+    {"ER_669205", 713},
+    {"ER_669206", 714},
+    {"ER_669211", 715},
+    {"ER_669212", 716},
+    {"ER_669213", 717},
+    {"ER_669214", 718},
+    {"ER_669215", 719},
+    {"ER_669216", 720},
+    {"ER_669221", 721},
+    {"ER_669222", 722},
+    {"ER_669223", 723},
+    {"ER_669224", 724},
+    {"ER_669225", 725},
+    {"ER_669226", 726},
+    {"ER_669231", 727},
+    {"ER_669232", 728},
+    {"ER_669233", 729},
+    {"ER_669234", 730},
+    {"ER_669235", 731},
+    {"ER_669236", 732},
+    {"ER_669241", 733},
+    {"ER_669242", 734},
+    {"ER_669243", 735},
+    {"ER_669244", 736},
+    {"ER_669245", 737},
+    {"ER_669246", 738},
+    {"ER_669251", 739},
+    {"ER_669252", 740},
+    {"ER_669253", 741},
+    {"ER_669254", 742},
+    {"ER_669255", 743},
+    {"ER_669256", 744},
+    {"ER_669261", 745},
+    {"ER_669262", 746},
+    {"ER_669263", 747},
+    {"ER_669264", 748},
+    {"ER_669265", 749},
+    {"ER_669266", 750},
+    {"ER_669271", 751},
+    {"ER_669272", 752},
+    {"ER_669273", 753},
+    {"ER_669274", 754},
+    {"ER_669275", 755},
+    {"ER_669276", 756},
+    {"ER_669301", 757},
+    {"ER_669302", 758},
+    {"ER_669303", 759},
+    {"ER_669304", 760},
+    {"ER_669305", 761},
+    {"ER_669306", 762},
+    {"ER_669311", 763},
+    {"ER_669312", 764},
+    {"ER_669313", 765},
+    {"ER_669314", 766},
+    {"ER_669315", 767},
+    {"ER_669316", 768},
+    {"ER_669321", 769},
+    {"ER_669322", 770},
+    {"ER_669323", 771},
+    {"ER_669324", 772},
+    {"ER_669325", 773},
+    {"ER_669326", 774},
+    {"ER_669331", 775},
+    {"ER_669332", 776},
+    {"ER_669333", 777},
+    {"ER_669334", 778},
+    {"ER_669335", 779},
+    {"ER_669336", 780},
+    {"ER_669341", 781},
+    {"ER_669342", 782},
+    {"ER_669343", 783},
+    {"ER_669344", 784},
+    {"ER_669345", 785},
+    {"ER_669346", 786},
+    {"ER_669500", 708},
+    {"ER_669550", 787},
+    {"ER_669555", 788},
+    {"ER_669600", 789},
+    {"ER_669605", 790},
     {"Euer_600003", 8},
     {"Euer_600010", 11},
     {"Euer_600011", 9},
@@ -24933,31 +25117,26 @@ constexpr NotBuiltRule kNotBuilt[] = {
     {"ER_669144", "ER surplus amounts"},
     {"ER_669145", "ER surplus amounts"},
     {"ER_669146", "ER surplus amounts"},
-    {"ER_669500", "ER deficit amounts and totals"},
-    {"ER_669550", "ER deficit amounts and totals"},
-    {"ER_669555", "ER deficit amounts and totals"},
-    {"ER_669600", "ER deficit amounts and totals"},
-    {"ER_669605", "ER deficit amounts and totals"},
 };
 
 constexpr RuleSet kRuleSet{
-    .rules = {kRules, 786},
-    .refs = {kRefs, 2355},
-    .refLists = {kRefLists, 1696},
-    .refListItems = {kRefListItems, 2723},
-    .nodes = {kNodes, 1063},
+    .rules = {kRules, 791},
+    .refs = {kRefs, 2392},
+    .refLists = {kRefLists, 1707},
+    .refListItems = {kRefListItems, 2787},
+    .nodes = {kNodes, 1075},
     .exprLists = {kExprLists, 8},
     .exprListItems = {kExprListItems, 16},
-    .tests = {kTests, 1906},
-    .steps = {kSteps, 1898},
+    .tests = {kTests, 1919},
+    .steps = {kSteps, 1911},
     .groups = {kGroups, 9},
-    .annexNames = {kAnnexNames, 348},
+    .annexNames = {kAnnexNames, 353},
     .literalSets = {kLiteralSets, 4},
     .setValues = {kSetValues, 66},
     .runLists = {kRunLists, 10},
     .runEntries = {kRunEntries, 1000},
-    .byName = {kByName, 786},
-    .notBuilt = {kNotBuilt, 214},
+    .byName = {kByName, 791},
+    .notBuilt = {kNotBuilt, 209},
     .hooks = {nullptr, 0},
 };
 
