@@ -1,0 +1,48 @@
+#include "rules-runtime/eval/ExistenceIndex.h"
+
+namespace kavrelrules_54_0 {
+
+void ExistenceIndex::registerIdentifier(const RtInternalIdentifier& identifier) {
+    std::vector<int> v;
+    v.reserve(identifier.getIndices().size() + 1);
+    prependIndex(identifier, v);
+    if (layers_.size() < v.size()) layers_.resize(v.size());
+    std::vector<int> prefix;
+    prefix.reserve(v.size());
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        prefix.push_back(v[k]);
+        layers_[k].insert(prefix);
+    }
+}
+
+bool ExistenceIndex::contains(const std::vector<int>& prefix, std::int32_t level) {
+    if (level < 0) return lookup(prefix);
+    const std::size_t p = static_cast<std::size_t>(level) + 1;
+    if (expandedPositions_.count(static_cast<std::int32_t>(p)) == 0) expandPosition(p);
+    // The entry at the prefix's last position is compared as it is.
+    if (prefix.size() <= p + 1) return lookup(prefix);
+    std::vector<int> copy = prefix;
+    copy[p] = -4;
+    return lookup(copy);
+}
+
+void ExistenceIndex::expandPosition(std::size_t position) {
+    for (std::size_t j = position; j < layers_.size(); ++j) {
+        std::vector<std::vector<int>> copies;
+        copies.reserve(layers_[j].size());
+        for (const std::vector<int>& v : layers_[j]) {
+            std::vector<int> copy = v;
+            copy[position] = -4;
+            copies.push_back(std::move(copy));
+        }
+        for (std::vector<int>& copy : copies) layers_[j].insert(std::move(copy));
+    }
+    expandedPositions_.insert(static_cast<std::int32_t>(position));
+}
+
+bool ExistenceIndex::lookup(const std::vector<int>& v) const {
+    if (v.empty() || layers_.size() < v.size()) return false;
+    return layers_[v.size() - 1].count(v) != 0;
+}
+
+}  // namespace kavrelrules_54_0

@@ -1,0 +1,117 @@
+#include "rules-runtime/eval/FieldResolution.h"
+
+#include <stdexcept>
+
+namespace kavrelrules_54_0 {
+
+namespace {
+
+const IterationState& outerOf(const IterationState& state, const std::string& name) {
+    if (state.outer() == nullptr) {
+        throw std::runtime_error("Die Feldreferenz '" + name + "' verlangt einen aeusseren Iterationszustand");
+    }
+    return *state.outer();
+}
+
+int resolveStart(const LayerSpec& level, const IterationState& state, std::size_t position) {
+    if (level.start == INDEX_VALUE_LIST) return INDEX_SEMANTIC;
+    if (level.start != INDEX_CURRENT) return level.start;
+    return state.index(position);
+}
+
+}  // namespace
+
+RtInternalIdentifier makeInternalIdentifier(const std::string& name, const IterationState& state,
+                                            const std::string& text, const SemanticIndexSpec& spec) {
+    std::vector<int> indices;
+    sliceIndices(state.getIndices(), 1, state.getIndices().size(), indices);
+    SemanticIndexSpec valueSpec;
+    for (int& index : indices) {
+        if (index == INDEX_VALUE_LIST) {
+            index = INDEX_SEMANTIC;
+            valueSpec = SemanticIndexSpec(state.value());
+            break;
+        }
+    }
+    return RtInternalIdentifier(name, std::move(indices), state.index(0), text,
+                                spec.isNone() ? std::move(valueSpec) : spec);
+}
+
+RtInternalIdentifier makeInternalIdentifier(const std::string& name, const IterationState& state) {
+    return makeInternalIdentifier(name, state, std::string(), SemanticIndexSpec());
+}
+
+RtInternalIdentifier resolveFieldRef(const FieldRef& ref, const IterationState& state) {
+    const IterationState& st = ref.useOuterState() ? outerOf(state, ref.name()) : state;
+    std::vector<int> indices;
+    indices.reserve(ref.levels().size());
+    bool semantic = false;
+    for (std::size_t k = 0; k < ref.levels().size(); ++k) {
+        const LayerSpec& level = ref.levels()[k];
+        if (level.start != level.end) {
+            throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
+        }
+        indices.push_back(resolveStart(level, st, k + 1));
+        semantic = semantic || indices.back() == INDEX_SEMANTIC;
+    }
+    const int usb = resolveStart(ref.first(), st, 0);
+    SemanticIndexSpec spec = ref.getTemplate() != nullptr ? ref.getTemplate()->evaluate(st) : SemanticIndexSpec();
+    if (semantic && spec.isNone()) spec = SemanticIndexSpec(st.value());
+    return RtInternalIdentifier(ref.name(), std::move(indices), usb, ref.pathText(), std::move(spec));
+}
+
+std::vector<LayerSpec> startEndIndicesToLayerSpecs(const std::vector<int>& start, const std::vector<int>& end) {
+    if (start.size() != end.size()) {
+        throw std::invalid_argument(
+            "Internal error: the method startEndIndicesToLayerSpecs() must not be called with indices with different "
+            "sizes!");
+    }
+    std::vector<LayerSpec> specs;
+    specs.reserve(start.size());
+    for (std::size_t k = 0; k < start.size(); ++k) specs.push_back(LayerSpec{start[k], end[k]});
+    return specs;
+}
+
+std::pair<std::vector<int>, std::vector<int>> layerSpecsToBounds(const std::vector<LayerSpec>& specs) {
+    std::pair<std::vector<int>, std::vector<int>> bounds;
+    bounds.first.reserve(specs.size());
+    bounds.second.reserve(specs.size());
+    for (const LayerSpec& spec : specs) {
+        bounds.first.push_back(spec.start);
+        bounds.second.push_back(spec.end);
+    }
+    return bounds;
+}
+
+std::vector<LayerSpec> layerSpecsFromState(const std::vector<LayerSpec>& specs, const std::vector<int>& stateIndices) {
+    std::vector<LayerSpec> resolved = specs;
+    for (std::size_t k = 0; k < resolved.size(); ++k) {
+        if (resolved[k].start != INDEX_CURRENT) continue;
+        if (k >= stateIndices.size()) {
+            throw std::invalid_argument("given iteration state is insufficient to resolve all iterations in given "
+                                        "layer spec");
+        }
+        resolved[k] = LayerSpec{stateIndices[k], stateIndices[k]};
+    }
+    return resolved;
+}
+
+Iteration makeIteration(const std::vector<LayerSpec>& specs, IterationFilter* filter, const IterationState& state) {
+    auto [lower, upper] = layerSpecsToBounds(specs);
+    Iteration iteration(std::move(lower), std::move(upper), filter, &state);
+    iteration.setValueText(state.value());
+    return iteration;
+}
+
+Iteration iterationOfFieldRef(const FieldRef& ref, const IterationState& state) {
+    const IterationState& st = ref.useOuterState() && !state.isEmpty() ? outerOf(state, ref.name()) : state;
+    return makeIteration(layerSpecsFromState(ref.allLevels(), st.getIndices()), ref.filter(), st);
+}
+
+Iteration iterationOfIdentifier(const RtInternalIdentifier& id, const IterationState& state) {
+    const std::vector<int> full = id.fullIndices();
+    return makeIteration(layerSpecsFromState(startEndIndicesToLayerSpecs(full, full), state.getIndices()), nullptr,
+                         state);
+}
+
+}  // namespace kavrelrules_54_0

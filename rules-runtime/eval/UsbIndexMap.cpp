@@ -1,0 +1,128 @@
+#include "rules-runtime/eval/UsbIndexMap.h"
+
+#include "rules-runtime/data/PathText.h"
+#include "rules-runtime/meta/IMetaDataValidierung.h"
+#include "util/Convert.h"
+
+#include <algorithm>
+
+namespace kavrelrules_54_0 {
+
+namespace {
+constexpr int kNoInstance = -2;
+}
+
+UsbIndexMap::UsbIndexMap(const IMetaDataValidierung* metadata)
+    : indexFieldMode_(metadata->getUsbIndexFieldNames() != nullptr && !metadata->getUsbIndexFieldNames()->empty()),
+      metadata_(metadata) {}
+
+std::string UsbIndexMap::groupKey(const RtInternalIdentifier& identifier, bool zeroAsOne) const {
+    std::string key = firstPathComponent(metadata_->getPfadName(identifier.getName()));
+    if (indexFieldMode_) {
+        int first = identifier.getIndices().empty() ? 0 : identifier.getIndices().front();
+        if (zeroAsOne && first == 0) first = 1;
+        key += "$" + std::to_string(first);
+    }
+    return key;
+}
+
+void UsbIndexMap::registerPair(const std::string& group, int raw, int value) {
+    int dense = 0;
+    const auto known = valueToDense_.find(value);
+    if (known != valueToDense_.end()) {
+        dense = known->second;
+    } else {
+        dense = ++counter_;
+        valueToDense_[value] = dense;
+        denseToValue_[dense] = value;
+    }
+    denseToRawByGroup_[group][dense] = raw;
+    rawToDenseByGroup_[group][raw] = dense;
+}
+
+void UsbIndexMap::registerIdentifier(const RtInternalIdentifier& identifier, const std::string& valueText) {
+    if (!indexFieldMode_) {
+        registerPair(groupKey(identifier, false), identifier.getUsb(), identifier.getUsb());
+        return;
+    }
+    if (!isUsbIndexField(identifier.getName())) return;
+    const std::string group = groupKey(identifier, false);
+    const int value = ravo::util::parseInt(valueText);
+    const auto known = valueToDense_.find(value);
+    if (known != valueToDense_.end()) {
+        const auto groupEntry = denseToRawByGroup_.find(group);
+        if (groupEntry != denseToRawByGroup_.end() && groupEntry->second.count(known->second) != 0) {
+            usbIndexFieldsIncorrect_ = true;
+            return;
+        }
+    }
+    registerPair(group, identifier.getUsb(), value);
+}
+
+int UsbIndexMap::resolveUsb(const RtInternalIdentifier& identifier) {
+    const int usb = identifier.getUsb();
+    if (usb == 0 || usb == kNoInstance || metadata_->getMaxUSB(identifier.getName()) == kNoInstance) return usb;
+    return mapUsb(groupKey(identifier, true), usb);
+}
+
+int UsbIndexMap::mapUsb(const std::string& group, int usb) {
+    if (indexFieldMode_) {
+        const auto groupEntry = rawToDenseByGroup_.find(group);
+        if (groupEntry != rawToDenseByGroup_.end()) {
+            const auto dense = groupEntry->second.find(usb);
+            if (dense != groupEntry->second.end()) return dense->second;
+        }
+    } else {
+        const auto known = valueToDense_.find(usb);
+        if (known != valueToDense_.end()) {
+            std::map<int, int>& rawToDense = rawToDenseByGroup_[group];
+            if (rawToDense.count(usb) == 0) {
+                denseToRawByGroup_[group][known->second] = usb;
+                rawToDense[usb] = known->second;
+            }
+            return known->second;
+        }
+    }
+    if (indexFieldMode_) usbIndexFieldsIncorrect_ = true;
+    const int dense = ++counter_;
+    if (!indexFieldMode_) {
+        denseToValue_[dense] = usb;
+        valueToDense_[usb] = dense;
+    }
+    denseToRawByGroup_[group][dense] = usb;
+    rawToDenseByGroup_[group][usb] = dense;
+    return dense;
+}
+
+int UsbIndexMap::rawUsbOf(const RtInternalIdentifier& identifier) const {
+    const int usb = identifier.getUsb();
+    if (usb == 0 || usb == kNoInstance) return usb;
+    if (indexFieldMode_) {
+        const auto groupEntry = denseToRawByGroup_.find(groupKey(identifier, false));
+        if (groupEntry == denseToRawByGroup_.end()) return 1;
+        const auto raw = groupEntry->second.find(usb);
+        return raw == groupEntry->second.end() ? 1 : raw->second;
+    }
+    const auto value = denseToValue_.find(usb);
+    return value == denseToValue_.end() ? 1 : value->second;
+}
+
+std::string UsbIndexMap::valueText(int dense) const {
+    const auto value = denseToValue_.find(dense);
+    return value == denseToValue_.end() ? std::string("0") : std::to_string(value->second);
+}
+
+bool UsbIndexMap::isUsbIndexField(const std::string& path) const {
+    const std::vector<std::string>* names = metadata_->getUsbIndexFieldNames();
+    return names != nullptr && std::find(names->begin(), names->end(), path) != names->end();
+}
+
+std::set<RtInternalIdentifier> UsbIndexMap::resolveAll(const std::set<RtInternalIdentifier>& identifiers) {
+    std::set<RtInternalIdentifier> resolved;
+    for (const RtInternalIdentifier& id : identifiers) {
+        resolved.insert(RtInternalIdentifier(id.getName(), id.getIndices(), resolveUsb(id)));
+    }
+    return resolved;
+}
+
+}  // namespace kavrelrules_54_0
