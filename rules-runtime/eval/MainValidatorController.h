@@ -1,0 +1,129 @@
+#pragma once
+
+// The controller of one validation run. It remembers which rule is running,
+// turns a rule's firing into a finding in the result collector (with the
+// message's placeholders resolved at the rule's iteration state and the
+// finding's field at that state), turns an exception inside a rule into one
+// finding of that rule, and evaluates named application conditions.
+//
+// Placeholders are the texts between two "$" of a message:
+//   ""                   a "$"
+//   "#LfdNr.AnlageNBez"  the person label of the state's level-1 index (1 or 2)
+//   "#Usb"               the number recorded for the state's instance
+//   "#<d>+<n>", "#<d>-<n>" the state's last index plus or minus n (at least 0)
+//   "#<k>"               the state's index at level k + 1
+//   "#<reference>"       the last index of the referenced field ("?" when not found)
+//   "index(<reference>)..." the referenced field's value by the state's indices
+//   "<reference>.Wert"   the field's given text (its format's pattern when empty)
+//   "<reference>-><col>" the field's value in a column of its code list
+//   "<reference>"        "$" + the data's display path of the field + "$"
+// A form that reads a level the state does not have, or that the message
+// does not complete, raises std::runtime_error, which becomes the rule's
+// evaluation error.
+
+#include "rules-runtime/eval/RuntimeController.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace kavrelrules_54_0 {
+
+class Iteration;
+class RtExternalIdentifier;
+class ValidationCommand;
+
+class MainValidatorController : public RuntimeController {
+public:
+    // The text that begins every evaluation-error finding.
+    static const std::string& evaluationErrorPrefix();
+
+    MainValidatorController(IErgebnis* ergebnis, DataAccessContext* context, ValidationLogger* logger,
+                            const ValidierungsParameter* parameters, IMetaDataValidierung* metadata,
+                            ValidationCommand* command);
+    ~MainValidatorController() override;
+
+    // Stores the rule's path, kind (0 error, 1 hint, other info) and whether
+    // a finding's instance comes from the field (true) or from the state's
+    // level 0 (false), for the following reports.
+    void beginRule(const std::string& rulePath, const int& regelart, bool instanceFromField);
+
+    // One finding of the running rule for the field at the state, with the
+    // message's placeholders resolved at the state.
+    void reportRuleResult(const std::string& fieldName, const IterationState& state, const std::string& ruleNumber,
+                          const std::string& message);
+
+    // The failure of the running rule as one finding: evaluationErrorPrefix()
+    // followed by the exception's text, taken as plain text (its "$" signs
+    // resolve to nothing). Raises nothing of its own: a field that cannot be
+    // placed through the metadata keeps its name and the state's indices.
+    // Exceptions of the result collector pass.
+    void reportEvaluationError(const std::string& fieldName, const IterationState& state,
+                               const std::string& ruleNumber, const std::exception& error);
+
+    // out := 0 when the named application condition holds for the field, 2
+    // when not. A missing condition, and any exception of the condition,
+    // raise ValidatorException.
+    void evaluateApplikationsbedingung(TruthValue* out, const std::string& conditionName,
+                                       const RtInternalIdentifier& field);
+
+    void logRuleNotEvaluated(const std::string& reason) override;
+
+    // The message with every placeholder resolved at the state.
+    std::string resolveMessage(const std::string& message, const IterationState& state) const;
+
+    // The frame of a rule: runs body (the rule's walk over the iteration and
+    // its reports); any std::exception it raises ends the walk and becomes
+    // the rule's one evaluation-error finding at the iteration's first state.
+    template <class Body>
+    void guardRule(const std::string& fieldName, const Iteration& iteration, const std::string& ruleNumber,
+                   Body&& body);
+
+    // A rule of the common shape: for every state of the iteration, a finding
+    // with the message whenever condition(state) is not 2, all under guardRule.
+    template <class Condition>
+    void runRule(const std::string& fieldName, const Iteration& iteration, const std::string& ruleNumber,
+                 const std::string& message, Condition&& condition);
+
+    const std::string& getRulePath() const noexcept { return rulePath_; }
+    int getRegelart() const noexcept { return regelart_; }
+    bool isInstanceFromField() const noexcept { return instanceFromField_; }
+    ValidationCommand* getCommand() const noexcept { return command_; }
+
+private:
+    std::string resolvePlaceholder(const std::string& placeholder, const IterationState& state) const;
+    std::string indexedValue(const std::string& placeholder, const IterationState& state) const;
+    RtExternalIdentifier findingIdentifier(const std::string& fieldName, const IterationState& state) const;
+    void addResultByKind(const std::string& ruleNumber, const std::string& message, const IIdentifier& field);
+    // The iteration's first state; its lower bounds when even that fails.
+    static IterationState firstStateOf(const Iteration& iteration) noexcept;
+
+    std::string rulePath_;
+    bool instanceFromField_ = false;
+    int regelart_ = 0;
+    ValidationCommand* command_;
+};
+
+template <class Body>
+void MainValidatorController::guardRule(const std::string& fieldName, const Iteration& iteration,
+                                        const std::string& ruleNumber, Body&& body) {
+    try {
+        std::forward<Body>(body)();
+    } catch (const std::exception& error) {
+        reportEvaluationError(fieldName, firstStateOf(iteration), ruleNumber, error);
+    }
+}
+
+template <class Condition>
+void MainValidatorController::runRule(const std::string& fieldName, const Iteration& iteration,
+                                      const std::string& ruleNumber, const std::string& message,
+                                      Condition&& condition) {
+    guardRule(fieldName, iteration, ruleNumber, [&] {
+        for (IterationCursor cursor = iteration.begin(); cursor.hasNext();) {
+            const IterationState state = cursor.next();
+            if (condition(state) != TRUTH_FALSE) reportRuleResult(fieldName, state, ruleNumber, message);
+        }
+    });
+}
+
+}  // namespace kavrelrules_54_0

@@ -1,0 +1,88 @@
+#include "rules-runtime/eval/RuntimeController.h"
+
+#include "rules-runtime/data/PathText.h"
+#include "rules-runtime/eval/DataAccessContext.h"
+#include "rules-runtime/eval/FieldResolution.h"
+#include "rules-runtime/eval/ReferenceIteration.h"
+#include "rules-runtime/meta/IMetaDataValidierung.h"
+
+#include <stdexcept>
+
+namespace kavrelrules_54_0 {
+
+RuntimeController::RuntimeController(IErgebnis* ergebnis, DataAccessContext* context, ValidationLogger* logger,
+                                     const ValidierungsParameter* parameters, IMetaDataValidierung* metadata)
+    : metadata_(metadata),
+      ergebnis_(ergebnis),
+      logger_(logger),
+      parameters_(parameters),
+      context_(context),
+      referenceDate_(parameters != nullptr ? parameters->pruefzeitpunkt : boost::posix_time::ptime()) {}
+
+RuntimeController::~RuntimeController() = default;
+
+void RuntimeController::toInternalIdentifier(RtInternalIdentifier& out, const IterationState& state,
+                                             const FieldRef& ref) const {
+    if (ref.isRepeatable()) {
+        throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
+    }
+    out = resolveFieldRef(ref, state);
+}
+
+bool RuntimeController::isAdmissible(const RtInternalIdentifier& id, bool containersToo) const {
+    const bool countGroups = containersToo && !metadata_->isNotZ81DV();
+    const SemanticIndexSpec& spec = id.getSpec();
+    if (spec.isNone()) return !context_->isRejected(id, countGroups);
+    if (spec.isIdentifier() && spec.getIdentifier() != nullptr &&
+        context_->isRejected(*spec.getIdentifier(), countGroups)) {
+        return false;
+    }
+    const RtInternalIdentifier resolved = context_->resolve(id);
+    if (positionOf(id.getIndices(), INDEX_SEMANTIC) < 0) return !context_->isRejected(resolved, countGroups);
+    const RtInternalIdentifier keyField = context_->resolve(context_->indexFieldIdentifier(id));
+    if (context_->isRejected(keyField, countGroups)) return false;
+    if (positionOf(resolved.getIndices(), INDEX_NOT_FOUND) >= 0 && context_->isIndexFieldRejected(keyField)) {
+        return false;
+    }
+    return !context_->isRejected(resolved, countGroups);
+}
+
+std::int32_t RuntimeController::presence(const RtInternalIdentifier& id, bool containersToo) const {
+    if (!isAdmissible(id, containersToo)) return PRESENCE_NOT_ADMISSIBLE;
+    return context_->hasValue(id) ? PRESENCE_PRESENT : PRESENCE_ABSENT;
+}
+
+bool RuntimeController::capReferenceLevels(ReferenceIteration& walk) const {
+    const std::size_t levels = walk.levelCount();
+    if (levels == 0) return false;
+    const std::size_t n = walk.isFieldKey() ? levels - 1 : levels;
+    bool changed = false;
+    if (walk.isRangeLevel(0)) {
+        const std::string part = firstPathComponent(metadata_->getPfadName(walk.name()));
+        changed = walk.capUpper(0, context_->getUsbIndex({part}));
+    }
+    for (std::size_t k = 1; k < n; ++k) changed = walk.capUpper(k, context_->getLevelSize(k - 1)) || changed;
+    if (walk.isFieldKey()) changed = walk.capUpper(levels - 1, context_->getRowCount()) || changed;
+    return changed;
+}
+
+void RuntimeController::readStringAt(ZALString& out, const RtInternalIdentifier& id) const {
+    if (!isAdmissible(id, false)) {
+        out = ABSENT_STRING();
+        return;
+    }
+    const std::string& value = context_->getValue(id);
+    out = value.empty() ? EMPTY_STRING() : ZALString(value, false, false);
+}
+
+void RuntimeController::readRawText(std::string& out, const RtInternalIdentifier& id) const {
+    out = isAdmissible(id, false) ? context_->getValue(id) : std::string();
+}
+
+std::int32_t RuntimeController::getRowCount() const { return context_->getRowCount(); }
+
+unsigned RuntimeController::getLevelSize(std::uint64_t k) const {
+    return static_cast<unsigned>(context_->getLevelSize(static_cast<std::size_t>(k)));
+}
+
+}  // namespace kavrelrules_54_0
