@@ -15,6 +15,7 @@
 #include "ravo/plugin2/iface/IErrorCollector.h"
 #include "ravo/plugin2/iface/IHostServices.h"
 #include "ravo/plugin2/iface/IRequest.h"
+#include "rules-runtime/eval/KavrelRulesException.h"
 #include "rules-runtime/meta/DarstellungsOptionen.h"
 #include "rules-runtime/values/GermanTime.h"
 #include "rules-runtime/meta/IKXValidator.h"
@@ -39,10 +40,6 @@ using kavrelrules_54_0::MetaDatenartKeys;
 using util::loglevel::kDetail;
 using util::loglevel::kError;
 using util::loglevel::kInfo;
-
-// The validator's run failures. The validator reports a failed run as a
-// runtime error (its own exception type derives from std::runtime_error).
-using ValidatorFailure = std::runtime_error;
 
 constexpr std::int32_t kPruefmodus = 2;
 
@@ -234,7 +231,9 @@ HostStatusCode ZalValidator::run(plugin2::iface::IProcessingObject* processing, 
     // 8. The rules.
     try {
         validator_->checkAll(&block, conditions_.conditions(), &result, parameters, &logger);
-    } catch (const ValidatorFailure& e) {
+    } catch (const kavrelrules_54_0::ValidatorException& e) {
+        // Only the validator's own failure is the internal error of this step;
+        // any other exception passes on to the service boundary.
         util::writeLog(kError, std::string("Aufruf des Validators scheiterte: ") + e.what());
         return util::status::RAVO_GLOBAL_INTERNER_FEHLER;
     }

@@ -50,8 +50,8 @@ public:
     // 610001003 (hints only), 610001019 (a test date in a real case),
     // 610001861 (a test date that cannot be read) or 610001032 (an invalid
     // field identifier, a failed metadata access, a validator without
-    // metadata or a failed validator run). Exceptions other than a failed
-    // validator run pass on to the caller.
+    // metadata or a validator run that failed with a ValidatorException).
+    // Every other exception of the validator passes on to the caller.
     [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
                        plugin2::iface::IErrorCollector& collector) override;
 

@@ -33,6 +33,7 @@
 #include "plugin/model/ZALNutzdatenListe.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
+#include "rules-runtime/eval/KavrelRulesException.h"
 #include "rules-runtime/meta/IKXValidator.h"
 #include "rules-runtime/meta/MetaEntity.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
@@ -159,7 +160,8 @@ public:
             case Outcome::Keine: break;
             case Outcome::Fehler: result->addFehler("R1", "E1", field, "Fehlertext"); break;
             case Outcome::Hinweis: result->addHinweis("R2", "H1", field, "Hinweistext"); break;
-            case Outcome::Scheitern: throw std::runtime_error("Regelwerk gescheitert");
+            case Outcome::Scheitern:
+                throw kavrelrules_54_0::ValidatorException("EUER", "2016", "77", "Regelwerk gescheitert");
         }
     }
     const kavrelrules_54_0::IMetaDatenartVZApp* getMeta() const override {

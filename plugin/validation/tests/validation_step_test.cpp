@@ -27,6 +27,7 @@
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
+#include "rules-runtime/eval/KavrelRulesException.h"
 #include "rules-runtime/meta/IKXValidator.h"
 #include "rules-runtime/meta/MetaEntity.h"
 #include "testing/FakeMetadata.h"
@@ -103,7 +104,7 @@ struct Scripted {
     std::string field = "/EUER/Betrag";
 };
 
-enum class Failure { None, RuntimeError, LogicError };
+enum class Failure { None, ValidatorException, RuntimeError, LogicError };
 
 // What a registered condition held while check-all ran.
 struct SeenContext {
@@ -140,6 +141,9 @@ public:
                 case Kind::Hinweis: result->addHinweis("Regel", s.errorId, id, "Hinweistext"); break;
                 case Kind::Info: result->addInfo("Regel", s.errorId, id, "Infotext"); break;
             }
+        }
+        if (failure == Failure::ValidatorException) {
+            throw kavrelrules_54_0::ValidatorException("EUER", "2016", "77", "Regelwerk kaputt");
         }
         if (failure == Failure::RuntimeError) throw std::runtime_error("Regelwerk kaputt");
         if (failure == Failure::LogicError) throw std::logic_error("Programmfehler");
@@ -569,7 +573,7 @@ TEST_F(ValidationStepTest, CountsBecomeTheStatusCode) {
 
 TEST_F(ValidationStepTest, AFailedValidatorRunGivesTheInternalErrorAndKeepsEarlierFindings) {
     validator.script = {{Kind::Fehler, "F1"}};
-    validator.failure = Failure::RuntimeError;
+    validator.failure = Failure::ValidatorException;
     for (const bool check : {true, false}) {
         collector.findings.clear();
         ZalValidator step(validator, check);
@@ -580,11 +584,16 @@ TEST_F(ValidationStepTest, AFailedValidatorRunGivesTheInternalErrorAndKeepsEarli
 }
 
 TEST_F(ValidationStepTest, OtherExceptionsOfTheValidatorPassOn) {
-    validator.failure = Failure::LogicError;
-    ZalValidator step(validator, true);
-    EXPECT_THROW(runStep(step), std::logic_error);
-    for (const auto& [name, condition] : validator.seenConditions) {
-        EXPECT_EQ(dynamic_cast<const ZalApplikationsbedingung*>(condition)->getResult(), nullptr) << name;
+    // A plain runtime error is not the validator's failure: it passes on as
+    // well, to the service boundary.
+    for (const Failure failure : {Failure::LogicError, Failure::RuntimeError}) {
+        validator.failure = failure;
+        ZalValidator step(validator, true);
+        EXPECT_THROW(runStep(step), std::exception);
+        EXPECT_FALSE(contains(loggedLines(), {4, "Aufruf des Validators scheiterte: Regelwerk kaputt"}));
+        for (const auto& [name, condition] : validator.seenConditions) {
+            EXPECT_EQ(dynamic_cast<const ZalApplikationsbedingung*>(condition)->getResult(), nullptr) << name;
+        }
     }
 }
 
