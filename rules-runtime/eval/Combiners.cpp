@@ -1,5 +1,7 @@
 #include "rules-runtime/eval/Combiners.h"
 
+#include "rules-runtime/formats/FormatDefinitionZahl.h"
+
 namespace kavrelrules_54_0 {
 
 namespace {
@@ -91,6 +93,11 @@ void NumberCombiner::add(const ZALRationalNumber& value, const IFormatDefinition
 void NumberCombiner::markUndefined(const IFormatDefinition* format) {
     sawEmpty_ = true;
     emptyMayLower_ = emptyMayLower_ || emptyMayLower(format);
+}
+
+bool SummeCombiner::emptyMayLower(const IFormatDefinition* format) const {
+    const auto* number = dynamic_cast<const FormatDefinitionZahl*>(format);
+    return number == nullptr || number->isNurMinusVorzeichen();
 }
 
 void NumberCombiner::accumulate(const ZALRationalNumber& value) {

@@ -2,6 +2,7 @@
 
 #include "rules-runtime/data/PathText.h"
 #include "rules-runtime/eval/FieldRef.h"
+#include "rules-runtime/formats/FormatDefinitionString.h"
 #include "rules-runtime/meta/IFormatDefinition.h"
 #include "rules-runtime/meta/IMetaDataValidierung.h"
 #include "rules-runtime/meta/MetaEntity.h"
@@ -372,9 +373,8 @@ bool DataAccessContext::isIndexFieldRejected(const RtInternalIdentifier& id) con
 }
 
 const std::string& DataAccessContext::columnValue(const RtInternalIdentifier& id, const std::string& value) const {
-    (void)value;
-    throw std::runtime_error("Der Spaltenwert '" + id.getText() + "' von '" + id.getName() +
-                             "' kann ohne Codeliste nicht gelesen werden");
+    const auto* format = dynamic_cast<const FormatDefinitionString*>(metadata_->getFormatDefinition(id.getName()));
+    return format == nullptr ? emptyText() : format->getColumnValue(value, id.getText());
 }
 
 }  // namespace kavrelrules_54_0

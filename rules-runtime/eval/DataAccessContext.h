@@ -101,7 +101,8 @@ public:
 
     // --- reading
     // The canonical value after semantic-index resolution; for an identifier
-    // with a column path (its text), the value's text in that column; the
+    // with a column path (its text), the value's text in that column of the
+    // field's code list (the shared empty text for a field without one); the
     // shared empty text when the occurrence is not stored.
     const std::string& getValue(const RtInternalIdentifier& id) const;
     // The given text; the shared empty text when not stored.

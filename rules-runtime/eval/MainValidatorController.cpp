@@ -4,9 +4,12 @@
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/eval/FieldResolution.h"
 #include "rules-runtime/eval/KavrelRulesException.h"
+#include "rules-runtime/formats/FormatDefinitionString.h"
+#include "rules-runtime/formats/MetaFeld.h"
 #include "rules-runtime/meta/FormalCheckContext.h"
 #include "rules-runtime/meta/IFormatDefinition.h"
 #include "rules-runtime/meta/IMetaDataValidierung.h"
+#include "rules-runtime/meta/MetaEntity.h"
 #include "rules-runtime/values/Pattern.h"
 #include "rules-runtime/values/TextHelpers.h"
 
@@ -229,9 +232,46 @@ std::string MainValidatorController::resolvePlaceholder(const std::string& raw, 
 }
 
 std::string MainValidatorController::indexedValue(const std::string& placeholder, const IterationState& state) const {
-    (void)placeholder;
-    (void)state;
-    throw std::runtime_error(std::string(kCodeFault) + "Platzhalter 'index(' wird nicht unterstuetzt");
+    const std::size_t open = INDEX_PREFIX().size();
+    const std::size_t close = placeholder.find(')', open);
+    if (close == std::string::npos) {
+        throw std::runtime_error(std::string(kCodeFault) + "Platzhalter '" + placeholder + "' ohne ')'");
+    }
+    const FieldRef ref = parseFieldRef(placeholder.substr(open, close - open));
+    std::string value = state.value();
+    if (value.empty()) {
+        // The field's own levels, taken from the state's levels 1 to n, the last of them 1.
+        const std::size_t levels = metadata_->getMaxIndices(metadata_->getMetaFeld(ref.name())).size();
+        std::vector<int> indices;
+        indices.reserve(levels);
+        for (std::size_t k = 1; k <= levels; ++k) indices.push_back(state.index(k));
+        if (!indices.empty()) indices.back() = 1;
+        value = context_->getValue(RtInternalIdentifier(ref.name(), std::move(indices), -2));
+    }
+    if (value.empty()) return value;
+    if (endsWith(placeholder, VALUE_SUFFIX())) {
+        const IMetaFeld* field = metadata_->getMetaFeld(ref.name());
+        if (field == nullptr) throw std::runtime_error("Das Feld '" + ref.name() + "' hat keine Metadaten");
+        try {
+            return field->convertForOutput(value, &parameters_->darstellungsInformation, true,
+                                           parameters_->defdatenSteuernummer);
+        } catch (const FormalUngueltigException&) {
+            return std::string();
+        }
+    }
+    const std::size_t arrow = placeholder.find(PLACEHOLDER_ARROW());
+    if (arrow == std::string::npos && ref.pathText().empty()) {
+        throw std::runtime_error(std::string(kCodeFault) + "Platzhalter '" + placeholder +
+                                 "' nennt weder '.Wert' noch eine Spalte");
+    }
+    // The column after "->", inside the parentheses or after them.
+    std::string column = ref.pathText();
+    if (column.empty()) {
+        column = placeholder.substr(arrow + PLACEHOLDER_ARROW().size());
+        column = column.substr(0, column.find(')'));
+    }
+    const auto* format = dynamic_cast<const FormatDefinitionString*>(metadata_->getFormatDefinition(ref.name()));
+    return format == nullptr ? std::string() : format->getColumnValue(value, column);
 }
 
 }  // namespace kavrelrules_54_0

@@ -5,6 +5,8 @@
 #include "EvalTestSupport.h"
 #include "rules-runtime/eval/Combiners.h"
 #include "rules-runtime/eval/MainValidatorController.h"
+#include "rules-runtime/formats/FormatDefinitionZahl.h"
+#include "rules-runtime/meta/GeneratedTables.h"
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <gtest/gtest.h>
@@ -48,6 +50,35 @@ TEST(NumberCombiners, SetAsideEmptyFieldsDecideTheMarks) {
 
     // Filtered: both bound marks, whatever was added.
     EXPECT_EQ(marksOf(feed(MaxWertCombiner(), {number("1")}, true)), (Marks{true, true, false}));
+}
+
+ZahlFormatBeschreibung moneyFormat(bool negativeAllowed) {
+    return ZahlFormatBeschreibung{negativeAllowed, 1, 0, 12, 2, -1, -1, 4, -1, 15, 1, "", ""};
+}
+
+TEST(NumberCombiners, SumOfEmptyFieldsMayBeTooHighOnlyWhereNegativeValuesAreAllowed) {
+    const FormatDefinitionZahl signedFormat(moneyFormat(true));
+    const FormatDefinitionZahl unsignedFormat(moneyFormat(false));
+    struct Case {
+        const IFormatDefinition* format;
+        bool high;
+    };
+    for (const Case c : {Case{&signedFormat, true}, Case{&unsignedFormat, false}, Case{nullptr, true}}) {
+        SummeCombiner sum;
+        sum.add(number("10"), c.format, true);
+        sum.add(emptyField(), c.format, true);
+        sum.add(number("5"), c.format, true);
+        ZALRationalNumber out = ABSENT_NUMBER();
+        sum.getResult(out, false);
+        EXPECT_TRUE(ZALRationalNumber::equals(out, number("15")));
+        EXPECT_EQ(marksOf(out), (Marks{true, c.high, false}));
+    }
+    EXPECT_EQ(marksOf(feed(SummeCombiner(), {})), (Marks{false, false, false}));
+    SummeCombiner capped;
+    capped.markUndefined(&unsignedFormat);
+    ZALRationalNumber out = ABSENT_NUMBER();
+    capped.getResult(out, false);
+    EXPECT_EQ(marksOf(out), (Marks{true, true, false}));  // nothing added at all
 }
 
 TEST(NumberCombiners, ComputedValuesKeepTheirOwnMarks) {

@@ -6,6 +6,10 @@
 #include "rules-runtime/eval/FieldResolution.h"
 #include "rules-runtime/eval/KavrelRulesException.h"
 #include "rules-runtime/eval/MainValidatorController.h"
+#include "rules-runtime/formats/FormatDefinitionString.h"
+#include "rules-runtime/formats/MetaFeld.h"
+#include "rules-runtime/meta/GeneratedTables.h"
+#include "testing/FakeMetadata.h"
 
 #include <boost/any.hpp>
 #include <boost/date_time/gregorian/greg_year.hpp>
@@ -79,6 +83,51 @@ TEST_F(ControllerTest, FieldValuePlaceholders) {
     context.storeValue(RtInternalIdentifier("StNr", {1, 1}, -2), "21/815/08150", "2181508150");
     EXPECT_EQ(resolve("StNr $StNr@-2@1@1.Wert$", {-2, 1, 1}), "StNr 21/815/08150");
     EXPECT_EQ(resolve("$6000017@-2@1@1.Wert$", {-2, 1, 1}), "");  // no format
+}
+
+// A field whose display conversion refuses the value "kaputt".
+class DisplayFeld : public meta_test::FakeFeld {
+public:
+    std::string convertForOutput(const std::string& value, const DarstellungsInformation*, bool,
+                                 const IDefdatenSteuernummer*) const override {
+        if (value == "kaputt") throw FormalUngueltigException("Der Wert 'kaputt' ist formal ungueltig");
+        return "<" + value + ">";
+    }
+};
+
+const char* const kArtCodes[] = {"1", "2", nullptr};
+const char* const kArtColumns[] = {"Kurz", "Gruppe", nullptr};
+const char* const kArtColumnTexts[] = {"LF", "B", "GB", "A", nullptr};
+const EnumerationFormatBeschreibung kArt{"", kArtCodes, nullptr, kArtColumns, kArtColumnTexts, ""};
+
+TEST_F(ControllerTest, CodeListAndIndexedValuePlaceholders) {
+    FormatDefinitionString art(kArt);
+    DisplayFeld artFeld;
+    meta.addField("Art", "/EUER/AnlEUR/Allgemein/Art", {1, 1}).format = &art;
+    meta.field("Art").metaFeld = &artFeld;
+    DisplayFeld totalFeld;
+    meta.field("6000017").metaFeld = &totalFeld;
+    store("Art", {1, 1}, -2, "1");
+    struct Case {
+        const char* message;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"$Art@-2@1@1->Gruppe$", "B"},
+        {"$Art@-2@1@1->Lang$", ""},                  // no such column
+        {"$index(Art@-2@e@e)->Kurz$", "LF"},         // the state's levels, the last one 1
+        {"$index(Art@-2@e@e->Kurz)$", "LF"},
+        {"$index(Art@-2@e@e).Wert$", "<1>"},         // converted for display by the field
+        {"$index(6000017@-2@e@e).Wert$", ""},        // no value
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolve(c.message, {-2, 1, 7}), c.resolved) << c.message;
+    // The state's own value takes the place of the field's.
+    EXPECT_EQ(resolve("$index(Art@-2@e@e)->Kurz$", {-2, 1, 7}, "2"), "GB");
+    EXPECT_EQ(resolve("$index(Art@-2@e@e).Wert$", {-2, 1, 7}, "kaputt"), "");
+    EXPECT_EQ(context.getValue(RtInternalIdentifier("Art", {1, 1}, -2, "Kurz", SemanticIndexSpec())), "LF");
+    // A value placeholder that names neither ".Wert" nor a column, or lacks its ')'.
+    EXPECT_THROW(resolve("$index(Art@-2@e@e)$", {-2, 1, 7}), std::runtime_error);
+    EXPECT_THROW(resolve("$index(Art@-2@e@e$", {-2, 1, 7}), std::runtime_error);
 }
 
 TEST_F(ControllerTest, FindingCarriesFieldRowAndInstance) {
