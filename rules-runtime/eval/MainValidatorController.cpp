@@ -4,6 +4,7 @@
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/eval/FieldResolution.h"
 #include "rules-runtime/eval/KavrelRulesException.h"
+#include "rules-runtime/eval/ValidationCommand.h"
 #include "rules-runtime/formats/FormatDefinitionString.h"
 #include "rules-runtime/formats/MetaFeld.h"
 #include "rules-runtime/meta/FormalCheckContext.h"
@@ -147,6 +148,22 @@ void MainValidatorController::evaluateApplikationsbedingung(TruthValue* out, con
 
 void MainValidatorController::logRuleNotEvaluated(const std::string& reason) {
     logger_->ruleNotEvaluated(rulePath_, reason);
+}
+
+void MainValidatorController::reportRuleFormalError(const std::string& fieldName, const IterationState& state,
+                                                    std::int32_t formalErrorId) {
+    const RtInternalIdentifier internal = makeInternalIdentifier(fieldName, state);
+    const RtExternalIdentifier field = findingIdentifier(fieldName, state);
+    const std::string message =
+        replaceAllCopy(formalErrorText(formalErrorId), FIELD_VALUE_PLACEHOLDER(), context_->getGivenText(internal));
+    const std::string key = std::to_string(formalErrorId);
+    if (command_ != nullptr) {
+        command_->logFormalError(ergebnis_, field, key, message);
+    } else {
+        ergebnis_->addFehler(FORMAL_CHECK_RULE_PATH, key, field,
+                             replaceAllCopy(message, "<fieldName>", formatFieldPath(context_->getDaten(), field)));
+    }
+    context_->rejectField(context_->resolve(internal));
 }
 
 IterationState MainValidatorController::firstStateOf(const Iteration& iteration) noexcept {

@@ -69,6 +69,13 @@ public:
 
     void logRuleNotEvaluated(const std::string& reason) override;
 
+    // A formal error that the running rule finds in a field: the catalogue
+    // text of the runtime formal error id, with "$<fieldName>.Value$" replaced
+    // by the field's given text, reported like a formal error of the formal
+    // check under the id in decimal as key; the field counts as rejected from
+    // then on.
+    void reportRuleFormalError(const std::string& fieldName, const IterationState& state, std::int32_t formalErrorId);
+
     // The message with every placeholder resolved at the state.
     std::string resolveMessage(const std::string& message, const IterationState& state) const;
 

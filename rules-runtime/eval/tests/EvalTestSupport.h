@@ -7,6 +7,7 @@
 
 #include "rules-runtime/data/ValidationLogger.h"
 #include "rules-runtime/eval/DataAccessContext.h"
+#include "rules-runtime/meta/FormalCheckContext.h"
 #include "rules-runtime/meta/IFormatDefinition.h"
 #include "testing/FakeMetaDataValidierung.h"
 #include "testing/FakeRuntime.h"
@@ -24,8 +25,21 @@ public:
     explicit TestFormat(std::int32_t typCode = kavrelrules_54_0::FORMAT_TYP_STRING, std::string muster = "")
         : typCode_(typCode), muster_(std::move(muster)) {}
 
-    std::int32_t validate(kavrelrules_54_0::FormalCheckContext&, kavrelrules_54_0::IMetaDataValidierung*) const override {
-        return 0;
+    // result 0 accepts the value; otherwise the format reports errorKey.
+    std::int32_t validate(kavrelrules_54_0::FormalCheckContext& context,
+                          kavrelrules_54_0::IMetaDataValidierung*) const override {
+        if (result == 0) return 0;
+        return kavrelrules_54_0::reportFormalError(errorKey, "Der Wert von '$<fieldName>$' passt nicht.", context);
+    }
+    // The canonical form of a value has a decimal point where the display form has a comma.
+    std::string convertForOutput(const std::string& value, const kavrelrules_54_0::DarstellungsOptionen*,
+                                 bool forOutput, const kavrelrules_54_0::IDefdatenSteuernummer*) const override {
+        if (!decimalPoint) return value;
+        std::string out = value;
+        for (char& c : out) {
+            if (c == (forOutput ? '.' : ',')) c = forOutput ? ',' : '.';
+        }
+        return out;
     }
     const boost::any& getWert(const std::string& key) const override {
         return key == "SValue" ? sValue : emptyWert();
@@ -38,6 +52,9 @@ public:
     std::int32_t compare(const std::string& a, const std::string& b) const override { return a.compare(b); }
 
     boost::any sValue;
+    int result = 0;
+    std::string errorKey = "ungueltigerWert";
+    bool decimalPoint = false;
 
 private:
     std::int32_t typCode_;

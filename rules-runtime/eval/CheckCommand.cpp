@@ -1,0 +1,323 @@
+#include "rules-runtime/eval/CheckCommand.h"
+
+#include "rules-runtime/data/PathText.h"
+#include "rules-runtime/eval/FeldWerteIteratorWrapper.h"
+#include "rules-runtime/formats/FormatDefinitionString.h"
+#include "rules-runtime/meta/CodePoints.h"
+#include "rules-runtime/meta/FormalCheckContext.h"
+#include "rules-runtime/meta/IFormatDefinition.h"
+#include "rules-runtime/meta/IMetaDataValidierung.h"
+#include "rules-runtime/meta/MetaKeys.h"
+#include "rules-runtime/values/TextHelpers.h"
+#include "rules-runtime/values/ZALValue.h"
+
+#include <boost/any.hpp>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <optional>
+#include <stdexcept>
+
+namespace kavrelrules_54_0 {
+
+namespace {
+
+// Runtime formal error ids of the field checks.
+constexpr int kZuKleineLfdNummer = 77;
+constexpr int kZuGrosseLfdNummer = 78;
+constexpr int kZuKleineZeile = 79;
+constexpr int kZuGrosseZeile = 80;
+constexpr int kZuKleinerUsb = 81;
+constexpr int kZuGrosserUsb = 82;
+constexpr int kKeinUsbAngegeben = 83;
+constexpr int kUsbAngegebenBeiMaxUsbNull = 84;
+constexpr int kFeldLeer = 85;
+constexpr int kWertZuLang = 86;
+constexpr int kFuehrendesBlank = 87;
+constexpr int kNachfolgendesBlank = 88;
+constexpr int kFeldUnbekannt = 89;
+constexpr int kZeichenNichtImZeichensatz = 90;
+constexpr int kFalscheAnzahlIndices = 91;
+constexpr int kZuKleineKontextnummer = 92;
+constexpr int kZuGrosseKontextnummer = 93;
+
+constexpr int kNoInstance = -2;
+
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The field type of the format is "Enumeration".
+bool isEnumeration(const IFormatDefinition& format) {
+    const std::string* type = boost::any_cast<std::string>(&format.getWert(MetaFeldKeys::KEY_Feldtyp()));
+    return type != nullptr && *type == "Enumeration";
+}
+
+}  // namespace
+
+CheckCommand::CheckCommand(IValidatorIntern* rules, const ValidierungsParameter& parameters,
+                           IMetaDataValidierung* metadata, ILogger* logger)
+    : logger_(logger),
+      parameters_(parameters),
+      options_(metadata->getDezimaltrenner(), parameters_.darstellungsInformation, metadata->getAssessmentYear()),
+      rules_(rules),
+      metadata_(metadata),
+      context_(metadata, &parameters_, &options_),
+      legalChars_(*metadata),
+      reportFormalErrors_(parameters.Regelart == REGELART_FEHLER || parameters.Regelart == REGELART_ALLE),
+      defdatenSteuernummer_(parameters.defdatenSteuernummer) {}
+
+CheckCommand::~CheckCommand() = default;
+
+std::string CheckCommand::formalErrorText(int id) { return kavrelrules_54_0::formalErrorText(id); }
+
+void CheckCommand::runFormalCheck(IErgebnis* ergebnis) {
+    if (logger_.isTraceEnabled()) logger_.trace("Starte die formale Pruefung");
+    const ValidationLogger::TimePoint start = logger_.startTimer();
+    IDaten* daten = context_.getDaten();
+    if (daten == nullptr) throw std::invalid_argument("Die formale Pruefung hat keine Daten");
+    pending_.clear();
+    {
+        FeldWerteIteratorWrapper fields(logger_.getLogger(), daten->createIterator());
+        for (; fields.hasNext(); fields.next()) {
+            const IIdentifier& id = fields.current();
+            const std::string& name = id.getName();
+            if (metadata_->isField(name)) {
+                checkField(ergebnis, id);
+            } else if (metadata_->isContainer(name) && !metadata_->isNotZ81DV()) {
+                checkGroup(ergebnis, id);
+            } else {
+                context_.registerUnknownField(id);
+            }
+        }
+    }
+    storePending();
+    context_.indexIdentifiers();
+    reportUnknownFields(ergebnis);
+    if (logger_.isInfoEnabled()) logger_.stopTimer("Die formale Pruefung benoetigt ", start);
+}
+
+void CheckCommand::checkField(IErgebnis* ergebnis, const IIdentifier& id) {
+    const std::string& name = metadata_->getUniqueName(id.getName());
+    if (!checkIndices(ergebnis, id, metadata_->getMaxIndicesByName(name), metadata_->getPfadName(name))) return;
+    const int maxUsb = metadata_->getMaxUSB(name);
+    if (!checkInstance(ergebnis, id, maxUsb)) return;
+    IDaten* daten = context_.getDaten();
+    if (logger_.isInfoEnabled()) logger_.info("Field == " + daten->formatPfad(&id));
+    RtInternalIdentifier internal(name, id.getIndices(), id.getUsb());
+    const IFormatDefinition* format = metadata_->getFormatDefinition(name);
+    if (format == nullptr) throw std::runtime_error("Das Feld '" + name + "' hat keine Formatdefinition");
+    if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format); text != nullptr && text->isValueIgnored()) {
+        addPending(std::move(internal), FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), maxUsb);
+        return;
+    }
+    std::string value = daten->getWert(&id);
+    // A text has at most as many code points as bytes.
+    if (value.size() > MAX_VALUE_LENGTH && codePointLength(value) > MAX_VALUE_LENGTH) {
+        reportById(ergebnis, id, "wertZuLang", kWertZuLang, false);
+        context_.registerExternalIdentifier(id);
+        return;
+    }
+    if (value.find('\r') != std::string::npos) value = replaceAllCopy(std::move(value), "\r\n", "\n");
+    const ValueCheck check = checkValue(ergebnis, id, value, *format);
+    if (check == ValueCheck::Rejected) {
+        context_.registerExternalIdentifier(id);
+        return;
+    }
+    if (check == ValueCheck::TestId) ++testIdErrorCount_;
+    std::string canonical = format->convertForOutput(value, &options_, false, defdatenSteuernummer_);
+    addPending(std::move(internal), std::move(value), std::move(canonical), maxUsb);
+}
+
+void CheckCommand::checkGroup(IErgebnis* ergebnis, const IIdentifier& id) {
+    const std::string& path = id.getName();
+    if (!checkIndices(ergebnis, id, metadata_->getContainerMaxIndices(path), path)) return;
+    std::string value = context_.getDaten()->getWert(&id);
+    if (value.empty()) return;
+    std::string copy = value;
+    pending_.push_back({RtInternalIdentifier(path, id.getIndices(), id.getUsb()), std::move(value), std::move(copy),
+                        pending_.size()});
+}
+
+bool CheckCommand::checkIndices(IErgebnis* ergebnis, const IIdentifier& id, const std::vector<long>& maxIndices,
+                                const std::string& path) {
+    const std::vector<int>& indices = id.getIndices();
+    if (indices.size() != maxIndices.size()) {
+        reportById(ergebnis, id, "falscheAnzahlIndices", kFalscheAnzahlIndices, false,
+                   {{"<fieldPathName>", id.getName()},
+                    {"<numberOfIndicesSpecified>", std::to_string(indices.size())},
+                    {"<numberOfIndicesExpected>", std::to_string(maxIndices.size())}});
+        return false;
+    }
+    if (indices.empty()) return true;
+    const std::size_t last = indices.size() - 1;
+    if (indices[0] < 1) {
+        reportById(ergebnis, id, "zuKleineLfdNummer", kZuKleineLfdNummer, true);
+        return false;
+    }
+    for (std::size_t k = 1; k <= last; ++k) {
+        if (indices[k] >= 1) continue;
+        if (k == last) {
+            reportById(ergebnis, id, "zuKleineZeile", kZuKleineZeile, true);
+        } else {
+            reportById(ergebnis, id, "zuKleineKontextnummer", kZuKleineKontextnummer, true,
+                       {{"<groupName>", pathPrefix(path, k)}, {"<groupIndexSpecified>", std::to_string(indices[k])}});
+        }
+        return false;
+    }
+    if (indices[0] > maxIndices[0]) {
+        reportById(ergebnis, id, "zuGrosseLfdNummer", kZuGrosseLfdNummer, false);
+        return false;
+    }
+    for (std::size_t k = 1; k <= last; ++k) {
+        if (indices[k] <= maxIndices[k]) continue;
+        if (k == last) {
+            reportById(ergebnis, id, "zuGrosseZeile", kZuGrosseZeile, false);
+        } else {
+            reportById(ergebnis, id, "zuGrosseKontextnummer", kZuGrosseKontextnummer, false,
+                       {{"<groupName>", pathPrefix(path, k)},
+                        {"<groupIndexSpecified>", std::to_string(indices[k])},
+                        {"<maxGroupIndex>", std::to_string(maxIndices[k])}});
+        }
+        return false;
+    }
+    return true;
+}
+
+bool CheckCommand::checkInstance(IErgebnis* ergebnis, const IIdentifier& id, int maxUsb) {
+    const int usb = id.getUsb();
+    if (maxUsb == kNoInstance) {
+        if (usb == kNoInstance) return true;
+        reportById(ergebnis, id, "usbAngegebenBeiMaxUsbNull", kUsbAngegebenBeiMaxUsbNull, false);
+        return false;
+    }
+    if (usb == kNoInstance) {
+        reportById(ergebnis, id, "keinUsbAngegeben", kKeinUsbAngegeben, false);
+        return false;
+    }
+    if (usb >= 1) {
+        if (usb <= maxUsb) return true;
+        reportById(ergebnis, id, "zuGrosserUsb", kZuGrosserUsb, false);
+        return false;
+    }
+    reportById(ergebnis, id, "zuKleinerUsb", kZuKleinerUsb, true);
+    return false;
+}
+
+CheckCommand::ValueCheck CheckCommand::checkValue(IErgebnis* ergebnis, const IIdentifier& id, std::string& value,
+                                                  const IFormatDefinition& format) {
+    if (value.empty()) {
+        reportById(ergebnis, id, "feldLeer", kFeldLeer, false);
+        return ValueCheck::Rejected;
+    }
+    const bool skipCharacters = options_.isKonvertiereEnumerationen() && isEnumeration(format);
+    if (!skipCharacters && !legalChars_.test(value)) {
+        reportById(ergebnis, id, "ZeichenNichtImZeichensatz", kZeichenNichtImZeichensatz, false);
+        return ValueCheck::Rejected;
+    }
+    if (isBlankOrTab(value.front())) {
+        reportById(ergebnis, id, "fuehrendesBlank", kFuehrendesBlank, false);
+        return ValueCheck::Rejected;
+    }
+    if (isBlankOrTab(value.back())) {
+        reportById(ergebnis, id, "nachfolgendesBlank", kNachfolgendesBlank, false);
+        return ValueCheck::Rejected;
+    }
+    FormalCheckContext context(value, id, ergebnis, !reportFormalErrors_, &options_, defdatenSteuernummer_, &logger_,
+                               context_.getDaten());
+    switch (format.validate(context, metadata_)) {
+        case 0: return ValueCheck::Valid;
+        case 2: return ValueCheck::TestId;
+        default: return ValueCheck::Rejected;
+    }
+}
+
+void CheckCommand::addPending(RtInternalIdentifier id, std::string givenText, std::string value, int maxUsb) {
+    if (maxUsb != kNoInstance) {
+        // An occurrence given twice is recorded once. Recording it again
+        // changes nothing for a raw instance number, but would count a
+        // sub-area index value twice.
+        UsbIndexMap& usbIndexMap = context_.getUsbIndexMap();
+        if (!usbIndexMap.isIndexFieldMode()) {
+            usbIndexMap.registerIdentifier(id, value);
+        } else if (usbIndexMap.isUsbIndexField(id.getName()) && usbIndexFieldsSeen_.insert(id).second) {
+            usbIndexMap.registerIdentifier(id, value);
+        }
+    }
+    pending_.push_back({std::move(id), std::move(givenText), std::move(value), pending_.size()});
+}
+
+void CheckCommand::storePending() {
+    // In identifier order; of an occurrence given twice the first one wins.
+    std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
+        if (a.id < b.id) return true;
+        if (b.id < a.id) return false;
+        return a.order < b.order;
+    });
+    pending_.erase(std::unique(pending_.begin(), pending_.end(),
+                               [](const Pending& a, const Pending& b) { return a.id == b.id; }),
+                   pending_.end());
+    if (!metadata_->isNotZ81DV()) {
+        // Every enclosing group occurrence of a stored value counts as given.
+        const auto less = [](const Pending& p, const RtInternalIdentifier& x) { return p.id < x; };
+        std::set<RtInternalIdentifier> groups;
+        for (const Pending& p : pending_) {
+            if (p.id.getIndices().empty()) continue;
+            std::optional<RtInternalIdentifier> parent =
+                makeParentIdentifier(p.id, metadata_->getPfadName(p.id.getName()));
+            while (parent) {
+                const auto it = std::lower_bound(pending_.begin(), pending_.end(), *parent, less);
+                if ((it != pending_.end() && it->id == *parent) || !groups.insert(*parent).second) break;
+                parent = makeParentIdentifier(*parent, parent->getName());
+            }
+        }
+        for (const RtInternalIdentifier& g : groups) {
+            pending_.push_back({g, FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), 0});
+        }
+        std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.id < b.id; });
+    }
+    UsbIndexMap& usbIndexMap = context_.getUsbIndexMap();
+    for (Pending& p : pending_) {
+        p.id.setUsb(usbIndexMap.resolveUsb(p.id));
+        context_.storeValue(p.id, std::move(p.givenText), std::move(p.value));
+    }
+    pending_.clear();
+    pending_.shrink_to_fit();
+    context_.computeDerivedValues();
+}
+
+void CheckCommand::reportUnknownFields(IErgebnis* ergebnis) {
+    for (const auto& [name, id] : context_.getUnknownFields()) {
+        const RtExternalIdentifier field(name, std::vector<int>(id.getIndices().size(), 0),
+                                         id.getUsb() == kNoInstance ? kNoInstance : 0);
+        reportById(ergebnis, field, "feldUnbekannt", kFeldUnbekannt, false);
+    }
+}
+
+void CheckCommand::reportById(IErgebnis* ergebnis, const IIdentifier& field, const char* key, int id, bool quietly,
+                              const std::vector<std::pair<const char*, std::string>>& placeholders) {
+    if (!reportFormalErrors_) return;
+    std::string message = formalErrorText(id);
+    for (const auto& [placeholder, text] : placeholders) message = replaceAllCopy(std::move(message), placeholder, text);
+    if (quietly) {
+        reportFormalErrorQuietly(ergebnis, field, key, message);
+    } else {
+        logFormalError(ergebnis, field, key, message);
+    }
+}
+
+void CheckCommand::logFormalError(IErgebnis* ergebnis, const IIdentifier& field, const std::string& key,
+                                  const std::string& message) {
+    if (!reportFormalErrors_) return;
+    const std::string path = formatFieldPath(context_.getDaten(), field);
+    if (logger_.isDebugEnabled()) logger_.debug("Feld <" + path + "> hat formalen Fehler " + key + ": " + message);
+    ergebnis->addFehler(FORMAL_CHECK_RULE_PATH, key, field, replaceAllCopy(message, "<fieldName>", path));
+}
+
+void CheckCommand::reportFormalErrorQuietly(IErgebnis* ergebnis, const IIdentifier& field, const std::string& key,
+                                            const std::string& message) {
+    if (!reportFormalErrors_) return;
+    const std::string path = formatFieldPath(context_.getDaten(), field);
+    ergebnis->addFehler(FORMAL_CHECK_RULE_PATH, key, field, replaceAllCopy(message, "<fieldName>", path));
+}
+
+}  // namespace kavrelrules_54_0
