@@ -6,12 +6,23 @@
 // an equal partner; every later state is a lookup.
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
+#include "rules-runtime/values/ZALRationalNumber.h"
 
 #include <map>
+#include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 namespace kavrelrules_54_0 {
+
+// The values of one repetition, one slot per reference in reference order: a
+// text slot or (for a number field) a number slot, empty when the field is
+// absent.
+struct RepetitionValueTuple {
+    std::vector<std::optional<std::string>> texts;
+    std::vector<std::optional<ZALRationalNumber>> numbers;
+};
 
 class RepetitionNotUniqueErrorCache {
 public:

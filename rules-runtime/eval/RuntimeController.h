@@ -23,12 +23,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kavrelrules_54_0 {
 
 class DataAccessContext;
 class IMetaDataValidierung;
 class ReferenceIteration;
+class RepetitionNotUniqueErrorCache;
+struct RepetitionValueTuple;
+class ZALRationalNumber;
 class ValidationLogger;
 
 // The presence of one identifier.
@@ -74,6 +78,31 @@ public:
     void readStringAt(ZALString& out, const RtInternalIdentifier& id) const;
     // The value text when admissible, else the empty text.
     void readRawText(std::string& out, const RtInternalIdentifier& id) const;
+    // readStringAt read with the field's format (ZALRationalNumber::fromString):
+    // an empty field is 0 with the bound marks, one that is not admissible 0
+    // with the absent mark; a text that is no number raises the parse error.
+    void readNumberAt(ZALRationalNumber& out, const RtInternalIdentifier& id) const;
+
+    // --- whether the values of the current repetition repeat in another one
+    // out := 0 when another repetition holds the same values as the state's,
+    // else 2. The first call fills the cache (the rule's own, kept for all
+    // its states) by comparing all repetitions pairwise.
+    void repetitionNotUnique(TruthValue& out, const IterationState& state, const std::vector<FieldRef>& refs,
+                             const std::vector<std::int32_t>& levels, RepetitionNotUniqueErrorCache& cache,
+                             std::int32_t checkLevel) const;
+    // The repetitions to compare: the state's indices with the levels given
+    // and the last (row) level running from 1 to the data's sizes.
+    Iteration makeUniquenessIteration(const std::vector<int>& indices, const std::vector<std::int32_t>& levels,
+                                      std::int32_t checkLevel) const;
+    void fillNotUniqueCache(const std::vector<FieldRef>& refs, const Iteration& iteration,
+                            RepetitionNotUniqueErrorCache& cache) const;
+    // The values of the references' first identifiers at the state; both
+    // sequences empty when one is not admissible or none holds a value.
+    void collectValueTuple(const IterationState& state, const std::vector<FieldRef>& refs,
+                           RepetitionValueTuple& out) const;
+    // 2 when either has no slot, a slot differs, or every slot is missing in
+    // both; otherwise 1 when some slot is missing in both, else 0.
+    void compareValueTuples(TruthValue& out, const RepetitionValueTuple& a, const RepetitionValueTuple& b) const;
 
     // --- sizes and objects of the run
     // The highest row stored for any row field.
