@@ -80,10 +80,10 @@ void CheckCommand::runFormalCheck(IErgebnis* ergebnis) {
         FeldWerteIteratorWrapper fields(logger_.getLogger(), daten->createIterator());
         for (; fields.hasNext(); fields.next()) {
             const IIdentifier& id = fields.current();
-            const std::string& name = id.getName();
-            if (metadata_->isField(name)) {
-                checkField(ergebnis, id);
-            } else if (metadata_->isContainer(name) && !metadata_->isNotZ81DV()) {
+            const NameInfo& info = nameInfo(id.getName());
+            if (info.kind == NameInfo::Kind::Field) {
+                checkField(ergebnis, id, info);
+            } else if (info.kind == NameInfo::Kind::Group && !metadata_->isNotZ81DV()) {
                 checkGroup(ergebnis, id);
             } else {
                 context_.registerUnknownField(id);
@@ -96,17 +96,35 @@ void CheckCommand::runFormalCheck(IErgebnis* ergebnis) {
     if (logger_.isInfoEnabled()) logger_.stopTimer("Die formale Pruefung benoetigt ", start);
 }
 
-void CheckCommand::checkField(IErgebnis* ergebnis, const IIdentifier& id) {
-    const std::string& name = metadata_->getUniqueName(id.getName());
-    if (!checkIndices(ergebnis, id, metadata_->getMaxIndicesByName(name), metadata_->getPfadName(name))) return;
-    const int maxUsb = metadata_->getMaxUSB(name);
+const CheckCommand::NameInfo& CheckCommand::nameInfo(const std::string& name) {
+    const auto known = names_.find(name);
+    if (known != names_.end()) return known->second;
+    NameInfo info;
+    if (metadata_->isField(name)) {
+        info.kind = NameInfo::Kind::Field;
+        info.uniqueName = &metadata_->getUniqueName(name);
+        info.maxIndices = &metadata_->getMaxIndicesByName(*info.uniqueName);
+        info.maxUsb = metadata_->getMaxUSB(*info.uniqueName);
+        info.format = metadata_->getFormatDefinition(*info.uniqueName);
+        const auto* text = dynamic_cast<const FormatDefinitionString*>(info.format);
+        info.valueIgnored = text != nullptr && text->isValueIgnored();
+    } else if (metadata_->isContainer(name)) {
+        info.kind = NameInfo::Kind::Group;
+    }
+    return names_.emplace(name, info).first->second;
+}
+
+void CheckCommand::checkField(IErgebnis* ergebnis, const IIdentifier& id, const NameInfo& info) {
+    const std::string& name = *info.uniqueName;
+    if (!checkIndices(ergebnis, id, *info.maxIndices, name)) return;
+    const int maxUsb = info.maxUsb;
     if (!checkInstance(ergebnis, id, maxUsb)) return;
     IDaten* daten = context_.getDaten();
     if (logger_.isInfoEnabled()) logger_.info("Field == " + daten->formatPfad(&id));
     RtInternalIdentifier internal(name, id.getIndices(), id.getUsb());
-    const IFormatDefinition* format = metadata_->getFormatDefinition(name);
+    const IFormatDefinition* format = info.format;
     if (format == nullptr) throw std::runtime_error("Das Feld '" + name + "' hat keine Formatdefinition");
-    if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format); text != nullptr && text->isValueIgnored()) {
+    if (info.valueIgnored) {
         addPending(std::move(internal), FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), maxUsb);
         return;
     }
@@ -139,7 +157,7 @@ void CheckCommand::checkGroup(IErgebnis* ergebnis, const IIdentifier& id) {
 }
 
 bool CheckCommand::checkIndices(IErgebnis* ergebnis, const IIdentifier& id, const std::vector<long>& maxIndices,
-                                const std::string& path) {
+                                const std::string& name) {
     const std::vector<int>& indices = id.getIndices();
     if (indices.size() != maxIndices.size()) {
         reportById(ergebnis, id, "falscheAnzahlIndices", kFalscheAnzahlIndices, false,
@@ -160,7 +178,8 @@ bool CheckCommand::checkIndices(IErgebnis* ergebnis, const IIdentifier& id, cons
             reportById(ergebnis, id, "zuKleineZeile", kZuKleineZeile, true);
         } else {
             reportById(ergebnis, id, "zuKleineKontextnummer", kZuKleineKontextnummer, true,
-                       {{"<groupName>", pathPrefix(path, k)}, {"<groupIndexSpecified>", std::to_string(indices[k])}});
+                       {{"<groupName>", pathPrefix(metadata_->getPfadName(name), k)},
+                        {"<groupIndexSpecified>", std::to_string(indices[k])}});
         }
         return false;
     }
@@ -174,7 +193,7 @@ bool CheckCommand::checkIndices(IErgebnis* ergebnis, const IIdentifier& id, cons
             reportById(ergebnis, id, "zuGrosseZeile", kZuGrosseZeile, false);
         } else {
             reportById(ergebnis, id, "zuGrosseKontextnummer", kZuGrosseKontextnummer, false,
-                       {{"<groupName>", pathPrefix(path, k)},
+                       {{"<groupName>", pathPrefix(metadata_->getPfadName(name), k)},
                         {"<groupIndexSpecified>", std::to_string(indices[k])},
                         {"<maxGroupIndex>", std::to_string(maxIndices[k])}});
         }
@@ -248,40 +267,44 @@ void CheckCommand::addPending(RtInternalIdentifier id, std::string givenText, st
 
 void CheckCommand::storePending() {
     // In identifier order; of an occurrence given twice the first one wins.
-    std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
-        if (a.id < b.id) return true;
-        if (b.id < a.id) return false;
-        return a.order < b.order;
-    });
-    pending_.erase(std::unique(pending_.begin(), pending_.end(),
-                               [](const Pending& a, const Pending& b) { return a.id == b.id; }),
-                   pending_.end());
+    std::vector<Pending*> order;
+    order.reserve(pending_.size());
+    for (Pending& p : pending_) order.push_back(&p);
+    const auto byIdThenOrder = [](const Pending* a, const Pending* b) {
+        if (a->id < b->id) return true;
+        if (b->id < a->id) return false;
+        return a->order < b->order;
+    };
+    std::sort(order.begin(), order.end(), byIdThenOrder);
+    order.erase(std::unique(order.begin(), order.end(), [](const Pending* a, const Pending* b) { return a->id == b->id; }),
+                order.end());
     if (!metadata_->isNotZ81DV()) {
         // Every enclosing group occurrence of a stored value counts as given.
-        const auto less = [](const Pending& p, const RtInternalIdentifier& x) { return p.id < x; };
+        const auto less = [](const Pending* p, const RtInternalIdentifier& x) { return p->id < x; };
         std::set<RtInternalIdentifier> groups;
-        for (const Pending& p : pending_) {
-            if (p.id.getIndices().empty()) continue;
+        for (const Pending* p : order) {
+            if (p->id.getIndices().empty()) continue;
             std::optional<RtInternalIdentifier> parent =
-                makeParentIdentifier(p.id, metadata_->getPfadName(p.id.getName()));
+                makeParentIdentifier(p->id, metadata_->getPfadName(p->id.getName()));
             while (parent) {
-                const auto it = std::lower_bound(pending_.begin(), pending_.end(), *parent, less);
-                if ((it != pending_.end() && it->id == *parent) || !groups.insert(*parent).second) break;
+                const auto it = std::lower_bound(order.begin(), order.end(), *parent, less);
+                if ((it != order.end() && (*it)->id == *parent) || !groups.insert(*parent).second) break;
                 parent = makeParentIdentifier(*parent, parent->getName());
             }
         }
         for (const RtInternalIdentifier& g : groups) {
-            pending_.push_back({g, FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), 0});
+            pending_.push_back({g, FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), pending_.size()});
+            order.push_back(&pending_.back());
         }
-        std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.id < b.id; });
+        std::sort(order.begin(), order.end(), byIdThenOrder);
     }
     UsbIndexMap& usbIndexMap = context_.getUsbIndexMap();
-    for (Pending& p : pending_) {
-        p.id.setUsb(usbIndexMap.resolveUsb(p.id));
-        context_.storeValue(p.id, std::move(p.givenText), std::move(p.value));
+    context_.reserveValues(order.size());
+    for (Pending* p : order) {
+        p->id.setUsb(usbIndexMap.resolveUsb(p->id));
+        context_.storeValue(std::move(p->id), std::move(p->givenText), std::move(p->value));
     }
     pending_.clear();
-    pending_.shrink_to_fit();
     context_.computeDerivedValues();
 }
 

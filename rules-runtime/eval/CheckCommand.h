@@ -22,8 +22,10 @@
 #include "rules-runtime/values/RuntimeInterfaces.h"
 
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -91,12 +93,23 @@ private:
         std::size_t order;
     };
     enum class ValueCheck { Valid, Rejected, TestId };
+    // What the metadata says of a name of the declaration, asked once per name.
+    struct NameInfo {
+        enum class Kind { Field, Group, Unknown } kind = Kind::Unknown;
+        const std::string* uniqueName = nullptr;
+        const std::vector<long>* maxIndices = nullptr;
+        int maxUsb = -2;
+        const IFormatDefinition* format = nullptr;
+        bool valueIgnored = false;
+    };
 
-    void checkField(IErgebnis* ergebnis, const IIdentifier& id);
+    const NameInfo& nameInfo(const std::string& name);
+    void checkField(IErgebnis* ergebnis, const IIdentifier& id, const NameInfo& info);
     void checkGroup(IErgebnis* ergebnis, const IIdentifier& id);
     // The index count and bounds; false (after the report) when one fails.
+    // path names the groups of the messages; it is asked for only when one is reported.
     bool checkIndices(IErgebnis* ergebnis, const IIdentifier& id, const std::vector<long>& maxIndices,
-                      const std::string& path);
+                      const std::string& name);
     bool checkInstance(IErgebnis* ergebnis, const IIdentifier& id, int maxUsb);
     ValueCheck checkValue(IErgebnis* ergebnis, const IIdentifier& id, std::string& value,
                           const IFormatDefinition& format);
@@ -106,7 +119,9 @@ private:
     void reportById(IErgebnis* ergebnis, const IIdentifier& field, const char* key, int id, bool quietly,
                     const std::vector<std::pair<const char*, std::string>>& placeholders = {});
 
-    std::vector<Pending> pending_;
+    // In the order of the declaration; a deque, so that no entry moves while it grows.
+    std::deque<Pending> pending_;
+    std::unordered_map<std::string, NameInfo> names_;
     std::set<RtInternalIdentifier> usbIndexFieldsSeen_;
 };
 

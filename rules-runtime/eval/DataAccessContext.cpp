@@ -82,8 +82,14 @@ const std::set<std::string>& IndexFieldMap::indexFieldsOfGroup(const std::string
     return indexFieldsOfGroup_.emplace(group, std::move(paths)).first->second;
 }
 
+bool IndexFieldMap::isIndexField(const std::string& name) {
+    const auto known = indexFieldByName_.find(name);
+    if (known != indexFieldByName_.end()) return known->second;
+    return indexFieldByName_.emplace(name, metadata_->isIndexField(name)).first->second;
+}
+
 void IndexFieldMap::registerValue(const RtInternalIdentifier& id, const std::string& value) {
-    if (metadata_->isIndexField(id.getName())) {
+    if (isIndexField(id.getName())) {
         const std::string group = parentPath(metadata_->getPfadName(id.getName()));
         const std::vector<int>& indices = id.getIndices();
         keyIndex_[group][indexFieldPrefix(id)][canonicalKey(id.getName(), value)] = indices[indices.size() - 2];
@@ -172,33 +178,42 @@ void DataAccessContext::registerUnknownField(const IIdentifier& id) {
 }
 
 void DataAccessContext::storeValue(const RtInternalIdentifier& id, std::string givenText, std::string value) {
-    indexFieldMap_.registerValue(id, value);
-    recordOccurrence(id);
-    values_.insert_or_assign(id, Entry(std::move(givenText), std::move(value)));
+    storeValue(RtInternalIdentifier(id), std::move(givenText), std::move(value));
 }
 
-const std::string& DataAccessContext::dataPartOf(const std::string& name) {
-    const auto known = dataPartByName_.find(name);
-    if (known != dataPartByName_.end()) return known->second;
-    return dataPartByName_.emplace(name, firstPathComponent(metadata_->getPfadName(name))).first->second;
+void DataAccessContext::storeValue(RtInternalIdentifier&& id, std::string givenText, std::string value) {
+    indexFieldMap_.registerValue(id, value);
+    recordOccurrence(id);
+    values_.insert_or_assign(std::move(id), Entry(std::move(givenText), std::move(value)));
+}
+
+const DataAccessContext::NameFacts& DataAccessContext::factsOf(const std::string& name) {
+    const auto known = factsByName_.find(name);
+    if (known != factsByName_.end()) return known->second;
+    NameFacts facts{metadata_->isUniqueName(name), metadata_->getMaxUSB(name) != -2,
+                    firstPathComponent(metadata_->getPfadName(name))};
+    return factsByName_.emplace(name, std::move(facts)).first->second;
 }
 
 void DataAccessContext::recordOccurrence(const RtInternalIdentifier& id) {
-    const std::string& name = id.getName();
+    const NameFacts& facts = factsOf(id.getName());
     const std::vector<int>& indices = id.getIndices();
     std::size_t counted = indices.size();
-    if (!indices.empty() && metadata_->isUniqueName(name)) {
+    if (!indices.empty() && facts.rowField) {
         // A row field: its last index is the row.
         counted = indices.size() - 1;
-        int& row = rowsByField_[name][std::vector<int>(indices.begin(), indices.end() - 1)];
-        row = std::max(row, indices.back());
+        std::map<std::vector<int>, int>& rows = rowsByField_[id.getName()];
+        prefixBuffer_.assign(indices.begin(), indices.end() - 1);
+        auto row = rows.find(prefixBuffer_);
+        if (row == rows.end()) row = rows.emplace(prefixBuffer_, indices.back()).first;
+        row->second = std::max(row->second, indices.back());
         maxRow_ = std::max(maxRow_, indices.back());
     }
     if (levelSizes_.size() < counted) levelSizes_.resize(counted, 1);
     for (std::size_t k = 0; k < counted; ++k) levelSizes_[k] = std::max(levelSizes_[k], indices[k]);
     maxUsb_ = std::max(maxUsb_, id.getUsb());
-    if (!hasUsbFields_ && metadata_->getMaxUSB(name) != -2) hasUsbFields_ = true;
-    if (!indices.empty()) partsInventory_[dataPartOf(name)][id.getUsb()].insert(indices.front());
+    hasUsbFields_ = hasUsbFields_ || facts.hasSubArea;
+    if (!indices.empty()) partsInventory_[facts.dataPart][id.getUsb()].insert(indices.front());
     existenceIndex_.registerIdentifier(id);
 }
 

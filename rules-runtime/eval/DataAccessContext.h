@@ -62,8 +62,11 @@ public:
 
 private:
     const std::set<std::string>& indexFieldsOfGroup(const std::string& group);
+    bool isIndexField(const std::string& name);
 
     const IMetaDataValidierung* metadata_;
+    // The metadata's answer per field name, asked once per name.
+    std::unordered_map<std::string, bool> indexFieldByName_;
     std::map<std::string, std::map<std::vector<int>, std::map<std::string, int>>> keyIndex_;
     // index field path -> prefix -> repetitions of its group.
     std::map<std::string, std::map<std::vector<int>, std::set<int>>> groupRepetitions_;
@@ -89,6 +92,9 @@ public:
     void registerUnknownField(const IIdentifier& id);
     // Stores the pair, replacing an earlier one, and records the occurrence.
     void storeValue(const RtInternalIdentifier& id, std::string givenText, std::string value);
+    void storeValue(RtInternalIdentifier&& id, std::string givenText, std::string value);
+    // Room for this many stored occurrences without rehashing.
+    void reserveValues(std::size_t count) { values_.reserve(count); }
     // Turns the rejected occurrences into internal identifiers, with their
     // enclosing group occurrences; after all fields are read.
     void indexIdentifiers();
@@ -160,9 +166,16 @@ public:
 private:
     using Entry = std::pair<std::string, std::string>;
 
+    // What the metadata says of a stored field, asked once per name.
+    struct NameFacts {
+        bool rowField;     // a field of this unique name: its last index is the row
+        bool hasSubArea;   // the metadata gives it a sub-area maximum
+        std::string dataPart;
+    };
+
     const Entry* find(const RtInternalIdentifier& id) const;
     void recordOccurrence(const RtInternalIdentifier& id);
-    const std::string& dataPartOf(const std::string& name);
+    const NameFacts& factsOf(const std::string& name);
     const std::string& columnValue(const RtInternalIdentifier& id, const std::string& value) const;
 
     std::map<std::string, std::map<std::vector<int>, int>> rowsByField_;
@@ -184,8 +197,8 @@ private:
     std::set<RtInternalIdentifier> rejectedGroups_;
     std::vector<int> levelSizes_{1};
     ExistenceIndex existenceIndex_;
-    // The data part of each field name met, so the path is cut once per name.
-    std::unordered_map<std::string, std::string> dataPartByName_;
+    std::unordered_map<std::string, NameFacts> factsByName_;
+    std::vector<int> prefixBuffer_;
 };
 
 }  // namespace kavrelrules_54_0

@@ -3,15 +3,15 @@
 namespace kavrelrules_54_0 {
 
 void ExistenceIndex::registerIdentifier(const RtInternalIdentifier& identifier) {
-    std::vector<int> v;
-    v.reserve(identifier.getIndices().size() + 1);
-    prependIndex(identifier, v);
-    if (layers_.size() < v.size()) layers_.resize(v.size());
-    std::vector<int> prefix;
-    prefix.reserve(v.size());
-    for (std::size_t k = 0; k < v.size(); ++k) {
-        prefix.push_back(v[k]);
-        layers_[k].insert(prefix);
+    const std::vector<int>& indices = identifier.getIndices();
+    if (layers_.size() < indices.size() + 1) layers_.resize(indices.size() + 1);
+    // The prefixes are built in a buffer; a layer copies only a prefix it does not hold yet.
+    prefix_.clear();
+    prefix_.push_back(identifier.getUsb());
+    layers_[0].insert(prefix_);
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        prefix_.push_back(indices[k]);
+        layers_[k + 1].insert(prefix_);
     }
 }
 

@@ -47,6 +47,7 @@ private:
     // Layer k holds the vectors of length k + 1.
     std::vector<Layer> layers_;
     std::set<std::int32_t> expandedPositions_;
+    std::vector<int> prefix_;
 };
 
 }  // namespace kavrelrules_54_0

@@ -16,8 +16,16 @@ UsbIndexMap::UsbIndexMap(const IMetaDataValidierung* metadata)
     : indexFieldMode_(metadata->getUsbIndexFieldNames() != nullptr && !metadata->getUsbIndexFieldNames()->empty()),
       metadata_(metadata) {}
 
+UsbIndexMap::NameFacts& UsbIndexMap::factsOf(const std::string& name) const {
+    const auto known = factsByName_.find(name);
+    if (known != factsByName_.end()) return known->second;
+    return factsByName_.emplace(name, NameFacts{metadata_->getMaxUSB(name), std::nullopt}).first->second;
+}
+
 std::string UsbIndexMap::groupKey(const RtInternalIdentifier& identifier, bool zeroAsOne) const {
-    std::string key = firstPathComponent(metadata_->getPfadName(identifier.getName()));
+    NameFacts& facts = factsOf(identifier.getName());
+    if (!facts.dataPart) facts.dataPart = firstPathComponent(metadata_->getPfadName(identifier.getName()));
+    std::string key = *facts.dataPart;
     if (indexFieldMode_) {
         int first = identifier.getIndices().empty() ? 0 : identifier.getIndices().front();
         if (zeroAsOne && first == 0) first = 1;
@@ -61,7 +69,7 @@ void UsbIndexMap::registerIdentifier(const RtInternalIdentifier& identifier, con
 
 int UsbIndexMap::resolveUsb(const RtInternalIdentifier& identifier) {
     const int usb = identifier.getUsb();
-    if (usb == 0 || usb == kNoInstance || metadata_->getMaxUSB(identifier.getName()) == kNoInstance) return usb;
+    if (usb == 0 || usb == kNoInstance || factsOf(identifier.getName()).maxUsb == kNoInstance) return usb;
     return mapUsb(groupKey(identifier, true), usb);
 }
 

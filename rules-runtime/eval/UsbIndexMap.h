@@ -16,8 +16,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace kavrelrules_54_0 {
 
@@ -67,6 +69,13 @@ private:
     std::map<std::string, std::map<int, int>> rawToDenseByGroup_;
     std::map<int, int> denseToValue_;
     std::map<int, int> valueToDense_;
+    // What the metadata says of each field name met, asked once per name.
+    struct NameFacts {
+        int maxUsb;
+        std::optional<std::string> dataPart;  // found on first use
+    };
+    NameFacts& factsOf(const std::string& name) const;
+    mutable std::unordered_map<std::string, NameFacts> factsByName_;
     int counter_ = 0;
     bool indexFieldMode_;
     bool usbIndexFieldsIncorrect_ = false;
