@@ -153,8 +153,8 @@ TEST_F(ValidationCommandTest, RuleKindsDecideWhetherFormalErrorsAreReported) {
 }
 
 TEST_F(ValidationCommandTest, LogLinesOfTheRun) {
-    logger.enable("debug");
     execute();
+    // Written without asking for the level; no duration without info.
     EXPECT_TRUE(logged({"debug", "Starte alleRegeln"}));
     EXPECT_TRUE(std::none_of(logger.lines.begin(), logger.lines.end(),
                              [](const LogLine& l) { return l.text.find("benoetigt") != std::string::npos; }));
@@ -212,6 +212,29 @@ TEST_F(ValidationCommandTest, RulesReportFindingsWithFieldRowParticipantAndText)
     EXPECT_EQ(ergebnis.findings[2],
               (Finding{"Hinweis", "/SE/Regeln/SE_650100", "650100", {"/SE/B/6500001", {1, 1}, 4711},
                        "Beteiligter 4711: Name fehlt"}));
+}
+
+TEST_F(ValidationCommandTest, ParticipantRowsOverSparseData) {
+    give("6500002", {1, 3}, 500, "1");
+    give("6500002", {1, 1}, 20, "1");
+    give("6000020", {1, 9}, -2, "1");  // the run's row count comes from the main form
+    std::vector<std::vector<int>> fired;
+    rules.rules = {[&](MainValidatorController& c) {
+        c.beginRule("/SE/Regeln/SE_650200", 0, true);
+        const Iteration iteration({1, 1, 1}, {c.getDataAccessContext()->getUsbIndex({"SE"}), 1, c.getRowCount()});
+        const FieldRef row = FieldRefBuilder().setName("6500002").setFlag(true).setFirst(-1).addIndex(1).addIndex(-1).build();
+        c.runRule("6500002", iteration, "650200", "Zeile $#2+0$", [&](const IterationState& s) {
+            const bool present = c.presence(resolveFieldRef(row, s), false) == PRESENCE_PRESENT;
+            if (present) fired.push_back(s.getIndices());
+            return present ? TRUTH_TRUE : TRUTH_FALSE;
+        });
+    }};
+    execute();
+    // Participants 20 and 500 are instances 1 and 2; rows 1 to 9 are walked for each.
+    EXPECT_EQ(fired, (std::vector<std::vector<int>>{{1, 1, 1}, {2, 1, 3}}));
+    ASSERT_EQ(ergebnis.findings.size(), 2u);
+    EXPECT_EQ(ergebnis.findings[1].field, (runtime_test::IdentifierKey{"/SE/B/6500002", {1, 3}, 500}));
+    EXPECT_EQ(ergebnis.findings[1].message, "Zeile 3");
 }
 
 TEST_F(ValidationCommandTest, FieldWithAFormalErrorIsNotAdmissibleForTheRules) {
