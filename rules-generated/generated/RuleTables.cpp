@@ -2935,22 +2935,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607012", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607014", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607016", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669001 (er-surplus-sums.rules:31)
+    // ER_669001 (er-surplus-sums.rules:20)
     {"6607012", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607013", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669002 (er-surplus-sums.rules:32)
+    // ER_669002 (er-surplus-sums.rules:25)
     {"6607013", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607012", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669003 (er-surplus-sums.rules:33)
+    // ER_669003 (er-surplus-sums.rules:21)
     {"6607014", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607015", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669004 (er-surplus-sums.rules:34)
+    // ER_669004 (er-surplus-sums.rules:26)
     {"6607015", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607014", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669005 (er-surplus-sums.rules:35)
+    // ER_669005 (er-surplus-sums.rules:22)
     {"6607016", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607017", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669006 (er-surplus-sums.rules:36)
+    // ER_669006 (er-surplus-sums.rules:27)
     {"6607017", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607016", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666501 (er-item-descriptions.rules:22)
@@ -2958,22 +2958,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607032", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607034", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607036", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669011 (er-surplus-sums.rules:39)
+    // ER_669011 (er-surplus-sums.rules:32)
     {"6607032", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607033", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669012 (er-surplus-sums.rules:40)
+    // ER_669012 (er-surplus-sums.rules:37)
     {"6607033", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607032", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669013 (er-surplus-sums.rules:41)
+    // ER_669013 (er-surplus-sums.rules:33)
     {"6607034", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607035", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669014 (er-surplus-sums.rules:42)
+    // ER_669014 (er-surplus-sums.rules:38)
     {"6607035", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607034", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669015 (er-surplus-sums.rules:43)
+    // ER_669015 (er-surplus-sums.rules:34)
     {"6607036", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607037", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669016 (er-surplus-sums.rules:44)
+    // ER_669016 (er-surplus-sums.rules:39)
     {"6607037", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607036", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666502 (er-item-descriptions.rules:25)
@@ -2981,22 +2981,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607052", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607054", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607056", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669021 (er-surplus-sums.rules:47)
+    // ER_669021 (er-surplus-sums.rules:44)
     {"6607052", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607053", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669022 (er-surplus-sums.rules:48)
+    // ER_669022 (er-surplus-sums.rules:49)
     {"6607053", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607052", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669023 (er-surplus-sums.rules:49)
+    // ER_669023 (er-surplus-sums.rules:45)
     {"6607054", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607055", -1, 2, {{1, 1}, {1, 1}}, true},
     // ER_669024 (er-surplus-sums.rules:50)
     {"6607055", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607054", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669025 (er-surplus-sums.rules:51)
+    // ER_669025 (er-surplus-sums.rules:46)
     {"6607056", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607057", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669026 (er-surplus-sums.rules:52)
+    // ER_669026 (er-surplus-sums.rules:51)
     {"6607057", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607056", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666515 (er-item-descriptions.rules:49)
@@ -3004,22 +3004,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607245", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607246", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607247", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669031 (er-surplus-sums.rules:55)
+    // ER_669031 (er-surplus-sums.rules:56)
     {"6607245", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607224", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669032 (er-surplus-sums.rules:56)
+    // ER_669032 (er-surplus-sums.rules:61)
     {"6607224", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607245", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_669033 (er-surplus-sums.rules:57)
     {"6607246", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607225", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669034 (er-surplus-sums.rules:58)
+    // ER_669034 (er-surplus-sums.rules:62)
     {"6607225", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607246", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669035 (er-surplus-sums.rules:59)
+    // ER_669035 (er-surplus-sums.rules:58)
     {"6607247", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607226", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669036 (er-surplus-sums.rules:60)
+    // ER_669036 (er-surplus-sums.rules:63)
     {"6607226", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607247", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666507 (er-item-descriptions.rules:28)
@@ -3027,22 +3027,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607312", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607314", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607316", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669041 (er-surplus-sums.rules:63)
+    // ER_669041 (er-surplus-sums.rules:68)
     {"6607312", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607313", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669042 (er-surplus-sums.rules:64)
+    // ER_669042 (er-surplus-sums.rules:73)
     {"6607313", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607312", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669043 (er-surplus-sums.rules:65)
+    // ER_669043 (er-surplus-sums.rules:69)
     {"6607314", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607315", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669044 (er-surplus-sums.rules:66)
+    // ER_669044 (er-surplus-sums.rules:74)
     {"6607315", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607314", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669045 (er-surplus-sums.rules:67)
+    // ER_669045 (er-surplus-sums.rules:70)
     {"6607316", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607317", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669046 (er-surplus-sums.rules:68)
+    // ER_669046 (er-surplus-sums.rules:75)
     {"6607317", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607316", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666508 (er-item-descriptions.rules:31)
@@ -3050,22 +3050,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607332", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607334", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607336", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669051 (er-surplus-sums.rules:71)
+    // ER_669051 (er-surplus-sums.rules:80)
     {"6607332", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607333", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669052 (er-surplus-sums.rules:72)
+    // ER_669052 (er-surplus-sums.rules:85)
     {"6607333", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607332", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669053 (er-surplus-sums.rules:73)
+    // ER_669053 (er-surplus-sums.rules:81)
     {"6607334", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607335", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669054 (er-surplus-sums.rules:74)
+    // ER_669054 (er-surplus-sums.rules:86)
     {"6607335", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607334", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669055 (er-surplus-sums.rules:75)
+    // ER_669055 (er-surplus-sums.rules:82)
     {"6607336", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607337", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669056 (er-surplus-sums.rules:76)
+    // ER_669056 (er-surplus-sums.rules:87)
     {"6607337", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607336", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666509 (er-item-descriptions.rules:34)
@@ -3073,22 +3073,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607352", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607354", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607356", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669061 (er-surplus-sums.rules:79)
+    // ER_669061 (er-surplus-sums.rules:92)
     {"6607352", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607353", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669062 (er-surplus-sums.rules:80)
+    // ER_669062 (er-surplus-sums.rules:97)
     {"6607353", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607352", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669063 (er-surplus-sums.rules:81)
+    // ER_669063 (er-surplus-sums.rules:93)
     {"6607354", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607355", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669064 (er-surplus-sums.rules:82)
+    // ER_669064 (er-surplus-sums.rules:98)
     {"6607355", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607354", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669065 (er-surplus-sums.rules:83)
+    // ER_669065 (er-surplus-sums.rules:94)
     {"6607356", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607357", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669066 (er-surplus-sums.rules:84)
+    // ER_669066 (er-surplus-sums.rules:99)
     {"6607357", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607356", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666514 (er-item-descriptions.rules:46)
@@ -3096,38 +3096,38 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607612", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607614", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607384", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669071 (er-surplus-sums.rules:87)
+    // ER_669071 (er-surplus-sums.rules:104)
     {"6607612", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607613", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669072 (er-surplus-sums.rules:88)
+    // ER_669072 (er-surplus-sums.rules:109)
     {"6607613", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607612", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669073 (er-surplus-sums.rules:89)
+    // ER_669073 (er-surplus-sums.rules:105)
     {"6607614", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607615", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669074 (er-surplus-sums.rules:90)
+    // ER_669074 (er-surplus-sums.rules:110)
     {"6607615", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607614", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669075 (er-surplus-sums.rules:91)
+    // ER_669075 (er-surplus-sums.rules:106)
     {"6607384", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607393", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669076 (er-surplus-sums.rules:92)
+    // ER_669076 (er-surplus-sums.rules:111)
     {"6607393", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607384", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666520 (er-item-descriptions.rules:54)
     {"6607631", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607634", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607636", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669083 (er-surplus-sums.rules:96)
+    // ER_669083 (er-surplus-sums.rules:117)
     {"6607634", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607635", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669084 (er-surplus-sums.rules:97)
+    // ER_669084 (er-surplus-sums.rules:121)
     {"6607635", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607634", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669085 (er-surplus-sums.rules:98)
+    // ER_669085 (er-surplus-sums.rules:118)
     {"6607636", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607637", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669086 (er-surplus-sums.rules:99)
+    // ER_669086 (er-surplus-sums.rules:122)
     {"6607637", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607636", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_669090 (er-low-value-assets.rules:11)
@@ -3145,22 +3145,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607412", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607414", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607416", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669101 (er-surplus-sums.rules:102)
+    // ER_669101 (er-surplus-sums.rules:127)
     {"6607412", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607413", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669102 (er-surplus-sums.rules:103)
+    // ER_669102 (er-surplus-sums.rules:132)
     {"6607413", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607412", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669103 (er-surplus-sums.rules:104)
+    // ER_669103 (er-surplus-sums.rules:128)
     {"6607414", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607415", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669104 (er-surplus-sums.rules:105)
+    // ER_669104 (er-surplus-sums.rules:133)
     {"6607415", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607414", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669105 (er-surplus-sums.rules:106)
+    // ER_669105 (er-surplus-sums.rules:129)
     {"6607416", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607417", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669106 (er-surplus-sums.rules:107)
+    // ER_669106 (er-surplus-sums.rules:134)
     {"6607417", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607416", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666512 (er-item-descriptions.rules:40)
@@ -3168,22 +3168,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607432", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607434", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607436", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669111 (er-surplus-sums.rules:110)
+    // ER_669111 (er-surplus-sums.rules:139)
     {"6607432", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607433", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669112 (er-surplus-sums.rules:111)
+    // ER_669112 (er-surplus-sums.rules:144)
     {"6607433", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607432", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669113 (er-surplus-sums.rules:112)
+    // ER_669113 (er-surplus-sums.rules:140)
     {"6607434", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607435", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669114 (er-surplus-sums.rules:113)
+    // ER_669114 (er-surplus-sums.rules:145)
     {"6607435", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607434", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669115 (er-surplus-sums.rules:114)
+    // ER_669115 (er-surplus-sums.rules:141)
     {"6607436", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607437", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669116 (er-surplus-sums.rules:115)
+    // ER_669116 (er-surplus-sums.rules:146)
     {"6607437", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607436", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666513 (er-item-descriptions.rules:43)
@@ -3191,22 +3191,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607512", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607534", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607514", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669121 (er-surplus-sums.rules:118)
+    // ER_669121 (er-surplus-sums.rules:151)
     {"6607512", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607513", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669122 (er-surplus-sums.rules:119)
+    // ER_669122 (er-surplus-sums.rules:156)
     {"6607513", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607512", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669123 (er-surplus-sums.rules:120)
+    // ER_669123 (er-surplus-sums.rules:152)
     {"6607534", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607535", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669124 (er-surplus-sums.rules:121)
+    // ER_669124 (er-surplus-sums.rules:157)
     {"6607535", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607534", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669125 (er-surplus-sums.rules:122)
+    // ER_669125 (er-surplus-sums.rules:153)
     {"6607514", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607515", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669126 (er-surplus-sums.rules:123)
+    // ER_669126 (er-surplus-sums.rules:158)
     {"6607515", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607514", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666521 (er-item-descriptions.rules:61)
@@ -3214,22 +3214,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607712", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607714", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607716", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669131 (er-surplus-sums.rules:126)
+    // ER_669131 (er-surplus-sums.rules:163)
     {"6607712", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607713", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669132 (er-surplus-sums.rules:127)
+    // ER_669132 (er-surplus-sums.rules:168)
     {"6607713", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607712", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669133 (er-surplus-sums.rules:128)
+    // ER_669133 (er-surplus-sums.rules:164)
     {"6607714", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607715", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669134 (er-surplus-sums.rules:129)
+    // ER_669134 (er-surplus-sums.rules:169)
     {"6607715", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607714", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669135 (er-surplus-sums.rules:130)
+    // ER_669135 (er-surplus-sums.rules:165)
     {"6607716", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607717", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669136 (er-surplus-sums.rules:131)
+    // ER_669136 (er-surplus-sums.rules:170)
     {"6607717", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607716", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_666522 (er-item-descriptions.rules:64)
@@ -3237,22 +3237,22 @@ constexpr FieldRefSpec kRefs[] = {
     {"6607732", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607734", -1, 2, {{1, 1}, {-1, -1}}, true},
     {"6607736", -1, 2, {{1, 1}, {-1, -1}}, true},
-    // ER_669141 (er-surplus-sums.rules:134)
+    // ER_669141 (er-surplus-sums.rules:175)
     {"6607732", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607733", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669142 (er-surplus-sums.rules:135)
+    // ER_669142 (er-surplus-sums.rules:180)
     {"6607733", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607732", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669143 (er-surplus-sums.rules:136)
+    // ER_669143 (er-surplus-sums.rules:176)
     {"6607734", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607735", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669144 (er-surplus-sums.rules:137)
+    // ER_669144 (er-surplus-sums.rules:181)
     {"6607735", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607734", -1, 2, {{1, 1}, {1, 99}}, true},
-    // ER_669145 (er-surplus-sums.rules:138)
+    // ER_669145 (er-surplus-sums.rules:177)
     {"6607736", -1, 2, {{1, 1}, {1, 99}}, true},
     {"6607737", -1, 2, {{1, 1}, {1, 1}}, true},
-    // ER_669146 (er-surplus-sums.rules:139)
+    // ER_669146 (er-surplus-sums.rules:182)
     {"6607737", -1, 2, {{1, 1}, {1, 1}}, true},
     {"6607736", -1, 2, {{1, 1}, {1, 99}}, true},
     // ER_669500 (er-grand-totals.rules:16)
@@ -8699,152 +8699,152 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {991, 2}, .lhs = 992, .rhs = 991},  // avse-intangible-assets.rules:31
     {.kind = TestKind::NonePresent, .list = 1507},  // er-item-descriptions.rules:19
     {.kind = TestKind::AnyPresent, .list = 1508},  // er-item-descriptions.rules:19
-    {.kind = TestKind::AnyPresent, .list = 1509},  // er-surplus-sums.rules:31
-    {.kind = TestKind::NonePresent, .list = 1510},  // er-surplus-sums.rules:31
-    {.kind = TestKind::AllPresent, .list = 1511},  // er-surplus-sums.rules:32
-    {.kind = TestKind::AnyPresent, .list = 1512},  // er-surplus-sums.rules:32
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {993, 2}, .lhs = 994, .rhs = 993},  // er-surplus-sums.rules:32
-    {.kind = TestKind::AnyPresent, .list = 1514},  // er-surplus-sums.rules:33
-    {.kind = TestKind::NonePresent, .list = 1515},  // er-surplus-sums.rules:33
-    {.kind = TestKind::AllPresent, .list = 1516},  // er-surplus-sums.rules:34
-    {.kind = TestKind::AnyPresent, .list = 1517},  // er-surplus-sums.rules:34
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {995, 2}, .lhs = 996, .rhs = 995},  // er-surplus-sums.rules:34
-    {.kind = TestKind::AnyPresent, .list = 1519},  // er-surplus-sums.rules:35
-    {.kind = TestKind::NonePresent, .list = 1520},  // er-surplus-sums.rules:35
-    {.kind = TestKind::AllPresent, .list = 1521},  // er-surplus-sums.rules:36
-    {.kind = TestKind::AnyPresent, .list = 1522},  // er-surplus-sums.rules:36
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {997, 2}, .lhs = 998, .rhs = 997},  // er-surplus-sums.rules:36
+    {.kind = TestKind::AnyPresent, .list = 1509},  // er-surplus-sums.rules:20
+    {.kind = TestKind::NonePresent, .list = 1510},  // er-surplus-sums.rules:20
+    {.kind = TestKind::AllPresent, .list = 1511},  // er-surplus-sums.rules:25
+    {.kind = TestKind::AnyPresent, .list = 1512},  // er-surplus-sums.rules:25
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {993, 2}, .lhs = 994, .rhs = 993},  // er-surplus-sums.rules:25
+    {.kind = TestKind::AnyPresent, .list = 1514},  // er-surplus-sums.rules:21
+    {.kind = TestKind::NonePresent, .list = 1515},  // er-surplus-sums.rules:21
+    {.kind = TestKind::AllPresent, .list = 1516},  // er-surplus-sums.rules:26
+    {.kind = TestKind::AnyPresent, .list = 1517},  // er-surplus-sums.rules:26
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {995, 2}, .lhs = 996, .rhs = 995},  // er-surplus-sums.rules:26
+    {.kind = TestKind::AnyPresent, .list = 1519},  // er-surplus-sums.rules:22
+    {.kind = TestKind::NonePresent, .list = 1520},  // er-surplus-sums.rules:22
+    {.kind = TestKind::AllPresent, .list = 1521},  // er-surplus-sums.rules:27
+    {.kind = TestKind::AnyPresent, .list = 1522},  // er-surplus-sums.rules:27
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {997, 2}, .lhs = 998, .rhs = 997},  // er-surplus-sums.rules:27
     {.kind = TestKind::NonePresent, .list = 1524},  // er-item-descriptions.rules:22
     {.kind = TestKind::AnyPresent, .list = 1525},  // er-item-descriptions.rules:22
-    {.kind = TestKind::AnyPresent, .list = 1526},  // er-surplus-sums.rules:39
-    {.kind = TestKind::NonePresent, .list = 1527},  // er-surplus-sums.rules:39
-    {.kind = TestKind::AllPresent, .list = 1528},  // er-surplus-sums.rules:40
-    {.kind = TestKind::AnyPresent, .list = 1529},  // er-surplus-sums.rules:40
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {999, 2}, .lhs = 1000, .rhs = 999},  // er-surplus-sums.rules:40
-    {.kind = TestKind::AnyPresent, .list = 1531},  // er-surplus-sums.rules:41
-    {.kind = TestKind::NonePresent, .list = 1532},  // er-surplus-sums.rules:41
-    {.kind = TestKind::AllPresent, .list = 1533},  // er-surplus-sums.rules:42
-    {.kind = TestKind::AnyPresent, .list = 1534},  // er-surplus-sums.rules:42
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1001, 2}, .lhs = 1002, .rhs = 1001},  // er-surplus-sums.rules:42
-    {.kind = TestKind::AnyPresent, .list = 1536},  // er-surplus-sums.rules:43
-    {.kind = TestKind::NonePresent, .list = 1537},  // er-surplus-sums.rules:43
-    {.kind = TestKind::AllPresent, .list = 1538},  // er-surplus-sums.rules:44
-    {.kind = TestKind::AnyPresent, .list = 1539},  // er-surplus-sums.rules:44
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1003, 2}, .lhs = 1004, .rhs = 1003},  // er-surplus-sums.rules:44
+    {.kind = TestKind::AnyPresent, .list = 1526},  // er-surplus-sums.rules:32
+    {.kind = TestKind::NonePresent, .list = 1527},  // er-surplus-sums.rules:32
+    {.kind = TestKind::AllPresent, .list = 1528},  // er-surplus-sums.rules:37
+    {.kind = TestKind::AnyPresent, .list = 1529},  // er-surplus-sums.rules:37
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {999, 2}, .lhs = 1000, .rhs = 999},  // er-surplus-sums.rules:37
+    {.kind = TestKind::AnyPresent, .list = 1531},  // er-surplus-sums.rules:33
+    {.kind = TestKind::NonePresent, .list = 1532},  // er-surplus-sums.rules:33
+    {.kind = TestKind::AllPresent, .list = 1533},  // er-surplus-sums.rules:38
+    {.kind = TestKind::AnyPresent, .list = 1534},  // er-surplus-sums.rules:38
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1001, 2}, .lhs = 1002, .rhs = 1001},  // er-surplus-sums.rules:38
+    {.kind = TestKind::AnyPresent, .list = 1536},  // er-surplus-sums.rules:34
+    {.kind = TestKind::NonePresent, .list = 1537},  // er-surplus-sums.rules:34
+    {.kind = TestKind::AllPresent, .list = 1538},  // er-surplus-sums.rules:39
+    {.kind = TestKind::AnyPresent, .list = 1539},  // er-surplus-sums.rules:39
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1003, 2}, .lhs = 1004, .rhs = 1003},  // er-surplus-sums.rules:39
     {.kind = TestKind::NonePresent, .list = 1541},  // er-item-descriptions.rules:25
     {.kind = TestKind::AnyPresent, .list = 1542},  // er-item-descriptions.rules:25
-    {.kind = TestKind::AnyPresent, .list = 1543},  // er-surplus-sums.rules:47
-    {.kind = TestKind::NonePresent, .list = 1544},  // er-surplus-sums.rules:47
-    {.kind = TestKind::AllPresent, .list = 1545},  // er-surplus-sums.rules:48
-    {.kind = TestKind::AnyPresent, .list = 1546},  // er-surplus-sums.rules:48
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1005, 2}, .lhs = 1006, .rhs = 1005},  // er-surplus-sums.rules:48
-    {.kind = TestKind::AnyPresent, .list = 1548},  // er-surplus-sums.rules:49
-    {.kind = TestKind::NonePresent, .list = 1549},  // er-surplus-sums.rules:49
+    {.kind = TestKind::AnyPresent, .list = 1543},  // er-surplus-sums.rules:44
+    {.kind = TestKind::NonePresent, .list = 1544},  // er-surplus-sums.rules:44
+    {.kind = TestKind::AllPresent, .list = 1545},  // er-surplus-sums.rules:49
+    {.kind = TestKind::AnyPresent, .list = 1546},  // er-surplus-sums.rules:49
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1005, 2}, .lhs = 1006, .rhs = 1005},  // er-surplus-sums.rules:49
+    {.kind = TestKind::AnyPresent, .list = 1548},  // er-surplus-sums.rules:45
+    {.kind = TestKind::NonePresent, .list = 1549},  // er-surplus-sums.rules:45
     {.kind = TestKind::AllPresent, .list = 1550},  // er-surplus-sums.rules:50
     {.kind = TestKind::AnyPresent, .list = 1551},  // er-surplus-sums.rules:50
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1007, 2}, .lhs = 1008, .rhs = 1007},  // er-surplus-sums.rules:50
-    {.kind = TestKind::AnyPresent, .list = 1553},  // er-surplus-sums.rules:51
-    {.kind = TestKind::NonePresent, .list = 1554},  // er-surplus-sums.rules:51
-    {.kind = TestKind::AllPresent, .list = 1555},  // er-surplus-sums.rules:52
-    {.kind = TestKind::AnyPresent, .list = 1556},  // er-surplus-sums.rules:52
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1009, 2}, .lhs = 1010, .rhs = 1009},  // er-surplus-sums.rules:52
+    {.kind = TestKind::AnyPresent, .list = 1553},  // er-surplus-sums.rules:46
+    {.kind = TestKind::NonePresent, .list = 1554},  // er-surplus-sums.rules:46
+    {.kind = TestKind::AllPresent, .list = 1555},  // er-surplus-sums.rules:51
+    {.kind = TestKind::AnyPresent, .list = 1556},  // er-surplus-sums.rules:51
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1009, 2}, .lhs = 1010, .rhs = 1009},  // er-surplus-sums.rules:51
     {.kind = TestKind::NonePresent, .list = 1558},  // er-item-descriptions.rules:49
     {.kind = TestKind::AnyPresent, .list = 1559},  // er-item-descriptions.rules:49
-    {.kind = TestKind::AnyPresent, .list = 1560},  // er-surplus-sums.rules:55
-    {.kind = TestKind::NonePresent, .list = 1561},  // er-surplus-sums.rules:55
-    {.kind = TestKind::AllPresent, .list = 1562},  // er-surplus-sums.rules:56
-    {.kind = TestKind::AnyPresent, .list = 1563},  // er-surplus-sums.rules:56
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1011, 2}, .lhs = 1012, .rhs = 1011},  // er-surplus-sums.rules:56
+    {.kind = TestKind::AnyPresent, .list = 1560},  // er-surplus-sums.rules:56
+    {.kind = TestKind::NonePresent, .list = 1561},  // er-surplus-sums.rules:56
+    {.kind = TestKind::AllPresent, .list = 1562},  // er-surplus-sums.rules:61
+    {.kind = TestKind::AnyPresent, .list = 1563},  // er-surplus-sums.rules:61
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1011, 2}, .lhs = 1012, .rhs = 1011},  // er-surplus-sums.rules:61
     {.kind = TestKind::AnyPresent, .list = 1565},  // er-surplus-sums.rules:57
     {.kind = TestKind::NonePresent, .list = 1566},  // er-surplus-sums.rules:57
-    {.kind = TestKind::AllPresent, .list = 1567},  // er-surplus-sums.rules:58
-    {.kind = TestKind::AnyPresent, .list = 1568},  // er-surplus-sums.rules:58
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1013, 2}, .lhs = 1014, .rhs = 1013},  // er-surplus-sums.rules:58
-    {.kind = TestKind::AnyPresent, .list = 1570},  // er-surplus-sums.rules:59
-    {.kind = TestKind::NonePresent, .list = 1571},  // er-surplus-sums.rules:59
-    {.kind = TestKind::AllPresent, .list = 1572},  // er-surplus-sums.rules:60
-    {.kind = TestKind::AnyPresent, .list = 1573},  // er-surplus-sums.rules:60
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1015, 2}, .lhs = 1016, .rhs = 1015},  // er-surplus-sums.rules:60
+    {.kind = TestKind::AllPresent, .list = 1567},  // er-surplus-sums.rules:62
+    {.kind = TestKind::AnyPresent, .list = 1568},  // er-surplus-sums.rules:62
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1013, 2}, .lhs = 1014, .rhs = 1013},  // er-surplus-sums.rules:62
+    {.kind = TestKind::AnyPresent, .list = 1570},  // er-surplus-sums.rules:58
+    {.kind = TestKind::NonePresent, .list = 1571},  // er-surplus-sums.rules:58
+    {.kind = TestKind::AllPresent, .list = 1572},  // er-surplus-sums.rules:63
+    {.kind = TestKind::AnyPresent, .list = 1573},  // er-surplus-sums.rules:63
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1015, 2}, .lhs = 1016, .rhs = 1015},  // er-surplus-sums.rules:63
     {.kind = TestKind::NonePresent, .list = 1575},  // er-item-descriptions.rules:28
     {.kind = TestKind::AnyPresent, .list = 1576},  // er-item-descriptions.rules:28
-    {.kind = TestKind::AnyPresent, .list = 1577},  // er-surplus-sums.rules:63
-    {.kind = TestKind::NonePresent, .list = 1578},  // er-surplus-sums.rules:63
-    {.kind = TestKind::AllPresent, .list = 1579},  // er-surplus-sums.rules:64
-    {.kind = TestKind::AnyPresent, .list = 1580},  // er-surplus-sums.rules:64
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1017, 2}, .lhs = 1018, .rhs = 1017},  // er-surplus-sums.rules:64
-    {.kind = TestKind::AnyPresent, .list = 1582},  // er-surplus-sums.rules:65
-    {.kind = TestKind::NonePresent, .list = 1583},  // er-surplus-sums.rules:65
-    {.kind = TestKind::AllPresent, .list = 1584},  // er-surplus-sums.rules:66
-    {.kind = TestKind::AnyPresent, .list = 1585},  // er-surplus-sums.rules:66
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1019, 2}, .lhs = 1020, .rhs = 1019},  // er-surplus-sums.rules:66
-    {.kind = TestKind::AnyPresent, .list = 1587},  // er-surplus-sums.rules:67
-    {.kind = TestKind::NonePresent, .list = 1588},  // er-surplus-sums.rules:67
-    {.kind = TestKind::AllPresent, .list = 1589},  // er-surplus-sums.rules:68
-    {.kind = TestKind::AnyPresent, .list = 1590},  // er-surplus-sums.rules:68
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1021, 2}, .lhs = 1022, .rhs = 1021},  // er-surplus-sums.rules:68
+    {.kind = TestKind::AnyPresent, .list = 1577},  // er-surplus-sums.rules:68
+    {.kind = TestKind::NonePresent, .list = 1578},  // er-surplus-sums.rules:68
+    {.kind = TestKind::AllPresent, .list = 1579},  // er-surplus-sums.rules:73
+    {.kind = TestKind::AnyPresent, .list = 1580},  // er-surplus-sums.rules:73
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1017, 2}, .lhs = 1018, .rhs = 1017},  // er-surplus-sums.rules:73
+    {.kind = TestKind::AnyPresent, .list = 1582},  // er-surplus-sums.rules:69
+    {.kind = TestKind::NonePresent, .list = 1583},  // er-surplus-sums.rules:69
+    {.kind = TestKind::AllPresent, .list = 1584},  // er-surplus-sums.rules:74
+    {.kind = TestKind::AnyPresent, .list = 1585},  // er-surplus-sums.rules:74
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1019, 2}, .lhs = 1020, .rhs = 1019},  // er-surplus-sums.rules:74
+    {.kind = TestKind::AnyPresent, .list = 1587},  // er-surplus-sums.rules:70
+    {.kind = TestKind::NonePresent, .list = 1588},  // er-surplus-sums.rules:70
+    {.kind = TestKind::AllPresent, .list = 1589},  // er-surplus-sums.rules:75
+    {.kind = TestKind::AnyPresent, .list = 1590},  // er-surplus-sums.rules:75
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1021, 2}, .lhs = 1022, .rhs = 1021},  // er-surplus-sums.rules:75
     {.kind = TestKind::NonePresent, .list = 1592},  // er-item-descriptions.rules:31
     {.kind = TestKind::AnyPresent, .list = 1593},  // er-item-descriptions.rules:31
-    {.kind = TestKind::AnyPresent, .list = 1594},  // er-surplus-sums.rules:71
-    {.kind = TestKind::NonePresent, .list = 1595},  // er-surplus-sums.rules:71
-    {.kind = TestKind::AllPresent, .list = 1596},  // er-surplus-sums.rules:72
-    {.kind = TestKind::AnyPresent, .list = 1597},  // er-surplus-sums.rules:72
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1023, 2}, .lhs = 1024, .rhs = 1023},  // er-surplus-sums.rules:72
-    {.kind = TestKind::AnyPresent, .list = 1599},  // er-surplus-sums.rules:73
-    {.kind = TestKind::NonePresent, .list = 1600},  // er-surplus-sums.rules:73
-    {.kind = TestKind::AllPresent, .list = 1601},  // er-surplus-sums.rules:74
-    {.kind = TestKind::AnyPresent, .list = 1602},  // er-surplus-sums.rules:74
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1025, 2}, .lhs = 1026, .rhs = 1025},  // er-surplus-sums.rules:74
-    {.kind = TestKind::AnyPresent, .list = 1604},  // er-surplus-sums.rules:75
-    {.kind = TestKind::NonePresent, .list = 1605},  // er-surplus-sums.rules:75
-    {.kind = TestKind::AllPresent, .list = 1606},  // er-surplus-sums.rules:76
-    {.kind = TestKind::AnyPresent, .list = 1607},  // er-surplus-sums.rules:76
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1027, 2}, .lhs = 1028, .rhs = 1027},  // er-surplus-sums.rules:76
+    {.kind = TestKind::AnyPresent, .list = 1594},  // er-surplus-sums.rules:80
+    {.kind = TestKind::NonePresent, .list = 1595},  // er-surplus-sums.rules:80
+    {.kind = TestKind::AllPresent, .list = 1596},  // er-surplus-sums.rules:85
+    {.kind = TestKind::AnyPresent, .list = 1597},  // er-surplus-sums.rules:85
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1023, 2}, .lhs = 1024, .rhs = 1023},  // er-surplus-sums.rules:85
+    {.kind = TestKind::AnyPresent, .list = 1599},  // er-surplus-sums.rules:81
+    {.kind = TestKind::NonePresent, .list = 1600},  // er-surplus-sums.rules:81
+    {.kind = TestKind::AllPresent, .list = 1601},  // er-surplus-sums.rules:86
+    {.kind = TestKind::AnyPresent, .list = 1602},  // er-surplus-sums.rules:86
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1025, 2}, .lhs = 1026, .rhs = 1025},  // er-surplus-sums.rules:86
+    {.kind = TestKind::AnyPresent, .list = 1604},  // er-surplus-sums.rules:82
+    {.kind = TestKind::NonePresent, .list = 1605},  // er-surplus-sums.rules:82
+    {.kind = TestKind::AllPresent, .list = 1606},  // er-surplus-sums.rules:87
+    {.kind = TestKind::AnyPresent, .list = 1607},  // er-surplus-sums.rules:87
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1027, 2}, .lhs = 1028, .rhs = 1027},  // er-surplus-sums.rules:87
     {.kind = TestKind::NonePresent, .list = 1609},  // er-item-descriptions.rules:34
     {.kind = TestKind::AnyPresent, .list = 1610},  // er-item-descriptions.rules:34
-    {.kind = TestKind::AnyPresent, .list = 1611},  // er-surplus-sums.rules:79
-    {.kind = TestKind::NonePresent, .list = 1612},  // er-surplus-sums.rules:79
-    {.kind = TestKind::AllPresent, .list = 1613},  // er-surplus-sums.rules:80
-    {.kind = TestKind::AnyPresent, .list = 1614},  // er-surplus-sums.rules:80
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1029, 2}, .lhs = 1030, .rhs = 1029},  // er-surplus-sums.rules:80
-    {.kind = TestKind::AnyPresent, .list = 1616},  // er-surplus-sums.rules:81
-    {.kind = TestKind::NonePresent, .list = 1617},  // er-surplus-sums.rules:81
-    {.kind = TestKind::AllPresent, .list = 1618},  // er-surplus-sums.rules:82
-    {.kind = TestKind::AnyPresent, .list = 1619},  // er-surplus-sums.rules:82
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1031, 2}, .lhs = 1032, .rhs = 1031},  // er-surplus-sums.rules:82
-    {.kind = TestKind::AnyPresent, .list = 1621},  // er-surplus-sums.rules:83
-    {.kind = TestKind::NonePresent, .list = 1622},  // er-surplus-sums.rules:83
-    {.kind = TestKind::AllPresent, .list = 1623},  // er-surplus-sums.rules:84
-    {.kind = TestKind::AnyPresent, .list = 1624},  // er-surplus-sums.rules:84
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1033, 2}, .lhs = 1034, .rhs = 1033},  // er-surplus-sums.rules:84
+    {.kind = TestKind::AnyPresent, .list = 1611},  // er-surplus-sums.rules:92
+    {.kind = TestKind::NonePresent, .list = 1612},  // er-surplus-sums.rules:92
+    {.kind = TestKind::AllPresent, .list = 1613},  // er-surplus-sums.rules:97
+    {.kind = TestKind::AnyPresent, .list = 1614},  // er-surplus-sums.rules:97
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1029, 2}, .lhs = 1030, .rhs = 1029},  // er-surplus-sums.rules:97
+    {.kind = TestKind::AnyPresent, .list = 1616},  // er-surplus-sums.rules:93
+    {.kind = TestKind::NonePresent, .list = 1617},  // er-surplus-sums.rules:93
+    {.kind = TestKind::AllPresent, .list = 1618},  // er-surplus-sums.rules:98
+    {.kind = TestKind::AnyPresent, .list = 1619},  // er-surplus-sums.rules:98
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1031, 2}, .lhs = 1032, .rhs = 1031},  // er-surplus-sums.rules:98
+    {.kind = TestKind::AnyPresent, .list = 1621},  // er-surplus-sums.rules:94
+    {.kind = TestKind::NonePresent, .list = 1622},  // er-surplus-sums.rules:94
+    {.kind = TestKind::AllPresent, .list = 1623},  // er-surplus-sums.rules:99
+    {.kind = TestKind::AnyPresent, .list = 1624},  // er-surplus-sums.rules:99
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1033, 2}, .lhs = 1034, .rhs = 1033},  // er-surplus-sums.rules:99
     {.kind = TestKind::NonePresent, .list = 1626},  // er-item-descriptions.rules:46
     {.kind = TestKind::AnyPresent, .list = 1627},  // er-item-descriptions.rules:46
-    {.kind = TestKind::AnyPresent, .list = 1628},  // er-surplus-sums.rules:87
-    {.kind = TestKind::NonePresent, .list = 1629},  // er-surplus-sums.rules:87
-    {.kind = TestKind::AllPresent, .list = 1630},  // er-surplus-sums.rules:88
-    {.kind = TestKind::AnyPresent, .list = 1631},  // er-surplus-sums.rules:88
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1035, 2}, .lhs = 1036, .rhs = 1035},  // er-surplus-sums.rules:88
-    {.kind = TestKind::AnyPresent, .list = 1633},  // er-surplus-sums.rules:89
-    {.kind = TestKind::NonePresent, .list = 1634},  // er-surplus-sums.rules:89
-    {.kind = TestKind::AllPresent, .list = 1635},  // er-surplus-sums.rules:90
-    {.kind = TestKind::AnyPresent, .list = 1636},  // er-surplus-sums.rules:90
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1037, 2}, .lhs = 1038, .rhs = 1037},  // er-surplus-sums.rules:90
-    {.kind = TestKind::AnyPresent, .list = 1638},  // er-surplus-sums.rules:91
-    {.kind = TestKind::NonePresent, .list = 1639},  // er-surplus-sums.rules:91
-    {.kind = TestKind::AllPresent, .list = 1640},  // er-surplus-sums.rules:92
-    {.kind = TestKind::AnyPresent, .list = 1641},  // er-surplus-sums.rules:92
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1039, 2}, .lhs = 1040, .rhs = 1039},  // er-surplus-sums.rules:92
+    {.kind = TestKind::AnyPresent, .list = 1628},  // er-surplus-sums.rules:104
+    {.kind = TestKind::NonePresent, .list = 1629},  // er-surplus-sums.rules:104
+    {.kind = TestKind::AllPresent, .list = 1630},  // er-surplus-sums.rules:109
+    {.kind = TestKind::AnyPresent, .list = 1631},  // er-surplus-sums.rules:109
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1035, 2}, .lhs = 1036, .rhs = 1035},  // er-surplus-sums.rules:109
+    {.kind = TestKind::AnyPresent, .list = 1633},  // er-surplus-sums.rules:105
+    {.kind = TestKind::NonePresent, .list = 1634},  // er-surplus-sums.rules:105
+    {.kind = TestKind::AllPresent, .list = 1635},  // er-surplus-sums.rules:110
+    {.kind = TestKind::AnyPresent, .list = 1636},  // er-surplus-sums.rules:110
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1037, 2}, .lhs = 1038, .rhs = 1037},  // er-surplus-sums.rules:110
+    {.kind = TestKind::AnyPresent, .list = 1638},  // er-surplus-sums.rules:106
+    {.kind = TestKind::NonePresent, .list = 1639},  // er-surplus-sums.rules:106
+    {.kind = TestKind::AllPresent, .list = 1640},  // er-surplus-sums.rules:111
+    {.kind = TestKind::AnyPresent, .list = 1641},  // er-surplus-sums.rules:111
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1039, 2}, .lhs = 1040, .rhs = 1039},  // er-surplus-sums.rules:111
     {.kind = TestKind::NonePresent, .list = 1643},  // er-item-descriptions.rules:55
     {.kind = TestKind::AnyPresent, .list = 1644},  // er-item-descriptions.rules:56
-    {.kind = TestKind::AnyPresent, .list = 1645},  // er-surplus-sums.rules:96
-    {.kind = TestKind::NonePresent, .list = 1646},  // er-surplus-sums.rules:96
-    {.kind = TestKind::AllPresent, .list = 1647},  // er-surplus-sums.rules:97
-    {.kind = TestKind::AnyPresent, .list = 1648},  // er-surplus-sums.rules:97
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1041, 2}, .lhs = 1042, .rhs = 1041},  // er-surplus-sums.rules:97
-    {.kind = TestKind::AnyPresent, .list = 1650},  // er-surplus-sums.rules:98
-    {.kind = TestKind::NonePresent, .list = 1651},  // er-surplus-sums.rules:98
-    {.kind = TestKind::AllPresent, .list = 1652},  // er-surplus-sums.rules:99
-    {.kind = TestKind::AnyPresent, .list = 1653},  // er-surplus-sums.rules:99
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1043, 2}, .lhs = 1044, .rhs = 1043},  // er-surplus-sums.rules:99
+    {.kind = TestKind::AnyPresent, .list = 1645},  // er-surplus-sums.rules:117
+    {.kind = TestKind::NonePresent, .list = 1646},  // er-surplus-sums.rules:117
+    {.kind = TestKind::AllPresent, .list = 1647},  // er-surplus-sums.rules:121
+    {.kind = TestKind::AnyPresent, .list = 1648},  // er-surplus-sums.rules:121
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1041, 2}, .lhs = 1042, .rhs = 1041},  // er-surplus-sums.rules:121
+    {.kind = TestKind::AnyPresent, .list = 1650},  // er-surplus-sums.rules:118
+    {.kind = TestKind::NonePresent, .list = 1651},  // er-surplus-sums.rules:118
+    {.kind = TestKind::AllPresent, .list = 1652},  // er-surplus-sums.rules:122
+    {.kind = TestKind::AnyPresent, .list = 1653},  // er-surplus-sums.rules:122
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1043, 2}, .lhs = 1044, .rhs = 1043},  // er-surplus-sums.rules:122
     {.kind = TestKind::AllPresent, .list = 1655},  // er-low-value-assets.rules:12
     {.kind = TestKind::CompareNumbers, .op = 4, .nodes = {1045, 2}, .lhs = 1045, .rhs = 1046},  // er-low-value-assets.rules:13
     {.kind = TestKind::AllPresent, .list = 1656},  // er-low-value-assets.rules:19
@@ -8853,89 +8853,89 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1049, 4}, .lhs = 1052, .rhs = 1049},  // er-low-value-assets.rules:37
     {.kind = TestKind::NonePresent, .list = 1658},  // er-item-descriptions.rules:37
     {.kind = TestKind::AnyPresent, .list = 1659},  // er-item-descriptions.rules:37
-    {.kind = TestKind::AnyPresent, .list = 1660},  // er-surplus-sums.rules:102
-    {.kind = TestKind::NonePresent, .list = 1661},  // er-surplus-sums.rules:102
-    {.kind = TestKind::AllPresent, .list = 1662},  // er-surplus-sums.rules:103
-    {.kind = TestKind::AnyPresent, .list = 1663},  // er-surplus-sums.rules:103
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1053, 2}, .lhs = 1054, .rhs = 1053},  // er-surplus-sums.rules:103
-    {.kind = TestKind::AnyPresent, .list = 1665},  // er-surplus-sums.rules:104
-    {.kind = TestKind::NonePresent, .list = 1666},  // er-surplus-sums.rules:104
-    {.kind = TestKind::AllPresent, .list = 1667},  // er-surplus-sums.rules:105
-    {.kind = TestKind::AnyPresent, .list = 1668},  // er-surplus-sums.rules:105
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1055, 2}, .lhs = 1056, .rhs = 1055},  // er-surplus-sums.rules:105
-    {.kind = TestKind::AnyPresent, .list = 1670},  // er-surplus-sums.rules:106
-    {.kind = TestKind::NonePresent, .list = 1671},  // er-surplus-sums.rules:106
-    {.kind = TestKind::AllPresent, .list = 1672},  // er-surplus-sums.rules:107
-    {.kind = TestKind::AnyPresent, .list = 1673},  // er-surplus-sums.rules:107
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1057, 2}, .lhs = 1058, .rhs = 1057},  // er-surplus-sums.rules:107
+    {.kind = TestKind::AnyPresent, .list = 1660},  // er-surplus-sums.rules:127
+    {.kind = TestKind::NonePresent, .list = 1661},  // er-surplus-sums.rules:127
+    {.kind = TestKind::AllPresent, .list = 1662},  // er-surplus-sums.rules:132
+    {.kind = TestKind::AnyPresent, .list = 1663},  // er-surplus-sums.rules:132
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1053, 2}, .lhs = 1054, .rhs = 1053},  // er-surplus-sums.rules:132
+    {.kind = TestKind::AnyPresent, .list = 1665},  // er-surplus-sums.rules:128
+    {.kind = TestKind::NonePresent, .list = 1666},  // er-surplus-sums.rules:128
+    {.kind = TestKind::AllPresent, .list = 1667},  // er-surplus-sums.rules:133
+    {.kind = TestKind::AnyPresent, .list = 1668},  // er-surplus-sums.rules:133
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1055, 2}, .lhs = 1056, .rhs = 1055},  // er-surplus-sums.rules:133
+    {.kind = TestKind::AnyPresent, .list = 1670},  // er-surplus-sums.rules:129
+    {.kind = TestKind::NonePresent, .list = 1671},  // er-surplus-sums.rules:129
+    {.kind = TestKind::AllPresent, .list = 1672},  // er-surplus-sums.rules:134
+    {.kind = TestKind::AnyPresent, .list = 1673},  // er-surplus-sums.rules:134
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1057, 2}, .lhs = 1058, .rhs = 1057},  // er-surplus-sums.rules:134
     {.kind = TestKind::NonePresent, .list = 1675},  // er-item-descriptions.rules:40
     {.kind = TestKind::AnyPresent, .list = 1676},  // er-item-descriptions.rules:40
-    {.kind = TestKind::AnyPresent, .list = 1677},  // er-surplus-sums.rules:110
-    {.kind = TestKind::NonePresent, .list = 1678},  // er-surplus-sums.rules:110
-    {.kind = TestKind::AllPresent, .list = 1679},  // er-surplus-sums.rules:111
-    {.kind = TestKind::AnyPresent, .list = 1680},  // er-surplus-sums.rules:111
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1059, 2}, .lhs = 1060, .rhs = 1059},  // er-surplus-sums.rules:111
-    {.kind = TestKind::AnyPresent, .list = 1682},  // er-surplus-sums.rules:112
-    {.kind = TestKind::NonePresent, .list = 1683},  // er-surplus-sums.rules:112
-    {.kind = TestKind::AllPresent, .list = 1684},  // er-surplus-sums.rules:113
-    {.kind = TestKind::AnyPresent, .list = 1685},  // er-surplus-sums.rules:113
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1061, 2}, .lhs = 1062, .rhs = 1061},  // er-surplus-sums.rules:113
-    {.kind = TestKind::AnyPresent, .list = 1687},  // er-surplus-sums.rules:114
-    {.kind = TestKind::NonePresent, .list = 1688},  // er-surplus-sums.rules:114
-    {.kind = TestKind::AllPresent, .list = 1689},  // er-surplus-sums.rules:115
-    {.kind = TestKind::AnyPresent, .list = 1690},  // er-surplus-sums.rules:115
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1063, 2}, .lhs = 1064, .rhs = 1063},  // er-surplus-sums.rules:115
+    {.kind = TestKind::AnyPresent, .list = 1677},  // er-surplus-sums.rules:139
+    {.kind = TestKind::NonePresent, .list = 1678},  // er-surplus-sums.rules:139
+    {.kind = TestKind::AllPresent, .list = 1679},  // er-surplus-sums.rules:144
+    {.kind = TestKind::AnyPresent, .list = 1680},  // er-surplus-sums.rules:144
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1059, 2}, .lhs = 1060, .rhs = 1059},  // er-surplus-sums.rules:144
+    {.kind = TestKind::AnyPresent, .list = 1682},  // er-surplus-sums.rules:140
+    {.kind = TestKind::NonePresent, .list = 1683},  // er-surplus-sums.rules:140
+    {.kind = TestKind::AllPresent, .list = 1684},  // er-surplus-sums.rules:145
+    {.kind = TestKind::AnyPresent, .list = 1685},  // er-surplus-sums.rules:145
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1061, 2}, .lhs = 1062, .rhs = 1061},  // er-surplus-sums.rules:145
+    {.kind = TestKind::AnyPresent, .list = 1687},  // er-surplus-sums.rules:141
+    {.kind = TestKind::NonePresent, .list = 1688},  // er-surplus-sums.rules:141
+    {.kind = TestKind::AllPresent, .list = 1689},  // er-surplus-sums.rules:146
+    {.kind = TestKind::AnyPresent, .list = 1690},  // er-surplus-sums.rules:146
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1063, 2}, .lhs = 1064, .rhs = 1063},  // er-surplus-sums.rules:146
     {.kind = TestKind::NonePresent, .list = 1692},  // er-item-descriptions.rules:43
     {.kind = TestKind::AnyPresent, .list = 1693},  // er-item-descriptions.rules:43
-    {.kind = TestKind::AnyPresent, .list = 1694},  // er-surplus-sums.rules:118
-    {.kind = TestKind::NonePresent, .list = 1695},  // er-surplus-sums.rules:118
-    {.kind = TestKind::AllPresent, .list = 1696},  // er-surplus-sums.rules:119
-    {.kind = TestKind::AnyPresent, .list = 1697},  // er-surplus-sums.rules:119
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1065, 2}, .lhs = 1066, .rhs = 1065},  // er-surplus-sums.rules:119
-    {.kind = TestKind::AnyPresent, .list = 1699},  // er-surplus-sums.rules:120
-    {.kind = TestKind::NonePresent, .list = 1700},  // er-surplus-sums.rules:120
-    {.kind = TestKind::AllPresent, .list = 1701},  // er-surplus-sums.rules:121
-    {.kind = TestKind::AnyPresent, .list = 1702},  // er-surplus-sums.rules:121
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1067, 2}, .lhs = 1068, .rhs = 1067},  // er-surplus-sums.rules:121
-    {.kind = TestKind::AnyPresent, .list = 1704},  // er-surplus-sums.rules:122
-    {.kind = TestKind::NonePresent, .list = 1705},  // er-surplus-sums.rules:122
-    {.kind = TestKind::AllPresent, .list = 1706},  // er-surplus-sums.rules:123
-    {.kind = TestKind::AnyPresent, .list = 1707},  // er-surplus-sums.rules:123
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1069, 2}, .lhs = 1070, .rhs = 1069},  // er-surplus-sums.rules:123
+    {.kind = TestKind::AnyPresent, .list = 1694},  // er-surplus-sums.rules:151
+    {.kind = TestKind::NonePresent, .list = 1695},  // er-surplus-sums.rules:151
+    {.kind = TestKind::AllPresent, .list = 1696},  // er-surplus-sums.rules:156
+    {.kind = TestKind::AnyPresent, .list = 1697},  // er-surplus-sums.rules:156
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1065, 2}, .lhs = 1066, .rhs = 1065},  // er-surplus-sums.rules:156
+    {.kind = TestKind::AnyPresent, .list = 1699},  // er-surplus-sums.rules:152
+    {.kind = TestKind::NonePresent, .list = 1700},  // er-surplus-sums.rules:152
+    {.kind = TestKind::AllPresent, .list = 1701},  // er-surplus-sums.rules:157
+    {.kind = TestKind::AnyPresent, .list = 1702},  // er-surplus-sums.rules:157
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1067, 2}, .lhs = 1068, .rhs = 1067},  // er-surplus-sums.rules:157
+    {.kind = TestKind::AnyPresent, .list = 1704},  // er-surplus-sums.rules:153
+    {.kind = TestKind::NonePresent, .list = 1705},  // er-surplus-sums.rules:153
+    {.kind = TestKind::AllPresent, .list = 1706},  // er-surplus-sums.rules:158
+    {.kind = TestKind::AnyPresent, .list = 1707},  // er-surplus-sums.rules:158
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1069, 2}, .lhs = 1070, .rhs = 1069},  // er-surplus-sums.rules:158
     {.kind = TestKind::NonePresent, .list = 1709},  // er-item-descriptions.rules:61
     {.kind = TestKind::AnyPresent, .list = 1710},  // er-item-descriptions.rules:61
-    {.kind = TestKind::AnyPresent, .list = 1711},  // er-surplus-sums.rules:126
-    {.kind = TestKind::NonePresent, .list = 1712},  // er-surplus-sums.rules:126
-    {.kind = TestKind::AllPresent, .list = 1713},  // er-surplus-sums.rules:127
-    {.kind = TestKind::AnyPresent, .list = 1714},  // er-surplus-sums.rules:127
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1071, 2}, .lhs = 1072, .rhs = 1071},  // er-surplus-sums.rules:127
-    {.kind = TestKind::AnyPresent, .list = 1716},  // er-surplus-sums.rules:128
-    {.kind = TestKind::NonePresent, .list = 1717},  // er-surplus-sums.rules:128
-    {.kind = TestKind::AllPresent, .list = 1718},  // er-surplus-sums.rules:129
-    {.kind = TestKind::AnyPresent, .list = 1719},  // er-surplus-sums.rules:129
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1073, 2}, .lhs = 1074, .rhs = 1073},  // er-surplus-sums.rules:129
-    {.kind = TestKind::AnyPresent, .list = 1721},  // er-surplus-sums.rules:130
-    {.kind = TestKind::NonePresent, .list = 1722},  // er-surplus-sums.rules:130
-    {.kind = TestKind::AllPresent, .list = 1723},  // er-surplus-sums.rules:131
-    {.kind = TestKind::AnyPresent, .list = 1724},  // er-surplus-sums.rules:131
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1075, 2}, .lhs = 1076, .rhs = 1075},  // er-surplus-sums.rules:131
+    {.kind = TestKind::AnyPresent, .list = 1711},  // er-surplus-sums.rules:163
+    {.kind = TestKind::NonePresent, .list = 1712},  // er-surplus-sums.rules:163
+    {.kind = TestKind::AllPresent, .list = 1713},  // er-surplus-sums.rules:168
+    {.kind = TestKind::AnyPresent, .list = 1714},  // er-surplus-sums.rules:168
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1071, 2}, .lhs = 1072, .rhs = 1071},  // er-surplus-sums.rules:168
+    {.kind = TestKind::AnyPresent, .list = 1716},  // er-surplus-sums.rules:164
+    {.kind = TestKind::NonePresent, .list = 1717},  // er-surplus-sums.rules:164
+    {.kind = TestKind::AllPresent, .list = 1718},  // er-surplus-sums.rules:169
+    {.kind = TestKind::AnyPresent, .list = 1719},  // er-surplus-sums.rules:169
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1073, 2}, .lhs = 1074, .rhs = 1073},  // er-surplus-sums.rules:169
+    {.kind = TestKind::AnyPresent, .list = 1721},  // er-surplus-sums.rules:165
+    {.kind = TestKind::NonePresent, .list = 1722},  // er-surplus-sums.rules:165
+    {.kind = TestKind::AllPresent, .list = 1723},  // er-surplus-sums.rules:170
+    {.kind = TestKind::AnyPresent, .list = 1724},  // er-surplus-sums.rules:170
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1075, 2}, .lhs = 1076, .rhs = 1075},  // er-surplus-sums.rules:170
     {.kind = TestKind::NonePresent, .list = 1726},  // er-item-descriptions.rules:64
     {.kind = TestKind::AnyPresent, .list = 1727},  // er-item-descriptions.rules:64
-    {.kind = TestKind::AnyPresent, .list = 1728},  // er-surplus-sums.rules:134
-    {.kind = TestKind::NonePresent, .list = 1729},  // er-surplus-sums.rules:134
-    {.kind = TestKind::AllPresent, .list = 1730},  // er-surplus-sums.rules:135
-    {.kind = TestKind::AnyPresent, .list = 1731},  // er-surplus-sums.rules:135
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1077, 2}, .lhs = 1078, .rhs = 1077},  // er-surplus-sums.rules:135
-    {.kind = TestKind::AnyPresent, .list = 1733},  // er-surplus-sums.rules:136
-    {.kind = TestKind::NonePresent, .list = 1734},  // er-surplus-sums.rules:136
-    {.kind = TestKind::AllPresent, .list = 1735},  // er-surplus-sums.rules:137
-    {.kind = TestKind::AnyPresent, .list = 1736},  // er-surplus-sums.rules:137
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1079, 2}, .lhs = 1080, .rhs = 1079},  // er-surplus-sums.rules:137
-    {.kind = TestKind::AnyPresent, .list = 1738},  // er-surplus-sums.rules:138
-    {.kind = TestKind::NonePresent, .list = 1739},  // er-surplus-sums.rules:138
-    {.kind = TestKind::AllPresent, .list = 1740},  // er-surplus-sums.rules:139
-    {.kind = TestKind::AnyPresent, .list = 1741},  // er-surplus-sums.rules:139
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1081, 2}, .lhs = 1082, .rhs = 1081},  // er-surplus-sums.rules:139
+    {.kind = TestKind::AnyPresent, .list = 1728},  // er-surplus-sums.rules:175
+    {.kind = TestKind::NonePresent, .list = 1729},  // er-surplus-sums.rules:175
+    {.kind = TestKind::AllPresent, .list = 1730},  // er-surplus-sums.rules:180
+    {.kind = TestKind::AnyPresent, .list = 1731},  // er-surplus-sums.rules:180
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1077, 2}, .lhs = 1078, .rhs = 1077},  // er-surplus-sums.rules:180
+    {.kind = TestKind::AnyPresent, .list = 1733},  // er-surplus-sums.rules:176
+    {.kind = TestKind::NonePresent, .list = 1734},  // er-surplus-sums.rules:176
+    {.kind = TestKind::AllPresent, .list = 1735},  // er-surplus-sums.rules:181
+    {.kind = TestKind::AnyPresent, .list = 1736},  // er-surplus-sums.rules:181
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1079, 2}, .lhs = 1080, .rhs = 1079},  // er-surplus-sums.rules:181
+    {.kind = TestKind::AnyPresent, .list = 1738},  // er-surplus-sums.rules:177
+    {.kind = TestKind::NonePresent, .list = 1739},  // er-surplus-sums.rules:177
+    {.kind = TestKind::AllPresent, .list = 1740},  // er-surplus-sums.rules:182
+    {.kind = TestKind::AnyPresent, .list = 1741},  // er-surplus-sums.rules:182
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1081, 2}, .lhs = 1082, .rhs = 1081},  // er-surplus-sums.rules:182
     {.kind = TestKind::AllPresent, .list = 1743},  // er-grand-totals.rules:16
     {.kind = TestKind::AnyPresent, .list = 1744},  // er-grand-totals.rules:16
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {1083, 2}, .lhs = 1084, .rhs = 1083},  // er-grand-totals.rules:16
@@ -23324,7 +23324,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1723, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 19},
-    // er-surplus-sums.rules:31
+    // er-surplus-sums.rules:20
     {.name = "ER_669001",
      .number = "669001",
      .path = "/ER/Mehrbetraege/Grund_und_Boden/ER_669001",
@@ -23339,8 +23339,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1509, 2},
      .condition = {.steps = {1725, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 31},
-    // er-surplus-sums.rules:32
+     .sourceLine = 20},
+    // er-surplus-sums.rules:25
     {.name = "ER_669002",
      .number = "669002",
      .path = "/ER/Mehrbetraege/Grund_und_Boden/ER_669002",
@@ -23355,8 +23355,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1511, 3},
      .condition = {.steps = {1727, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 32},
-    // er-surplus-sums.rules:33
+     .sourceLine = 25},
+    // er-surplus-sums.rules:21
     {.name = "ER_669003",
      .number = "669003",
      .path = "/ER/Mehrbetraege/Grund_und_Boden/ER_669003",
@@ -23371,8 +23371,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1514, 2},
      .condition = {.steps = {1730, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 33},
-    // er-surplus-sums.rules:34
+     .sourceLine = 21},
+    // er-surplus-sums.rules:26
     {.name = "ER_669004",
      .number = "669004",
      .path = "/ER/Mehrbetraege/Grund_und_Boden/ER_669004",
@@ -23387,8 +23387,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1516, 3},
      .condition = {.steps = {1732, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 34},
-    // er-surplus-sums.rules:35
+     .sourceLine = 26},
+    // er-surplus-sums.rules:22
     {.name = "ER_669005",
      .number = "669005",
      .path = "/ER/Mehrbetraege/Grund_und_Boden/ER_669005",
@@ -23403,8 +23403,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1519, 2},
      .condition = {.steps = {1735, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 35},
-    // er-surplus-sums.rules:36
+     .sourceLine = 22},
+    // er-surplus-sums.rules:27
     {.name = "ER_669006",
      .number = "669006",
      .path = "/ER/Mehrbetraege/Grund_und_Boden/ER_669006",
@@ -23420,7 +23420,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1521, 3},
      .condition = {.steps = {1737, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 36},
+     .sourceLine = 27},
     // er-item-descriptions.rules:22
     {.name = "ER_666501",
      .number = "666501",
@@ -23437,7 +23437,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1740, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 22},
-    // er-surplus-sums.rules:39
+    // er-surplus-sums.rules:32
     {.name = "ER_669011",
      .number = "669011",
      .path = "/ER/Mehrbetraege/Gebaeude/ER_669011",
@@ -23452,8 +23452,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1526, 2},
      .condition = {.steps = {1742, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 39},
-    // er-surplus-sums.rules:40
+     .sourceLine = 32},
+    // er-surplus-sums.rules:37
     {.name = "ER_669012",
      .number = "669012",
      .path = "/ER/Mehrbetraege/Gebaeude/ER_669012",
@@ -23468,8 +23468,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1528, 3},
      .condition = {.steps = {1744, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 40},
-    // er-surplus-sums.rules:41
+     .sourceLine = 37},
+    // er-surplus-sums.rules:33
     {.name = "ER_669013",
      .number = "669013",
      .path = "/ER/Mehrbetraege/Gebaeude/ER_669013",
@@ -23484,8 +23484,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1531, 2},
      .condition = {.steps = {1747, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 41},
-    // er-surplus-sums.rules:42
+     .sourceLine = 33},
+    // er-surplus-sums.rules:38
     {.name = "ER_669014",
      .number = "669014",
      .path = "/ER/Mehrbetraege/Gebaeude/ER_669014",
@@ -23500,8 +23500,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1533, 3},
      .condition = {.steps = {1749, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 42},
-    // er-surplus-sums.rules:43
+     .sourceLine = 38},
+    // er-surplus-sums.rules:34
     {.name = "ER_669015",
      .number = "669015",
      .path = "/ER/Mehrbetraege/Gebaeude/ER_669015",
@@ -23516,8 +23516,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1536, 2},
      .condition = {.steps = {1752, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 43},
-    // er-surplus-sums.rules:44
+     .sourceLine = 34},
+    // er-surplus-sums.rules:39
     {.name = "ER_669016",
      .number = "669016",
      .path = "/ER/Mehrbetraege/Gebaeude/ER_669016",
@@ -23532,7 +23532,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1538, 3},
      .condition = {.steps = {1754, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 44},
+     .sourceLine = 39},
     // er-item-descriptions.rules:25
     {.name = "ER_666502",
      .number = "666502",
@@ -23549,7 +23549,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1757, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 25},
-    // er-surplus-sums.rules:47
+    // er-surplus-sums.rules:44
     {.name = "ER_669021",
      .number = "669021",
      .path = "/ER/Mehrbetraege/Andere/ER_669021",
@@ -23564,8 +23564,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1543, 2},
      .condition = {.steps = {1759, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 47},
-    // er-surplus-sums.rules:48
+     .sourceLine = 44},
+    // er-surplus-sums.rules:49
     {.name = "ER_669022",
      .number = "669022",
      .path = "/ER/Mehrbetraege/Andere/ER_669022",
@@ -23581,8 +23581,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1545, 3},
      .condition = {.steps = {1761, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 48},
-    // er-surplus-sums.rules:49
+     .sourceLine = 49},
+    // er-surplus-sums.rules:45
     {.name = "ER_669023",
      .number = "669023",
      .path = "/ER/Mehrbetraege/Andere/ER_669023",
@@ -23597,7 +23597,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1548, 2},
      .condition = {.steps = {1764, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 49},
+     .sourceLine = 45},
     // er-surplus-sums.rules:50
     {.name = "ER_669024",
      .number = "669024",
@@ -23615,7 +23615,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1766, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 50},
-    // er-surplus-sums.rules:51
+    // er-surplus-sums.rules:46
     {.name = "ER_669025",
      .number = "669025",
      .path = "/ER/Mehrbetraege/Andere/ER_669025",
@@ -23630,8 +23630,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1553, 2},
      .condition = {.steps = {1769, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 51},
-    // er-surplus-sums.rules:52
+     .sourceLine = 46},
+    // er-surplus-sums.rules:51
     {.name = "ER_669026",
      .number = "669026",
      .path = "/ER/Mehrbetraege/Andere/ER_669026",
@@ -23647,7 +23647,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1555, 3},
      .condition = {.steps = {1771, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 52},
+     .sourceLine = 51},
     // er-item-descriptions.rules:49
     {.name = "ER_666515",
      .number = "666515",
@@ -23664,7 +23664,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1774, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 49},
-    // er-surplus-sums.rules:55
+    // er-surplus-sums.rules:56
     {.name = "ER_669031",
      .number = "669031",
      .path = "/ER/Mehrbetraege/Immaterielle_WG/ER_669031",
@@ -23679,8 +23679,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1560, 2},
      .condition = {.steps = {1776, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 55},
-    // er-surplus-sums.rules:56
+     .sourceLine = 56},
+    // er-surplus-sums.rules:61
     {.name = "ER_669032",
      .number = "669032",
      .path = "/ER/Mehrbetraege/Immaterielle_WG/ER_669032",
@@ -23696,7 +23696,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1562, 3},
      .condition = {.steps = {1778, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 56},
+     .sourceLine = 61},
     // er-surplus-sums.rules:57
     {.name = "ER_669033",
      .number = "669033",
@@ -23713,7 +23713,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1781, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 57},
-    // er-surplus-sums.rules:58
+    // er-surplus-sums.rules:62
     {.name = "ER_669034",
      .number = "669034",
      .path = "/ER/Mehrbetraege/Immaterielle_WG/ER_669034",
@@ -23729,8 +23729,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1567, 3},
      .condition = {.steps = {1783, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 58},
-    // er-surplus-sums.rules:59
+     .sourceLine = 62},
+    // er-surplus-sums.rules:58
     {.name = "ER_669035",
      .number = "669035",
      .path = "/ER/Mehrbetraege/Immaterielle_WG/ER_669035",
@@ -23745,8 +23745,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1570, 2},
      .condition = {.steps = {1786, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 59},
-    // er-surplus-sums.rules:60
+     .sourceLine = 58},
+    // er-surplus-sums.rules:63
     {.name = "ER_669036",
      .number = "669036",
      .path = "/ER/Mehrbetraege/Immaterielle_WG/ER_669036",
@@ -23762,7 +23762,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1572, 3},
      .condition = {.steps = {1788, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 60},
+     .sourceLine = 63},
     // er-item-descriptions.rules:28
     {.name = "ER_666507",
      .number = "666507",
@@ -23779,7 +23779,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1791, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 28},
-    // er-surplus-sums.rules:63
+    // er-surplus-sums.rules:68
     {.name = "ER_669041",
      .number = "669041",
      .path = "/ER/Mehrbetraege/Kraftfahrzeuge/ER_669041",
@@ -23794,8 +23794,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1577, 2},
      .condition = {.steps = {1793, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 63},
-    // er-surplus-sums.rules:64
+     .sourceLine = 68},
+    // er-surplus-sums.rules:73
     {.name = "ER_669042",
      .number = "669042",
      .path = "/ER/Mehrbetraege/Kraftfahrzeuge/ER_669042",
@@ -23810,8 +23810,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1579, 3},
      .condition = {.steps = {1795, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 64},
-    // er-surplus-sums.rules:65
+     .sourceLine = 73},
+    // er-surplus-sums.rules:69
     {.name = "ER_669043",
      .number = "669043",
      .path = "/ER/Mehrbetraege/Kraftfahrzeuge/ER_669043",
@@ -23826,8 +23826,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1582, 2},
      .condition = {.steps = {1798, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 65},
-    // er-surplus-sums.rules:66
+     .sourceLine = 69},
+    // er-surplus-sums.rules:74
     {.name = "ER_669044",
      .number = "669044",
      .path = "/ER/Mehrbetraege/Kraftfahrzeuge/ER_669044",
@@ -23842,8 +23842,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1584, 3},
      .condition = {.steps = {1800, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 66},
-    // er-surplus-sums.rules:67
+     .sourceLine = 74},
+    // er-surplus-sums.rules:70
     {.name = "ER_669045",
      .number = "669045",
      .path = "/ER/Mehrbetraege/Kraftfahrzeuge/ER_669045",
@@ -23858,8 +23858,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1587, 2},
      .condition = {.steps = {1803, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 67},
-    // er-surplus-sums.rules:68
+     .sourceLine = 70},
+    // er-surplus-sums.rules:75
     {.name = "ER_669046",
      .number = "669046",
      .path = "/ER/Mehrbetraege/Kraftfahrzeuge/ER_669046",
@@ -23875,7 +23875,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1589, 3},
      .condition = {.steps = {1805, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 68},
+     .sourceLine = 75},
     // er-item-descriptions.rules:31
     {.name = "ER_666508",
      .number = "666508",
@@ -23892,7 +23892,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1808, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 31},
-    // er-surplus-sums.rules:71
+    // er-surplus-sums.rules:80
     {.name = "ER_669051",
      .number = "669051",
      .path = "/ER/Mehrbetraege/Bueroausstattung/ER_669051",
@@ -23907,8 +23907,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1594, 2},
      .condition = {.steps = {1810, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 71},
-    // er-surplus-sums.rules:72
+     .sourceLine = 80},
+    // er-surplus-sums.rules:85
     {.name = "ER_669052",
      .number = "669052",
      .path = "/ER/Mehrbetraege/Bueroausstattung/ER_669052",
@@ -23923,8 +23923,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1596, 3},
      .condition = {.steps = {1812, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 72},
-    // er-surplus-sums.rules:73
+     .sourceLine = 85},
+    // er-surplus-sums.rules:81
     {.name = "ER_669053",
      .number = "669053",
      .path = "/ER/Mehrbetraege/Bueroausstattung/ER_669053",
@@ -23939,8 +23939,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1599, 2},
      .condition = {.steps = {1815, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 73},
-    // er-surplus-sums.rules:74
+     .sourceLine = 81},
+    // er-surplus-sums.rules:86
     {.name = "ER_669054",
      .number = "669054",
      .path = "/ER/Mehrbetraege/Bueroausstattung/ER_669054",
@@ -23955,8 +23955,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1601, 3},
      .condition = {.steps = {1817, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 74},
-    // er-surplus-sums.rules:75
+     .sourceLine = 86},
+    // er-surplus-sums.rules:82
     {.name = "ER_669055",
      .number = "669055",
      .path = "/ER/Mehrbetraege/Bueroausstattung/ER_669055",
@@ -23971,8 +23971,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1604, 2},
      .condition = {.steps = {1820, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 75},
-    // er-surplus-sums.rules:76
+     .sourceLine = 82},
+    // er-surplus-sums.rules:87
     {.name = "ER_669056",
      .number = "669056",
      .path = "/ER/Mehrbetraege/Bueroausstattung/ER_669056",
@@ -23988,7 +23988,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1606, 3},
      .condition = {.steps = {1822, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 76},
+     .sourceLine = 87},
     // er-item-descriptions.rules:34
     {.name = "ER_666509",
      .number = "666509",
@@ -24005,7 +24005,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1825, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 34},
-    // er-surplus-sums.rules:79
+    // er-surplus-sums.rules:92
     {.name = "ER_669061",
      .number = "669061",
      .path = "/ER/Mehrbetraege/Andere_bewegliche_WG/ER_669061",
@@ -24020,8 +24020,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1611, 2},
      .condition = {.steps = {1827, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 79},
-    // er-surplus-sums.rules:80
+     .sourceLine = 92},
+    // er-surplus-sums.rules:97
     {.name = "ER_669062",
      .number = "669062",
      .path = "/ER/Mehrbetraege/Andere_bewegliche_WG/ER_669062",
@@ -24037,8 +24037,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1613, 3},
      .condition = {.steps = {1829, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 80},
-    // er-surplus-sums.rules:81
+     .sourceLine = 97},
+    // er-surplus-sums.rules:93
     {.name = "ER_669063",
      .number = "669063",
      .path = "/ER/Mehrbetraege/Andere_bewegliche_WG/ER_669063",
@@ -24053,8 +24053,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1616, 2},
      .condition = {.steps = {1832, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 81},
-    // er-surplus-sums.rules:82
+     .sourceLine = 93},
+    // er-surplus-sums.rules:98
     {.name = "ER_669064",
      .number = "669064",
      .path = "/ER/Mehrbetraege/Andere_bewegliche_WG/ER_669064",
@@ -24070,8 +24070,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1618, 3},
      .condition = {.steps = {1834, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 82},
-    // er-surplus-sums.rules:83
+     .sourceLine = 98},
+    // er-surplus-sums.rules:94
     {.name = "ER_669065",
      .number = "669065",
      .path = "/ER/Mehrbetraege/Andere_bewegliche_WG/ER_669065",
@@ -24086,8 +24086,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1621, 2},
      .condition = {.steps = {1837, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 83},
-    // er-surplus-sums.rules:84
+     .sourceLine = 94},
+    // er-surplus-sums.rules:99
     {.name = "ER_669066",
      .number = "669066",
      .path = "/ER/Mehrbetraege/Andere_bewegliche_WG/ER_669066",
@@ -24103,7 +24103,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1623, 3},
      .condition = {.steps = {1839, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 84},
+     .sourceLine = 99},
     // er-item-descriptions.rules:46
     {.name = "ER_666514",
      .number = "666514",
@@ -24120,7 +24120,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1842, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 46},
-    // er-surplus-sums.rules:87
+    // er-surplus-sums.rules:104
     {.name = "ER_669071",
      .number = "669071",
      .path = "/ER/Mehrbetraege/Sammelposten/ER_669071",
@@ -24135,8 +24135,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1628, 2},
      .condition = {.steps = {1844, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 87},
-    // er-surplus-sums.rules:88
+     .sourceLine = 104},
+    // er-surplus-sums.rules:109
     {.name = "ER_669072",
      .number = "669072",
      .path = "/ER/Mehrbetraege/Sammelposten/ER_669072",
@@ -24151,8 +24151,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1630, 3},
      .condition = {.steps = {1846, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 88},
-    // er-surplus-sums.rules:89
+     .sourceLine = 109},
+    // er-surplus-sums.rules:105
     {.name = "ER_669073",
      .number = "669073",
      .path = "/ER/Mehrbetraege/Sammelposten/ER_669073",
@@ -24167,8 +24167,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1633, 2},
      .condition = {.steps = {1849, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 89},
-    // er-surplus-sums.rules:90
+     .sourceLine = 105},
+    // er-surplus-sums.rules:110
     {.name = "ER_669074",
      .number = "669074",
      .path = "/ER/Mehrbetraege/Sammelposten/ER_669074",
@@ -24183,8 +24183,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1635, 3},
      .condition = {.steps = {1851, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 90},
-    // er-surplus-sums.rules:91
+     .sourceLine = 110},
+    // er-surplus-sums.rules:106
     {.name = "ER_669075",
      .number = "669075",
      .path = "/ER/Mehrbetraege/Sammelposten/ER_669075",
@@ -24199,8 +24199,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1638, 2},
      .condition = {.steps = {1854, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 91},
-    // er-surplus-sums.rules:92
+     .sourceLine = 106},
+    // er-surplus-sums.rules:111
     {.name = "ER_669076",
      .number = "669076",
      .path = "/ER/Mehrbetraege/Sammelposten/ER_669076",
@@ -24215,7 +24215,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1640, 3},
      .condition = {.steps = {1856, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 92},
+     .sourceLine = 111},
     // er-item-descriptions.rules:54
     {.name = "ER_666520",
      .number = "666520",
@@ -24232,7 +24232,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1859, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 54},
-    // er-surplus-sums.rules:96
+    // er-surplus-sums.rules:117
     {.name = "ER_669083",
      .number = "669083",
      .path = "/ER/Mehrbetraege/Geringwertige_WG/ER_669083",
@@ -24247,8 +24247,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1645, 2},
      .condition = {.steps = {1861, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 96},
-    // er-surplus-sums.rules:97
+     .sourceLine = 117},
+    // er-surplus-sums.rules:121
     {.name = "ER_669084",
      .number = "669084",
      .path = "/ER/Mehrbetraege/Geringwertige_WG/ER_669084",
@@ -24264,8 +24264,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1647, 3},
      .condition = {.steps = {1863, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 97},
-    // er-surplus-sums.rules:98
+     .sourceLine = 121},
+    // er-surplus-sums.rules:118
     {.name = "ER_669085",
      .number = "669085",
      .path = "/ER/Mehrbetraege/Geringwertige_WG/ER_669085",
@@ -24280,8 +24280,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1650, 2},
      .condition = {.steps = {1866, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 98},
-    // er-surplus-sums.rules:99
+     .sourceLine = 118},
+    // er-surplus-sums.rules:122
     {.name = "ER_669086",
      .number = "669086",
      .path = "/ER/Mehrbetraege/Geringwertige_WG/ER_669086",
@@ -24297,7 +24297,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1652, 3},
      .condition = {.steps = {1868, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 99},
+     .sourceLine = 122},
     // er-low-value-assets.rules:11
     {.name = "ER_669090",
      .number = "669090",
@@ -24378,7 +24378,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1877, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 37},
-    // er-surplus-sums.rules:102
+    // er-surplus-sums.rules:127
     {.name = "ER_669101",
      .number = "669101",
      .path = "/ER/Mehrbetraege/Anteile_an_Unternehmen/ER_669101",
@@ -24393,8 +24393,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1660, 2},
      .condition = {.steps = {1879, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 102},
-    // er-surplus-sums.rules:103
+     .sourceLine = 127},
+    // er-surplus-sums.rules:132
     {.name = "ER_669102",
      .number = "669102",
      .path = "/ER/Mehrbetraege/Anteile_an_Unternehmen/ER_669102",
@@ -24410,8 +24410,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1662, 3},
      .condition = {.steps = {1881, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 103},
-    // er-surplus-sums.rules:104
+     .sourceLine = 132},
+    // er-surplus-sums.rules:128
     {.name = "ER_669103",
      .number = "669103",
      .path = "/ER/Mehrbetraege/Anteile_an_Unternehmen/ER_669103",
@@ -24426,8 +24426,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1665, 2},
      .condition = {.steps = {1884, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 104},
-    // er-surplus-sums.rules:105
+     .sourceLine = 128},
+    // er-surplus-sums.rules:133
     {.name = "ER_669104",
      .number = "669104",
      .path = "/ER/Mehrbetraege/Anteile_an_Unternehmen/ER_669104",
@@ -24443,8 +24443,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1667, 3},
      .condition = {.steps = {1886, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 105},
-    // er-surplus-sums.rules:106
+     .sourceLine = 133},
+    // er-surplus-sums.rules:129
     {.name = "ER_669105",
      .number = "669105",
      .path = "/ER/Mehrbetraege/Anteile_an_Unternehmen/ER_669105",
@@ -24459,8 +24459,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1670, 2},
      .condition = {.steps = {1889, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 106},
-    // er-surplus-sums.rules:107
+     .sourceLine = 129},
+    // er-surplus-sums.rules:134
     {.name = "ER_669106",
      .number = "669106",
      .path = "/ER/Mehrbetraege/Anteile_an_Unternehmen/ER_669106",
@@ -24476,7 +24476,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1672, 3},
      .condition = {.steps = {1891, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 107},
+     .sourceLine = 134},
     // er-item-descriptions.rules:40
     {.name = "ER_666512",
      .number = "666512",
@@ -24493,7 +24493,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1894, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 40},
-    // er-surplus-sums.rules:110
+    // er-surplus-sums.rules:139
     {.name = "ER_669111",
      .number = "669111",
      .path = "/ER/Mehrbetraege/Andere_Finanzanlagen/ER_669111",
@@ -24508,8 +24508,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1677, 2},
      .condition = {.steps = {1896, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 110},
-    // er-surplus-sums.rules:111
+     .sourceLine = 139},
+    // er-surplus-sums.rules:144
     {.name = "ER_669112",
      .number = "669112",
      .path = "/ER/Mehrbetraege/Andere_Finanzanlagen/ER_669112",
@@ -24525,8 +24525,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1679, 3},
      .condition = {.steps = {1898, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 111},
-    // er-surplus-sums.rules:112
+     .sourceLine = 144},
+    // er-surplus-sums.rules:140
     {.name = "ER_669113",
      .number = "669113",
      .path = "/ER/Mehrbetraege/Andere_Finanzanlagen/ER_669113",
@@ -24541,8 +24541,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1682, 2},
      .condition = {.steps = {1901, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 112},
-    // er-surplus-sums.rules:113
+     .sourceLine = 140},
+    // er-surplus-sums.rules:145
     {.name = "ER_669114",
      .number = "669114",
      .path = "/ER/Mehrbetraege/Andere_Finanzanlagen/ER_669114",
@@ -24558,8 +24558,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1684, 3},
      .condition = {.steps = {1903, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 113},
-    // er-surplus-sums.rules:114
+     .sourceLine = 145},
+    // er-surplus-sums.rules:141
     {.name = "ER_669115",
      .number = "669115",
      .path = "/ER/Mehrbetraege/Andere_Finanzanlagen/ER_669115",
@@ -24574,8 +24574,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1687, 2},
      .condition = {.steps = {1906, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 114},
-    // er-surplus-sums.rules:115
+     .sourceLine = 141},
+    // er-surplus-sums.rules:146
     {.name = "ER_669116",
      .number = "669116",
      .path = "/ER/Mehrbetraege/Andere_Finanzanlagen/ER_669116",
@@ -24591,7 +24591,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1689, 3},
      .condition = {.steps = {1908, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 115},
+     .sourceLine = 146},
     // er-item-descriptions.rules:43
     {.name = "ER_666513",
      .number = "666513",
@@ -24608,7 +24608,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1911, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 43},
-    // er-surplus-sums.rules:118
+    // er-surplus-sums.rules:151
     {.name = "ER_669121",
      .number = "669121",
      .path = "/ER/Mehrbetraege/Umlaufvermoegen/ER_669121",
@@ -24623,8 +24623,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1694, 2},
      .condition = {.steps = {1913, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 118},
-    // er-surplus-sums.rules:119
+     .sourceLine = 151},
+    // er-surplus-sums.rules:156
     {.name = "ER_669122",
      .number = "669122",
      .path = "/ER/Mehrbetraege/Umlaufvermoegen/ER_669122",
@@ -24639,8 +24639,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1696, 3},
      .condition = {.steps = {1915, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 119},
-    // er-surplus-sums.rules:120
+     .sourceLine = 156},
+    // er-surplus-sums.rules:152
     {.name = "ER_669123",
      .number = "669123",
      .path = "/ER/Mehrbetraege/Umlaufvermoegen/ER_669123",
@@ -24655,8 +24655,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1699, 2},
      .condition = {.steps = {1918, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 120},
-    // er-surplus-sums.rules:121
+     .sourceLine = 152},
+    // er-surplus-sums.rules:157
     {.name = "ER_669124",
      .number = "669124",
      .path = "/ER/Mehrbetraege/Umlaufvermoegen/ER_669124",
@@ -24671,8 +24671,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1701, 3},
      .condition = {.steps = {1920, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 121},
-    // er-surplus-sums.rules:122
+     .sourceLine = 157},
+    // er-surplus-sums.rules:153
     {.name = "ER_669125",
      .number = "669125",
      .path = "/ER/Mehrbetraege/Umlaufvermoegen/ER_669125",
@@ -24687,8 +24687,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1704, 2},
      .condition = {.steps = {1923, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 122},
-    // er-surplus-sums.rules:123
+     .sourceLine = 153},
+    // er-surplus-sums.rules:158
     {.name = "ER_669126",
      .number = "669126",
      .path = "/ER/Mehrbetraege/Umlaufvermoegen/ER_669126",
@@ -24704,7 +24704,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1706, 3},
      .condition = {.steps = {1925, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 123},
+     .sourceLine = 158},
     // er-item-descriptions.rules:61
     {.name = "ER_666521",
      .number = "666521",
@@ -24721,7 +24721,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1928, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 61},
-    // er-surplus-sums.rules:126
+    // er-surplus-sums.rules:163
     {.name = "ER_669131",
      .number = "669131",
      .path = "/ER/Mehrbetraege/Ruecklagen/ER_669131",
@@ -24737,8 +24737,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1711, 2},
      .condition = {.steps = {1930, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 126},
-    // er-surplus-sums.rules:127
+     .sourceLine = 163},
+    // er-surplus-sums.rules:168
     {.name = "ER_669132",
      .number = "669132",
      .path = "/ER/Mehrbetraege/Ruecklagen/ER_669132",
@@ -24754,8 +24754,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1713, 3},
      .condition = {.steps = {1932, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 127},
-    // er-surplus-sums.rules:128
+     .sourceLine = 168},
+    // er-surplus-sums.rules:164
     {.name = "ER_669133",
      .number = "669133",
      .path = "/ER/Mehrbetraege/Ruecklagen/ER_669133",
@@ -24770,8 +24770,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1716, 2},
      .condition = {.steps = {1935, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 128},
-    // er-surplus-sums.rules:129
+     .sourceLine = 164},
+    // er-surplus-sums.rules:169
     {.name = "ER_669134",
      .number = "669134",
      .path = "/ER/Mehrbetraege/Ruecklagen/ER_669134",
@@ -24787,8 +24787,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1718, 3},
      .condition = {.steps = {1937, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 129},
-    // er-surplus-sums.rules:130
+     .sourceLine = 169},
+    // er-surplus-sums.rules:165
     {.name = "ER_669135",
      .number = "669135",
      .path = "/ER/Mehrbetraege/Ruecklagen/ER_669135",
@@ -24804,8 +24804,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1721, 2},
      .condition = {.steps = {1940, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 130},
-    // er-surplus-sums.rules:131
+     .sourceLine = 165},
+    // er-surplus-sums.rules:170
     {.name = "ER_669136",
      .number = "669136",
      .path = "/ER/Mehrbetraege/Ruecklagen/ER_669136",
@@ -24821,7 +24821,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1723, 3},
      .condition = {.steps = {1942, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 131},
+     .sourceLine = 170},
     // er-item-descriptions.rules:64
     {.name = "ER_666522",
      .number = "666522",
@@ -24838,7 +24838,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {1945, 2}, .groups = {0, 0}},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 64},
-    // er-surplus-sums.rules:134
+    // er-surplus-sums.rules:175
     {.name = "ER_669141",
      .number = "669141",
      .path = "/ER/Mehrbetraege/Sonstige_Korrekturen/ER_669141",
@@ -24853,8 +24853,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1728, 2},
      .condition = {.steps = {1947, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 134},
-    // er-surplus-sums.rules:135
+     .sourceLine = 175},
+    // er-surplus-sums.rules:180
     {.name = "ER_669142",
      .number = "669142",
      .path = "/ER/Mehrbetraege/Sonstige_Korrekturen/ER_669142",
@@ -24870,8 +24870,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1730, 3},
      .condition = {.steps = {1949, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 135},
-    // er-surplus-sums.rules:136
+     .sourceLine = 180},
+    // er-surplus-sums.rules:176
     {.name = "ER_669143",
      .number = "669143",
      .path = "/ER/Mehrbetraege/Sonstige_Korrekturen/ER_669143",
@@ -24886,8 +24886,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1733, 2},
      .condition = {.steps = {1952, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 136},
-    // er-surplus-sums.rules:137
+     .sourceLine = 176},
+    // er-surplus-sums.rules:181
     {.name = "ER_669144",
      .number = "669144",
      .path = "/ER/Mehrbetraege/Sonstige_Korrekturen/ER_669144",
@@ -24903,8 +24903,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1735, 3},
      .condition = {.steps = {1954, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 137},
-    // er-surplus-sums.rules:138
+     .sourceLine = 181},
+    // er-surplus-sums.rules:177
     {.name = "ER_669145",
      .number = "669145",
      .path = "/ER/Mehrbetraege/Sonstige_Korrekturen/ER_669145",
@@ -24919,8 +24919,8 @@ constexpr RuleDef kRules[] = {
      .lists = {1738, 2},
      .condition = {.steps = {1957, 2}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 138},
-    // er-surplus-sums.rules:139
+     .sourceLine = 177},
+    // er-surplus-sums.rules:182
     {.name = "ER_669146",
      .number = "669146",
      .path = "/ER/Mehrbetraege/Sonstige_Korrekturen/ER_669146",
@@ -24936,7 +24936,7 @@ constexpr RuleDef kRules[] = {
      .lists = {1740, 3},
      .condition = {.steps = {1959, 3}, .groups = {0, 0}},
      .sourceFile = "er-surplus-sums.rules",
-     .sourceLine = 139},
+     .sourceLine = 182},
     // er-grand-totals.rules:16
     {.name = "ER_669500",
      .number = "669500",
