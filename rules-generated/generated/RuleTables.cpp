@@ -1150,10 +1150,10 @@ constexpr FieldRefSpec kRefs[] = {
     {"6017403", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017401", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017402", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609003 (pooled-items-earlier-years.rules:42)
+    // Euer_609003 (pooled-items-earlier-years.rules:37)
     {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017405", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609004 (pooled-items-earlier-years.rules:43)
+    // Euer_609004 (pooled-items-earlier-years.rules:38)
     {"6017405", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017406", -2, 2, {{1, 1}, {1, 1}}, true},
     // Euer_609005 (pooled-items-earlier-years.rules:18)
@@ -1408,458 +1408,458 @@ constexpr FieldRefSpec kRefs[] = {
     // Euer_607872 (asset-group-sums.rules:121)
     {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007250", -2, 2, {{1, 1}, {1, 99}}, true},
-    // Euer_608006 (book-values-sum-level.rules:40)
+    // Euer_608006 (book-values-sum-level.rules:14)
     {"6007023", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007017", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007021", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608106 (book-values-per-row.rules:43)
+    // Euer_608106 (book-values-per-row.rules:15)
     {"6007022", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007014", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007016", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007020", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608010 (book-values-sum-level.rules:49)
+    // Euer_608010 (book-values-sum-level.rules:23)
     {"6007043", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007035", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007037", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007041", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608110 (book-values-per-row.rules:52)
+    // Euer_608110 (book-values-per-row.rules:24)
     {"6007042", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007034", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007036", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007038", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007040", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608015 (book-values-sum-level.rules:50)
+    // Euer_608015 (book-values-sum-level.rules:24)
     {"6007063", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007055", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007057", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007061", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608115 (book-values-per-row.rules:53)
+    // Euer_608115 (book-values-per-row.rules:25)
     {"6007062", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007054", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007056", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007058", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007060", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608021 (book-values-sum-level.rules:41)
+    // Euer_608021 (book-values-sum-level.rules:15)
     {"6007123", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007115", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007117", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007121", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608121 (book-values-per-row.rules:44)
+    // Euer_608121 (book-values-per-row.rules:16)
     {"6007122", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007114", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007116", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007120", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608030 (book-values-sum-level.rules:51)
+    // Euer_608030 (book-values-sum-level.rules:25)
     {"6007143", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007135", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007137", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007139", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007141", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608130 (book-values-per-row.rules:54)
+    // Euer_608130 (book-values-per-row.rules:26)
     {"6007142", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007134", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007136", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007138", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007140", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608046 (book-values-sum-level.rules:52)
+    // Euer_608046 (book-values-sum-level.rules:26)
     {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608146 (book-values-per-row.rules:55)
+    // Euer_608146 (book-values-per-row.rules:27)
     {"6007250", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007246", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007247", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007248", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007249", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608055 (book-values-sum-level.rules:57)
+    // Euer_608055 (book-values-sum-level.rules:31)
     {"6007325", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007315", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007317", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007323", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608155 (book-values-per-row.rules:60)
+    // Euer_608155 (book-values-per-row.rules:32)
     {"6007324", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007314", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007316", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007318", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007320", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007322", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608060 (book-values-sum-level.rules:58)
+    // Euer_608060 (book-values-sum-level.rules:32)
     {"6007345", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007335", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007337", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007343", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608160 (book-values-per-row.rules:61)
+    // Euer_608160 (book-values-per-row.rules:33)
     {"6007344", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007334", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007336", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007338", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007340", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007342", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608065 (book-values-sum-level.rules:59)
+    // Euer_608065 (book-values-sum-level.rules:33)
     {"6007365", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007355", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007357", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007363", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608165 (book-values-per-row.rules:62)
+    // Euer_608165 (book-values-per-row.rules:34)
     {"6007364", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007354", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007356", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007358", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007360", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007362", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608067 (book-values-sum-level.rules:65)
+    // Euer_608067 (book-values-sum-level.rules:39)
     {"6007395", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608167 (book-values-per-row.rules:66)
+    // Euer_608167 (book-values-per-row.rules:38)
     {"6007386", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007384", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007385", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608068 (book-values-sum-level.rules:66)
+    // Euer_608068 (book-values-sum-level.rules:40)
     {"6017394", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017392", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608070 (book-values-sum-level.rules:42)
+    // Euer_608070 (book-values-sum-level.rules:16)
     {"6007423", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007415", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007417", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608170 (book-values-per-row.rules:45)
+    // Euer_608170 (book-values-per-row.rules:17)
     {"6007422", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007414", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007416", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007420", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608075 (book-values-sum-level.rules:43)
+    // Euer_608075 (book-values-sum-level.rules:17)
     {"6007443", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007435", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007437", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007441", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608175 (book-values-per-row.rules:46)
+    // Euer_608175 (book-values-per-row.rules:18)
     {"6007442", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007434", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007436", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007440", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_608080 (book-values-sum-level.rules:44)
+    // Euer_608080 (book-values-sum-level.rules:18)
     {"6007519", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007513", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007515", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007517", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_608180 (book-values-per-row.rules:47)
+    // Euer_608180 (book-values-per-row.rules:19)
     {"6007518", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007516", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609501 (book-value-completeness.rules:35)
+    // Euer_609501 (book-value-completeness.rules:23)
     {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007017", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007021", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007023", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609502 (book-value-completeness.rules:51)
+    // Euer_609502 (book-value-completeness.rules:39)
     {"6007023", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007015", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007017", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007021", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609503 (book-value-completeness.rules:36)
+    // Euer_609503 (book-value-completeness.rules:24)
     {"6007035", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007037", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007041", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007043", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609504 (book-value-completeness.rules:52)
+    // Euer_609504 (book-value-completeness.rules:40)
     {"6007043", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007035", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007037", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007039", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007041", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609505 (book-value-completeness.rules:37)
+    // Euer_609505 (book-value-completeness.rules:25)
     {"6007055", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007057", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007061", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007063", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609506 (book-value-completeness.rules:53)
+    // Euer_609506 (book-value-completeness.rules:41)
     {"6007063", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007055", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007057", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007059", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007061", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609507 (book-value-completeness.rules:38)
+    // Euer_609507 (book-value-completeness.rules:26)
     {"6007115", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007117", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007121", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007123", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609508 (book-value-completeness.rules:54)
+    // Euer_609508 (book-value-completeness.rules:42)
     {"6007123", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007115", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007117", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007121", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609509 (book-value-completeness.rules:39)
+    // Euer_609509 (book-value-completeness.rules:27)
     {"6007135", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007137", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007139", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007141", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007143", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609510 (book-value-completeness.rules:55)
+    // Euer_609510 (book-value-completeness.rules:43)
     {"6007143", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007135", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007137", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007139", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007141", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609511 (book-value-completeness.rules:40)
+    // Euer_609511 (book-value-completeness.rules:28)
     {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609512 (book-value-completeness.rules:56)
+    // Euer_609512 (book-value-completeness.rules:44)
     {"6007229", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007225", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007226", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007227", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007228", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609513 (book-value-completeness.rules:41)
+    // Euer_609513 (book-value-completeness.rules:29)
     {"6007315", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007317", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007323", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007325", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609514 (book-value-completeness.rules:57)
+    // Euer_609514 (book-value-completeness.rules:45)
     {"6007325", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007315", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007317", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007319", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007321", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007323", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609515 (book-value-completeness.rules:42)
+    // Euer_609515 (book-value-completeness.rules:30)
     {"6007335", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007337", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007343", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007345", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609516 (book-value-completeness.rules:58)
+    // Euer_609516 (book-value-completeness.rules:46)
     {"6007345", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007335", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007337", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007339", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007341", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007343", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609517 (book-value-completeness.rules:43)
+    // Euer_609517 (book-value-completeness.rules:31)
     {"6007355", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007357", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007363", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007365", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609518 (book-value-completeness.rules:59)
+    // Euer_609518 (book-value-completeness.rules:47)
     {"6007365", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007355", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007357", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007359", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007361", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007363", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609519 (book-value-completeness.rules:44)
+    // Euer_609519 (book-value-completeness.rules:32)
     {"6007393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007395", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609520 (book-value-completeness.rules:60)
+    // Euer_609520 (book-value-completeness.rules:48)
     {"6007395", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007394", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609521 (book-value-completeness.rules:45)
+    // Euer_609521 (book-value-completeness.rules:33)
     {"6017392", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017394", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609522 (book-value-completeness.rules:61)
+    // Euer_609522 (book-value-completeness.rules:49)
     {"6017394", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017392", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6017393", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609523 (book-value-completeness.rules:46)
+    // Euer_609523 (book-value-completeness.rules:34)
     {"6007415", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007417", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007423", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609524 (book-value-completeness.rules:62)
+    // Euer_609524 (book-value-completeness.rules:50)
     {"6007423", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007415", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007417", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007421", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609525 (book-value-completeness.rules:47)
+    // Euer_609525 (book-value-completeness.rules:35)
     {"6007435", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007437", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007441", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007443", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609526 (book-value-completeness.rules:63)
+    // Euer_609526 (book-value-completeness.rules:51)
     {"6007443", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007435", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007437", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007441", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609527 (book-value-completeness.rules:48)
+    // Euer_609527 (book-value-completeness.rules:36)
     {"6007513", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007515", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007517", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007519", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609528 (book-value-completeness.rules:64)
+    // Euer_609528 (book-value-completeness.rules:52)
     {"6007519", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007513", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007515", -2, 2, {{1, 1}, {1, 1}}, true},
     {"6007517", -2, 2, {{1, 1}, {1, 1}}, true},
-    // Euer_609529 (book-value-completeness.rules:69)
+    // Euer_609529 (book-value-completeness.rules:57)
     {"6007014", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007016", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007020", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007022", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609530 (book-value-completeness.rules:84)
+    // Euer_609530 (book-value-completeness.rules:72)
     {"6007022", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007014", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007016", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007020", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609531 (book-value-completeness.rules:70)
+    // Euer_609531 (book-value-completeness.rules:58)
     {"6007034", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007036", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007038", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007040", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007042", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609532 (book-value-completeness.rules:85)
+    // Euer_609532 (book-value-completeness.rules:73)
     {"6007042", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007034", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007036", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007038", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007040", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609533 (book-value-completeness.rules:71)
+    // Euer_609533 (book-value-completeness.rules:59)
     {"6007054", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007056", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007058", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007060", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007062", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609534 (book-value-completeness.rules:86)
+    // Euer_609534 (book-value-completeness.rules:74)
     {"6007062", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007054", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007056", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007058", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007060", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609535 (book-value-completeness.rules:72)
+    // Euer_609535 (book-value-completeness.rules:60)
     {"6007114", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007116", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007120", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007122", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609536 (book-value-completeness.rules:87)
+    // Euer_609536 (book-value-completeness.rules:75)
     {"6007122", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007114", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007116", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007120", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609537 (book-value-completeness.rules:73)
+    // Euer_609537 (book-value-completeness.rules:61)
     {"6007134", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007136", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007138", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007140", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007142", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609538 (book-value-completeness.rules:88)
+    // Euer_609538 (book-value-completeness.rules:76)
     {"6007142", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007134", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007136", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007138", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007140", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609539 (book-value-completeness.rules:74)
+    // Euer_609539 (book-value-completeness.rules:62)
     {"6007246", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007247", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007248", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007249", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007250", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609540 (book-value-completeness.rules:89)
+    // Euer_609540 (book-value-completeness.rules:77)
     {"6007250", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007246", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007247", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007248", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007249", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609541 (book-value-completeness.rules:75)
+    // Euer_609541 (book-value-completeness.rules:63)
     {"6007314", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007316", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007318", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007320", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007322", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007324", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609542 (book-value-completeness.rules:90)
+    // Euer_609542 (book-value-completeness.rules:78)
     {"6007324", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007314", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007316", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007318", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007320", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007322", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609543 (book-value-completeness.rules:76)
+    // Euer_609543 (book-value-completeness.rules:64)
     {"6007334", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007336", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007338", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007340", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007342", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007344", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609544 (book-value-completeness.rules:91)
+    // Euer_609544 (book-value-completeness.rules:79)
     {"6007344", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007334", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007336", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007338", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007340", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007342", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609545 (book-value-completeness.rules:77)
+    // Euer_609545 (book-value-completeness.rules:65)
     {"6007354", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007356", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007358", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007360", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007362", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007364", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609546 (book-value-completeness.rules:92)
+    // Euer_609546 (book-value-completeness.rules:80)
     {"6007364", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007354", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007356", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007358", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007360", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007362", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609547 (book-value-completeness.rules:78)
+    // Euer_609547 (book-value-completeness.rules:66)
     {"6007384", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007385", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007386", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609548 (book-value-completeness.rules:93)
+    // Euer_609548 (book-value-completeness.rules:81)
     {"6007386", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007384", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007385", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609549 (book-value-completeness.rules:79)
+    // Euer_609549 (book-value-completeness.rules:67)
     {"6007414", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007416", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007420", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007422", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609550 (book-value-completeness.rules:94)
+    // Euer_609550 (book-value-completeness.rules:82)
     {"6007422", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007414", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007416", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007420", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609551 (book-value-completeness.rules:80)
+    // Euer_609551 (book-value-completeness.rules:68)
     {"6007434", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007436", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007440", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007442", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609552 (book-value-completeness.rules:95)
+    // Euer_609552 (book-value-completeness.rules:83)
     {"6007442", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007434", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007436", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007440", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609553 (book-value-completeness.rules:81)
+    // Euer_609553 (book-value-completeness.rules:69)
     {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007516", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007518", -2, 2, {{1, 1}, {-1, -1}}, true},
-    // Euer_609554 (book-value-completeness.rules:96)
+    // Euer_609554 (book-value-completeness.rules:84)
     {"6007518", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007512", -2, 2, {{1, 1}, {-1, -1}}, true},
     {"6007514", -2, 2, {{1, 1}, {-1, -1}}, true},
@@ -7621,12 +7621,12 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::NonePresent, .list = 505},  // pooled-items-earlier-years.rules:17
     {.kind = TestKind::AllPresent, .list = 506},  // pooled-items-earlier-years.rules:30
     {.kind = TestKind::NonePresent, .list = 507},  // pooled-items-earlier-years.rules:30
-    {.kind = TestKind::AllPresent, .list = 508},  // pooled-items-earlier-years.rules:42
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {279, 2}, .lhs = 280, .rhs = 279},  // pooled-items-earlier-years.rules:42
-    {.kind = TestKind::NonePresent, .list = 509},  // pooled-items-earlier-years.rules:42
-    {.kind = TestKind::AllPresent, .list = 510},  // pooled-items-earlier-years.rules:43
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {281, 2}, .lhs = 282, .rhs = 281},  // pooled-items-earlier-years.rules:43
-    {.kind = TestKind::NonePresent, .list = 511},  // pooled-items-earlier-years.rules:43
+    {.kind = TestKind::AllPresent, .list = 508},  // pooled-items-earlier-years.rules:37
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {279, 2}, .lhs = 280, .rhs = 279},  // pooled-items-earlier-years.rules:37
+    {.kind = TestKind::NonePresent, .list = 509},  // pooled-items-earlier-years.rules:37
+    {.kind = TestKind::AllPresent, .list = 510},  // pooled-items-earlier-years.rules:38
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {281, 2}, .lhs = 282, .rhs = 281},  // pooled-items-earlier-years.rules:38
+    {.kind = TestKind::NonePresent, .list = 511},  // pooled-items-earlier-years.rules:38
     {.kind = TestKind::AnyPresent, .list = 512},  // pooled-items-earlier-years.rules:18
     {.kind = TestKind::NonePresent, .list = 513},  // pooled-items-earlier-years.rules:18
     {.kind = TestKind::AllPresent, .list = 514},  // pooled-items-earlier-years.rules:31
@@ -7860,195 +7860,195 @@ constexpr StepTest kTests[] = {
     {.kind = TestKind::AllPresent, .list = 742},  // asset-group-sums.rules:121
     {.kind = TestKind::AnyPresent, .list = 743},  // asset-group-sums.rules:121
     {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {431, 2}, .lhs = 432, .rhs = 431},  // asset-group-sums.rules:121
-    {.kind = TestKind::AllPresent, .list = 745},  // book-values-sum-level.rules:40
-    {.kind = TestKind::AnyPresent, .list = 746},  // book-values-sum-level.rules:40
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {433, 6}, .lhs = 438, .rhs = 437},  // book-values-sum-level.rules:40
-    {.kind = TestKind::AllPresent, .list = 747},  // book-values-per-row.rules:43
-    {.kind = TestKind::AnyPresent, .list = 748},  // book-values-per-row.rules:43
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {439, 6}, .lhs = 444, .rhs = 443},  // book-values-per-row.rules:43
-    {.kind = TestKind::AllPresent, .list = 749},  // book-values-sum-level.rules:49
-    {.kind = TestKind::AnyPresent, .list = 750},  // book-values-sum-level.rules:49
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {445, 8}, .lhs = 452, .rhs = 451},  // book-values-sum-level.rules:49
-    {.kind = TestKind::AllPresent, .list = 751},  // book-values-per-row.rules:52
-    {.kind = TestKind::AnyPresent, .list = 752},  // book-values-per-row.rules:52
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {453, 8}, .lhs = 460, .rhs = 459},  // book-values-per-row.rules:52
-    {.kind = TestKind::AllPresent, .list = 753},  // book-values-sum-level.rules:50
-    {.kind = TestKind::AnyPresent, .list = 754},  // book-values-sum-level.rules:50
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {461, 8}, .lhs = 468, .rhs = 467},  // book-values-sum-level.rules:50
-    {.kind = TestKind::AllPresent, .list = 755},  // book-values-per-row.rules:53
-    {.kind = TestKind::AnyPresent, .list = 756},  // book-values-per-row.rules:53
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {469, 8}, .lhs = 476, .rhs = 475},  // book-values-per-row.rules:53
-    {.kind = TestKind::AllPresent, .list = 757},  // book-values-sum-level.rules:41
-    {.kind = TestKind::AnyPresent, .list = 758},  // book-values-sum-level.rules:41
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {477, 6}, .lhs = 482, .rhs = 481},  // book-values-sum-level.rules:41
-    {.kind = TestKind::AllPresent, .list = 759},  // book-values-per-row.rules:44
-    {.kind = TestKind::AnyPresent, .list = 760},  // book-values-per-row.rules:44
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {483, 6}, .lhs = 488, .rhs = 487},  // book-values-per-row.rules:44
-    {.kind = TestKind::AllPresent, .list = 761},  // book-values-sum-level.rules:51
-    {.kind = TestKind::AnyPresent, .list = 762},  // book-values-sum-level.rules:51
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {489, 8}, .lhs = 496, .rhs = 495},  // book-values-sum-level.rules:51
-    {.kind = TestKind::AllPresent, .list = 763},  // book-values-per-row.rules:54
-    {.kind = TestKind::AnyPresent, .list = 764},  // book-values-per-row.rules:54
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {497, 8}, .lhs = 504, .rhs = 503},  // book-values-per-row.rules:54
-    {.kind = TestKind::AllPresent, .list = 765},  // book-values-sum-level.rules:52
-    {.kind = TestKind::AnyPresent, .list = 766},  // book-values-sum-level.rules:52
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {505, 8}, .lhs = 512, .rhs = 511},  // book-values-sum-level.rules:52
-    {.kind = TestKind::AllPresent, .list = 767},  // book-values-per-row.rules:55
-    {.kind = TestKind::AnyPresent, .list = 768},  // book-values-per-row.rules:55
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {513, 8}, .lhs = 520, .rhs = 519},  // book-values-per-row.rules:55
-    {.kind = TestKind::AllPresent, .list = 769},  // book-values-sum-level.rules:57
-    {.kind = TestKind::AnyPresent, .list = 770},  // book-values-sum-level.rules:57
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {521, 10}, .lhs = 530, .rhs = 529},  // book-values-sum-level.rules:57
-    {.kind = TestKind::AllPresent, .list = 771},  // book-values-per-row.rules:60
-    {.kind = TestKind::AnyPresent, .list = 772},  // book-values-per-row.rules:60
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {531, 10}, .lhs = 540, .rhs = 539},  // book-values-per-row.rules:60
-    {.kind = TestKind::AllPresent, .list = 773},  // book-values-sum-level.rules:58
-    {.kind = TestKind::AnyPresent, .list = 774},  // book-values-sum-level.rules:58
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {541, 10}, .lhs = 550, .rhs = 549},  // book-values-sum-level.rules:58
-    {.kind = TestKind::AllPresent, .list = 775},  // book-values-per-row.rules:61
-    {.kind = TestKind::AnyPresent, .list = 776},  // book-values-per-row.rules:61
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {551, 10}, .lhs = 560, .rhs = 559},  // book-values-per-row.rules:61
-    {.kind = TestKind::AllPresent, .list = 777},  // book-values-sum-level.rules:59
-    {.kind = TestKind::AnyPresent, .list = 778},  // book-values-sum-level.rules:59
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {561, 10}, .lhs = 570, .rhs = 569},  // book-values-sum-level.rules:59
-    {.kind = TestKind::AllPresent, .list = 779},  // book-values-per-row.rules:62
-    {.kind = TestKind::AnyPresent, .list = 780},  // book-values-per-row.rules:62
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {571, 10}, .lhs = 580, .rhs = 579},  // book-values-per-row.rules:62
-    {.kind = TestKind::AllPresent, .list = 781},  // book-values-sum-level.rules:65
-    {.kind = TestKind::AnyPresent, .list = 782},  // book-values-sum-level.rules:65
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {581, 4}, .lhs = 584, .rhs = 583},  // book-values-sum-level.rules:65
-    {.kind = TestKind::AllPresent, .list = 783},  // book-values-per-row.rules:67
-    {.kind = TestKind::AnyPresent, .list = 784},  // book-values-per-row.rules:68
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {585, 4}, .lhs = 588, .rhs = 587},  // book-values-per-row.rules:70
-    {.kind = TestKind::AllPresent, .list = 785},  // book-values-sum-level.rules:66
-    {.kind = TestKind::AnyPresent, .list = 786},  // book-values-sum-level.rules:66
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {589, 4}, .lhs = 592, .rhs = 591},  // book-values-sum-level.rules:66
-    {.kind = TestKind::AllPresent, .list = 787},  // book-values-sum-level.rules:42
-    {.kind = TestKind::AnyPresent, .list = 788},  // book-values-sum-level.rules:42
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {593, 6}, .lhs = 598, .rhs = 597},  // book-values-sum-level.rules:42
-    {.kind = TestKind::AllPresent, .list = 789},  // book-values-per-row.rules:45
-    {.kind = TestKind::AnyPresent, .list = 790},  // book-values-per-row.rules:45
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {599, 6}, .lhs = 604, .rhs = 603},  // book-values-per-row.rules:45
-    {.kind = TestKind::AllPresent, .list = 791},  // book-values-sum-level.rules:43
-    {.kind = TestKind::AnyPresent, .list = 792},  // book-values-sum-level.rules:43
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {605, 6}, .lhs = 610, .rhs = 609},  // book-values-sum-level.rules:43
-    {.kind = TestKind::AllPresent, .list = 793},  // book-values-per-row.rules:46
-    {.kind = TestKind::AnyPresent, .list = 794},  // book-values-per-row.rules:46
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {611, 6}, .lhs = 616, .rhs = 615},  // book-values-per-row.rules:46
-    {.kind = TestKind::AllPresent, .list = 795},  // book-values-sum-level.rules:44
-    {.kind = TestKind::AnyPresent, .list = 796},  // book-values-sum-level.rules:44
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {617, 6}, .lhs = 622, .rhs = 621},  // book-values-sum-level.rules:44
-    {.kind = TestKind::AllPresent, .list = 797},  // book-values-per-row.rules:47
-    {.kind = TestKind::AnyPresent, .list = 798},  // book-values-per-row.rules:47
-    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {623, 6}, .lhs = 628, .rhs = 627},  // book-values-per-row.rules:47
-    {.kind = TestKind::AnyPresent, .list = 799},  // book-value-completeness.rules:35
-    {.kind = TestKind::NonePresent, .list = 800},  // book-value-completeness.rules:35
-    {.kind = TestKind::AllPresent, .list = 801},  // book-value-completeness.rules:51
-    {.kind = TestKind::NonePresent, .list = 802},  // book-value-completeness.rules:51
-    {.kind = TestKind::AnyPresent, .list = 803},  // book-value-completeness.rules:36
-    {.kind = TestKind::NonePresent, .list = 804},  // book-value-completeness.rules:36
-    {.kind = TestKind::AllPresent, .list = 805},  // book-value-completeness.rules:52
-    {.kind = TestKind::NonePresent, .list = 806},  // book-value-completeness.rules:52
-    {.kind = TestKind::AnyPresent, .list = 807},  // book-value-completeness.rules:37
-    {.kind = TestKind::NonePresent, .list = 808},  // book-value-completeness.rules:37
-    {.kind = TestKind::AllPresent, .list = 809},  // book-value-completeness.rules:53
-    {.kind = TestKind::NonePresent, .list = 810},  // book-value-completeness.rules:53
-    {.kind = TestKind::AnyPresent, .list = 811},  // book-value-completeness.rules:38
-    {.kind = TestKind::NonePresent, .list = 812},  // book-value-completeness.rules:38
-    {.kind = TestKind::AllPresent, .list = 813},  // book-value-completeness.rules:54
-    {.kind = TestKind::NonePresent, .list = 814},  // book-value-completeness.rules:54
-    {.kind = TestKind::AnyPresent, .list = 815},  // book-value-completeness.rules:39
-    {.kind = TestKind::NonePresent, .list = 816},  // book-value-completeness.rules:39
-    {.kind = TestKind::AllPresent, .list = 817},  // book-value-completeness.rules:55
-    {.kind = TestKind::NonePresent, .list = 818},  // book-value-completeness.rules:55
-    {.kind = TestKind::AnyPresent, .list = 819},  // book-value-completeness.rules:40
-    {.kind = TestKind::NonePresent, .list = 820},  // book-value-completeness.rules:40
-    {.kind = TestKind::AllPresent, .list = 821},  // book-value-completeness.rules:56
-    {.kind = TestKind::NonePresent, .list = 822},  // book-value-completeness.rules:56
-    {.kind = TestKind::AnyPresent, .list = 823},  // book-value-completeness.rules:41
-    {.kind = TestKind::NonePresent, .list = 824},  // book-value-completeness.rules:41
-    {.kind = TestKind::AllPresent, .list = 825},  // book-value-completeness.rules:57
-    {.kind = TestKind::NonePresent, .list = 826},  // book-value-completeness.rules:57
-    {.kind = TestKind::AnyPresent, .list = 827},  // book-value-completeness.rules:42
-    {.kind = TestKind::NonePresent, .list = 828},  // book-value-completeness.rules:42
-    {.kind = TestKind::AllPresent, .list = 829},  // book-value-completeness.rules:58
-    {.kind = TestKind::NonePresent, .list = 830},  // book-value-completeness.rules:58
-    {.kind = TestKind::AnyPresent, .list = 831},  // book-value-completeness.rules:43
-    {.kind = TestKind::NonePresent, .list = 832},  // book-value-completeness.rules:43
-    {.kind = TestKind::AllPresent, .list = 833},  // book-value-completeness.rules:59
-    {.kind = TestKind::NonePresent, .list = 834},  // book-value-completeness.rules:59
-    {.kind = TestKind::AnyPresent, .list = 835},  // book-value-completeness.rules:44
-    {.kind = TestKind::NonePresent, .list = 836},  // book-value-completeness.rules:44
-    {.kind = TestKind::AllPresent, .list = 837},  // book-value-completeness.rules:60
-    {.kind = TestKind::NonePresent, .list = 838},  // book-value-completeness.rules:60
-    {.kind = TestKind::AnyPresent, .list = 839},  // book-value-completeness.rules:45
-    {.kind = TestKind::NonePresent, .list = 840},  // book-value-completeness.rules:45
-    {.kind = TestKind::AllPresent, .list = 841},  // book-value-completeness.rules:61
-    {.kind = TestKind::NonePresent, .list = 842},  // book-value-completeness.rules:61
-    {.kind = TestKind::AnyPresent, .list = 843},  // book-value-completeness.rules:46
-    {.kind = TestKind::NonePresent, .list = 844},  // book-value-completeness.rules:46
-    {.kind = TestKind::AllPresent, .list = 845},  // book-value-completeness.rules:62
-    {.kind = TestKind::NonePresent, .list = 846},  // book-value-completeness.rules:62
-    {.kind = TestKind::AnyPresent, .list = 847},  // book-value-completeness.rules:47
-    {.kind = TestKind::NonePresent, .list = 848},  // book-value-completeness.rules:47
-    {.kind = TestKind::AllPresent, .list = 849},  // book-value-completeness.rules:63
-    {.kind = TestKind::NonePresent, .list = 850},  // book-value-completeness.rules:63
-    {.kind = TestKind::AnyPresent, .list = 851},  // book-value-completeness.rules:48
-    {.kind = TestKind::NonePresent, .list = 852},  // book-value-completeness.rules:48
-    {.kind = TestKind::AllPresent, .list = 853},  // book-value-completeness.rules:64
-    {.kind = TestKind::NonePresent, .list = 854},  // book-value-completeness.rules:64
-    {.kind = TestKind::AnyPresent, .list = 855},  // book-value-completeness.rules:69
-    {.kind = TestKind::NonePresent, .list = 856},  // book-value-completeness.rules:69
-    {.kind = TestKind::AllPresent, .list = 857},  // book-value-completeness.rules:84
-    {.kind = TestKind::NonePresent, .list = 858},  // book-value-completeness.rules:84
-    {.kind = TestKind::AnyPresent, .list = 859},  // book-value-completeness.rules:70
-    {.kind = TestKind::NonePresent, .list = 860},  // book-value-completeness.rules:70
-    {.kind = TestKind::AllPresent, .list = 861},  // book-value-completeness.rules:85
-    {.kind = TestKind::NonePresent, .list = 862},  // book-value-completeness.rules:85
-    {.kind = TestKind::AnyPresent, .list = 863},  // book-value-completeness.rules:71
-    {.kind = TestKind::NonePresent, .list = 864},  // book-value-completeness.rules:71
-    {.kind = TestKind::AllPresent, .list = 865},  // book-value-completeness.rules:86
-    {.kind = TestKind::NonePresent, .list = 866},  // book-value-completeness.rules:86
-    {.kind = TestKind::AnyPresent, .list = 867},  // book-value-completeness.rules:72
-    {.kind = TestKind::NonePresent, .list = 868},  // book-value-completeness.rules:72
-    {.kind = TestKind::AllPresent, .list = 869},  // book-value-completeness.rules:87
-    {.kind = TestKind::NonePresent, .list = 870},  // book-value-completeness.rules:87
-    {.kind = TestKind::AnyPresent, .list = 871},  // book-value-completeness.rules:73
-    {.kind = TestKind::NonePresent, .list = 872},  // book-value-completeness.rules:73
-    {.kind = TestKind::AllPresent, .list = 873},  // book-value-completeness.rules:88
-    {.kind = TestKind::NonePresent, .list = 874},  // book-value-completeness.rules:88
-    {.kind = TestKind::AnyPresent, .list = 875},  // book-value-completeness.rules:74
-    {.kind = TestKind::NonePresent, .list = 876},  // book-value-completeness.rules:74
-    {.kind = TestKind::AllPresent, .list = 877},  // book-value-completeness.rules:89
-    {.kind = TestKind::NonePresent, .list = 878},  // book-value-completeness.rules:89
-    {.kind = TestKind::AnyPresent, .list = 879},  // book-value-completeness.rules:75
-    {.kind = TestKind::NonePresent, .list = 880},  // book-value-completeness.rules:75
-    {.kind = TestKind::AllPresent, .list = 881},  // book-value-completeness.rules:90
-    {.kind = TestKind::NonePresent, .list = 882},  // book-value-completeness.rules:90
-    {.kind = TestKind::AnyPresent, .list = 883},  // book-value-completeness.rules:76
-    {.kind = TestKind::NonePresent, .list = 884},  // book-value-completeness.rules:76
-    {.kind = TestKind::AllPresent, .list = 885},  // book-value-completeness.rules:91
-    {.kind = TestKind::NonePresent, .list = 886},  // book-value-completeness.rules:91
-    {.kind = TestKind::AnyPresent, .list = 887},  // book-value-completeness.rules:77
-    {.kind = TestKind::NonePresent, .list = 888},  // book-value-completeness.rules:77
-    {.kind = TestKind::AllPresent, .list = 889},  // book-value-completeness.rules:92
-    {.kind = TestKind::NonePresent, .list = 890},  // book-value-completeness.rules:92
-    {.kind = TestKind::AnyPresent, .list = 891},  // book-value-completeness.rules:78
-    {.kind = TestKind::NonePresent, .list = 892},  // book-value-completeness.rules:78
-    {.kind = TestKind::AllPresent, .list = 893},  // book-value-completeness.rules:93
-    {.kind = TestKind::NonePresent, .list = 894},  // book-value-completeness.rules:93
-    {.kind = TestKind::AnyPresent, .list = 895},  // book-value-completeness.rules:79
-    {.kind = TestKind::NonePresent, .list = 896},  // book-value-completeness.rules:79
-    {.kind = TestKind::AllPresent, .list = 897},  // book-value-completeness.rules:94
-    {.kind = TestKind::NonePresent, .list = 898},  // book-value-completeness.rules:94
-    {.kind = TestKind::AnyPresent, .list = 899},  // book-value-completeness.rules:80
-    {.kind = TestKind::NonePresent, .list = 900},  // book-value-completeness.rules:80
-    {.kind = TestKind::AllPresent, .list = 901},  // book-value-completeness.rules:95
-    {.kind = TestKind::NonePresent, .list = 902},  // book-value-completeness.rules:95
-    {.kind = TestKind::AnyPresent, .list = 903},  // book-value-completeness.rules:81
-    {.kind = TestKind::NonePresent, .list = 904},  // book-value-completeness.rules:81
-    {.kind = TestKind::AllPresent, .list = 905},  // book-value-completeness.rules:96
-    {.kind = TestKind::NonePresent, .list = 906},  // book-value-completeness.rules:96
+    {.kind = TestKind::AllPresent, .list = 745},  // book-values-sum-level.rules:14
+    {.kind = TestKind::AnyPresent, .list = 746},  // book-values-sum-level.rules:14
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {433, 6}, .lhs = 438, .rhs = 437},  // book-values-sum-level.rules:14
+    {.kind = TestKind::AllPresent, .list = 747},  // book-values-per-row.rules:15
+    {.kind = TestKind::AnyPresent, .list = 748},  // book-values-per-row.rules:15
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {439, 6}, .lhs = 444, .rhs = 443},  // book-values-per-row.rules:15
+    {.kind = TestKind::AllPresent, .list = 749},  // book-values-sum-level.rules:23
+    {.kind = TestKind::AnyPresent, .list = 750},  // book-values-sum-level.rules:23
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {445, 8}, .lhs = 452, .rhs = 451},  // book-values-sum-level.rules:23
+    {.kind = TestKind::AllPresent, .list = 751},  // book-values-per-row.rules:24
+    {.kind = TestKind::AnyPresent, .list = 752},  // book-values-per-row.rules:24
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {453, 8}, .lhs = 460, .rhs = 459},  // book-values-per-row.rules:24
+    {.kind = TestKind::AllPresent, .list = 753},  // book-values-sum-level.rules:24
+    {.kind = TestKind::AnyPresent, .list = 754},  // book-values-sum-level.rules:24
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {461, 8}, .lhs = 468, .rhs = 467},  // book-values-sum-level.rules:24
+    {.kind = TestKind::AllPresent, .list = 755},  // book-values-per-row.rules:25
+    {.kind = TestKind::AnyPresent, .list = 756},  // book-values-per-row.rules:25
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {469, 8}, .lhs = 476, .rhs = 475},  // book-values-per-row.rules:25
+    {.kind = TestKind::AllPresent, .list = 757},  // book-values-sum-level.rules:15
+    {.kind = TestKind::AnyPresent, .list = 758},  // book-values-sum-level.rules:15
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {477, 6}, .lhs = 482, .rhs = 481},  // book-values-sum-level.rules:15
+    {.kind = TestKind::AllPresent, .list = 759},  // book-values-per-row.rules:16
+    {.kind = TestKind::AnyPresent, .list = 760},  // book-values-per-row.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {483, 6}, .lhs = 488, .rhs = 487},  // book-values-per-row.rules:16
+    {.kind = TestKind::AllPresent, .list = 761},  // book-values-sum-level.rules:25
+    {.kind = TestKind::AnyPresent, .list = 762},  // book-values-sum-level.rules:25
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {489, 8}, .lhs = 496, .rhs = 495},  // book-values-sum-level.rules:25
+    {.kind = TestKind::AllPresent, .list = 763},  // book-values-per-row.rules:26
+    {.kind = TestKind::AnyPresent, .list = 764},  // book-values-per-row.rules:26
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {497, 8}, .lhs = 504, .rhs = 503},  // book-values-per-row.rules:26
+    {.kind = TestKind::AllPresent, .list = 765},  // book-values-sum-level.rules:26
+    {.kind = TestKind::AnyPresent, .list = 766},  // book-values-sum-level.rules:26
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {505, 8}, .lhs = 512, .rhs = 511},  // book-values-sum-level.rules:26
+    {.kind = TestKind::AllPresent, .list = 767},  // book-values-per-row.rules:27
+    {.kind = TestKind::AnyPresent, .list = 768},  // book-values-per-row.rules:27
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {513, 8}, .lhs = 520, .rhs = 519},  // book-values-per-row.rules:27
+    {.kind = TestKind::AllPresent, .list = 769},  // book-values-sum-level.rules:31
+    {.kind = TestKind::AnyPresent, .list = 770},  // book-values-sum-level.rules:31
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {521, 10}, .lhs = 530, .rhs = 529},  // book-values-sum-level.rules:31
+    {.kind = TestKind::AllPresent, .list = 771},  // book-values-per-row.rules:32
+    {.kind = TestKind::AnyPresent, .list = 772},  // book-values-per-row.rules:32
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {531, 10}, .lhs = 540, .rhs = 539},  // book-values-per-row.rules:32
+    {.kind = TestKind::AllPresent, .list = 773},  // book-values-sum-level.rules:32
+    {.kind = TestKind::AnyPresent, .list = 774},  // book-values-sum-level.rules:32
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {541, 10}, .lhs = 550, .rhs = 549},  // book-values-sum-level.rules:32
+    {.kind = TestKind::AllPresent, .list = 775},  // book-values-per-row.rules:33
+    {.kind = TestKind::AnyPresent, .list = 776},  // book-values-per-row.rules:33
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {551, 10}, .lhs = 560, .rhs = 559},  // book-values-per-row.rules:33
+    {.kind = TestKind::AllPresent, .list = 777},  // book-values-sum-level.rules:33
+    {.kind = TestKind::AnyPresent, .list = 778},  // book-values-sum-level.rules:33
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {561, 10}, .lhs = 570, .rhs = 569},  // book-values-sum-level.rules:33
+    {.kind = TestKind::AllPresent, .list = 779},  // book-values-per-row.rules:34
+    {.kind = TestKind::AnyPresent, .list = 780},  // book-values-per-row.rules:34
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {571, 10}, .lhs = 580, .rhs = 579},  // book-values-per-row.rules:34
+    {.kind = TestKind::AllPresent, .list = 781},  // book-values-sum-level.rules:39
+    {.kind = TestKind::AnyPresent, .list = 782},  // book-values-sum-level.rules:39
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {581, 4}, .lhs = 584, .rhs = 583},  // book-values-sum-level.rules:39
+    {.kind = TestKind::AllPresent, .list = 783},  // book-values-per-row.rules:39
+    {.kind = TestKind::AnyPresent, .list = 784},  // book-values-per-row.rules:40
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {585, 4}, .lhs = 588, .rhs = 587},  // book-values-per-row.rules:42
+    {.kind = TestKind::AllPresent, .list = 785},  // book-values-sum-level.rules:40
+    {.kind = TestKind::AnyPresent, .list = 786},  // book-values-sum-level.rules:40
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {589, 4}, .lhs = 592, .rhs = 591},  // book-values-sum-level.rules:40
+    {.kind = TestKind::AllPresent, .list = 787},  // book-values-sum-level.rules:16
+    {.kind = TestKind::AnyPresent, .list = 788},  // book-values-sum-level.rules:16
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {593, 6}, .lhs = 598, .rhs = 597},  // book-values-sum-level.rules:16
+    {.kind = TestKind::AllPresent, .list = 789},  // book-values-per-row.rules:17
+    {.kind = TestKind::AnyPresent, .list = 790},  // book-values-per-row.rules:17
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {599, 6}, .lhs = 604, .rhs = 603},  // book-values-per-row.rules:17
+    {.kind = TestKind::AllPresent, .list = 791},  // book-values-sum-level.rules:17
+    {.kind = TestKind::AnyPresent, .list = 792},  // book-values-sum-level.rules:17
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {605, 6}, .lhs = 610, .rhs = 609},  // book-values-sum-level.rules:17
+    {.kind = TestKind::AllPresent, .list = 793},  // book-values-per-row.rules:18
+    {.kind = TestKind::AnyPresent, .list = 794},  // book-values-per-row.rules:18
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {611, 6}, .lhs = 616, .rhs = 615},  // book-values-per-row.rules:18
+    {.kind = TestKind::AllPresent, .list = 795},  // book-values-sum-level.rules:18
+    {.kind = TestKind::AnyPresent, .list = 796},  // book-values-sum-level.rules:18
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {617, 6}, .lhs = 622, .rhs = 621},  // book-values-sum-level.rules:18
+    {.kind = TestKind::AllPresent, .list = 797},  // book-values-per-row.rules:19
+    {.kind = TestKind::AnyPresent, .list = 798},  // book-values-per-row.rules:19
+    {.kind = TestKind::CompareNumbers, .op = 1, .nodes = {623, 6}, .lhs = 628, .rhs = 627},  // book-values-per-row.rules:19
+    {.kind = TestKind::AnyPresent, .list = 799},  // book-value-completeness.rules:23
+    {.kind = TestKind::NonePresent, .list = 800},  // book-value-completeness.rules:23
+    {.kind = TestKind::AllPresent, .list = 801},  // book-value-completeness.rules:39
+    {.kind = TestKind::NonePresent, .list = 802},  // book-value-completeness.rules:39
+    {.kind = TestKind::AnyPresent, .list = 803},  // book-value-completeness.rules:24
+    {.kind = TestKind::NonePresent, .list = 804},  // book-value-completeness.rules:24
+    {.kind = TestKind::AllPresent, .list = 805},  // book-value-completeness.rules:40
+    {.kind = TestKind::NonePresent, .list = 806},  // book-value-completeness.rules:40
+    {.kind = TestKind::AnyPresent, .list = 807},  // book-value-completeness.rules:25
+    {.kind = TestKind::NonePresent, .list = 808},  // book-value-completeness.rules:25
+    {.kind = TestKind::AllPresent, .list = 809},  // book-value-completeness.rules:41
+    {.kind = TestKind::NonePresent, .list = 810},  // book-value-completeness.rules:41
+    {.kind = TestKind::AnyPresent, .list = 811},  // book-value-completeness.rules:26
+    {.kind = TestKind::NonePresent, .list = 812},  // book-value-completeness.rules:26
+    {.kind = TestKind::AllPresent, .list = 813},  // book-value-completeness.rules:42
+    {.kind = TestKind::NonePresent, .list = 814},  // book-value-completeness.rules:42
+    {.kind = TestKind::AnyPresent, .list = 815},  // book-value-completeness.rules:27
+    {.kind = TestKind::NonePresent, .list = 816},  // book-value-completeness.rules:27
+    {.kind = TestKind::AllPresent, .list = 817},  // book-value-completeness.rules:43
+    {.kind = TestKind::NonePresent, .list = 818},  // book-value-completeness.rules:43
+    {.kind = TestKind::AnyPresent, .list = 819},  // book-value-completeness.rules:28
+    {.kind = TestKind::NonePresent, .list = 820},  // book-value-completeness.rules:28
+    {.kind = TestKind::AllPresent, .list = 821},  // book-value-completeness.rules:44
+    {.kind = TestKind::NonePresent, .list = 822},  // book-value-completeness.rules:44
+    {.kind = TestKind::AnyPresent, .list = 823},  // book-value-completeness.rules:29
+    {.kind = TestKind::NonePresent, .list = 824},  // book-value-completeness.rules:29
+    {.kind = TestKind::AllPresent, .list = 825},  // book-value-completeness.rules:45
+    {.kind = TestKind::NonePresent, .list = 826},  // book-value-completeness.rules:45
+    {.kind = TestKind::AnyPresent, .list = 827},  // book-value-completeness.rules:30
+    {.kind = TestKind::NonePresent, .list = 828},  // book-value-completeness.rules:30
+    {.kind = TestKind::AllPresent, .list = 829},  // book-value-completeness.rules:46
+    {.kind = TestKind::NonePresent, .list = 830},  // book-value-completeness.rules:46
+    {.kind = TestKind::AnyPresent, .list = 831},  // book-value-completeness.rules:31
+    {.kind = TestKind::NonePresent, .list = 832},  // book-value-completeness.rules:31
+    {.kind = TestKind::AllPresent, .list = 833},  // book-value-completeness.rules:47
+    {.kind = TestKind::NonePresent, .list = 834},  // book-value-completeness.rules:47
+    {.kind = TestKind::AnyPresent, .list = 835},  // book-value-completeness.rules:32
+    {.kind = TestKind::NonePresent, .list = 836},  // book-value-completeness.rules:32
+    {.kind = TestKind::AllPresent, .list = 837},  // book-value-completeness.rules:48
+    {.kind = TestKind::NonePresent, .list = 838},  // book-value-completeness.rules:48
+    {.kind = TestKind::AnyPresent, .list = 839},  // book-value-completeness.rules:33
+    {.kind = TestKind::NonePresent, .list = 840},  // book-value-completeness.rules:33
+    {.kind = TestKind::AllPresent, .list = 841},  // book-value-completeness.rules:49
+    {.kind = TestKind::NonePresent, .list = 842},  // book-value-completeness.rules:49
+    {.kind = TestKind::AnyPresent, .list = 843},  // book-value-completeness.rules:34
+    {.kind = TestKind::NonePresent, .list = 844},  // book-value-completeness.rules:34
+    {.kind = TestKind::AllPresent, .list = 845},  // book-value-completeness.rules:50
+    {.kind = TestKind::NonePresent, .list = 846},  // book-value-completeness.rules:50
+    {.kind = TestKind::AnyPresent, .list = 847},  // book-value-completeness.rules:35
+    {.kind = TestKind::NonePresent, .list = 848},  // book-value-completeness.rules:35
+    {.kind = TestKind::AllPresent, .list = 849},  // book-value-completeness.rules:51
+    {.kind = TestKind::NonePresent, .list = 850},  // book-value-completeness.rules:51
+    {.kind = TestKind::AnyPresent, .list = 851},  // book-value-completeness.rules:36
+    {.kind = TestKind::NonePresent, .list = 852},  // book-value-completeness.rules:36
+    {.kind = TestKind::AllPresent, .list = 853},  // book-value-completeness.rules:52
+    {.kind = TestKind::NonePresent, .list = 854},  // book-value-completeness.rules:52
+    {.kind = TestKind::AnyPresent, .list = 855},  // book-value-completeness.rules:57
+    {.kind = TestKind::NonePresent, .list = 856},  // book-value-completeness.rules:57
+    {.kind = TestKind::AllPresent, .list = 857},  // book-value-completeness.rules:72
+    {.kind = TestKind::NonePresent, .list = 858},  // book-value-completeness.rules:72
+    {.kind = TestKind::AnyPresent, .list = 859},  // book-value-completeness.rules:58
+    {.kind = TestKind::NonePresent, .list = 860},  // book-value-completeness.rules:58
+    {.kind = TestKind::AllPresent, .list = 861},  // book-value-completeness.rules:73
+    {.kind = TestKind::NonePresent, .list = 862},  // book-value-completeness.rules:73
+    {.kind = TestKind::AnyPresent, .list = 863},  // book-value-completeness.rules:59
+    {.kind = TestKind::NonePresent, .list = 864},  // book-value-completeness.rules:59
+    {.kind = TestKind::AllPresent, .list = 865},  // book-value-completeness.rules:74
+    {.kind = TestKind::NonePresent, .list = 866},  // book-value-completeness.rules:74
+    {.kind = TestKind::AnyPresent, .list = 867},  // book-value-completeness.rules:60
+    {.kind = TestKind::NonePresent, .list = 868},  // book-value-completeness.rules:60
+    {.kind = TestKind::AllPresent, .list = 869},  // book-value-completeness.rules:75
+    {.kind = TestKind::NonePresent, .list = 870},  // book-value-completeness.rules:75
+    {.kind = TestKind::AnyPresent, .list = 871},  // book-value-completeness.rules:61
+    {.kind = TestKind::NonePresent, .list = 872},  // book-value-completeness.rules:61
+    {.kind = TestKind::AllPresent, .list = 873},  // book-value-completeness.rules:76
+    {.kind = TestKind::NonePresent, .list = 874},  // book-value-completeness.rules:76
+    {.kind = TestKind::AnyPresent, .list = 875},  // book-value-completeness.rules:62
+    {.kind = TestKind::NonePresent, .list = 876},  // book-value-completeness.rules:62
+    {.kind = TestKind::AllPresent, .list = 877},  // book-value-completeness.rules:77
+    {.kind = TestKind::NonePresent, .list = 878},  // book-value-completeness.rules:77
+    {.kind = TestKind::AnyPresent, .list = 879},  // book-value-completeness.rules:63
+    {.kind = TestKind::NonePresent, .list = 880},  // book-value-completeness.rules:63
+    {.kind = TestKind::AllPresent, .list = 881},  // book-value-completeness.rules:78
+    {.kind = TestKind::NonePresent, .list = 882},  // book-value-completeness.rules:78
+    {.kind = TestKind::AnyPresent, .list = 883},  // book-value-completeness.rules:64
+    {.kind = TestKind::NonePresent, .list = 884},  // book-value-completeness.rules:64
+    {.kind = TestKind::AllPresent, .list = 885},  // book-value-completeness.rules:79
+    {.kind = TestKind::NonePresent, .list = 886},  // book-value-completeness.rules:79
+    {.kind = TestKind::AnyPresent, .list = 887},  // book-value-completeness.rules:65
+    {.kind = TestKind::NonePresent, .list = 888},  // book-value-completeness.rules:65
+    {.kind = TestKind::AllPresent, .list = 889},  // book-value-completeness.rules:80
+    {.kind = TestKind::NonePresent, .list = 890},  // book-value-completeness.rules:80
+    {.kind = TestKind::AnyPresent, .list = 891},  // book-value-completeness.rules:66
+    {.kind = TestKind::NonePresent, .list = 892},  // book-value-completeness.rules:66
+    {.kind = TestKind::AllPresent, .list = 893},  // book-value-completeness.rules:81
+    {.kind = TestKind::NonePresent, .list = 894},  // book-value-completeness.rules:81
+    {.kind = TestKind::AnyPresent, .list = 895},  // book-value-completeness.rules:67
+    {.kind = TestKind::NonePresent, .list = 896},  // book-value-completeness.rules:67
+    {.kind = TestKind::AllPresent, .list = 897},  // book-value-completeness.rules:82
+    {.kind = TestKind::NonePresent, .list = 898},  // book-value-completeness.rules:82
+    {.kind = TestKind::AnyPresent, .list = 899},  // book-value-completeness.rules:68
+    {.kind = TestKind::NonePresent, .list = 900},  // book-value-completeness.rules:68
+    {.kind = TestKind::AllPresent, .list = 901},  // book-value-completeness.rules:83
+    {.kind = TestKind::NonePresent, .list = 902},  // book-value-completeness.rules:83
+    {.kind = TestKind::AnyPresent, .list = 903},  // book-value-completeness.rules:69
+    {.kind = TestKind::NonePresent, .list = 904},  // book-value-completeness.rules:69
+    {.kind = TestKind::AllPresent, .list = 905},  // book-value-completeness.rules:84
+    {.kind = TestKind::NonePresent, .list = 906},  // book-value-completeness.rules:84
     {.kind = TestKind::AnyPresent, .list = 907},  // sze-cumulative-over-withdrawal.rules:14
     {.kind = TestKind::NonePresent, .list = 908},  // sze-cumulative-over-withdrawal.rules:14
     {.kind = TestKind::AllPresent, .list = 909},  // sze-cumulative-over-withdrawal.rules:19
@@ -16351,7 +16351,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {649, 2}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
      .sourceLine = 30},
-    // pooled-items-earlier-years.rules:42
+    // pooled-items-earlier-years.rules:37
     {.name = "Euer_609003",
      .number = "609003",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609003",
@@ -16365,8 +16365,8 @@ constexpr RuleDef kRules[] = {
      .lists = {508, 2},
      .condition = {.steps = {651, 3}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 42},
-    // pooled-items-earlier-years.rules:43
+     .sourceLine = 37},
+    // pooled-items-earlier-years.rules:38
     {.name = "Euer_609004",
      .number = "609004",
      .path = "/AVEUER/AnlEÜRAnlV811/Pruefung_Summe_angegeben/Euer_609004",
@@ -16381,7 +16381,7 @@ constexpr RuleDef kRules[] = {
      .lists = {510, 2},
      .condition = {.steps = {654, 3}, .groups = {0, 0}},
      .sourceFile = "pooled-items-earlier-years.rules",
-     .sourceLine = 43},
+     .sourceLine = 38},
     // pooled-items-earlier-years.rules:18
     {.name = "Euer_609005",
      .number = "609005",
@@ -17614,7 +17614,7 @@ constexpr RuleDef kRules[] = {
      .condition = {.steps = {887, 3}, .groups = {0, 0}},
      .sourceFile = "asset-group-sums.rules",
      .sourceLine = 121},
-    // book-values-sum-level.rules:40
+    // book-values-sum-level.rules:14
     {.name = "Euer_608006",
      .number = "608006",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608006",
@@ -17629,8 +17629,8 @@ constexpr RuleDef kRules[] = {
      .lists = {745, 2},
      .condition = {.steps = {890, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 40},
-    // book-values-per-row.rules:43
+     .sourceLine = 14},
+    // book-values-per-row.rules:15
     {.name = "Euer_608106",
      .number = "608106",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608106",
@@ -17645,8 +17645,8 @@ constexpr RuleDef kRules[] = {
      .lists = {747, 2},
      .condition = {.steps = {893, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 43},
-    // book-values-sum-level.rules:49
+     .sourceLine = 15},
+    // book-values-sum-level.rules:23
     {.name = "Euer_608010",
      .number = "608010",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608010",
@@ -17661,8 +17661,8 @@ constexpr RuleDef kRules[] = {
      .lists = {749, 2},
      .condition = {.steps = {896, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 49},
-    // book-values-per-row.rules:52
+     .sourceLine = 23},
+    // book-values-per-row.rules:24
     {.name = "Euer_608110",
      .number = "608110",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608110",
@@ -17677,8 +17677,8 @@ constexpr RuleDef kRules[] = {
      .lists = {751, 2},
      .condition = {.steps = {899, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 52},
-    // book-values-sum-level.rules:50
+     .sourceLine = 24},
+    // book-values-sum-level.rules:24
     {.name = "Euer_608015",
      .number = "608015",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608015",
@@ -17694,8 +17694,8 @@ constexpr RuleDef kRules[] = {
      .lists = {753, 2},
      .condition = {.steps = {902, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 50},
-    // book-values-per-row.rules:53
+     .sourceLine = 24},
+    // book-values-per-row.rules:25
     {.name = "Euer_608115",
      .number = "608115",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608115",
@@ -17710,8 +17710,8 @@ constexpr RuleDef kRules[] = {
      .lists = {755, 2},
      .condition = {.steps = {905, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 53},
-    // book-values-sum-level.rules:41
+     .sourceLine = 25},
+    // book-values-sum-level.rules:15
     {.name = "Euer_608021",
      .number = "608021",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608021",
@@ -17726,8 +17726,8 @@ constexpr RuleDef kRules[] = {
      .lists = {757, 2},
      .condition = {.steps = {908, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 41},
-    // book-values-per-row.rules:44
+     .sourceLine = 15},
+    // book-values-per-row.rules:16
     {.name = "Euer_608121",
      .number = "608121",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608121",
@@ -17742,8 +17742,8 @@ constexpr RuleDef kRules[] = {
      .lists = {759, 2},
      .condition = {.steps = {911, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 44},
-    // book-values-sum-level.rules:51
+     .sourceLine = 16},
+    // book-values-sum-level.rules:25
     {.name = "Euer_608030",
      .number = "608030",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608030",
@@ -17759,8 +17759,8 @@ constexpr RuleDef kRules[] = {
      .lists = {761, 2},
      .condition = {.steps = {914, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 51},
-    // book-values-per-row.rules:54
+     .sourceLine = 25},
+    // book-values-per-row.rules:26
     {.name = "Euer_608130",
      .number = "608130",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608130",
@@ -17775,8 +17775,8 @@ constexpr RuleDef kRules[] = {
      .lists = {763, 2},
      .condition = {.steps = {917, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 54},
-    // book-values-sum-level.rules:52
+     .sourceLine = 26},
+    // book-values-sum-level.rules:26
     {.name = "Euer_608046",
      .number = "608046",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608046",
@@ -17792,8 +17792,8 @@ constexpr RuleDef kRules[] = {
      .lists = {765, 2},
      .condition = {.steps = {920, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 52},
-    // book-values-per-row.rules:55
+     .sourceLine = 26},
+    // book-values-per-row.rules:27
     {.name = "Euer_608146",
      .number = "608146",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608146",
@@ -17808,8 +17808,8 @@ constexpr RuleDef kRules[] = {
      .lists = {767, 2},
      .condition = {.steps = {923, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 55},
-    // book-values-sum-level.rules:57
+     .sourceLine = 27},
+    // book-values-sum-level.rules:31
     {.name = "Euer_608055",
      .number = "608055",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608055",
@@ -17825,8 +17825,8 @@ constexpr RuleDef kRules[] = {
      .lists = {769, 2},
      .condition = {.steps = {926, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 57},
-    // book-values-per-row.rules:60
+     .sourceLine = 31},
+    // book-values-per-row.rules:32
     {.name = "Euer_608155",
      .number = "608155",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608155",
@@ -17841,8 +17841,8 @@ constexpr RuleDef kRules[] = {
      .lists = {771, 2},
      .condition = {.steps = {929, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 60},
-    // book-values-sum-level.rules:58
+     .sourceLine = 32},
+    // book-values-sum-level.rules:32
     {.name = "Euer_608060",
      .number = "608060",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608060",
@@ -17858,8 +17858,8 @@ constexpr RuleDef kRules[] = {
      .lists = {773, 2},
      .condition = {.steps = {932, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 58},
-    // book-values-per-row.rules:61
+     .sourceLine = 32},
+    // book-values-per-row.rules:33
     {.name = "Euer_608160",
      .number = "608160",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608160",
@@ -17874,8 +17874,8 @@ constexpr RuleDef kRules[] = {
      .lists = {775, 2},
      .condition = {.steps = {935, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 61},
-    // book-values-sum-level.rules:59
+     .sourceLine = 33},
+    // book-values-sum-level.rules:33
     {.name = "Euer_608065",
      .number = "608065",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608065",
@@ -17891,8 +17891,8 @@ constexpr RuleDef kRules[] = {
      .lists = {777, 2},
      .condition = {.steps = {938, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 59},
-    // book-values-per-row.rules:62
+     .sourceLine = 33},
+    // book-values-per-row.rules:34
     {.name = "Euer_608165",
      .number = "608165",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608165",
@@ -17908,8 +17908,8 @@ constexpr RuleDef kRules[] = {
      .lists = {779, 2},
      .condition = {.steps = {941, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 62},
-    // book-values-sum-level.rules:65
+     .sourceLine = 34},
+    // book-values-sum-level.rules:39
     {.name = "Euer_608067",
      .number = "608067",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608067",
@@ -17924,8 +17924,8 @@ constexpr RuleDef kRules[] = {
      .lists = {781, 2},
      .condition = {.steps = {944, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 65},
-    // book-values-per-row.rules:66
+     .sourceLine = 39},
+    // book-values-per-row.rules:38
     {.name = "Euer_608167",
      .number = "608167",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608167",
@@ -17939,8 +17939,8 @@ constexpr RuleDef kRules[] = {
      .lists = {783, 2},
      .condition = {.steps = {947, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 66},
-    // book-values-sum-level.rules:66
+     .sourceLine = 38},
+    // book-values-sum-level.rules:40
     {.name = "Euer_608068",
      .number = "608068",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608068",
@@ -17955,8 +17955,8 @@ constexpr RuleDef kRules[] = {
      .lists = {785, 2},
      .condition = {.steps = {950, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 66},
-    // book-values-sum-level.rules:42
+     .sourceLine = 40},
+    // book-values-sum-level.rules:16
     {.name = "Euer_608070",
      .number = "608070",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608070",
@@ -17972,8 +17972,8 @@ constexpr RuleDef kRules[] = {
      .lists = {787, 2},
      .condition = {.steps = {953, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 42},
-    // book-values-per-row.rules:45
+     .sourceLine = 16},
+    // book-values-per-row.rules:17
     {.name = "Euer_608170",
      .number = "608170",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608170",
@@ -17988,8 +17988,8 @@ constexpr RuleDef kRules[] = {
      .lists = {789, 2},
      .condition = {.steps = {956, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 45},
-    // book-values-sum-level.rules:43
+     .sourceLine = 17},
+    // book-values-sum-level.rules:17
     {.name = "Euer_608075",
      .number = "608075",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608075",
@@ -18004,8 +18004,8 @@ constexpr RuleDef kRules[] = {
      .lists = {791, 2},
      .condition = {.steps = {959, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 43},
-    // book-values-per-row.rules:46
+     .sourceLine = 17},
+    // book-values-per-row.rules:18
     {.name = "Euer_608175",
      .number = "608175",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608175",
@@ -18020,8 +18020,8 @@ constexpr RuleDef kRules[] = {
      .lists = {793, 2},
      .condition = {.steps = {962, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 46},
-    // book-values-sum-level.rules:44
+     .sourceLine = 18},
+    // book-values-sum-level.rules:18
     {.name = "Euer_608080",
      .number = "608080",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608080",
@@ -18036,8 +18036,8 @@ constexpr RuleDef kRules[] = {
      .lists = {795, 2},
      .condition = {.steps = {965, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-sum-level.rules",
-     .sourceLine = 44},
-    // book-values-per-row.rules:47
+     .sourceLine = 18},
+    // book-values-per-row.rules:19
     {.name = "Euer_608180",
      .number = "608180",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_608180",
@@ -18052,8 +18052,8 @@ constexpr RuleDef kRules[] = {
      .lists = {797, 2},
      .condition = {.steps = {968, 3}, .groups = {0, 0}},
      .sourceFile = "book-values-per-row.rules",
-     .sourceLine = 47},
-    // book-value-completeness.rules:35
+     .sourceLine = 19},
+    // book-value-completeness.rules:23
     {.name = "Euer_609501",
      .number = "609501",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609501",
@@ -18068,8 +18068,8 @@ constexpr RuleDef kRules[] = {
      .lists = {799, 2},
      .condition = {.steps = {971, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 35},
-    // book-value-completeness.rules:51
+     .sourceLine = 23},
+    // book-value-completeness.rules:39
     {.name = "Euer_609502",
      .number = "609502",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609502",
@@ -18084,8 +18084,8 @@ constexpr RuleDef kRules[] = {
      .lists = {801, 2},
      .condition = {.steps = {973, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 51},
-    // book-value-completeness.rules:36
+     .sourceLine = 39},
+    // book-value-completeness.rules:24
     {.name = "Euer_609503",
      .number = "609503",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609503",
@@ -18101,8 +18101,8 @@ constexpr RuleDef kRules[] = {
      .lists = {803, 2},
      .condition = {.steps = {975, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 36},
-    // book-value-completeness.rules:52
+     .sourceLine = 24},
+    // book-value-completeness.rules:40
     {.name = "Euer_609504",
      .number = "609504",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609504",
@@ -18118,8 +18118,8 @@ constexpr RuleDef kRules[] = {
      .lists = {805, 2},
      .condition = {.steps = {977, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 52},
-    // book-value-completeness.rules:37
+     .sourceLine = 40},
+    // book-value-completeness.rules:25
     {.name = "Euer_609505",
      .number = "609505",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609505",
@@ -18135,8 +18135,8 @@ constexpr RuleDef kRules[] = {
      .lists = {807, 2},
      .condition = {.steps = {979, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 37},
-    // book-value-completeness.rules:53
+     .sourceLine = 25},
+    // book-value-completeness.rules:41
     {.name = "Euer_609506",
      .number = "609506",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609506",
@@ -18152,8 +18152,8 @@ constexpr RuleDef kRules[] = {
      .lists = {809, 2},
      .condition = {.steps = {981, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 53},
-    // book-value-completeness.rules:38
+     .sourceLine = 41},
+    // book-value-completeness.rules:26
     {.name = "Euer_609507",
      .number = "609507",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609507",
@@ -18169,8 +18169,8 @@ constexpr RuleDef kRules[] = {
      .lists = {811, 2},
      .condition = {.steps = {983, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 38},
-    // book-value-completeness.rules:54
+     .sourceLine = 26},
+    // book-value-completeness.rules:42
     {.name = "Euer_609508",
      .number = "609508",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609508",
@@ -18186,8 +18186,8 @@ constexpr RuleDef kRules[] = {
      .lists = {813, 2},
      .condition = {.steps = {985, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 54},
-    // book-value-completeness.rules:39
+     .sourceLine = 42},
+    // book-value-completeness.rules:27
     {.name = "Euer_609509",
      .number = "609509",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609509",
@@ -18203,8 +18203,8 @@ constexpr RuleDef kRules[] = {
      .lists = {815, 2},
      .condition = {.steps = {987, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 39},
-    // book-value-completeness.rules:55
+     .sourceLine = 27},
+    // book-value-completeness.rules:43
     {.name = "Euer_609510",
      .number = "609510",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609510",
@@ -18220,8 +18220,8 @@ constexpr RuleDef kRules[] = {
      .lists = {817, 2},
      .condition = {.steps = {989, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 55},
-    // book-value-completeness.rules:40
+     .sourceLine = 43},
+    // book-value-completeness.rules:28
     {.name = "Euer_609511",
      .number = "609511",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609511",
@@ -18237,8 +18237,8 @@ constexpr RuleDef kRules[] = {
      .lists = {819, 2},
      .condition = {.steps = {991, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 40},
-    // book-value-completeness.rules:56
+     .sourceLine = 28},
+    // book-value-completeness.rules:44
     {.name = "Euer_609512",
      .number = "609512",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609512",
@@ -18254,8 +18254,8 @@ constexpr RuleDef kRules[] = {
      .lists = {821, 2},
      .condition = {.steps = {993, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 56},
-    // book-value-completeness.rules:41
+     .sourceLine = 44},
+    // book-value-completeness.rules:29
     {.name = "Euer_609513",
      .number = "609513",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609513",
@@ -18271,8 +18271,8 @@ constexpr RuleDef kRules[] = {
      .lists = {823, 2},
      .condition = {.steps = {995, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 41},
-    // book-value-completeness.rules:57
+     .sourceLine = 29},
+    // book-value-completeness.rules:45
     {.name = "Euer_609514",
      .number = "609514",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609514",
@@ -18288,8 +18288,8 @@ constexpr RuleDef kRules[] = {
      .lists = {825, 2},
      .condition = {.steps = {997, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 57},
-    // book-value-completeness.rules:42
+     .sourceLine = 45},
+    // book-value-completeness.rules:30
     {.name = "Euer_609515",
      .number = "609515",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609515",
@@ -18306,8 +18306,8 @@ constexpr RuleDef kRules[] = {
      .lists = {827, 2},
      .condition = {.steps = {999, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 42},
-    // book-value-completeness.rules:58
+     .sourceLine = 30},
+    // book-value-completeness.rules:46
     {.name = "Euer_609516",
      .number = "609516",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609516",
@@ -18323,8 +18323,8 @@ constexpr RuleDef kRules[] = {
      .lists = {829, 2},
      .condition = {.steps = {1001, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 58},
-    // book-value-completeness.rules:43
+     .sourceLine = 46},
+    // book-value-completeness.rules:31
     {.name = "Euer_609517",
      .number = "609517",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609517",
@@ -18341,8 +18341,8 @@ constexpr RuleDef kRules[] = {
      .lists = {831, 2},
      .condition = {.steps = {1003, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 43},
-    // book-value-completeness.rules:59
+     .sourceLine = 31},
+    // book-value-completeness.rules:47
     {.name = "Euer_609518",
      .number = "609518",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609518",
@@ -18359,8 +18359,8 @@ constexpr RuleDef kRules[] = {
      .lists = {833, 2},
      .condition = {.steps = {1005, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 59},
-    // book-value-completeness.rules:44
+     .sourceLine = 47},
+    // book-value-completeness.rules:32
     {.name = "Euer_609519",
      .number = "609519",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609519",
@@ -18375,8 +18375,8 @@ constexpr RuleDef kRules[] = {
      .lists = {835, 2},
      .condition = {.steps = {1007, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 44},
-    // book-value-completeness.rules:60
+     .sourceLine = 32},
+    // book-value-completeness.rules:48
     {.name = "Euer_609520",
      .number = "609520",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609520",
@@ -18391,8 +18391,8 @@ constexpr RuleDef kRules[] = {
      .lists = {837, 2},
      .condition = {.steps = {1009, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 60},
-    // book-value-completeness.rules:45
+     .sourceLine = 48},
+    // book-value-completeness.rules:33
     {.name = "Euer_609521",
      .number = "609521",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609521",
@@ -18407,8 +18407,8 @@ constexpr RuleDef kRules[] = {
      .lists = {839, 2},
      .condition = {.steps = {1011, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 45},
-    // book-value-completeness.rules:61
+     .sourceLine = 33},
+    // book-value-completeness.rules:49
     {.name = "Euer_609522",
      .number = "609522",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609522",
@@ -18423,8 +18423,8 @@ constexpr RuleDef kRules[] = {
      .lists = {841, 2},
      .condition = {.steps = {1013, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 61},
-    // book-value-completeness.rules:46
+     .sourceLine = 49},
+    // book-value-completeness.rules:34
     {.name = "Euer_609523",
      .number = "609523",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609523",
@@ -18440,8 +18440,8 @@ constexpr RuleDef kRules[] = {
      .lists = {843, 2},
      .condition = {.steps = {1015, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 46},
-    // book-value-completeness.rules:62
+     .sourceLine = 34},
+    // book-value-completeness.rules:50
     {.name = "Euer_609524",
      .number = "609524",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609524",
@@ -18457,8 +18457,8 @@ constexpr RuleDef kRules[] = {
      .lists = {845, 2},
      .condition = {.steps = {1017, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 62},
-    // book-value-completeness.rules:47
+     .sourceLine = 50},
+    // book-value-completeness.rules:35
     {.name = "Euer_609525",
      .number = "609525",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609525",
@@ -18473,8 +18473,8 @@ constexpr RuleDef kRules[] = {
      .lists = {847, 2},
      .condition = {.steps = {1019, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 47},
-    // book-value-completeness.rules:63
+     .sourceLine = 35},
+    // book-value-completeness.rules:51
     {.name = "Euer_609526",
      .number = "609526",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609526",
@@ -18489,8 +18489,8 @@ constexpr RuleDef kRules[] = {
      .lists = {849, 2},
      .condition = {.steps = {1021, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 63},
-    // book-value-completeness.rules:48
+     .sourceLine = 51},
+    // book-value-completeness.rules:36
     {.name = "Euer_609527",
      .number = "609527",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609527",
@@ -18505,8 +18505,8 @@ constexpr RuleDef kRules[] = {
      .lists = {851, 2},
      .condition = {.steps = {1023, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 48},
-    // book-value-completeness.rules:64
+     .sourceLine = 36},
+    // book-value-completeness.rules:52
     {.name = "Euer_609528",
      .number = "609528",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609528",
@@ -18522,8 +18522,8 @@ constexpr RuleDef kRules[] = {
      .lists = {853, 2},
      .condition = {.steps = {1025, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 64},
-    // book-value-completeness.rules:69
+     .sourceLine = 52},
+    // book-value-completeness.rules:57
     {.name = "Euer_609529",
      .number = "609529",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609529",
@@ -18538,8 +18538,8 @@ constexpr RuleDef kRules[] = {
      .lists = {855, 2},
      .condition = {.steps = {1027, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 69},
-    // book-value-completeness.rules:84
+     .sourceLine = 57},
+    // book-value-completeness.rules:72
     {.name = "Euer_609530",
      .number = "609530",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609530",
@@ -18554,8 +18554,8 @@ constexpr RuleDef kRules[] = {
      .lists = {857, 2},
      .condition = {.steps = {1029, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 84},
-    // book-value-completeness.rules:70
+     .sourceLine = 72},
+    // book-value-completeness.rules:58
     {.name = "Euer_609531",
      .number = "609531",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609531",
@@ -18570,8 +18570,8 @@ constexpr RuleDef kRules[] = {
      .lists = {859, 2},
      .condition = {.steps = {1031, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 70},
-    // book-value-completeness.rules:85
+     .sourceLine = 58},
+    // book-value-completeness.rules:73
     {.name = "Euer_609532",
      .number = "609532",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609532",
@@ -18586,8 +18586,8 @@ constexpr RuleDef kRules[] = {
      .lists = {861, 2},
      .condition = {.steps = {1033, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 85},
-    // book-value-completeness.rules:71
+     .sourceLine = 73},
+    // book-value-completeness.rules:59
     {.name = "Euer_609533",
      .number = "609533",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609533",
@@ -18602,8 +18602,8 @@ constexpr RuleDef kRules[] = {
      .lists = {863, 2},
      .condition = {.steps = {1035, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 71},
-    // book-value-completeness.rules:86
+     .sourceLine = 59},
+    // book-value-completeness.rules:74
     {.name = "Euer_609534",
      .number = "609534",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609534",
@@ -18619,8 +18619,8 @@ constexpr RuleDef kRules[] = {
      .lists = {865, 2},
      .condition = {.steps = {1037, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 86},
-    // book-value-completeness.rules:72
+     .sourceLine = 74},
+    // book-value-completeness.rules:60
     {.name = "Euer_609535",
      .number = "609535",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609535",
@@ -18635,8 +18635,8 @@ constexpr RuleDef kRules[] = {
      .lists = {867, 2},
      .condition = {.steps = {1039, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 72},
-    // book-value-completeness.rules:87
+     .sourceLine = 60},
+    // book-value-completeness.rules:75
     {.name = "Euer_609536",
      .number = "609536",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609536",
@@ -18651,8 +18651,8 @@ constexpr RuleDef kRules[] = {
      .lists = {869, 2},
      .condition = {.steps = {1041, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 87},
-    // book-value-completeness.rules:73
+     .sourceLine = 75},
+    // book-value-completeness.rules:61
     {.name = "Euer_609537",
      .number = "609537",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609537",
@@ -18668,8 +18668,8 @@ constexpr RuleDef kRules[] = {
      .lists = {871, 2},
      .condition = {.steps = {1043, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 73},
-    // book-value-completeness.rules:88
+     .sourceLine = 61},
+    // book-value-completeness.rules:76
     {.name = "Euer_609538",
      .number = "609538",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609538",
@@ -18685,8 +18685,8 @@ constexpr RuleDef kRules[] = {
      .lists = {873, 2},
      .condition = {.steps = {1045, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 88},
-    // book-value-completeness.rules:74
+     .sourceLine = 76},
+    // book-value-completeness.rules:62
     {.name = "Euer_609539",
      .number = "609539",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609539",
@@ -18701,8 +18701,8 @@ constexpr RuleDef kRules[] = {
      .lists = {875, 2},
      .condition = {.steps = {1047, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 74},
-    // book-value-completeness.rules:89
+     .sourceLine = 62},
+    // book-value-completeness.rules:77
     {.name = "Euer_609540",
      .number = "609540",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609540",
@@ -18718,8 +18718,8 @@ constexpr RuleDef kRules[] = {
      .lists = {877, 2},
      .condition = {.steps = {1049, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 89},
-    // book-value-completeness.rules:75
+     .sourceLine = 77},
+    // book-value-completeness.rules:63
     {.name = "Euer_609541",
      .number = "609541",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609541",
@@ -18735,8 +18735,8 @@ constexpr RuleDef kRules[] = {
      .lists = {879, 2},
      .condition = {.steps = {1051, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 75},
-    // book-value-completeness.rules:90
+     .sourceLine = 63},
+    // book-value-completeness.rules:78
     {.name = "Euer_609542",
      .number = "609542",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609542",
@@ -18752,8 +18752,8 @@ constexpr RuleDef kRules[] = {
      .lists = {881, 2},
      .condition = {.steps = {1053, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 90},
-    // book-value-completeness.rules:76
+     .sourceLine = 78},
+    // book-value-completeness.rules:64
     {.name = "Euer_609543",
      .number = "609543",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609543",
@@ -18769,8 +18769,8 @@ constexpr RuleDef kRules[] = {
      .lists = {883, 2},
      .condition = {.steps = {1055, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 76},
-    // book-value-completeness.rules:91
+     .sourceLine = 64},
+    // book-value-completeness.rules:79
     {.name = "Euer_609544",
      .number = "609544",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609544",
@@ -18786,8 +18786,8 @@ constexpr RuleDef kRules[] = {
      .lists = {885, 2},
      .condition = {.steps = {1057, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 91},
-    // book-value-completeness.rules:77
+     .sourceLine = 79},
+    // book-value-completeness.rules:65
     {.name = "Euer_609545",
      .number = "609545",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609545",
@@ -18803,8 +18803,8 @@ constexpr RuleDef kRules[] = {
      .lists = {887, 2},
      .condition = {.steps = {1059, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 77},
-    // book-value-completeness.rules:92
+     .sourceLine = 65},
+    // book-value-completeness.rules:80
     {.name = "Euer_609546",
      .number = "609546",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609546",
@@ -18820,8 +18820,8 @@ constexpr RuleDef kRules[] = {
      .lists = {889, 2},
      .condition = {.steps = {1061, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 92},
-    // book-value-completeness.rules:78
+     .sourceLine = 80},
+    // book-value-completeness.rules:66
     {.name = "Euer_609547",
      .number = "609547",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609547",
@@ -18836,8 +18836,8 @@ constexpr RuleDef kRules[] = {
      .lists = {891, 2},
      .condition = {.steps = {1063, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 78},
-    // book-value-completeness.rules:93
+     .sourceLine = 66},
+    // book-value-completeness.rules:81
     {.name = "Euer_609548",
      .number = "609548",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609548",
@@ -18852,8 +18852,8 @@ constexpr RuleDef kRules[] = {
      .lists = {893, 2},
      .condition = {.steps = {1065, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 93},
-    // book-value-completeness.rules:79
+     .sourceLine = 81},
+    // book-value-completeness.rules:67
     {.name = "Euer_609549",
      .number = "609549",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609549",
@@ -18868,8 +18868,8 @@ constexpr RuleDef kRules[] = {
      .lists = {895, 2},
      .condition = {.steps = {1067, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 79},
-    // book-value-completeness.rules:94
+     .sourceLine = 67},
+    // book-value-completeness.rules:82
     {.name = "Euer_609550",
      .number = "609550",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609550",
@@ -18885,8 +18885,8 @@ constexpr RuleDef kRules[] = {
      .lists = {897, 2},
      .condition = {.steps = {1069, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 94},
-    // book-value-completeness.rules:80
+     .sourceLine = 82},
+    // book-value-completeness.rules:68
     {.name = "Euer_609551",
      .number = "609551",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609551",
@@ -18901,8 +18901,8 @@ constexpr RuleDef kRules[] = {
      .lists = {899, 2},
      .condition = {.steps = {1071, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 80},
-    // book-value-completeness.rules:95
+     .sourceLine = 68},
+    // book-value-completeness.rules:83
     {.name = "Euer_609552",
      .number = "609552",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609552",
@@ -18917,8 +18917,8 @@ constexpr RuleDef kRules[] = {
      .lists = {901, 2},
      .condition = {.steps = {1073, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 95},
-    // book-value-completeness.rules:81
+     .sourceLine = 83},
+    // book-value-completeness.rules:69
     {.name = "Euer_609553",
      .number = "609553",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609553",
@@ -18933,8 +18933,8 @@ constexpr RuleDef kRules[] = {
      .lists = {903, 2},
      .condition = {.steps = {1075, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 81},
-    // book-value-completeness.rules:96
+     .sourceLine = 69},
+    // book-value-completeness.rules:84
     {.name = "Euer_609554",
      .number = "609554",
      .path = "/AVEUER/AnlEÜRAnlV811/Summenpruefung/Euer_609554",
@@ -18949,7 +18949,7 @@ constexpr RuleDef kRules[] = {
      .lists = {905, 2},
      .condition = {.steps = {1077, 2}, .groups = {0, 0}},
      .sourceFile = "book-value-completeness.rules",
-     .sourceLine = 96},
+     .sourceLine = 84},
     // sze-cumulative-over-withdrawal.rules:14
     {.name = "Euer_606428",
      .number = "606428",
