@@ -14,11 +14,13 @@ namespace {
 // sample, enough for the example declarations. Bundeslandnummern 91 and 92
 // share one layout (3/3/4 digits, "181/815/08155") and the "11er-Verfahren";
 // no other Bundeslandnummer has a layout or method, and no tax office is
-// admitted beyond a verifier's own set.
+// admitted beyond a verifier's own set. The tax offices of the examples
+// have names; a test case is marked "700000004" in its transfer record.
 constexpr const char* kDefaultProfile = R"({
   "flags": {"allRules": true, "printWanted": false, "released": true, "ruleKindChoice": true,
             "releaseDateCheck": false, "noFileWrite": false, "testCase": false, "authenticated": false},
-  "texts": {"procedureName": "EUER", "procedure": "send-NoSig", "producerId": "00000", "pdfTarget": ""},
+  "texts": {"procedureName": "EUER", "procedure": "send-NoSig", "producerId": "00000", "pdfTarget": "",
+            "testMark": "700000004"},
   "settings": {},
   "yesNoSettings": {},
   "taxOffices": ["1116", "2166", "2241", "2613", "3046", "4151", "5117", "9181", "9198", "9201"],
@@ -40,6 +42,7 @@ constexpr const char* kDefaultProfile = R"({
     "92": {"name": "11er-Verfahren", "factors": [0, 5, 4, 3, 0, 2, 7, 6, 5, 4, 3, 2], "summands": []}
   },
   "negativePatterns": {},
+  "taxOfficeNames": {"9181": ["Probstadt", "Außenstelle Süd"], "9198": ["Musterstadt-Nord"]},
   "wordsToAvoid": [],
   "keyCheckAnswer": 0,
   "producerPermissions": []
@@ -177,6 +180,18 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
                 key, v, [](const std::string&, const nlohmann::json& list) {
                     return list.get<std::vector<std::string>>();
                 });
+        } else if (key == "taxOfficeNames") {
+            p.taxOfficeNames.clear();
+            for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
+                const std::string entry = key + "." + f.key();
+                if (f.key().size() != 4 || f.key().find_first_not_of("0123456789") != std::string::npos) {
+                    refuse("\"" + key + "\" has the key \"" + f.key() +
+                           "\", which is not a four-digit tax-office number");
+                }
+                auto names = f.value().get<std::vector<std::string>>();
+                if (names.empty() || names.size() > 5) refuse("\"" + entry + "\" must hold one to five texts");
+                p.taxOfficeNames[f.key()] = std::move(names);
+            }
         } else if (key == "wordsToAvoid") {
             p.wordsToAvoid = v.get<std::vector<std::string>>();
         } else if (key == "keyCheckAnswer") {

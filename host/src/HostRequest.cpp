@@ -107,7 +107,7 @@ print2::IPrintSettings* Request::getPrintSettings() {
 
 bool TransferRecord::isSigned() const { return flag("authenticated"); }
 std::string TransferRecord::getShippingKind() const { return text("procedure"); }
-std::string TransferRecord::getTestMark() const { return text("testMark"); }
+std::string TransferRecord::getTestMark() const { return flag("testCase") ? text("testMark") : std::string(); }
 std::string TransferRecord::getProducerId() const { return text("producerId"); }
 std::string TransferRecord::getHashCode() const { return text("hashCode"); }
 std::string TransferRecord::getTransmissionTime() const { return text("transmissionTime"); }
@@ -212,7 +212,20 @@ typename Map::mapped_type valueOrEmpty(const Map& map, std::int32_t key) {
 
 std::uint32_t TaxNumberService::printTaxNumber(const std::string& taxNumber, std::string& printText) {
     recordCall("TaxNumberService.printTaxNumber(" + taxNumber + ")");
-    printText = taxNumber;
+    if (taxNumber.size() != 13) return kWrongLength;
+    if (taxNumber.find_first_not_of("0123456789") != std::string::npos) return kNotNumeric;
+    if (taxNumber[4] != '0') return kInvalidTaxNumber;
+    const auto& layouts = activeProfile().layouts;
+    const auto it = layouts.find(std::stoi(taxNumber.substr(0, 2)));
+    if (it == layouts.end()) return kNoLayout;
+    const TaxNumberLayout& l = it->second;
+    // The tax office shows at most its four digits; district and
+    // distinguishing number leave the check digit behind them.
+    if (l.taxOfficeDigits > 4 || l.districtDigits + l.distinguishingDigits > 7) return kInvalidTaxNumber;
+    const std::size_t office = l.taxOfficeDigits, district = l.districtDigits, number = l.distinguishingDigits;
+    printText = l.textBeforeTaxOffice + taxNumber.substr(4 - office, office) + l.textAfterTaxOffice +
+                taxNumber.substr(5, district) + l.textAfterDistrict + taxNumber.substr(5 + district, number) +
+                l.textAfterDistinguishingNumber + taxNumber.substr(5 + district + number);
     return 0;
 }
 bool TaxNumberService::isTaxOfficeKnown(std::int32_t number) {
@@ -259,6 +272,33 @@ std::set<std::string> TaxNumberService::getWordsToAvoid() {
 bool TaxNumberService::answerPassedOn(std::int32_t taxOfficeNumber) {
     recordCall("TaxNumberService.answerPassedOn(" + std::to_string(taxOfficeNumber) + ")");
     return activeProfile().admittedTaxOffices.count(std::to_string(taxOfficeNumber)) != 0;
+}
+
+TaxNumberConverter::TaxNumberConverter(plugin2::iface::ITaxNumberService& service) : service_(service) {}
+
+std::uint32_t TaxNumberConverter::convertTaxNumber(const std::string& taxNumber, std::string& printForm) {
+    recordCall("TaxNumberConverter.convertTaxNumber(" + taxNumber + ")");
+    return service_.printTaxNumber(taxNumber, printForm);
+}
+
+std::uint32_t TaxNumberConverter::getTaxOfficeNames(const std::string& number, std::string& name1,
+                                                    std::string& name2, std::string& name3, std::string& name4,
+                                                    std::string& name5, bool withAddress) {
+    recordCall("TaxNumberConverter.getTaxOfficeNames(" + number + (withAddress ? ", with address)" : ")"));
+    const auto& names = activeProfile().taxOfficeNames;
+    const auto it = names.find(number);
+    if (it == names.end()) return kUnknownTaxOffice;
+    const std::vector<std::string>& texts = it->second;
+    std::string* out[] = {&name1, &name2, &name3, &name4, &name5};
+    const std::size_t shown = withAddress ? 5 : 2;
+    for (std::size_t i = 0; i < 5; ++i) *out[i] = i < shown && i < texts.size() ? texts[i] : std::string();
+    return 0;
+}
+
+std::uint32_t TaxNumberConverter::convertToBescheidEWAz(const std::string& value, std::string& out) {
+    recordCall("TaxNumberConverter.convertToBescheidEWAz(" + value + ")");
+    out.clear();
+    return kNotSupported;
 }
 
 }  // namespace ravo::host

@@ -113,7 +113,13 @@ TEST(HostProfileJson, RefusesBadDocuments) {
                          R"({"checkDigitMethods": {"91": {"summands": "1,2"}}})",
                          R"({"negativePatterns": {"91": "9181.*"}})",
                          R"({"landCodes": "BY"})",
-                         R"({"admittedTaxOffices": [9116]})"};
+                         R"({"admittedTaxOffices": [9116]})",
+                         R"({"taxOfficeNames": []})",
+                         R"({"taxOfficeNames": {"918": ["Probstadt"]}})",
+                         R"({"taxOfficeNames": {"918a": ["Probstadt"]}})",
+                         R"({"taxOfficeNames": {"9181": "Probstadt"}})",
+                         R"({"taxOfficeNames": {"9181": []}})",
+                         R"({"taxOfficeNames": {"9181": ["1", "2", "3", "4", "5", "6"]}})"};
     for (const char* doc : bad) {
         try {
             HostProfile::fromJson(doc);

@@ -369,4 +369,26 @@ TEST_F(PrintEngineTest, PdfCreatorWritesTheFileTheBlockNames) {
     rmdir(dir);
 }
 
+TEST_F(PrintEngineTest, PdfCreatorCanRefuseARequestWithSeveralBlocks) {
+    add("/A/B/100", "42");
+    char dir[] = "/tmp/print2-several-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    data.pdfName = std::string(dir) + "/block.pdf";
+    HaruPdfCreator creator;
+    creator.refuseSeveralBlocks("one file named");
+    // Refused before anything is written.
+    EXPECT_EQ(creator.createPdf(nullptr, &data, &factory, {}, templateWith(kSmallRun), true, 0, false),
+              HaruPdfCreator::kFailure);
+    EXPECT_EQ(creator.lastError(), "one file named");
+    EXPECT_TRUE(creator.writtenFiles().empty());
+    EXPECT_FALSE(std::ifstream(data.pdfName).good());
+    // A request with one block is printed as before.
+    EXPECT_EQ(creator.createPdf(nullptr, &data, &factory, {}, templateWith(kSmallRun), false, 0, true), 0U)
+        << creator.lastError();
+    EXPECT_EQ(creator.lastError(), "");
+    EXPECT_EQ(creator.writtenFiles(), std::vector<std::string>{data.pdfName});
+    std::remove(data.pdfName.c_str());
+    rmdir(dir);
+}
+
 }  // namespace

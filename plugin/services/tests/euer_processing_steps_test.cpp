@@ -369,6 +369,8 @@ TEST_F(EuerTreeTest, OneCleanBlockRunsEveryStepInOrder) {
         blocks.push_back(cleanBlock("T1"));
         return blocks;
     }());
+    // The print form of the Berlin tax number: two tax-office digits.
+    editProfile([](ravo::host::HostProfile& p) { p.layouts[11] = {3, 2, 0, 4, "", "/", "/", ""}; });
     ravo::host::hostLogger().clear();
     ravo::host::clearRecordedCalls();
 
@@ -439,7 +441,7 @@ TEST_F(EuerTreeTest, OneCleanBlockRunsEveryStepInOrder) {
     const ZALErklDaten& block = blockOf(*request, 0);
     const ZALIdentifier bufa = feld("Bundesfinanzamtsnummer"), druck = feld("6000027"), est = feld("0100070");
     EXPECT_EQ(block.getWert(&bufa), "1116");
-    EXPECT_EQ(block.getWert(&druck), "1116012345678");
+    EXPECT_EQ(block.getWert(&druck), "16/123/45678");
     EXPECT_EQ(block.getWert(&est), tele);
     EXPECT_EQ(block.getStNr(), key);
     EXPECT_TRUE(collector.numberedFindings.empty());

@@ -2,8 +2,9 @@
 
 // The answers the stand-in host gives the module: processing-object flags,
 // settings, reference data of the tax-number service (tax offices, Länder,
-// layouts of the display form, check-digit methods, negative patterns),
-// key-check answer and producer permissions. Read from a JSON document; a
+// layouts of the display form, check-digit methods, negative patterns), the
+// names of tax offices for the print, key-check answer and producer
+// permissions. Read from a JSON document; a
 // built-in default serves when none is given.
 
 #include <cstdint>
@@ -38,8 +39,10 @@ struct CheckDigitMethod {
 struct RAVO_HOST_API HostProfile {
     // Flags of the processing object and its transfer data: "allRules",
     // "printWanted", "released", "ruleKindChoice", "releaseDateCheck",
-    // "noFileWrite", "testCase", "authenticated". Texts: "procedureName",
-    // "procedure", "producerId", "pdfTarget".
+    // "noFileWrite", "testCase", "authenticated", and of the print settings
+    // "preview". Texts: "procedureName", "procedure", "producerId",
+    // "pdfTarget", and of the print settings and their transfer record
+    // "footerText", "testMark", "hashCode", "transmissionTime", "pdfNameText".
     std::map<std::string, bool> flags;
     std::map<std::string, std::string> texts;
     // Settings object: text and yes/no settings by key.
@@ -54,6 +57,9 @@ struct RAVO_HOST_API HostProfile {
     std::map<std::int32_t, TaxNumberLayout> layouts;
     std::map<std::int32_t, CheckDigitMethod> checkDigitMethods;
     std::map<std::int32_t, std::vector<std::string>> negativePatterns;
+    // Names of tax offices by their four-digit number, as the print shows
+    // them: up to five texts, two name lines and up to three address lines.
+    std::map<std::string, std::vector<std::string>> taxOfficeNames;
     std::vector<std::string> wordsToAvoid;
     // Key check answer (0: valid).
     std::uint32_t keyCheckAnswer = 0;

@@ -1,8 +1,10 @@
 #pragma once
 
-// The stand-in host's request, processing object, error collector and
-// tax-number service. They answer from the active host profile and keep what
-// the module hands them, so that tests and the command-line host can show it.
+// The stand-in host's request, processing object, error collector,
+// tax-number service and the host objects of a print request (print
+// settings with their transfer record, tax-number converter). They answer
+// from the active host profile and keep what the module hands them, so that
+// tests and the command-line host can show it.
 
 #include <map>
 #include <memory>
@@ -50,11 +52,14 @@ public:
     TransferData transfer;
 };
 
-// The transfer record of the print settings: signed is the flag
-// "authenticated", the shipping kind the text "procedure", the producer id the
-// text "producerId"; test mark, hash code, transmission time and the text of
-// the PDF name are the texts "testMark", "hashCode", "transmissionTime" and
-// "pdfNameText" (empty when the profile has none).
+// The transfer record of the print settings. Signed, shipping kind and
+// producer id are what the request's transfer data answer: the flag
+// "authenticated", the texts "procedure" and "producerId". The test mark is
+// the text "testMark" when the flag "testCase" makes the case a test case
+// (the processing object's isTestCase), and empty for a real case, so that
+// the print and the processing agree on it. Hash code, transmission time
+// ("YYYYMMDDhhmmss") and the text of the PDF name are the texts "hashCode",
+// "transmissionTime" and "pdfNameText" (empty when the profile has none).
 class RAVO_HOST_API TransferRecord : public print2::ITransferRecord {
 public:
     bool isSigned() const override;
@@ -67,8 +72,11 @@ public:
 };
 
 // The print settings of a request: the PDF file pattern is the text
-// "pdfTarget" (the processing object's PDF target), no separate target; the
-// preview flag is the flag "preview", the footer the text "footerText".
+// "pdfTarget", the same name the processing object gives for its PDF target,
+// so that the request's check of the print file and the print see one name;
+// there is never a separate PDF target (a null target), so every PDF is
+// written under the name the pattern makes. The preview flag is the flag
+// "preview" (false: a live print), the footer the text "footerText".
 class RAVO_HOST_API PrintSettings : public print2::IPrintSettings {
 public:
     std::string getPdfFilePattern() const override;
@@ -144,12 +152,29 @@ public:
     std::map<std::string, std::string> orderKeys;    // by ticket
 };
 
-// Answers from the active profile: known tax offices ("taxOffices", which
-// are also the admitted ones), Land codes ("laender") and the words to avoid.
-// The profile holds no layouts, check-digit methods or negative patterns:
-// their records are empty and the pattern list is empty.
+// Answers from the active profile: known tax offices ("taxOffices"), Land
+// codes ("laender", "landCodes"), admitted tax offices, the layouts,
+// check-digit methods and negative patterns by Bundeslandnummer (a
+// Bundeslandnummer without them gets empty records and an empty list) and
+// the words to avoid.
 class RAVO_HOST_API TaxNumberService : public plugin2::iface::ITaxNumberService {
 public:
+    // Status codes of printTaxNumber.
+    static constexpr std::uint32_t kInvalidTaxNumber = 610001034;  // RAVO_GLOBAL_STEUERNUMMER_UNGUELTIG
+    static constexpr std::uint32_t kWrongLength = 610001035;       // RAVO_GLOBAL_STEUERNUMMER_FALSCHE_LAENGE
+    static constexpr std::uint32_t kNotNumeric = 610001036;        // RAVO_GLOBAL_STEUERNUMMER_NICHT_NUMERISCH
+    static constexpr std::uint32_t kNoLayout = 610001037;          // RAVO_GLOBAL_LANDESNUMMER_UNBEKANNT
+
+    // The print form of a tax number in its internal form (13 digits: the
+    // four-digit tax office, "0", district and distinguishing number, check
+    // digit) by the layout of its Bundeslandnummer: text before the tax
+    // office, its last taxOfficeDigits digits, text after it, the district
+    // (districtDigits), text after it, the distinguishing number
+    // (distinguishingDigits), text after it, the check digit. With the
+    // default layout of 91, 9181081508155 prints as 181/815/08155. Answers 0,
+    // or one of the codes above (printText is then left as it is): not 13
+    // characters, not digits, no "0" at the fifth place or a layout whose
+    // digits do not fit, no layout for the Bundeslandnummer.
     std::uint32_t printTaxNumber(const std::string& taxNumber, std::string& printText) override;
     bool isTaxOfficeKnown(std::int32_t federalTaxOfficeNumber) override;
     // The profile's "laender" key of the number: two digits ("09" for 9).
@@ -162,6 +187,30 @@ public:
     bool isLandCodeKnown(const std::string& landCode) override;
     std::set<std::string> getWordsToAvoid() override;
     bool answerPassedOn(std::int32_t taxOfficeNumber) override;
+};
+
+// The tax-number converter of a print request. A tax number prints as the
+// tax-number service prints it (printTaxNumber, with the service's reference
+// data); the names of a tax office are the profile's "taxOfficeNames" of its
+// four-digit number: the first two texts, and with the address asked for
+// the address lines too (texts not given are empty). The stand-in holds no
+// reference data of unit-value file references: that conversion answers
+// kNotSupported and leaves its output empty.
+class RAVO_HOST_API TaxNumberConverter : public print2::ITaxNumberConverter {
+public:
+    static constexpr std::uint32_t kUnknownTaxOffice = 610001038;  // RAVO_GLOBAL_BUFANR_UNBEKANNT
+    static constexpr std::uint32_t kNotSupported = 610001863;      // RAVO_GLOBAL_FUNKTION_NICHT_UNTERSTUETZT
+
+    explicit TaxNumberConverter(plugin2::iface::ITaxNumberService& service);
+
+    std::uint32_t convertTaxNumber(const std::string& taxNumber, std::string& printForm) override;
+    std::uint32_t getTaxOfficeNames(const std::string& number, std::string& name1, std::string& name2,
+                                    std::string& name3, std::string& name4, std::string& name5,
+                                    bool withAddress) override;
+    std::uint32_t convertToBescheidEWAz(const std::string& value, std::string& out) override;
+
+private:
+    plugin2::iface::ITaxNumberService& service_;
 };
 
 }  // namespace ravo::host

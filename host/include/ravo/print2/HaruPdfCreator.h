@@ -4,8 +4,9 @@
 // creator): renders one block with the print engine and writes the PDF to
 // the file that the print data name (getPdfDateiname), or to the creator's
 // own target when they name none. Answers 0 on success and 610001001 when
-// no file name is known or the file cannot be written; exceptions of the
-// engine (PrintException) and of the module's classes pass to the caller.
+// no file name is known, the file cannot be written or several blocks are
+// refused; exceptions of the engine (PrintException) and of the module's
+// classes pass to the caller.
 
 #include <cstdint>
 #include <map>
@@ -29,6 +30,11 @@ public:
                                           const std::string& pageDescription, bool multipleBlocks, int reserved,
                                           bool last) override;
 
+    // From now on every PDF of a request with several data blocks is refused
+    // before anything is rendered or written: createPdf answers kFailure and
+    // lastError gives the reason.
+    void refuseSeveralBlocks(std::string reason);
+
     // The files written, in order.
     [[nodiscard]] const std::vector<std::string>& writtenFiles() const { return written_; }
     [[nodiscard]] const std::string& lastError() const { return lastError_; }
@@ -38,6 +44,8 @@ private:
     PrintEngine engine_;
     std::vector<std::string> written_;
     std::string lastError_;
+    bool refuseSeveralBlocks_ = false;
+    std::string severalBlocksReason_;
 };
 
 }  // namespace ravo::print2
