@@ -7,9 +7,9 @@
 //                        or the inflated text of one embedded schema
 //   check FILE           read, process and report a declaration
 //   write FILE           the same, then write the data block (-o FILE or stdout)
-//   print FILE           prepare the print of a declaration
+//   print FILE           the same, then print it: one PDF per data block
+//                        (-o FILE, or -o DIRECTORY)
 //   select-list FIELD    the select list of a field
-// print is parsed but not available yet.
 //
 // Every option may stand before or after the subcommand; an option that the
 // subcommand does not take is bad usage.
@@ -44,11 +44,13 @@
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
+#include "ravo/host/PdfOutput.h"
 #include "ravo/host/StandInHost.h"
 #include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
 #include "ravo/plugin2/iface/IProcessingInfoService.h"
 #include "ravo/plugin2/iface/ISchemaResolverService.h"
 #include "ravo/plugin2/iface/ISelectListService.h"
+#include "ravo/print2/HaruPdfCreator.h"
 #include "util/StatusCodes.h"
 
 namespace {
@@ -86,7 +88,8 @@ struct Options {
     // Taken by some: the form of the input ("full" or "reduced"; empty:
     // detect it from the document), the rule kind ("all", "errors", "hints";
     // empty: as the host profile says), a test case, a test date, and the
-    // output file of the written data block (empty: stdout).
+    // output: the file of the written data block (empty: stdout), or the
+    // file or directory of the printed PDFs.
     std::string form;
     std::string rules;
     bool testCase = false;
@@ -155,7 +158,8 @@ void addOption(CLI::App& app, Opt opt, Options& o) {
             app.add_option("--test-date", o.testDate, "Test date the rules check against");
             break;
         case Opt::Output:
-            app.add_option("-o", o.output, "File the data block is written to (default: stdout)");
+            app.add_option("-o", o.output,
+                           "write: file of the data block (default: stdout); print: PDF file or directory");
             break;
     }
 }
@@ -463,12 +467,17 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
     return j;
 }
 
+// What a subcommand does after reading and processing a declaration.
+enum class Finish { Report, Write, Print };
+
 // What one run of a declaration through the module gave.
 struct DeclarationRun {
     std::uint32_t status = STATUS_OK;
-    std::string failedStep;  // "read", "process" or "write" when status is fatal there
+    std::string failedStep;  // "read", "process", "write" or "print" when that step failed
+    std::string failure;     // what the failed step said, when the module's log does not tell
     ravo::host::ErrorCollector collector;
     std::optional<std::string> dataBlock;
+    std::vector<std::string> files;  // the PDF files printed, in order
 };
 
 // The last error line the module logged, for the message of a failed step.
@@ -480,8 +489,31 @@ std::string lastErrorLine() {
     return {};
 }
 
-void runDeclaration(const Session& session, const Options& opt, const std::string& xml, bool write,
-                    DeclarationRun& run) {
+// Prints the processed declaration through the service's print operation with
+// the host's tax-number converter and PDF creator. The file names come from
+// the print settings' pattern (see applyPrintOptions); the creator has no
+// target of its own, so a block whose name cannot be made is not written.
+void printDeclaration(ravo::plugin2::iface::IKavrelDataProcessingService& service, ravo::host::Request& request,
+                      ravo::host::TaxNumberService& taxNumbers, const ravo::host::PdfOutput& output,
+                      const Options& opt, DeclarationRun& run) {
+    ravo::host::TaxNumberConverter converter(taxNumbers);
+    ravo::print2::HaruPdfCreator creator;
+    if (output.existingFile) {
+        creator.refuseSeveralBlocks("-o \"" + opt.output +
+                                    "\" names an existing file, but the declaration holds several data blocks; "
+                                    "name a directory or a new file");
+    }
+    const std::uint32_t printed = service.print(request, &converter, &creator);
+    run.files = creator.writtenFiles();
+    if (printed != STATUS_OK) {
+        run.status = printed;
+        run.failedStep = "print";
+        run.failure = creator.lastError();
+    }
+}
+
+void runDeclaration(const Session& session, const Options& opt, const std::string& xml, Finish finish,
+                    const ravo::host::PdfOutput* output, DeclarationRun& run) {
     const auto service = createService<ravo::plugin2::iface::IKavrelDataProcessingService>(
         session, KIND_DATA_PROCESSING, "data-processing");
     ravo::host::Request request(xml);
@@ -497,7 +529,11 @@ void runDeclaration(const Session& session, const Options& opt, const std::strin
         run.failedStep = "process";
         return;
     }
-    if (!write) return;
+    if (finish == Finish::Print) {
+        printDeclaration(*service, request, taxNumbers, *output, opt, run);
+        return;
+    }
+    if (finish != Finish::Write) return;
     const std::uint32_t written = service->writeNutzdatenXml(request);
     if (written != STATUS_OK) {
         run.status = written;
@@ -535,14 +571,41 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
         << "; status " << run.status << " (" << statusName(run.status) << ")\n";
 }
 
-int runDeclarationCommand(const Options& opt, bool write) {
+// The print settings and the processing object name the PDF file pattern
+// (the processing checks that the print may write there), and print is wanted.
+void applyPrintOptions(const ravo::host::PdfOutput& output) {
+    ravo::host::HostProfile profile = ravo::host::activeProfile();
+    profile.flags["printWanted"] = true;
+    profile.texts["pdfTarget"] = output.pattern;
+    ravo::host::setActiveProfile(profile);
+}
+
+const char* stepVerb(const std::string& step) {
+    if (step == "read") return "reading";
+    if (step == "process") return "processing";
+    if (step == "write") return "writing";
+    return "printing";
+}
+
+int runDeclarationCommand(const Options& opt, Finish finish) {
     const std::string xml = readDeclaration(opt.argument);
+    std::optional<ravo::host::PdfOutput> output;
+    if (finish == Finish::Print) {
+        if (opt.output.empty()) throw UsageError("print needs -o FILE or -o DIRECTORY for the PDF files");
+        try {
+            output = ravo::host::pdfOutputFor(opt.output, opt.argument);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(std::string("-o: ") + e.what());
+        }
+    }
     Session session(opt.modulePath);
     checkDataType(session, opt.argument, xml);
     applyRunOptions(opt);
+    if (output) applyPrintOptions(*output);
     DeclarationRun run;
-    runDeclaration(session, opt, xml, write, run);
+    runDeclaration(session, opt, xml, finish, output ? &*output : nullptr, run);
 
+    const bool write = finish == Finish::Write;
     if (run.dataBlock && !opt.output.empty()) {
         std::ofstream out(opt.output, std::ios::binary | std::ios::trunc);
         out << *run.dataBlock;
@@ -563,27 +626,30 @@ int runDeclarationCommand(const Options& opt, bool write) {
         doc["log"] = opt.log ? nlohmann::ordered_json(logJson()) : nlohmann::ordered_json::array();
         if (opt.log) doc["hostCalls"] = ravo::host::recordedCalls();
         if (run.dataBlock && opt.output.empty()) doc["dataBlock"] = *run.dataBlock;
+        if (finish == Finish::Print) doc["files"] = run.files;
         std::cout << doc.dump(2) << "\n";
     } else {
         // With write, stdout carries the data block itself; the report goes to stderr.
         const bool blockOnStdout = write && opt.output.empty();
         std::ostream& report = blockOnStdout ? std::cerr : std::cout;
         writeFindingsText(report, run);
+        for (const auto& file : run.files) report << "wrote " << file << "\n";
         if (opt.log) writeLogText(report);
         if (run.dataBlock && blockOnStdout) std::cout << *run.dataBlock;
     }
-    const int exitStatus = exitStatusOf(run.status);
     if (!run.failedStep.empty()) {
-        const std::string detail = lastErrorLine();
-        std::cerr << "euer2016: " << (run.failedStep == "read" ? "reading" : run.failedStep == "process" ? "processing" : "writing")
-                  << " the declaration \"" << opt.argument << "\" ended with status " << run.status << " ("
-                  << statusName(run.status) << ")" << (detail.empty() ? "" : ": " + detail) << "\n";
+        const std::string detail = run.failure.empty() ? lastErrorLine() : run.failure;
+        std::cerr << "euer2016: " << stepVerb(run.failedStep) << " the declaration \"" << opt.argument
+                  << "\" ended with status " << run.status << " (" << statusName(run.status) << ")"
+                  << (detail.empty() ? "" : ": " + detail) << "\n";
     }
-    return exitStatus;
+    // A print that fails is exit status 2 whatever its code.
+    return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);
 }
 
-int runCheck(const Options& opt) { return runDeclarationCommand(opt, false); }
-int runWrite(const Options& opt) { return runDeclarationCommand(opt, true); }
+int runCheck(const Options& opt) { return runDeclarationCommand(opt, Finish::Report); }
+int runWrite(const Options& opt) { return runDeclarationCommand(opt, Finish::Write); }
+int runPrint(const Options& opt) { return runDeclarationCommand(opt, Finish::Print); }
 
 // ---- select-list ----
 
@@ -653,12 +719,6 @@ int runSelectList(const Options& opt) {
     return EXIT_OK;
 }
 
-// ---- Subcommands to come ----
-
-int notAvailable(const char* command) { throw UsageError(std::string(command) + " is not available yet"); }
-
-int runPrint(const Options&) { return notAvailable("print"); }
-
 // ---- The command table ----
 
 struct Command {
@@ -702,11 +762,11 @@ const std::vector<Command>& commands() {
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output},
          runWrite},
         {"print",
-         "Read a declaration and prepare its print",
+         "Read and process a declaration, then print it: one PDF per data block",
          "FILE",
          "The declaration (XML)",
          true,
-         {Opt::Form, Opt::TestCase},
+         {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output},
          runPrint},
         {"select-list", "The select list of a field", "FIELD", "The field", true, {}, runSelectList},
     };

@@ -1,7 +1,6 @@
 # The option syntax of euer2016: options before or after the subcommand, an
-# option the subcommand does not take, bad values, missing arguments, and the
-# subcommand that is parsed but not available yet. Every fault is exit
-# status 2 with a message on stderr.
+# option the subcommand does not take, bad values and missing arguments.
+# Every fault is exit status 2 with a message on stderr.
 
 function(expect_exit expected pattern)
   execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -22,15 +21,15 @@ expect_exit(2 "euer2016: cannot read declaration \"decl.xml\"" check decl.xml)
 expect_exit(2 "euer2016: cannot read declaration \"decl.xml\""
   --form full --rules errors check decl.xml --test-case --test-date 20160101 --json --log)
 expect_exit(2 "euer2016: cannot read declaration \"decl.xml\"" write decl.xml -o out.xml --form reduced)
-# Not available yet, whatever side the options stand on.
-expect_exit(2 "euer2016: print is not available yet" print decl.xml --test-case)
-expect_exit(2 "euer2016: print is not available yet" --form full print decl.xml)
+expect_exit(2 "euer2016: cannot read declaration \"decl.xml\""
+  -o out.pdf --rules hints print decl.xml --test-case --test-date 20160101 --form full --json --log)
 
 # An option the subcommand does not take, before or after it.
 expect_exit(2 "euer2016: --form does not apply to info" --form full info)
 expect_exit(2 "euer2016: --form does not apply to info" info --form full)
 expect_exit(2 "euer2016: -o does not apply to check" check decl.xml -o out.xml)
 expect_exit(2 "euer2016: --rules does not apply to schema" schema --rules all)
+expect_exit(2 "euer2016: -o does not apply to select-list" -o x select-list 6000016)
 
 # Bad values and missing arguments.
 expect_exit(2 "other not in" check decl.xml --form other)

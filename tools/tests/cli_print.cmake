@@ -1,0 +1,243 @@
+# Runs `euer2016 print` on every bundled example and reads each PDF back with
+# pdftotext: the header of every page (sender, tax number in its print form,
+# period and page number), the tax office, values at their form lines, the
+# test-case and preview notices, the file names that -o gives (a file or a
+# directory), the JSON document (the one of `check`, with the files written)
+# and the exit status (that of `check`). Faulty outputs, a failing print and
+# a declaration that cannot be processed are exit status 2 with a message,
+# and nothing is written outside the directory given.
+# CLI is the command-line host, PDFTOTEXT the text extractor, SOURCE_DIR the
+# source tree, WORK_DIR a scratch directory (emptied first).
+set(examples ${SOURCE_DIR}/examples)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/all)
+
+function(run)
+  execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(rc "${rc}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# The text of a PDF as pdftotext lays it out, and its number of pages.
+function(pdf_text file text_var pages_var)
+  file(READ ${file} head LIMIT 5 HEX)
+  if(NOT head STREQUAL "255044462d")  # "%PDF-"
+    message(FATAL_ERROR "${file} is no PDF: ${head}")
+  endif()
+  execute_process(COMMAND ${PDFTOTEXT} -layout ${file} - RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pdftotext ${file}: ${rc} ${err}")
+  endif()
+  # pdftotext ends every page with a form feed.
+  string(ASCII 12 form_feed)
+  string(REGEX MATCHALL "${form_feed}" feeds "${text}")
+  list(LENGTH feeds pages)
+  set(${text_var} "${text}" PARENT_SCOPE)
+  set(${pages_var} ${pages} PARENT_SCOPE)
+endfunction()
+
+function(count_matches regex text result)
+  string(REGEX MATCHALL "${regex}" found "${text}")
+  list(LENGTH found n)
+  set(${result} ${n} PARENT_SCOPE)
+endfunction()
+
+# Prints one example (a file with -o FILE and --json; a test case into the
+# shared directory with text output) and checks the document against
+# `check`, the files and their text. SENDER, TAX_NUMBER and OFFICE head the
+# pages; every further argument is a regular expression of one line of the
+# print (form line, label, Kennzahl, value) that must be there.
+function(check_example name sender tax_number office)
+  set(file ${examples}/${name}.xml)
+  set(pdf ${WORK_DIR}/${name}.pdf)
+
+  # The document: that of check, with the one file written.
+  run(check ${file} --json)
+  set(check_rc ${rc})
+  string(JSON status GET "${out}" status)
+  string(JSON check_doc REMOVE "${out}" log)
+  run(print ${file} -o ${pdf} --json)
+  if(NOT rc EQUAL check_rc)
+    message(FATAL_ERROR "print ${name}: exit ${rc}, check exits ${check_rc}: ${err}")
+  endif()
+  string(JSON nfiles LENGTH "${out}" files)
+  string(JSON written GET "${out}" files 0)
+  if(NOT nfiles EQUAL 1 OR NOT written STREQUAL pdf OR NOT out MATCHES "\n  \"log\": [^\n]*\n  \"files\": \\[[^]]*\\]\n}\n$")
+    message(FATAL_ERROR "print ${name} --json: ${nfiles} files (${written}), files not last after log: ${out}")
+  endif()
+  # The rest is check's document (CMake writes both in its own spelling).
+  string(JSON print_doc REMOVE "${out}" files)
+  string(JSON print_doc REMOVE "${print_doc}" log)
+  if(NOT print_doc STREQUAL check_doc)
+    message(FATAL_ERROR "print ${name} --json differs from check beyond the files:\n${print_doc}\n${check_doc}")
+  endif()
+
+  # Every page: tax number in print form, period and page number, then the sender.
+  pdf_text(${pdf} text pages)
+  string(REGEX REPLACE "([.+*?()])" "\\\\\\1" sender_re "${sender}")
+  count_matches("Steuernummer ${tax_number} +2016 Seite [0-9]+ von ${pages}\n *${sender_re}\n" "${text}" headers)
+  if(pages LESS 2 OR NOT headers EQUAL pages)
+    message(FATAL_ERROR "print ${name}: ${headers} page headers on ${pages} pages:\n${text}")
+  endif()
+  foreach(page RANGE 1 ${pages})
+    string(FIND "${text}" "2016 Seite ${page} von ${pages}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "print ${name}: no page ${page} of ${pages}")
+    endif()
+  endforeach()
+  # The first page names the tax office and who the printout is for; a live
+  # print of a real case carries no notice.
+  foreach(want "Finanzamt ${office}" "Zur Vorlage beim Finanzamt")
+    count_matches("${want}" "${text}" n)
+    if(NOT n EQUAL 1)
+      message(FATAL_ERROR "print ${name}: \"${want}\" ${n} times:\n${text}")
+    endif()
+  endforeach()
+  if(text MATCHES "Testfall|Vorschau")
+    message(FATAL_ERROR "print ${name}: a notice in a live print of a real case")
+  endif()
+  foreach(line ${ARGN})
+    if(NOT text MATCHES "\n *${line}\n")
+      message(FATAL_ERROR "print ${name}: no line \"${line}\" in\n${text}")
+    endif()
+  endforeach()
+
+  # Into a directory: the declaration's name; the text report lists the file.
+  # A test case carries its notice on every page.
+  run(print ${file} -o ${WORK_DIR}/all --test-case)
+  if(NOT rc EQUAL check_rc OR NOT out MATCHES "; status [0-9]+ \\([A-Z_]+\\)\nwrote ${WORK_DIR}/all/${name}\\.pdf\n$")
+    message(FATAL_ERROR "print ${name} -o directory: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+  pdf_text(${WORK_DIR}/all/${name}.pdf text pages)
+  count_matches("\\*\\*\\* Testfall \\*\\*\\*" "${text}" notices)
+  if(NOT notices EQUAL pages)
+    message(FATAL_ERROR "print ${name} --test-case: ${notices} notices on ${pages} pages")
+  endif()
+endfunction()
+
+check_example(euer2016_einzelunternehmen "Müller Jürgen" "198/123/45675" "Musterstadt-Nord"
+  "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +42\\.500,00"
+  "37 +Aufwendungen für Telekommunikation +150 +890,12"
+  "4 +Beginn des Wirtschaftsjahres +131 +01\\.01\\.2016"
+  "9 +Veräußerung oder Aufgabe des Betriebs im Wirtschaftsjahr +111 +Ja"
+  "3 Zeile 3, Feld 6000027 +198/123/45675")
+check_example(euer2016_personengesellschaft "Öztürk & Weiß GbR" "181/815/08155" "Probstadt Außenstelle Süd"
+  "Anlage SE, Beteiligte\\(r\\) 2 – Sonderbetriebseinnahmen und"
+  "7 +Vergütungen für die Tätigkeit im Dienst der Gesellschaft +200 +18\\.000,00"
+  "20 +Gesamtsumme der Mehrbeträge +810 +3\\.000,00")
+check_example(partnership-three-participants "Berger und Partner Getränkehandel GbR" "198/156/78918"
+  "Musterstadt-Nord"
+  "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +412\\.500,00"
+  "Anlage ER, Beteiligte\\(r\\) 3 – Ergänzungsrechnung"
+  "5 +Steuernummer der/des Beteiligten +012 +181/123/45678")
+# The full and the reduced form of one declaration print the same lines.
+foreach(name small-business-full small-business-reduced)
+  check_example(${name} "Kramer Jonas" "198/123/45675" "Musterstadt-Nord"
+    "2 +Postleitzahl +91522"
+    "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +48\\.600,00"
+    "65 +Summe der Betriebsausgaben +199 +36\\.684,00")
+endforeach()
+check_example(typical-errors "Kramer Jonas" "198/123/45675" "Musterstadt-Nord"
+  "2 +Postleitzahl +9152"
+  "22 +Summe der Betriebseinnahmen +159 +58\\.834,00")
+
+# One file per declaration in the directory, named after it; nothing else.
+file(GLOB printed RELATIVE ${WORK_DIR}/all ${WORK_DIR}/all/*)
+list(SORT printed)
+file(GLOB declarations RELATIVE ${examples} ${examples}/*.xml)
+list(TRANSFORM declarations REPLACE "\\.xml$" ".pdf")
+list(SORT declarations)
+if(NOT printed STREQUAL declarations)
+  message(FATAL_ERROR "the directory holds ${printed}, not ${declarations}")
+endif()
+
+# A preview (the host profile says so) carries its notice on every page and is not for the tax office.
+set(small ${examples}/small-business-full.xml)
+file(WRITE ${WORK_DIR}/preview.json [[{"flags": {"preview": true}}]])
+run(print ${small} -o ${WORK_DIR}/preview.pdf --host ${WORK_DIR}/preview.json)
+pdf_text(${WORK_DIR}/preview.pdf text pages)
+count_matches("-- Vorschau - Vorschau - Vorschau --\n" "${text}" notices)
+if(NOT rc EQUAL 0 OR NOT notices EQUAL pages OR text MATCHES "Zur Vorlage beim Finanzamt")
+  message(FATAL_ERROR "preview: exit ${rc}, ${notices} notices on ${pages} pages")
+endif()
+
+# The print asks the host's tax-number converter for the tax number and the tax office.
+run(print ${small} -o ${WORK_DIR}/log.pdf --json --log)
+string(JSON calls GET "${out}" hostCalls)
+foreach(call "TaxNumberConverter.convertTaxNumber(9198012345675)" "TaxNumberConverter.getTaxOfficeNames(9198)")
+  string(FIND "${calls}" "\"${call}\"" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "print --log: no host call ${call} in ${calls}")
+  endif()
+endforeach()
+
+# ---- Faults: exit 2, a message, and no file.
+function(expect_refused pattern)
+  run(${ARGN})
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "${pattern}" OR NOT out STREQUAL "")
+    message(FATAL_ERROR "euer2016 ${ARGN}: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+endfunction()
+file(MAKE_DIRECTORY ${WORK_DIR}/faults/a%t)
+file(WRITE ${WORK_DIR}/faults/file.pdf "not a directory")
+set(f ${WORK_DIR}/faults)
+expect_refused("euer2016: print needs -o FILE or -o DIRECTORY for the PDF files\n" print ${small})
+expect_refused("euer2016: cannot read declaration \"${f}/missing.xml\"" print ${f}/missing.xml -o ${f}/x.pdf)
+expect_refused("euer2016: -o: output \"${f}/missing/x.pdf\" is in a directory that does not exist"
+  print ${small} -o ${f}/missing/x.pdf)
+expect_refused("euer2016: -o: output \"${f}/file.pdf/\" is no directory" print ${small} -o ${f}/file.pdf/)
+# A ticket from the declaration would stand in place of "%t" and choose the directory.
+expect_refused("euer2016: -o: output \"${f}/a%t/x.pdf\" holds \"%t\" in its directory" print ${small} -o ${f}/a%t/x.pdf)
+expect_refused("euer2016: -o: output \"${f}/a%t\" is a directory whose name holds \"%t\""
+  print ${small} -o ${f}/a%t --json)
+file(GLOB left RELATIVE ${f} ${f}/* ${f}/a%t/*)
+if(NOT left STREQUAL "a%t;file.pdf")
+  message(FATAL_ERROR "faulty outputs left ${left}")
+endif()
+
+# The processing checks that the print may write its file.
+run(print ${small} -o /proc/euer2016-print.pdf --json)
+string(JSON status GET "${out}" status)
+string(JSON nfiles LENGTH "${out}" files)
+if(NOT rc EQUAL 2 OR NOT status EQUAL 610501004 OR NOT nfiles EQUAL 0
+   OR NOT err MATCHES "processing the declaration \"[^\"]*\" ended with status 610501004 \\(RAVO_PRINT_UNGUELTIGER_DATEI_PFAD\\)")
+  message(FATAL_ERROR "unwritable output: exit ${rc}, status ${status}, stderr ${err}")
+endif()
+
+# A print that fails (here the host's template is no print template): exit 2,
+# the document tells the print's status, no file.
+file(WRITE ${f}/bad-template.json [[{"settings": {"druck.vorlage": "<?xml version=\"1.0\"?><v/>"}}]])
+run(print ${small} -o ${f}/bad.pdf --host ${f}/bad-template.json --json)
+string(JSON status GET "${out}" status)
+string(JSON nfiles LENGTH "${out}" files)
+if(NOT rc EQUAL 2 OR NOT status EQUAL 610001001 OR NOT nfiles EQUAL 0 OR EXISTS ${f}/bad.pdf
+   OR NOT err MATCHES "euer2016: printing the declaration \"[^\"]*small-business-full.xml\" ended with status 610001001 \\(RAVO_GLOBAL_UNKNOWN\\): Es wurde eine Ausnahme beim Druck erzeugt und gefangen: Druckvorlage: ")
+  message(FATAL_ERROR "failing print: exit ${rc}, status ${status}, ${nfiles} files, stderr ${err}")
+endif()
+
+# Several data blocks are refused by the module's reader: nothing is printed.
+file(READ ${small} declaration)
+string(REGEX MATCH "<Nutzdatenblock>.*</Nutzdatenblock>" block "${declaration}")
+string(REPLACE "EUER-2016-0001" "EUER-2016-0002" second "${block}")
+string(REPLACE "</Nutzdatenblock>" "</Nutzdatenblock>\n${second}" two "${declaration}")
+file(WRITE ${f}/two-blocks.xml "${two}")
+file(MAKE_DIRECTORY ${f}/two)
+run(print ${f}/two-blocks.xml -o ${f}/two --json)
+string(JSON status GET "${out}" status)
+file(GLOB left ${f}/two/*)
+if(NOT rc EQUAL 2 OR NOT status EQUAL 610301110 OR left)
+  message(FATAL_ERROR "two blocks: exit ${rc}, status ${status}, files ${left}")
+endif()
+
+# A ticket that names a path does not lead out of the directory: with one
+# block the ticket is no part of the file name.
+string(REPLACE "<NutzdatenTicket>EUER-2016-0001<" "<NutzdatenTicket>../escaped<" escaping "${declaration}")
+file(MAKE_DIRECTORY ${WORK_DIR}/jail)
+file(WRITE ${WORK_DIR}/jail-ticket.xml "${escaping}")
+run(print ${WORK_DIR}/jail-ticket.xml -o ${WORK_DIR}/jail --json)
+string(JSON written GET "${out}" files 0)
+file(GLOB_RECURSE everything RELATIVE ${WORK_DIR} ${WORK_DIR}/*escaped* ${WORK_DIR}/jail/*)
+if(NOT rc EQUAL 0 OR NOT written STREQUAL "${WORK_DIR}/jail/jail-ticket.pdf" OR NOT everything STREQUAL "jail/jail-ticket.pdf")
+  message(FATAL_ERROR "ticket ../escaped: exit ${rc}, wrote ${written}, found ${everything}")
+endif()
