@@ -9,14 +9,15 @@
 // identifier through the controller and ends with the combiner's undefined
 // result at the first identifier the controller does not admit.
 //
-// Sets of rule numbers are ordered by RuleNumberOrder, a total order (an
-// undefined number before every defined one; the marks take no part).
+// Sets of rule numbers are ordered by RuleNumberOrder (ValueSets.h), a total
+// order (an undefined number before every defined one; the marks take no part).
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/eval/FieldRef.h"
 #include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/ReferenceIteration.h"
+#include "rules-runtime/eval/ValueSets.h"
 #include "rules-runtime/meta/IMetaDataValidierung.h"
 #include "rules-runtime/values/ZALDate.h"
 #include "rules-runtime/values/ZALRationalNumber.h"
@@ -30,27 +31,13 @@ namespace kavrelrules_54_0 {
 
 class IFormatDefinition;
 
-// A strict total order of rule numbers by value: an undefined number orders
-// before every defined one and is equivalent only to another undefined one.
-struct RuleNumberOrder {
-    bool operator()(const ZALRationalNumber& a, const ZALRationalNumber& b) const {
-        if (a.isUndefined() || b.isUndefined()) return a.isUndefined() && !b.isUndefined();
-        return ZALRationalNumber::lessThan(a, b);
-    }
-};
-
-// An ordered set of rule numbers.
-using RuleNumberSet = std::set<ZALRationalNumber, RuleNumberOrder>;
-
 // The order of the values of each kind that a count of different values uses.
 template <class T>
 struct ValueOrder;
 template <>
 struct ValueOrder<ZALRationalNumber> : RuleNumberOrder {};
 template <>
-struct ValueOrder<ZALString> {
-    bool operator()(const ZALString& a, const ZALString& b) const { return ZALString::compare(a, b); }
-};
+struct ValueOrder<ZALString> : RuleStringOrder {};
 template <>
 struct ValueOrder<ZALDate> {
     bool operator()(const ZALDate& a, const ZALDate& b) const { return ZALDate::lessThan(a, b); }

@@ -1,0 +1,65 @@
+#pragma once
+
+// The walk of the controller's conditions over the identifiers a list of
+// field references denotes at an iteration state. A reference that is not
+// repeatable denotes one identifier (its resolution at the state); a
+// repeatable one is expanded over its ranges, which a condition may first
+// narrow to the data (the controller's capReferenceLevels) and, for spaces of
+// more than 100 vectors, prune with the existence index. Used by the
+// controller's own sources only.
+
+#include "rules-runtime/eval/DataAccessContext.h"
+#include "rules-runtime/eval/FieldRef.h"
+#include "rules-runtime/eval/Iteration.h"
+#include "rules-runtime/eval/ReferenceIteration.h"
+#include "rules-runtime/eval/RuntimeController.h"
+
+#include <utility>
+
+namespace kavrelrules_54_0 {
+
+// How a repeatable reference's ranges are walked.
+enum class WalkBound {
+    Unbounded,               // every position of the ranges
+    Capped,                  // narrowed to the data
+    CappedWithExistenceIndex  // narrowed to the data and pruned by the existence index
+};
+
+// Calls visit(identifier) for every identifier the reference denotes at the
+// state, in order, until visit returns true; whether it did. *capped (when
+// given) is set when narrowing lowered a bound.
+template <class Visit>
+bool visitReference(const RuntimeController& controller, const FieldRef& ref, const IterationState& state,
+                    WalkBound bound, Visit&& visit, bool* capped = nullptr) {
+    if (!ref.isRepeatable()) {
+        RtInternalIdentifier id("", {}, -2);
+        controller.toInternalIdentifier(id, state, ref);
+        return visit(static_cast<const RtInternalIdentifier&>(id));
+    }
+    ReferenceIteration walk(ref, state);
+    if (bound != WalkBound::Unbounded) {
+        const bool lowered = controller.capReferenceLevels(walk);
+        if (capped != nullptr && lowered) *capped = true;
+        if (bound == WalkBound::CappedWithExistenceIndex) walk.installExistenceIndex(*controller.getDataAccessContext());
+    }
+    for (ReferenceCursor cursor = walk.begin(); cursor.hasNext();) {
+        const RtInternalIdentifier id = cursor.next();
+        if (visit(id)) return true;
+    }
+    return false;
+}
+
+// The same for every reference of the list in order; stops at the first
+// visit that returns true, and says whether one did.
+template <class Visit>
+bool visitReferences(const RuntimeController& controller, const std::vector<FieldRef>& refs,
+                     const IterationState& state, WalkBound bound, Visit&& visit) {
+    for (const FieldRef& ref : refs) {
+        if (visitReference(controller, ref, state, bound, [&](const RtInternalIdentifier& id) { return visit(ref, id); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kavrelrules_54_0
