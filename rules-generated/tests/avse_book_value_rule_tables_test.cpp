@@ -11,24 +11,15 @@
 #include <cstring>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "rules-generated/GeneratedRules.h"
+#include "rules-generated/tests/RuleTableTestSupport.h"
 
 namespace {
 
-using namespace kavrelrules_54_0::rules;
-
-const RuleSet& rs() { return ravo_77_2016::generatedRuleSet(); }
-
-const RuleDef& rule(const std::string& name) {
-    const RuleDef* r = findRule(rs(), name.c_str());
-    if (r == nullptr) throw std::runtime_error("no rule " + name);
-    return *r;
-}
+using namespace rule_table_test;
 
 const char* const kFamilyFiles[] = {
     "avse-book-values-sum-level.rules",
@@ -37,70 +28,9 @@ const char* const kFamilyFiles[] = {
     "avse-book-value-completeness.rules",
 };
 
-std::vector<const RuleDef*> familyRules() {
-    std::vector<const RuleDef*> out;
-    for (const RuleDef& r : rs().rules) {
-        for (const char* f : kFamilyFiles) {
-            if (std::strcmp(r.sourceFile, f) == 0) out.push_back(&r);
-        }
-    }
-    return out;
-}
+std::vector<const RuleDef*> familyRules() { return rulesOf(kFamilyFiles); }
 
-std::string section(const RuleDef& r) {
-    const std::string path = r.path;
-    return path.substr(0, path.rfind('/'));
-}
-
-std::string annexes(const RuleDef& r) {
-    std::string out;
-    for (const char* a : rs().annexNames.slice(r.annexes)) out += (out.empty() ? "" : ",") + std::string(a);
-    return out;
-}
-
-const StepTest& commonTest(const RuleDef& r, uint32_t step) {
-    return rs().tests[rs().steps[r.condition.steps.first + step].tests.first];
-}
-
-// A reference as "FIELD@INSTANCE{L1,L2}", a range written "A..B".
-std::string refText(const FieldRefSpec& f) {
-    std::string out = std::string(f.name) + "@" + std::to_string(f.instance) + "{";
-    for (uint32_t i = 0; i < f.levelCount; ++i) {
-        if (i > 0) out += ",";
-        out += std::to_string(f.levels[i].from);
-        if (f.levels[i].to != f.levels[i].from) out += ".." + std::to_string(f.levels[i].to);
-    }
-    return out + "}";
-}
-
-std::vector<std::string> listText(uint32_t list) {
-    std::vector<std::string> out;
-    if (list == kNone) return out;
-    for (uint32_t item : rs().refListItems.slice(rs().refLists[list])) out.push_back(refText(rs().refs[item]));
-    return out;
-}
-
-std::string nodeText(uint32_t i) {
-    const ExprNode& n = rs().nodes[i];
-    switch (n.op) {
-        case ExprOp::ReadNumber:
-            return std::string("num ") + rs().refs[n.ref].name;
-        case ExprOp::Literal:
-            return std::string("lit ") + n.text;
-        case ExprOp::Add:
-            return "+";
-        case ExprOp::Subtract:
-            return "-";
-        default:
-            return "other";
-    }
-}
-
-std::vector<std::string> evaluationOrder(const StepTest& t) {
-    std::vector<std::string> out;
-    for (uint32_t i = t.nodes.first; i < t.nodes.first + t.nodes.count; ++i) out.push_back(nodeText(i));
-    return out;
-}
+std::vector<std::string> evaluationOrder(const StepTest& t) { return nodeTexts(t, nodeText); }
 
 // The text of an asset-schedule reference or node as the twin in Anlage AVSE
 // writes it: field numbers 60... become 65..., and the references take the
@@ -224,11 +154,7 @@ TEST(AvseBookValueRules, RulesMirrorTheAssetSchedule) {
         EXPECT_STREQ(r->message, twin.message) << name;
         EXPECT_EQ(r->shape == Shape::ParticipantRows, twin.shape == Shape::Rows) << name;
         EXPECT_EQ(std::string(r->reportedField), asTwin(twin.reportedField)) << name;
-        std::vector<std::string> mine;
-        std::vector<std::string> theirs;
-        for (const FieldRefSpec& f : rs().refs.slice(r->refs)) mine.push_back(refText(f));
-        for (const FieldRefSpec& f : rs().refs.slice(twin.refs)) theirs.push_back(asTwin(refText(f)));
-        EXPECT_EQ(mine, theirs) << name;
+        EXPECT_EQ(refsOf(*r), asTwin(refsOf(twin))) << name;
         ASSERT_EQ(r->condition.steps.count, twin.condition.steps.count) << name;
         EXPECT_EQ(r->condition.groups.count, 0u) << name;
         for (uint32_t s = 0; s < r->condition.steps.count; ++s) {

@@ -10,45 +10,23 @@
 
 #include <cstring>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "rules-generated/GeneratedRules.h"
+#include "rules-generated/tests/RuleTableTestSupport.h"
 
 namespace {
 
-using namespace kavrelrules_54_0::rules;
-
-const RuleSet& rs() { return ravo_77_2016::generatedRuleSet(); }
-
-const RuleDef& rule(const std::string& name) {
-    const RuleDef* r = findRule(rs(), name.c_str());
-    if (r == nullptr) throw std::runtime_error("no rule " + name);
-    return *r;
-}
+using namespace rule_table_test;
 
 const char* const kFamilyFiles[] = {
     "avse-column-sums-required.rules", "avse-group-totals.rules", "avse-collective-items.rules",
     "avse-group-sums.rules",           "avse-totals.rules",       "avse-intangible-assets.rules",
 };
 
-std::vector<const RuleDef*> familyRules() {
-    std::vector<const RuleDef*> out;
-    for (const RuleDef& r : rs().rules) {
-        for (const char* f : kFamilyFiles) {
-            if (std::strcmp(r.sourceFile, f) == 0) out.push_back(&r);
-        }
-    }
-    return out;
-}
+std::vector<const RuleDef*> familyRules() { return rulesOf(kFamilyFiles); }
 
-// The path without the rule name, and its last component.
-std::string section(const RuleDef& r) {
-    const std::string path = r.path;
-    return path.substr(0, path.rfind('/'));
-}
-
+// The last component of a path.
 std::string lastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // The schedule's field of an AVSE field: 65xxxxx stands for 60xxxxx.

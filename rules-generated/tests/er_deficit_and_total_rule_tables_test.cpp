@@ -14,57 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "rules-generated/GeneratedRules.h"
 #include "rules-generated/tables/DataTypeTables.h"
+#include "rules-generated/tests/RuleTableTestSupport.h"
 
 namespace {
 
-using namespace kavrelrules_54_0::rules;
-
-const RuleSet& rs() { return ravo_77_2016::generatedRuleSet(); }
-
-const RuleDef& rule(const std::string& name) {
-    const RuleDef* r = findRule(rs(), name.c_str());
-    if (r == nullptr) throw std::runtime_error("no rule " + name);
-    return *r;
-}
+using namespace rule_table_test;
 
 const char* const kFamilyFiles[] = {"er-deficit-sums-given.rules", "er-deficit-sum-checks.rules",
                                     "er-grand-totals.rules", "er-summary-fields.rules"};
-
-std::vector<const RuleDef*> rulesOf(const char* file) {
-    std::vector<const RuleDef*> out;
-    for (const RuleDef& r : rs().rules) {
-        if (std::strcmp(r.sourceFile, file) == 0) out.push_back(&r);
-    }
-    return out;
-}
-
-const StepTest& commonTest(const RuleDef& r, uint32_t step) {
-    return rs().tests[rs().steps[r.condition.steps.first + step].tests.first];
-}
-
-// A field reference as text: name@instance{from..to,...}.
-std::string refText(const FieldRefSpec& f) {
-    std::string s = std::string(f.name) + "@" + std::to_string(f.instance);
-    for (uint32_t i = 0; i < f.levelCount; ++i) {
-        s += (i ? "," : "{") + std::to_string(f.levels[i].from);
-        if (f.levels[i].to != f.levels[i].from) s += ".." + std::to_string(f.levels[i].to);
-    }
-    return s + "}";
-}
-
-std::vector<std::string> listText(uint32_t list) {
-    std::vector<std::string> out;
-    for (uint32_t item : rs().refListItems.slice(rs().refLists[list])) out.push_back(refText(rs().refs[item]));
-    return out;
-}
-
-std::vector<std::string> refsOf(const RuleDef& r) {
-    std::vector<std::string> out;
-    for (const FieldRefSpec& f : rs().refs.slice(r.refs)) out.push_back(refText(f));
-    return out;
-}
 
 // A presence step as its kind and the references of its list.
 std::pair<TestKind, std::vector<std::string>> presence(const RuleDef& r, uint32_t step) {
@@ -72,33 +30,14 @@ std::pair<TestKind, std::vector<std::string>> presence(const RuleDef& r, uint32_
     return {t.kind, listText(t.list)};
 }
 
-// The nodes of a comparison in evaluation order: "num F", "sum [F, ...]", "+" or "-".
+// The nodes of a comparison in evaluation order: the common texts, "sum [F, ...]" or "other".
 std::vector<std::string> evaluationOrder(const StepTest& t) {
-    std::vector<std::string> out;
-    for (uint32_t i = t.nodes.first; i < t.nodes.first + t.nodes.count; ++i) {
-        const ExprNode& n = rs().nodes[i];
-        switch (n.op) {
-            case ExprOp::ReadNumber:
-                out.push_back(std::string("num ") + rs().refs[n.ref].name);
-                break;
-            case ExprOp::SumOverRepetitions: {
-                std::string s = "sum [";
-                for (const std::string& x : listText(n.list)) s += (s.size() > 5 ? ", " : "") + x;
-                out.push_back(s + "]");
-                break;
-            }
-            case ExprOp::Add:
-                out.push_back("+");
-                break;
-            case ExprOp::Subtract:
-                out.push_back("-");
-                break;
-            default:
-                out.push_back("other");
-                break;
-        }
-    }
-    return out;
+    return nodeTexts(t, [](const ExprNode& n) {
+        if (n.op != ExprOp::SumOverRepetitions) return commonNodeText(n).value_or("other");
+        std::string s = "sum [";
+        for (const std::string& x : listText(n.list)) s += (s.size() > 5 ? ", " : "") + x;
+        return s + "]";
+    });
 }
 
 // Path, maximum row and format mark of a field of the field table.

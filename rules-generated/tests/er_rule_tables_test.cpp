@@ -8,143 +8,45 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "rules-generated/GeneratedRules.h"
+#include "rules-generated/tests/RuleTableTestSupport.h"
 
 namespace {
 
-using namespace kavrelrules_54_0::rules;
-
-const RuleSet& rs() { return ravo_77_2016::generatedRuleSet(); }
-
-const RuleDef& rule(const std::string& name) {
-    const RuleDef* r = findRule(rs(), name.c_str());
-    if (r == nullptr) throw std::runtime_error("no rule " + name);
-    return *r;
-}
+using namespace rule_table_test;
 
 const char* const kParticipants = "er-participants.rules";
 const char* const kItems = "er-item-descriptions.rules";
 const char* const kSums = "er-surplus-sums.rules";
 const char* const kLowValue = "er-low-value-assets.rules";
 
-bool from(const RuleDef& r, const char* file) { return std::strcmp(r.sourceFile, file) == 0; }
-
 bool inFamilies(const RuleDef& r) {
-    return from(r, kParticipants) || from(r, kItems) || from(r, kSums) || from(r, kLowValue);
-}
-
-std::vector<const RuleDef*> rulesOf(const char* file) {
-    std::vector<const RuleDef*> out;
-    for (const RuleDef& r : rs().rules) {
-        if (from(r, file)) out.push_back(&r);
-    }
-    return out;
-}
-
-std::string section(const RuleDef& r) {
-    const std::string path = r.path;
-    return path.substr(0, path.rfind('/'));
+    return inFile(r, kParticipants) || inFile(r, kItems) || inFile(r, kSums) || inFile(r, kLowValue);
 }
 
 int number(const RuleDef& r) { return std::stoi(r.number); }
 
-const StepTest& commonTest(const RuleDef& r, uint32_t step) {
-    return rs().tests[rs().steps[r.condition.steps.first + step].tests.first];
-}
-
-std::vector<const FieldRefSpec*> listRefs(uint32_t list) {
-    std::vector<const FieldRefSpec*> out;
-    for (uint32_t item : rs().refListItems.slice(rs().refLists[list])) out.push_back(&rs().refs[item]);
-    return out;
-}
-
-std::vector<std::string> listNames(uint32_t list) {
-    std::vector<std::string> out;
-    for (const FieldRefSpec* f : listRefs(list)) out.emplace_back(f->name);
-    return out;
-}
-
-// The row level of a reference as text: "1", "r" (the state's row) or "1..99".
-std::string rowText(const FieldRefSpec& f) {
-    const LevelRange& row = f.levels[f.levelCount - 1];
-    if (row.from == kIndexOfState) return "r";
-    if (row.from == row.to) return std::to_string(row.from);
-    return std::to_string(row.from) + ".." + std::to_string(row.to);
-}
-
-// A test's nodes in evaluation order, each as a short text.
+// A test's nodes in evaluation order: the common texts, but the reads and sums
+// with the row level of their (first) reference, "F[r]", or "other".
 std::vector<std::string> evaluationOrder(const StepTest& t) {
-    std::vector<std::string> out;
-    for (uint32_t i = t.nodes.first; i < t.nodes.first + t.nodes.count; ++i) {
-        const ExprNode& n = rs().nodes[i];
-        switch (n.op) {
-            case ExprOp::ReadNumber:
-                out.push_back(std::string("num ") + rs().refs[n.ref].name + "[" + rowText(rs().refs[n.ref]) + "]");
-                break;
-            case ExprOp::ReadString:
-                out.push_back(std::string("str ") + rs().refs[n.ref].name);
-                break;
-            case ExprOp::Literal:
-                out.push_back(std::string("lit ") + n.text);
-                break;
-            case ExprOp::SumOverRepetitions:
-                out.push_back("sum " + listNames(n.list).front() + "[" + rowText(*listRefs(n.list).front()) + "]");
-                break;
-            case ExprOp::Multiply:
-                out.push_back("*");
-                break;
-            default:
-                out.push_back("other");
-                break;
-        }
-    }
-    return out;
-}
-
-struct FieldRow {
-    std::string container;
-    int maxRow = 0;
-};
-
-// Every field of the field table by name.
-const std::map<std::string, FieldRow>& fieldTable() {
-    static const std::map<std::string, FieldRow> table = [] {
-        const char* root = std::getenv("RAVO_TEST_DATA");
-        std::ifstream in(std::string(root != nullptr ? root : ".") + "/rules-generated/tables/source/fields.tsv");
-        if (!in.good()) throw std::runtime_error("the field table cannot be read");
-        std::map<std::string, FieldRow> out;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#' || line[0] == '!') continue;
-            std::istringstream cols(line);
-            std::string container, name, format, maxRow;
-            std::getline(cols, container, '\t');
-            std::getline(cols, name, '\t');
-            std::getline(cols, format, '\t');
-            std::getline(cols, maxRow, '\t');
-            out[name] = FieldRow{container, std::stoi(maxRow)};
-        }
-        return out;
-    }();
-    return table;
+    return nodeTexts(t, [](const ExprNode& n) {
+        if (n.op == ExprOp::ReadNumber) return "num " + nameAndRow(rs().refs[n.ref]);
+        if (n.op == ExprOp::SumOverRepetitions) return "sum " + nameAndRow(*listRefs(n.list).front());
+        return commonNodeText(n).value_or("other");
+    });
 }
 
 // The fields of the container that the field table repeats in 99 rows.
 std::set<std::string> repeatedFieldsOf(const std::string& container) {
     std::set<std::string> out;
-    for (const auto& [name, row] : fieldTable()) {
+    for (const auto& [name, row] : sourceFieldTable()) {
         if (row.container == container && row.maxRow == 99) out.insert(name);
     }
     return out;
@@ -171,7 +73,7 @@ TEST(ErRules, FrameOfEveryRule) {
         EXPECT_EQ(r.kind, 0) << name;
         EXPECT_TRUE(r.instanceMapping) << name;
         EXPECT_EQ(r.hook, 0u) << name;
-        const bool rows = from(r, kItems) || name == "ER_669090";
+        const bool rows = inFile(r, kItems) || name == "ER_669090";
         EXPECT_EQ(r.shape, rows ? Shape::ParticipantRows : Shape::Participants) << name;
         std::vector<std::string> annexes;
         for (const char* a : rs().annexNames.slice(r.annexes)) annexes.emplace_back(a);
@@ -209,12 +111,11 @@ TEST(ErRules, FrameOfEveryRule) {
 TEST(ErRules, PlacesInTheRunLists) {
     std::map<std::string, std::vector<std::string>> listed;
     for (const RunList& l : rs().runLists) {
-        const std::string unit = l.dataPart != nullptr ? l.dataPart : "part-independent";
         size_t pos = 0;
         for (const RunEntry& e : rs().runEntries.slice(l.entries)) {
             ++pos;
             if (e.rule >= 0 && inFamilies(rs().rules[static_cast<size_t>(e.rule)])) {
-                listed[unit + (l.kind == 0 ? " errors" : " hints")].push_back(std::to_string(pos) + " " + e.name);
+                listed[unit(l) + (l.kind == 0 ? " errors" : " hints")].push_back(std::to_string(pos) + " " + e.name);
             }
         }
     }
@@ -258,7 +159,7 @@ TEST(ErRules, SumPairsShareTheirFieldsAndPhrases) {
         if (number(*g) % 2 == 0) continue;
         ++pairs;
         const RuleDef& c = rule("ER_" + std::to_string(number(*g) + 1));
-        ASSERT_TRUE(from(c, kSums)) << g->name;
+        ASSERT_TRUE(inFile(c, kSums)) << g->name;
         EXPECT_EQ(section(c), section(*g)) << g->name;
 
         ASSERT_EQ(g->condition.steps.count, 2u) << g->name;
@@ -291,12 +192,12 @@ TEST(ErRules, SumPairsShareTheirFieldsAndPhrases) {
 
         // Both fields stand in the rule's section: the single values in 99 rows, the sum once.
         const std::string container = section(*g);
-        ASSERT_EQ(fieldTable().count(single), 1u) << single;
-        ASSERT_EQ(fieldTable().count(sum), 1u) << sum;
-        EXPECT_EQ(fieldTable().at(single).container, container) << g->name;
-        EXPECT_EQ(fieldTable().at(sum).container, container) << g->name;
-        EXPECT_EQ(fieldTable().at(single).maxRow, 99) << g->name;
-        EXPECT_EQ(fieldTable().at(sum).maxRow, 1) << g->name;
+        ASSERT_EQ(sourceFieldTable().count(single), 1u) << single;
+        ASSERT_EQ(sourceFieldTable().count(sum), 1u) << sum;
+        EXPECT_EQ(sourceFieldTable().at(single).container, container) << g->name;
+        EXPECT_EQ(sourceFieldTable().at(sum).container, container) << g->name;
+        EXPECT_EQ(sourceFieldTable().at(single).maxRow, 99) << g->name;
+        EXPECT_EQ(sourceFieldTable().at(sum).maxRow, 1) << g->name;
 
         std::smatch mg;
         std::smatch mc;
@@ -334,23 +235,17 @@ TEST(ErRules, ItemisationRulesCoverTheirSection) {
     std::map<std::string, std::string> surplusMessage;
     for (const RuleDef* r : rules) {
         const std::string sec = section(*r);
-        ASSERT_EQ(r->condition.steps.count, 2u) << r->name;
-        const StepTest& none = commonTest(*r, 0);
-        const StepTest& any = commonTest(*r, 1);
-        ASSERT_EQ(none.kind, TestKind::NonePresent) << r->name;
-        ASSERT_EQ(any.kind, TestKind::AnyPresent) << r->name;
-        const std::vector<const FieldRefSpec*> d = listRefs(none.list);
-        ASSERT_EQ(d.size(), 1u) << r->name;
-        EXPECT_STREQ(r->reportedField, d[0]->name) << r->name;
+        ItemRuleFields item;
+        ASSERT_NO_FATAL_FAILURE(readItemRule(*r, item));
         std::set<std::string> values;
-        for (const FieldRefSpec* f : listRefs(any.list)) {
+        for (const FieldRefSpec* f : item.values) {
             EXPECT_EQ(rowText(*f), "r") << r->name << " " << f->name;
             values.insert(f->name);
         }
-        EXPECT_EQ(rowText(*d[0]), "r") << r->name;
+        EXPECT_EQ(rowText(*item.description), "r") << r->name;
         EXPECT_EQ(values.size(), std::strcmp(r->name, "ER_666520") == 0 ? 2u : 3u) << r->name;
         std::set<std::string> all = values;
-        all.insert(d[0]->name);
+        all.insert(item.description->name);
         EXPECT_EQ(all, repeatedFieldsOf(sec)) << r->name;
         if (sec.rfind(plus, 0) == 0) {
             EXPECT_EQ(values, summedBySection[sec]) << r->name;
@@ -414,7 +309,7 @@ TEST(ErRules, LowValueAssetRules) {
         ASSERT_EQ(r.condition.steps.count, 2u) << name;
         EXPECT_EQ(commonTest(r, 0).kind, TestKind::AllPresent) << name;
         const FieldRefSpec& f = *listRefs(commonTest(r, 0).list).front();
-        EXPECT_EQ(std::string(f.name) + "[" + rowText(f) + "]", field) << name;
+        EXPECT_EQ(nameAndRow(f), field) << name;
         EXPECT_EQ(r.reportedField, std::string(field).substr(0, 7)) << name;
         const StepTest& compare = commonTest(r, 1);
         EXPECT_EQ(compare.kind, TestKind::CompareNumbers) << name;

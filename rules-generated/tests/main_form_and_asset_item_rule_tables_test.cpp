@@ -6,29 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "rules-generated/GeneratedRules.h"
+#include "rules-generated/tests/RuleTableTestSupport.h"
 
 namespace {
 
-using namespace kavrelrules_54_0::rules;
-
-const RuleSet& rs() { return ravo_77_2016::generatedRuleSet(); }
-
-const RuleDef& rule(const char* name) {
-    const RuleDef* r = findRule(rs(), name);
-    if (r == nullptr) throw std::runtime_error(std::string("no rule ") + name);
-    return *r;
-}
+using namespace rule_table_test;
 
 const char* const kFamilyFiles[] = {
     "interest-add-back.rules",      "add-back-itemisation.rules",    "investment-deduction-reversal.rules",
@@ -37,99 +25,18 @@ const char* const kFamilyFiles[] = {
     "collective-items.rules",         "asset-group-totals.rules",
 };
 
-bool inFamilies(const RuleDef& r) {
-    for (const char* f : kFamilyFiles) {
-        if (std::strcmp(r.sourceFile, f) == 0) return true;
-    }
-    return false;
-}
-
-std::vector<const RuleDef*> rulesOf(const char* file) {
-    std::vector<const RuleDef*> out;
-    for (const RuleDef& r : rs().rules) {
-        if (std::strcmp(r.sourceFile, file) == 0) out.push_back(&r);
-    }
-    return out;
-}
-
-std::string section(const RuleDef& r) {
-    const std::string path = r.path;
-    return path.substr(0, path.rfind('/'));
-}
-
-const StepTest& commonTest(const RuleDef& r, uint32_t step, uint32_t alternative = 0) {
-    return rs().tests[rs().steps[r.condition.steps.first + step].tests.first + alternative];
-}
-
-std::vector<const FieldRefSpec*> listRefs(uint32_t list) {
-    std::vector<const FieldRefSpec*> out;
-    for (uint32_t item : rs().refListItems.slice(rs().refLists[list])) out.push_back(&rs().refs[item]);
-    return out;
-}
-
-// The row level of a reference as text: "1", "r" (the state's row) or "1..99".
-std::string rowText(const FieldRefSpec& f) {
-    const LevelRange& row = f.levels[f.levelCount - 1];
-    if (row.from == kIndexOfState) return "r";
-    if (row.from == row.to) return std::to_string(row.from);
-    return std::to_string(row.from) + ".." + std::to_string(row.to);
-}
+bool inFamilies(const RuleDef& r) { return inAnyOf(r, kFamilyFiles); }
 
 // The fields of the asset schedule that the field table repeats in 99 rows.
 std::set<std::string> repeatedAssetScheduleFields() {
-    const char* root = std::getenv("RAVO_TEST_DATA");
-    std::ifstream in(std::string(root != nullptr ? root : ".") + "/rules-generated/tables/source/fields.tsv");
-    EXPECT_TRUE(in.good()) << "the field table cannot be read";
     std::set<std::string> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("/AVEUER/", 0) != 0) continue;
-        std::istringstream cols(line);
-        std::string container, name, format, maxRow;
-        std::getline(cols, container, '\t');
-        std::getline(cols, name, '\t');
-        std::getline(cols, format, '\t');
-        std::getline(cols, maxRow, '\t');
-        if (maxRow == "99") out.insert(name);
+    for (const auto& [name, row] : sourceFieldTable()) {
+        if (row.container.rfind("/AVEUER/", 0) == 0 && row.maxRow == 99) out.insert(name);
     }
     return out;
 }
 
-// A test's nodes in evaluation order, each as a short text.
-std::vector<std::string> evaluationOrder(const StepTest& t) {
-    std::vector<std::string> out;
-    for (uint32_t i = t.nodes.first; i < t.nodes.first + t.nodes.count; ++i) {
-        const ExprNode& n = rs().nodes[i];
-        switch (n.op) {
-            case ExprOp::ReadNumber:
-                out.push_back(std::string("num ") + rs().refs[n.ref].name);
-                break;
-            case ExprOp::Literal:
-                out.push_back(std::string("lit ") + n.text);
-                break;
-            case ExprOp::SumOverRepetitions:
-                out.push_back("sum " + std::string(listRefs(n.list).front()->name) + " +" +
-                              std::to_string(listRefs(n.list).size() - 1));
-                break;
-            case ExprOp::Subtract:
-                out.push_back("-");
-                break;
-            case ExprOp::Multiply:
-                out.push_back("*");
-                break;
-            case ExprOp::Divide:
-                out.push_back("/");
-                break;
-            case ExprOp::RoundUp:
-                out.push_back("round up " + std::to_string(n.places));
-                break;
-            default:
-                out.push_back("other");
-                break;
-        }
-    }
-    return out;
-}
+std::vector<std::string> evaluationOrder(const StepTest& t) { return nodeTexts(t, nodeText); }
 
 TEST(SecondHalfRules, CountsBySectionShapeAndKind) {
     std::map<std::string, int> bySection;
@@ -309,16 +216,10 @@ TEST(SecondHalfRules, ItemRulesCoverEveryRepeatedFieldOnce) {
     ASSERT_EQ(rules.size(), 13u);
     for (const RuleDef* r : rules) {
         EXPECT_EQ(r->shape, Shape::Rows) << r->name;
-        ASSERT_EQ(r->condition.steps.count, 2u) << r->name;
-        const StepTest& none = commonTest(*r, 0);
-        const StepTest& any = commonTest(*r, 1);
-        ASSERT_EQ(none.kind, TestKind::NonePresent) << r->name;
-        ASSERT_EQ(any.kind, TestKind::AnyPresent) << r->name;
-        const std::vector<const FieldRefSpec*> d = listRefs(none.list);
-        ASSERT_EQ(d.size(), 1u) << r->name;
-        EXPECT_STREQ(r->reportedField, d[0]->name) << r->name;
-        std::vector<const FieldRefSpec*> all = d;
-        for (const FieldRefSpec* v : listRefs(any.list)) all.push_back(v);
+        ItemRuleFields item;
+        ASSERT_NO_FATAL_FAILURE(readItemRule(*r, item));
+        std::vector<const FieldRefSpec*> all = {item.description};
+        all.insert(all.end(), item.values.begin(), item.values.end());
         EXPECT_GE(all.size(), 4u) << r->name;
         EXPECT_LE(all.size(), 9u) << r->name;
         for (const FieldRefSpec* f : all) {

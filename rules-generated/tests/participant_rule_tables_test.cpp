@@ -10,23 +10,14 @@
 #include <cstring>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "rules-generated/GeneratedRules.h"
+#include "rules-generated/tests/RuleTableTestSupport.h"
 
 namespace {
 
-using namespace kavrelrules_54_0::rules;
-
-const RuleSet& rs() { return ravo_77_2016::generatedRuleSet(); }
-
-const RuleDef& rule(const std::string& name) {
-    const RuleDef* r = findRule(rs(), name.c_str());
-    if (r == nullptr) throw std::runtime_error("no rule " + name);
-    return *r;
-}
+using namespace rule_table_test;
 
 const char* const kFamilyFiles[] = {
     "se-special-business-income.rules",
@@ -42,81 +33,9 @@ const char* const kFamilyFiles[] = {
     "avse-column-sums-required-land-and-home-office.rules",
 };
 
-bool inFile(const RuleDef& r, const char* file) { return std::strcmp(r.sourceFile, file) == 0; }
+std::vector<const RuleDef*> familyRules() { return rulesOf(kFamilyFiles); }
 
-std::vector<const RuleDef*> familyRules() {
-    std::vector<const RuleDef*> out;
-    for (const RuleDef& r : rs().rules) {
-        for (const char* f : kFamilyFiles) {
-            if (inFile(r, f)) out.push_back(&r);
-        }
-    }
-    return out;
-}
-
-std::string section(const RuleDef& r) {
-    const std::string path = r.path;
-    return path.substr(0, path.rfind('/'));
-}
-
-std::string annexes(const RuleDef& r) {
-    std::string out;
-    for (const char* a : rs().annexNames.slice(r.annexes)) out += (out.empty() ? "" : ",") + std::string(a);
-    return out;
-}
-
-const StepTest& commonTest(const RuleDef& r, uint32_t step, uint32_t alternative = 0) {
-    return rs().tests[rs().steps[r.condition.steps.first + step].tests.first + alternative];
-}
-
-std::vector<const FieldRefSpec*> listRefs(uint32_t list) {
-    std::vector<const FieldRefSpec*> out;
-    for (uint32_t item : rs().refListItems.slice(rs().refLists[list])) out.push_back(&rs().refs[item]);
-    return out;
-}
-
-// The row level of a reference as text: "1", "r" (the state's row) or "1..99".
-std::string rowText(const FieldRefSpec& f) {
-    const LevelRange& row = f.levels[f.levelCount - 1];
-    if (row.from == kIndexOfState) return "r";
-    if (row.from == row.to) return std::to_string(row.from);
-    return std::to_string(row.from) + ".." + std::to_string(row.to);
-}
-
-// One expression node as a short text: "num F", "str F", "sum F +n" (n further
-// references), "lit T", or the operation.
-std::string nodeText(uint32_t i) {
-    const ExprNode& n = rs().nodes[i];
-    switch (n.op) {
-        case ExprOp::ReadNumber:
-            return std::string("num ") + rs().refs[n.ref].name;
-        case ExprOp::ReadString:
-            return std::string("str ") + rs().refs[n.ref].name;
-        case ExprOp::Literal:
-            return std::string("lit ") + n.text;
-        case ExprOp::SumOverRepetitions:
-            return "sum " + std::string(listRefs(n.list).front()->name) + " +" +
-                   std::to_string(listRefs(n.list).size() - 1);
-        case ExprOp::Add:
-            return "+";
-        case ExprOp::Subtract:
-            return "-";
-        case ExprOp::Multiply:
-            return "*";
-        case ExprOp::Divide:
-            return "/";
-        case ExprOp::RoundUp:
-            return "round up " + std::to_string(n.places);
-        default:
-            return "other";
-    }
-}
-
-std::vector<std::string> evaluationOrder(const StepTest& t) {
-    std::vector<std::string> out;
-    for (uint32_t i = t.nodes.first; i < t.nodes.first + t.nodes.count; ++i) out.push_back(nodeText(i));
-    return out;
-}
+std::vector<std::string> evaluationOrder(const StepTest& t) { return nodeTexts(t, nodeText); }
 
 TEST(ParticipantRules, FrameBySectionShapeAndAnnexes) {
     std::map<std::string, int> bySection;
@@ -189,8 +108,7 @@ TEST(ParticipantRules, ReferencesTakeTheStatesParticipant) {
     const StepTest& disposals = commonTest(rule("SE_631025"), 2);
     ASSERT_EQ(disposals.kind, TestKind::AnyPresent);
     std::vector<std::string> got;
-    for (const FieldRefSpec* f : listRefs(disposals.list))
-        got.push_back(std::string(f->name) + "[" + rowText(*f) + "]");
+    for (const FieldRefSpec* f : listRefs(disposals.list)) got.push_back(nameAndRow(*f));
     EXPECT_EQ(
         got, (std::vector<std::string>{"6507020[1..99]", "6507021[1]", "6507040[1..99]", "6507041[1]", "6507060[1..99]",
                                        "6507061[1]", "6507120[1..99]", "6507121[1]", "6507140[1..99]", "6507141[1]"}));
@@ -289,8 +207,8 @@ TEST(ParticipantRules, OperandsAreEvaluatedInTheWrittenOrder) {
         const StepTest& t = commonTest(rule(c.name), c.step);
         EXPECT_EQ(t.op, c.op) << c.name;
         EXPECT_EQ(evaluationOrder(t), c.order) << c.name;
-        EXPECT_EQ(nodeText(t.lhs), c.lhs) << c.name;
-        EXPECT_EQ(nodeText(t.rhs), c.rhs) << c.name;
+        EXPECT_EQ(nodeText(rs().nodes[t.lhs]), c.lhs) << c.name;
+        EXPECT_EQ(nodeText(rs().nodes[t.rhs]), c.rhs) << c.name;
     }
     // Each car-cost field: equal to 0, or else not given.
     const RuleDef& r564 = rule("SE_630564");
@@ -327,8 +245,7 @@ TEST(ParticipantRules, SpecialAssetScheduleRulesMirrorTheAssetSchedule) {
             if (mine.list == kNone || theirs.list == kNone) continue;
             std::vector<std::string> a;
             std::vector<std::string> b;
-            for (const FieldRefSpec* f : listRefs(mine.list))
-                a.push_back(std::string(f->name) + "[" + rowText(*f) + "]");
+            for (const FieldRefSpec* f : listRefs(mine.list)) a.push_back(nameAndRow(*f));
             for (const FieldRefSpec* f : listRefs(theirs.list)) {
                 b.push_back("65" + std::string(f->name).substr(2) + "[" + rowText(*f) + "]");
             }

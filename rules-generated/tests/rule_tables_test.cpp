@@ -4,19 +4,14 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "rules-generated/GeneratedRules.h"
+#include "rules-generated/tests/RuleTableTestSupport.h"
 
 namespace {
 
-using namespace kavrelrules_54_0::rules;
-
-const RuleSet& rs() { return ravo_77_2016::generatedRuleSet(); }
-
-std::string unit(const RunList& l) { return l.dataPart ? l.dataPart : "part-independent"; }
+using namespace rule_table_test;
 
 const RunList* findList(const char* dataPart, int32_t kind) {
     for (const RunList& l : rs().runLists) {
@@ -39,12 +34,6 @@ std::vector<std::string> allRules(const char* dataPart) {
     std::vector<std::string> out = names(findList(dataPart, 0));
     for (const std::string& n : names(findList(dataPart, 1))) out.push_back(n);
     return out;
-}
-
-const RuleDef& rule(const char* name) {
-    const RuleDef* r = findRule(rs(), name);
-    if (r == nullptr) throw std::runtime_error(std::string("no rule ") + name);
-    return *r;
 }
 
 TEST(RunLists, TenBaseListsInRunnerOrderWithTheirLengths) {
@@ -269,68 +258,13 @@ TEST(RuleTable, LiteralSetsInTheOrderGiven) {
     EXPECT_EQ(findLiteralSet(rs(), "natural-person"), nullptr);
 }
 
-// A field reference as text: name@instance{from..to,...}.
-std::string refText(const FieldRefSpec& f) {
-    std::string s = std::string(f.name) + "@" + std::to_string(f.instance);
-    for (uint32_t i = 0; i < f.levelCount; ++i) {
-        s += (i ? "," : "{") + std::to_string(f.levels[i].from);
-        if (f.levels[i].to != f.levels[i].from) s += ".." + std::to_string(f.levels[i].to);
-    }
-    return s + "}";
-}
-
-std::vector<std::string> listText(uint32_t list) {
-    std::vector<std::string> out;
-    for (uint32_t item : rs().refListItems.slice(rs().refLists[list])) out.push_back(refText(rs().refs[item]));
-    return out;
-}
-
-// The reads of a test's nodes, in evaluation order: "num F", "sum [F,...]", "lit T", or the operation.
+// The nodes of a test in evaluation order: the common texts, "sum F@i{...}"
+// (the first reference of the sum), or "op" for the others.
 std::vector<std::string> evaluationOrder(const StepTest& t) {
-    std::vector<std::string> out;
-    for (uint32_t i = t.nodes.first; i < t.nodes.first + t.nodes.count; ++i) {
-        const ExprNode& n = rs().nodes[i];
-        switch (n.op) {
-            case ExprOp::ReadNumber:
-                out.push_back(std::string("num ") + rs().refs[n.ref].name);
-                break;
-            case ExprOp::Literal:
-                out.push_back(std::string("lit ") + n.text);
-                break;
-            case ExprOp::AssessmentYear:
-                out.push_back("VZ");
-                break;
-            case ExprOp::SumOverRepetitions:
-                out.push_back("sum " + listText(n.list).front());
-                break;
-            case ExprOp::Add:
-                out.push_back("+");
-                break;
-            case ExprOp::Subtract:
-                out.push_back("-");
-                break;
-            case ExprOp::Multiply:
-                out.push_back("*");
-                break;
-            case ExprOp::Max:
-                out.push_back("max");
-                break;
-            case ExprOp::Min:
-                out.push_back("min");
-                break;
-            case ExprOp::RoundDown:
-                out.push_back("round4 " + std::to_string(n.places));
-                break;
-            default:
-                out.push_back("op");
-                break;
-        }
-    }
-    return out;
-}
-
-const StepTest& commonTest(const RuleDef& r, uint32_t step, uint32_t alternative = 0) {
-    return rs().tests[rs().steps[r.condition.steps.first + step].tests.first + alternative];
+    return nodeTexts(t, [](const ExprNode& n) {
+        if (n.op == ExprOp::SumOverRepetitions) return "sum " + listText(n.list).front();
+        return commonNodeText(n).value_or("op");
+    });
 }
 
 TEST(RuleTable, OperandsAreEvaluatedInTheWrittenOrder) {
@@ -434,9 +368,7 @@ TEST(RuleTable, AssetSchedulePresenceTests) {
     EXPECT_EQ(mainForm.kind, TestKind::NonePresent);
     EXPECT_EQ(listText(mainForm.list), (std::vector<std::string>{"6006902@-2{1,1}", "6006903@-2{1,1}"}));
     // The references are built in the order of their first use: the end value, then the terms.
-    std::vector<std::string> refs;
-    for (const FieldRefSpec& f : rs().refs.slice(rule("Euer_608021").refs)) refs.push_back(refText(f));
-    EXPECT_EQ(refs,
+    EXPECT_EQ(refsOf(rule("Euer_608021")),
               (std::vector<std::string>{"6007123@-2{1,1}", "6007115@-2{1,1}", "6007117@-2{1,1}", "6007121@-2{1,1}"}));
 }
 
@@ -570,9 +502,7 @@ TEST(RuleTable, CommonStepsThenGroupsAndAlternatives) {
 
 TEST(RuleTable, FieldReferencesAndTheTestsThatTakeThem) {
     const RuleDef& r83 = rule("Euer_600083");
-    std::vector<std::string> refs83;
-    for (const FieldRefSpec& f : rs().refs.slice(r83.refs)) refs83.push_back(refText(f));
-    EXPECT_EQ(refs83, (std::vector<std::string>{"6007360@-2{1,-1}", "6000603@-2{1,1}"}));
+    EXPECT_EQ(refsOf(r83), (std::vector<std::string>{"6007360@-2{1,-1}", "6000603@-2{1,1}"}));
     // The disposals: item fields over rows 1 to 99, then the group sum.
     const RuleDef& r51 = rule("Euer_600051");
     const StepTest& any = commonTest(r51, 2);
