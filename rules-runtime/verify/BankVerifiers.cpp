@@ -237,11 +237,6 @@ bool isIbanPruefsummeGueltig(const std::string& iban) {
 }
 
 // ---------------------------------------------------------------------------
-const BICVerifier& BICVerifier::instance() {
-    static const BICVerifier verifier;
-    return verifier;
-}
-
 int BICVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     static const Regex pattern("[a-zA-Z]{4}([a-zA-Z]{2})[0-9a-zA-Z]{2}([0-9a-zA-Z]{3})?");
     std::string code;
@@ -254,20 +249,7 @@ int BICVerifier::check(const std::string& value, const IDefdatenSteuernummer*) c
     return Ids::KEIN_FEHLER;
 }
 
-VordefiniertConvertResult BICVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult BICVerifier::convertForOutput(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
 // ---------------------------------------------------------------------------
-const IBANVerifier& IBANVerifier::instance() {
-    static const IBANVerifier verifier;
-    return verifier;
-}
-
 int IBANVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     static const Regex pattern("([a-zA-Z]{2})[0-9]{2}[0-9a-zA-Z]{1,30}");
     std::string code;
@@ -287,20 +269,7 @@ int IBANVerifier::check(const std::string& value, const IDefdatenSteuernummer*) 
     return Ids::KEIN_FEHLER;
 }
 
-VordefiniertConvertResult IBANVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult IBANVerifier::convertForOutput(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
 // ---------------------------------------------------------------------------
-const IBANinternationalVerifier& IBANinternationalVerifier::instance() {
-    static const IBANinternationalVerifier verifier;
-    return verifier;
-}
-
 int IBANinternationalVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     static const Regex pattern("([A-Z]{2})[0-9]{2}[0-9a-zA-Z]{1,30}");
     std::string code;
@@ -320,16 +289,6 @@ int IBANinternationalVerifier::check(const std::string& value, const IDefdatenSt
         return Ids::IBANINT_PRUEFZIFFER;
     }
     return Ids::KEIN_FEHLER;
-}
-
-VordefiniertConvertResult IBANinternationalVerifier::convert(const std::string& value,
-                                                             const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult IBANinternationalVerifier::convertForOutput(const std::string& value,
-                                                                      const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
 }
 
 }  // namespace kavrelrules_54_0

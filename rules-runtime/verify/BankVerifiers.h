@@ -11,47 +11,29 @@
 #include <string>
 #include <string_view>
 
-#include "rules-runtime/verify/IFeldtypVordefiniert.h"
+#include "rules-runtime/verify/FeldtypOhneKonvertierung.h"
 
 namespace kavrelrules_54_0 {
 
-class BICVerifier : public IFeldtypVordefiniert {
+class BICVerifier : public FeldtypOhneKonvertierung<BICVerifier> {
 public:
-    static const BICVerifier& instance();
-
     // 0; 101 when the structure is wrong; 102 when the country code (exact
     // case) is not in the BIC country table.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
-class IBANVerifier : public IFeldtypVordefiniert {
+class IBANVerifier : public FeldtypOhneKonvertierung<IBANVerifier> {
 public:
-    static const IBANVerifier& instance();
-
     // 0; 601 structure, 602 country not in the SEPA table, 603 country format
     // (or a German account number of zeros), 604 check digits.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
-class IBANinternationalVerifier : public IFeldtypVordefiniert {
+class IBANinternationalVerifier : public FeldtypOhneKonvertierung<IBANinternationalVerifier> {
 public:
-    static const IBANinternationalVerifier& instance();
-
     // 0; 2001 structure (country code in capitals), 2002 format of a known
     // country (or a German account number of zeros), 2003 check digits.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
 // A country code with the pattern of its IBAN (the whole IBAN).

@@ -20,11 +20,6 @@ bool matchesWhole(const Regex& pattern, const std::string& value) {
 
 }  // namespace
 
-const DatumMMJJVerifier& DatumMMJJVerifier::instance() {
-    static const DatumMMJJVerifier verifier;
-    return verifier;
-}
-
 int DatumMMJJVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     static const Regex pattern("^[0-1][0-9]\\.[0-9]{2}$");
     if (!matchesWhole(pattern, value)) {
@@ -37,20 +32,6 @@ int DatumMMJJVerifier::check(const std::string& value, const IDefdatenSteuernumm
         return Ids::DATUM_UNGUELTIG;
     }
     return Ids::KEIN_FEHLER;
-}
-
-VordefiniertConvertResult DatumMMJJVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult DatumMMJJVerifier::convertForOutput(const std::string& value,
-                                                              const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-const DatumTTMMJJVerifier& DatumTTMMJJVerifier::instance() {
-    static const DatumTTMMJJVerifier verifier;
-    return verifier;
 }
 
 int DatumTTMMJJVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
@@ -83,15 +64,6 @@ int DatumTTMMJJVerifier::check(const std::string& value, const IDefdatenSteuernu
         return Ids::DATUM_UNGUELTIG;
     }
     return Ids::KEIN_FEHLER;
-}
-
-VordefiniertConvertResult DatumTTMMJJVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult DatumTTMMJJVerifier::convertForOutput(const std::string& value,
-                                                                const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
 }
 
 }  // namespace kavrelrules_54_0

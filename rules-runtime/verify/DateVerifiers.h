@@ -7,34 +7,22 @@
 
 #include <string>
 
-#include "rules-runtime/verify/IFeldtypVordefiniert.h"
+#include "rules-runtime/verify/FeldtypOhneKonvertierung.h"
 
 namespace kavrelrules_54_0 {
 
-class DatumMMJJVerifier : public IFeldtypVordefiniert {
+class DatumMMJJVerifier : public FeldtypOhneKonvertierung<DatumMMJJVerifier> {
 public:
-    static const DatumMMJJVerifier& instance();
-
     // 0, or 401 for anything but two digits of a month 01 to 12, a point and
     // two digits. Every year is accepted.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
-class DatumTTMMJJVerifier : public IFeldtypVordefiniert {
+class DatumTTMMJJVerifier : public FeldtypOhneKonvertierung<DatumTTMMJJVerifier> {
 public:
-    static const DatumTTMMJJVerifier& instance();
-
     // 0, or 401 for a value that is not dd.mm.yy of a real day. A year
     // divisible by 4 (00 included) is a leap year.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
 }  // namespace kavrelrules_54_0

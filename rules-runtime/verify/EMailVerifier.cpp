@@ -11,11 +11,6 @@ namespace {
 using Ids = IFeldtypVordefiniertFehlerIds;
 }  // namespace
 
-const EMailVerifier& EMailVerifier::instance() {
-    static const EMailVerifier verifier;
-    return verifier;
-}
-
 int EMailVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     // Group 1 the first domain label, group 2 the last one after a ".".
     static const Regex pattern(
@@ -30,15 +25,6 @@ int EMailVerifier::check(const std::string& value, const IDefdatenSteuernummer*)
         tld = matcher.group(1);
     }
     return topLevelDomains().count(toLowerClassic(tld)) != 0 ? Ids::KEIN_FEHLER : Ids::EMAIL_UNGUELTIG;
-}
-
-VordefiniertConvertResult EMailVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult EMailVerifier::convertForOutput(const std::string& value,
-                                                          const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
 }
 
 }  // namespace kavrelrules_54_0

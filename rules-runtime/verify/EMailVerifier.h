@@ -6,22 +6,16 @@
 
 #include <string>
 
-#include "rules-runtime/verify/IFeldtypVordefiniert.h"
+#include "rules-runtime/verify/FeldtypOhneKonvertierung.h"
 
 namespace kavrelrules_54_0 {
 
-class EMailVerifier : public IFeldtypVordefiniert {
+class EMailVerifier : public FeldtypOhneKonvertierung<EMailVerifier> {
 public:
-    static const EMailVerifier& instance();
-
     // 0, or 501 for an address of another syntax or with an unknown
     // top-level domain (case does not matter). A domain of one label takes
     // that label as its top-level domain.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
 }  // namespace kavrelrules_54_0

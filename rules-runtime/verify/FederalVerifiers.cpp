@@ -10,30 +10,10 @@ namespace {
 using Ids = IFeldtypVordefiniertFehlerIds;
 }  // namespace
 
-const BundessteuernummerVerifier& BundessteuernummerVerifier::instance() {
-    static const BundessteuernummerVerifier verifier;
-    return verifier;
-}
-
 int BundessteuernummerVerifier::check(const std::string& value, const IDefdatenSteuernummer* referenceData) const {
     static const Regex pattern("91160[0-9]{8}");
     const int result = SteuernummerVerifier::instance().checkInternalForm(value, referenceData, pattern, true);
     return result != Ids::KEIN_FEHLER ? Ids::BUSTNR_UNGUELTIG : Ids::KEIN_FEHLER;
-}
-
-VordefiniertConvertResult BundessteuernummerVerifier::convert(const std::string& value,
-                                                              const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult BundessteuernummerVerifier::convertForOutput(const std::string& value,
-                                                                       const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-const BundesfinanzamtsnummerVerifier& BundesfinanzamtsnummerVerifier::instance() {
-    static const BundesfinanzamtsnummerVerifier verifier;
-    return verifier;
 }
 
 int BundesfinanzamtsnummerVerifier::check(const std::string& value, const IDefdatenSteuernummer* referenceData) const {
@@ -49,36 +29,11 @@ int BundesfinanzamtsnummerVerifier::check(const std::string& value, const IDefda
                                                                                  : Ids::BUFA_UNBEKANNT;
 }
 
-VordefiniertConvertResult BundesfinanzamtsnummerVerifier::convert(const std::string& value,
-                                                                  const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult BundesfinanzamtsnummerVerifier::convertForOutput(const std::string& value,
-                                                                           const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-const LaenderkuerzelVerifier& LaenderkuerzelVerifier::instance() {
-    static const LaenderkuerzelVerifier verifier;
-    return verifier;
-}
-
 int LaenderkuerzelVerifier::check(const std::string& value, const IDefdatenSteuernummer* referenceData) const {
     if (referenceData == nullptr) {
         return Ids::KEIN_FEHLER;
     }
     return referenceData->isLaenderkuerzelGueltig(value) ? Ids::KEIN_FEHLER : Ids::LAENDERKUERZEL_UNGUELTIG;
-}
-
-VordefiniertConvertResult LaenderkuerzelVerifier::convert(const std::string& value,
-                                                          const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult LaenderkuerzelVerifier::convertForOutput(const std::string& value,
-                                                                   const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
 }
 
 }  // namespace kavrelrules_54_0

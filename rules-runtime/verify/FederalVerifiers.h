@@ -9,45 +9,27 @@
 
 #include <string>
 
-#include "rules-runtime/verify/IFeldtypVordefiniert.h"
+#include "rules-runtime/verify/FeldtypOhneKonvertierung.h"
 
 namespace kavrelrules_54_0 {
 
-class BundessteuernummerVerifier : public IFeldtypVordefiniert {
+class BundessteuernummerVerifier : public FeldtypOhneKonvertierung<BundessteuernummerVerifier> {
 public:
-    static const BundessteuernummerVerifier& instance();
-
     // 0, or 301 for any finding of the tax-number check of "91160" and eight
     // digits (the tax office is not looked up).
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
-class BundesfinanzamtsnummerVerifier : public IFeldtypVordefiniert {
+class BundesfinanzamtsnummerVerifier : public FeldtypOhneKonvertierung<BundesfinanzamtsnummerVerifier> {
 public:
-    static const BundesfinanzamtsnummerVerifier& instance();
-
     // 0; 201 when not exactly four digits, 202 when the tax office is unknown.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
-class LaenderkuerzelVerifier : public IFeldtypVordefiniert {
+class LaenderkuerzelVerifier : public FeldtypOhneKonvertierung<LaenderkuerzelVerifier> {
 public:
-    static const LaenderkuerzelVerifier& instance();
-
     // 0, or 801 when the reference data does not accept the code as given.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
 }  // namespace kavrelrules_54_0

@@ -28,11 +28,6 @@ bool isDeutscheNummer(const std::string& nineDigits) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-const IdNrVerifier& IdNrVerifier::instance() {
-    static const IdNrVerifier verifier;
-    return verifier;
-}
-
 int IdNrVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     static const Regex pattern("[0-9]{11}");
     if (value.size() != 11) {
@@ -96,20 +91,7 @@ bool IdNrVerifier::isPruefzifferGueltig(const std::string& value) {
     return pruefziffer == value[10] - '0';
 }
 
-VordefiniertConvertResult IdNrVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult IdNrVerifier::convertForOutput(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
 // ---------------------------------------------------------------------------
-const WIdNrVerifier& WIdNrVerifier::instance() {
-    static const WIdNrVerifier verifier;
-    return verifier;
-}
-
 int WIdNrVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     static const Regex pattern("DE[0-9]{9}");
     if (!matchesWhole(pattern, value)) {
@@ -118,21 +100,7 @@ int WIdNrVerifier::check(const std::string& value, const IDefdatenSteuernummer*)
     return isDeutscheNummer(value.substr(2)) ? Ids::KEIN_FEHLER : Ids::WIDNR_UNGUELTIG;
 }
 
-VordefiniertConvertResult WIdNrVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult WIdNrVerifier::convertForOutput(const std::string& value,
-                                                          const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
 // ---------------------------------------------------------------------------
-const WIdNrUVerifier& WIdNrUVerifier::instance() {
-    static const WIdNrUVerifier verifier;
-    return verifier;
-}
-
 int WIdNrUVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     static const Regex pattern("(DE[0-9]{9})-(0000[1-9]|000[1-9][0-9]|00[1-9][0-9]{2}|0[1-9][0-9]{3}|[1-9][0-9]{4})");
     RegexMatcher matcher(pattern, value);
@@ -142,21 +110,7 @@ int WIdNrUVerifier::check(const std::string& value, const IDefdatenSteuernummer*
     return isDeutscheNummer(matcher.group(1).substr(2)) ? Ids::KEIN_FEHLER : Ids::WIDNRU_UNGUELTIG;
 }
 
-VordefiniertConvertResult WIdNrUVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult WIdNrUVerifier::convertForOutput(const std::string& value,
-                                                           const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
 // ---------------------------------------------------------------------------
-const StrafAzVerifier& StrafAzVerifier::instance() {
-    static const StrafAzVerifier verifier;
-    return verifier;
-}
-
 int StrafAzVerifier::check(const std::string& value, const IDefdatenSteuernummer* referenceData) const {
     static const Regex pattern("([0-9]{4})D[0-9]{4}[0-9]{7}[0-9]{1}");
     RegexMatcher matcher(pattern, value);
@@ -191,15 +145,6 @@ int StrafAzVerifier::berechnePruefziffer(std::int32_t a, std::int32_t b, std::in
     // r = (q + 1)·11 - P is small (1 to 21); modulo 2 to the 64 it is exact.
     const auto r = static_cast<std::int64_t>(static_cast<std::uint64_t>(q + 1) * 11U - static_cast<std::uint64_t>(p));
     return static_cast<int>(r % 10);
-}
-
-VordefiniertConvertResult StrafAzVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult StrafAzVerifier::convertForOutput(const std::string& value,
-                                                            const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
 }
 
 }  // namespace kavrelrules_54_0

@@ -11,21 +11,15 @@
 #include <cstdint>
 #include <string>
 
-#include "rules-runtime/verify/IFeldtypVordefiniert.h"
+#include "rules-runtime/verify/FeldtypOhneKonvertierung.h"
 
 namespace kavrelrules_54_0 {
 
-class IdNrVerifier : public IFeldtypVordefiniert {
+class IdNrVerifier : public FeldtypOhneKonvertierung<IdNrVerifier> {
 public:
-    static const IdNrVerifier& instance();
-
     // 0; 703 length not 11, 701 not all digits, 702 digit distribution, 704
     // check digit, 705 a valid number beginning with 0 (a test number).
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 
     // Of the first ten digits exactly one occurs more than once, two or three
     // times, and never three times in a row.
@@ -34,44 +28,26 @@ public:
     static bool isPruefzifferGueltig(const std::string& value);
 };
 
-class WIdNrVerifier : public IFeldtypVordefiniert {
+class WIdNrVerifier : public FeldtypOhneKonvertierung<WIdNrVerifier> {
 public:
-    static const WIdNrVerifier& instance();
-
     // 0; 1701 not "DE" and nine digits, 1702 the nine digits are not a valid
     // German number.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
-class WIdNrUVerifier : public IFeldtypVordefiniert {
+class WIdNrUVerifier : public FeldtypOhneKonvertierung<WIdNrUVerifier> {
 public:
-    static const WIdNrUVerifier& instance();
-
     // 0; 1901 wrong form (distinguishing number 00001 to 99999), 1902 the nine
     // digits are not a valid German number.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
-class StrafAzVerifier : public IFeldtypVordefiniert {
+class StrafAzVerifier : public FeldtypOhneKonvertierung<StrafAzVerifier> {
 public:
-    static const StrafAzVerifier& instance();
-
     // 0; 1801 wrong form, 1803 tax office unknown to the reference data, 1802
     // check digit. Without reference data the tax office is not looked up:
     // form and check digit decide.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 
     static bool isPruefzifferGueltig(const std::string& value);
     // The check digit of the tax office a, the four digits b and the seven

@@ -18,11 +18,6 @@ bool matchesWhole(const Regex& pattern, const std::string& value) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-const UStIdNrVerifier& UStIdNrVerifier::instance() {
-    static const UStIdNrVerifier verifier;
-    return verifier;
-}
-
 int UStIdNrVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     static const Regex general("[A-Z]{2}[a-zA-Z0-9\\+\\*]*");
     static const Regex withoutSigns("[A-Z]{2}[a-zA-Z0-9]*");
@@ -47,21 +42,7 @@ int UStIdNrVerifier::check(const std::string& value, const IDefdatenSteuernummer
     return validator != nullptr && validator->isValid(national) ? Ids::KEIN_FEHLER : Ids::USTIDNR_UNGUELTIG;
 }
 
-VordefiniertConvertResult UStIdNrVerifier::convert(const std::string& value, const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult UStIdNrVerifier::convertForOutput(const std::string& value,
-                                                            const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
 // ---------------------------------------------------------------------------
-const DeutscheUStIdNrVerifier& DeutscheUStIdNrVerifier::instance() {
-    static const DeutscheUStIdNrVerifier verifier;
-    return verifier;
-}
-
 int DeutscheUStIdNrVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {
     static const Regex pattern("[1-9]{1}[0-9]{8}");
     if (value.size() != 9) {
@@ -72,16 +53,6 @@ int DeutscheUStIdNrVerifier::check(const std::string& value, const IDefdatenSteu
     }
     const IUstIdNrValidator* validator = UstIdNrValidatorRegistry::instance().find("DE");
     return validator != nullptr && validator->isValid(value) ? Ids::KEIN_FEHLER : Ids::DE_USTIDNR_UNGUELTIG;
-}
-
-VordefiniertConvertResult DeutscheUStIdNrVerifier::convert(const std::string& value,
-                                                           const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
-}
-
-VordefiniertConvertResult DeutscheUStIdNrVerifier::convertForOutput(const std::string& value,
-                                                                    const IDefdatenSteuernummer*) const {
-    return VordefiniertConvertResult::unchanged(value);
 }
 
 }  // namespace kavrelrules_54_0

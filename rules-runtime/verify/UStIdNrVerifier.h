@@ -7,35 +7,23 @@
 
 #include <string>
 
-#include "rules-runtime/verify/IFeldtypVordefiniert.h"
+#include "rules-runtime/verify/FeldtypOhneKonvertierung.h"
 
 namespace kavrelrules_54_0 {
 
-class UStIdNrVerifier : public IFeldtypVordefiniert {
+class UStIdNrVerifier : public FeldtypOhneKonvertierung<UStIdNrVerifier> {
 public:
-    static const UStIdNrVerifier& instance();
-
     // 0; 901 form, 902 a German national part of other than 9 characters, 903
     // and 904 a foreign one shorter than 5 or longer than 12, 905 "+" or "*"
     // outside a Dutch number, an unknown prefix, or the country rules refuse.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
-class DeutscheUStIdNrVerifier : public IFeldtypVordefiniert {
+class DeutscheUStIdNrVerifier : public FeldtypOhneKonvertierung<DeutscheUStIdNrVerifier> {
 public:
-    static const DeutscheUStIdNrVerifier& instance();
-
     // 0; 1101 not 9 characters, 1102 not 9 digits without a leading zero,
     // 1103 wrong check digit.
     int check(const std::string& value, const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convert(const std::string& value,
-                                      const IDefdatenSteuernummer* referenceData) const override;
-    VordefiniertConvertResult convertForOutput(const std::string& value,
-                                               const IDefdatenSteuernummer* referenceData) const override;
 };
 
 }  // namespace kavrelrules_54_0
