@@ -35,13 +35,8 @@ const Regex& numberPattern(char separator) {
     return separator == ',' ? comma : point;
 }
 
-bool matchesWhole(const Regex& regex, const std::string& text) {
-    RegexMatcher matcher(regex, text);
-    return matcher.matchesWhole();
-}
-
 bool matchesWhole(const std::optional<Regex>& regex, const std::string& text) {
-    return regex.has_value() && matchesWhole(*regex, text);
+    return regex.has_value() && kavrelrules_54_0::matchesWhole(*regex, text);
 }
 
 bool isZero(const RationalNumber& n) { return n == ZERO_RATIONAL(); }

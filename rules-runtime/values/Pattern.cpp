@@ -99,6 +99,11 @@ bool RegexMatcher::matchesWhole() {
     return lastStart_ == 0 && lastEnd_ == subject_->size();
 }
 
+bool matchesWhole(const Regex& regex, const std::string& subject) {
+    RegexMatcher matcher(regex, subject);
+    return matcher.matchesWhole();
+}
+
 unsigned int RegexMatcher::groupCount() const {
     return matchData_ == nullptr ? 0U : static_cast<unsigned int>(pcre2_get_ovector_count(matchData_));
 }

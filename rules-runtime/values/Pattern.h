@@ -79,6 +79,10 @@ private:
     bool hasMatch_ = false;
 };
 
+// True when the pattern matches the whole subject: one matching pass of a
+// fresh matcher.
+bool matchesWhole(const Regex& regex, const std::string& subject);
+
 // A map from pattern text to compiled pattern under one mutex. Entries are
 // added, never removed or replaced, so the references it hands out stay valid
 // for the cache's life. A missing pattern is compiled while the mutex is held;

@@ -177,11 +177,6 @@ std::ptrdiff_t findCountry(const std::array<IbanLandesformat, N>& table, const s
     return it != table.end() && it->code == code ? it - table.begin() : -1;
 }
 
-bool matchesWhole(const Regex& pattern, const std::string& value) {
-    RegexMatcher matcher(pattern, value);
-    return matcher.matchesWhole();
-}
-
 // A German IBAN whose account number (characters 13 to 22) is all zeros.
 bool isDeutschesNullkonto(const std::string& code, const std::string& iban) {
     return code == "DE" && iban.size() >= 22 && iban.compare(12, 10, "0000000000") == 0;

@@ -13,11 +13,6 @@ using Ids = IFeldtypVordefiniertFehlerIds;
 // occurs here.
 constexpr const char* kMonateMit30Tagen = "04,06,09,11";
 
-bool matchesWhole(const Regex& pattern, const std::string& value) {
-    RegexMatcher matcher(pattern, value);
-    return matcher.matchesWhole();
-}
-
 }  // namespace
 
 int DatumMMJJVerifier::check(const std::string& value, const IDefdatenSteuernummer*) const {

@@ -14,11 +14,6 @@ namespace {
 
 using Ids = IFeldtypVordefiniertFehlerIds;
 
-bool matchesWhole(const Regex& pattern, const std::string& value) {
-    RegexMatcher matcher(pattern, value);
-    return matcher.matchesWhole();
-}
-
 // The German VAT rules with a leading zero allowed.
 bool isDeutscheNummer(const std::string& nineDigits) {
     const DeutschlandValidator* validator = UstIdNrValidatorRegistry::instance().germanValidator();

@@ -10,11 +10,6 @@ namespace {
 
 using Ids = IFeldtypVordefiniertFehlerIds;
 
-bool matchesWhole(const Regex& pattern, const std::string& value) {
-    RegexMatcher matcher(pattern, value);
-    return matcher.matchesWhole();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -13,10 +13,7 @@ using verify_test::Layout;
 
 namespace {
 
-bool matches(const Regex& r, const std::string& s) {
-    RegexMatcher m(r, s);
-    return m.matchesWhole();
-}
+bool matches(const Regex& r, const std::string& s) { return matchesWhole(r, s); }
 
 }  // namespace
 
