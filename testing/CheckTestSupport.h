@@ -72,6 +72,9 @@ inline std::vector<std::string> callsStartingWith(const std::string& prefix) {
     return out;
 }
 
+// The calls made on the tax-number service, in order.
+inline std::vector<std::string> taxServiceCalls() { return callsStartingWith("TaxNumberService."); }
+
 inline bool wasCalled(const std::string& call) {
     const auto calls = ravo::host::recordedCalls();
     return std::find(calls.begin(), calls.end(), call) != calls.end();

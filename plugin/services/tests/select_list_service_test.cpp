@@ -14,6 +14,7 @@
 #include "rules-runtime/meta/IKXValidator.h"
 #include "testing/CheckTestSupport.h"
 #include "testing/FakeMetadata.h"
+#include "testing/MetaValidator.h"
 
 namespace {
 
@@ -30,18 +31,7 @@ const std::string kNs = ravo::zal2::kSelectListNamespace;
 const char* const kOffen = "NichtAbgeschlosseneEnumeration";
 const char* const kKeineListen = "Keine Auswahllisten-Daten fuer die angegebene Datenart-Version vorhanden.";
 
-class MetaValidator : public kavrelrules_54_0::IKXValidator {
-public:
-    explicit MetaValidator(const kavrelrules_54_0::IMetaDatenartVZApp* meta) : meta_(meta) {}
-    void checkAll(kavrelrules_54_0::IDaten*, const std::map<std::string, kavrelrules_54_0::IApplikationsBed*>&,
-                  kavrelrules_54_0::IErgebnis*, const kavrelrules_54_0::ValidierungsParameter&,
-                  kavrelrules_54_0::ILogger*) const override {}
-    const kavrelrules_54_0::IMetaDatenartVZApp* getMeta() const override { return meta_; }
-    boost::any getProperty(const std::string&) const override { return {}; }
-
-private:
-    const kavrelrules_54_0::IMetaDatenartVZApp* meta_;
-};
+using meta_test::MetaValidator;
 
 // The data type: top groups A (fields a2 open, a1 closed, sub-group A/S with
 // s1 open) and B (b1 open, and a second field under the key of a2).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/CheckTestSupport.h"
 #include "testing/ModelTestSupport.h"
 #include "plugin/steps/DeclarationEnrichments.h"
 #include "plugin/steps/OrderKey.h"
@@ -37,6 +38,8 @@ using ravo::zal2::ZALErklDaten;
 using ravo::zal2::ZALIdentifier;
 namespace iface = ravo::plugin2::iface;
 
+using check_test::taxServiceCalls;
+
 namespace {
 
 constexpr HostStatusCode OK = 0;
@@ -52,14 +55,6 @@ std::optional<std::string> feld(const ZALDaten& block, const std::string& path) 
     const ZALIdentifier id(path, false);
     if (!block.hasWert(id)) return std::nullopt;
     return block.getWert(&id);
-}
-
-std::vector<std::string> taxServiceCalls() {
-    std::vector<std::string> out;
-    for (const auto& call : ravo::host::recordedCalls()) {
-        if (call.rfind("TaxNumberService.", 0) == 0) out.push_back(call);
-    }
-    return out;
 }
 
 // A tax-number service whose print form is "P:" + the number, or that fails

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/CheckTestSupport.h"
 #include "testing/ModelTestSupport.h"
 #include "plugin/steps/DataProcessingInfo.h"
 #include "plugin/steps/ReceiverChecks.h"
@@ -22,6 +23,8 @@ using ravo::zal2::HostStatusCode;
 using ravo::zal2::ProcessingContext;
 using ravo::zal2::ZALErklDaten;
 
+using check_test::taxServiceCalls;
+
 namespace {
 
 constexpr HostStatusCode OK = 0;
@@ -38,15 +41,6 @@ const std::string kTextBufaNr = "Empfaenger im NutzdatenHeader enthaelt unguelti
 const std::string kTextLand = "Der Empfaenger im NutzdatenHeader enthaelt ein ungueltiges Landeskuerzel";
 const std::string kTextAus = "Die Pruefung des Elements <Empfaenger> in den Nutzdaten ist deaktiviert";
 const std::string kTextTyp = "Interner Fehler: Unbekannter Empfaengertyp im NutzdatenHeader erwartet";
-
-// The calls made on the tax-number service, in order.
-std::vector<std::string> taxServiceCalls() {
-    std::vector<std::string> out;
-    for (const auto& call : ravo::host::recordedCalls()) {
-        if (call.rfind("TaxNumberService.", 0) == 0) out.push_back(call);
-    }
-    return out;
-}
 
 DataProcessingInfo infoFor(const std::string& validReceiver) {
     ravo::zal2::PropertyList properties{{"allowMultipleData", "1"}};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/CheckTestSupport.h"
 #include "testing/ModelTestSupport.h"
 #include "plugin/steps/ProcessingStep.h"
 #include "plugin/steps/ReceiverEnrichment.h"
@@ -23,17 +24,11 @@ using ravo::zal2::ProcessingContext;
 using ravo::zal2::ZALErklDaten;
 using ravo::zal2::ZALNutzdatenListe;
 
+using check_test::taxServiceCalls;
+
 namespace {
 
 const std::string kKeineNutzdaten = "Es liegen keine Nutzdaten vor";
-
-std::vector<std::string> taxServiceCalls() {
-    std::vector<std::string> out;
-    for (const auto& call : ravo::host::recordedCalls()) {
-        if (call.rfind("TaxNumberService.", 0) == 0) out.push_back(call);
-    }
-    return out;
-}
 
 std::unique_ptr<ZALErklDaten> block(const std::string& id, const std::string& empfaenger) {
     auto b = std::make_unique<ZALErklDaten>();

@@ -35,6 +35,7 @@
 #include "rules-runtime/meta/MetaEntity.h"
 #include "rules-runtime/meta/MetaKeys.h"
 #include "testing/FakeMetadata.h"
+#include "testing/MetaValidator.h"
 #include "testing/ModelTestSupport.h"
 
 namespace print_test {
@@ -259,19 +260,7 @@ private:
     std::map<std::string, meta_test::FakeFeld*> felder_;
 };
 
-// A validator that only hands out its metadata.
-class MetaValidator : public kavrelrules_54_0::IKXValidator {
-public:
-    explicit MetaValidator(const kavrelrules_54_0::IMetaDatenartVZApp* meta) : meta_(meta) {}
-    void checkAll(kavrelrules_54_0::IDaten*, const std::map<std::string, kavrelrules_54_0::IApplikationsBed*>&,
-                  kavrelrules_54_0::IErgebnis*, const kavrelrules_54_0::ValidierungsParameter&,
-                  kavrelrules_54_0::ILogger*) const override {}
-    const kavrelrules_54_0::IMetaDatenartVZApp* getMeta() const override { return meta_; }
-    boost::any getProperty(const std::string&) const override { return {}; }
-
-private:
-    const kavrelrules_54_0::IMetaDatenartVZApp* meta_;
-};
+using meta_test::MetaValidator;
 
 // The table metadata, built once for all tests of a program.
 inline const TableMetadata& tableMetadata() {
