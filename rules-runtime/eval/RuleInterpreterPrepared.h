@@ -1,0 +1,53 @@
+#pragma once
+
+// Inside the rule interpreter: what it prepares once per rule set (field
+// references and lists, literal sets and numbers, the texts it hands to the
+// controller, the resolved hooks) and the value slots of one run. Only the
+// interpreter's own sources include this header.
+
+#include "rules-runtime/eval/RuleInterpreter.h"
+#include "rules-runtime/values/ZALDate.h"
+#include "rules-runtime/values/ZALRationalNumber.h"
+#include "rules-runtime/values/ZALValue.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kavrelrules_54_0 {
+
+struct RuleInterpreter::Prepared {
+    struct RuleTexts {
+        std::string path;
+        std::string number;
+        std::string reportedField;
+        std::string message;
+        std::string timingId;
+        std::vector<std::string> annexes;
+    };
+
+    std::vector<FieldRef> refs;                 // one per row of RuleSet::refs
+    std::vector<std::vector<FieldRef>> lists;   // one per row of RuleSet::refLists
+    std::vector<std::vector<std::string>> literalSets;  // the texts of each literal set, in order
+    std::vector<std::string> testTexts;         // RuleSet::tests[i].text
+    std::vector<std::string> testFields;        // RuleSet::tests[i].field
+    std::vector<std::optional<ZALRationalNumber>> literalNumbers;  // per node; set for the literals
+    std::vector<RuleTexts> rules;
+    std::vector<RuleHook> hooks;
+    std::size_t maxNodesPerTest = 0;
+    const IMetaDataValidierung* assessmentYear = nullptr;
+};
+
+// The value of one expression node at the current state.
+using NodeValue = std::variant<std::monostate, ZALRationalNumber, ZALString, ZALDate>;
+
+struct RuleInterpreter::Run::Slots {
+    std::vector<NodeValue> values;  // the nodes of the test being evaluated, from its first node on
+};
+
+// Fills the node-level parts of prepared (the literal numbers).
+void prepareNodes(RuleInterpreter::Prepared& prepared, const rules::RuleSet& set);
+
+}  // namespace kavrelrules_54_0
