@@ -4,8 +4,9 @@
 Usage: gen_rules.py [OUTPUT] [--source DIR] [--fields FIELD_TABLE]
 
 Reads rules-generated/source/: the rule families (*.rules), the run lists
-(run-lists.txt), the literal sets (literal-sets.txt) and the rules that the
-run lists name but no family builds yet (not-built.txt); checks them against
+(run-lists.txt), the literal sets (literal-sets.txt), the rules that the
+run lists name but no family builds yet (not-built.txt) and the names of the
+hand-written conditions (hooks.txt, optional); checks them against
 the field table of the data type (rules-generated/tables/source/fields.tsv, or
 the file given with --fields) and writes rules-generated/generated/RuleTables.cpp,
 one RuleSet of the types in rules-runtime/rules/RuleTable.h. Any fault stops
@@ -50,7 +51,10 @@ Rule body (also template body):
                         | participant-rows(PART, ...); "checked" runs
                         checkUsbIndexFields first
   mapping on | off      instance-mapping flag; default on for participant shapes
-  hook NAME             the condition is the hand-written function NAME
+  hook NAME             the condition is the hand-written function NAME, one
+                        of those named in hooks.txt (one name a line; the
+                        module's table of hand-written conditions,
+                        rules-generated/HandWrittenConditions.cpp, holds them)
   step TEST [or TEST ...]   one common step; alternatives tried in order
   step TEST and TEST ...    shorthand for one step line per test
   group TEST [and TEST ...] one group of the OR that follows the common steps
@@ -93,7 +97,8 @@ Unique rule, template, list and set names; template arity and unused
 parameters; every field (references, reported field, application-condition
 field, placeholders) in the field table, with rows only for fields repeated
 in 99 rows and the state's row only in the row shapes; well-formed "$...$"
-placeholders; literal-set and list names; operand types and operator codes;
+placeholders; literal-set and list names; hook names against hooks.txt;
+operand types and operator codes;
 the run lists: the ten lists with their lengths, positions and sections, no
 name twice, each built rule listed once, its kind that of its list and its
 path in its section, every listed name either built or in not-built.txt.
@@ -827,6 +832,7 @@ class RuleParser:
                 s.expect_end()
             elif st.keyword == "hook":
                 self.rule.hook = s.expect("id", what="the hook name").value
+                self.rule.hook_loc = st.loc
                 s.expect_end()
             elif st.keyword == "step":
                 if self.rule.groups:
@@ -1624,9 +1630,29 @@ def wrap_numbers(values, per_line=16):
 
 # ---------------------------------------------------------------- driver
 
+def read_hooks(path):
+    """The names of the hand-written conditions; none when the file is missing."""
+    names = {}
+    if not os.path.exists(path):
+        return names
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            loc = Loc(path, n)
+            line = strip_comment(raw).strip()
+            if not line:
+                continue
+            if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", line):
+                fail(loc, f"{line!r} is no hook name")
+            if line in names:
+                fail(loc, f"hook {line} twice")
+            names[line] = loc
+    return names
+
+
 def compile_sources(source_dir, fields=None, expected_lists=EXPECTED_LISTS):
     """The C++ text of the rule tables; raises SourceError on any fault."""
     sets = read_literal_sets(os.path.join(source_dir, "literal-sets.txt"))
+    hooks = read_hooks(os.path.join(source_dir, "hooks.txt"))
     lists = read_run_lists(os.path.join(source_dir, "run-lists.txt"))
     not_built = read_not_built(os.path.join(source_dir, "not-built.txt"))
     templates, decls, _ = read_rule_files(source_dir)
@@ -1636,6 +1662,9 @@ def compile_sources(source_dir, fields=None, expected_lists=EXPECTED_LISTS):
             fail(d.loc, f"rule {d.name} twice (also {seen[d.name]})")
         seen[d.name] = d.loc
         rules.append(parse_rule(d, templates, sets))
+    for r in rules:
+        if r.hook is not None and r.hook not in hooks:
+            fail(r.hook_loc, f"unknown hand-written condition {r.hook} (not in hooks.txt)")
     if fields is not None:
         for r in rules:
             check_fields(r, fields)

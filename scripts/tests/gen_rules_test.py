@@ -106,6 +106,13 @@ class CompilesTheBase(unittest.TestCase):
         read = text.index("{.op = ExprOp::ReadNumber")
         self.assertLess(lit, read)
 
+    def test_a_known_hook_names_its_row_of_the_hook_table(self):
+        text = compile_with({"base.rules": ("  step none(F)\n", "  hook a_condition\n"),
+                             "hooks.txt": "# hand-written\na_condition\n"})
+        self.assertIn('kHooks[] = {\n    "a_condition",', text)
+        row = text[text.index('.name = "Euer_600001"'):]
+        self.assertIn(".hook = 1,", row[:row.index("sourceLine")])
+
     def test_shape_column_puts_a_template_over_the_participants(self):
         text = compile_with({
             "base.rules": ('rule Euer_600003 kind hint report 6000001\n  step any(6000010[1..99])\n'
@@ -200,6 +207,10 @@ class RefusesMalformedSources(unittest.TestCase):
          "base.rules", 10, "Euer_600002 is a hint rule but stands in list errors part-independent"),
         ("rule outside its section", {"run-lists.txt": ("section 1-2 /EUER/A", "section 1-2 /EUER/B")},
          "base.rules", 7, "in section /EUER/B, but its path is /EUER/A/Euer_600001"),
+        ("hook that is not hand-written", {"base.rules": ("  step none(F)\n", "  hook missing_condition\n")},
+         "base.rules", 7, "unknown hand-written condition missing_condition (not in hooks.txt)"),
+        ("hook name twice", {"hooks.txt": "a_condition\na_condition\n"},
+         "hooks.txt", 2, "hook a_condition twice"),
         ("sections with a gap", {"run-lists.txt": ("  section 1-2 /EUER/A", "  section 1 /EUER/A\n  section 3 /EUER/A")},
          "run-lists.txt", 3, "sections continue at position 2, not 3"),
     ]
