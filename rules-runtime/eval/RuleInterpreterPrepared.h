@@ -5,7 +5,9 @@
 // controller, the resolved hooks) and the value slots of one run. Only the
 // interpreter's own sources include this header.
 
+#include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/eval/RuleInterpreter.h"
+#include "rules-runtime/eval/ValueSets.h"
 #include "rules-runtime/values/ZALDate.h"
 #include "rules-runtime/values/ZALRationalNumber.h"
 #include "rules-runtime/values/ZALValue.h"
@@ -31,8 +33,12 @@ struct RuleInterpreter::Prepared {
     std::vector<FieldRef> refs;                 // one per row of RuleSet::refs
     std::vector<std::vector<FieldRef>> lists;   // one per row of RuleSet::refLists
     std::vector<std::vector<std::string>> literalSets;  // the texts of each literal set, in order
+    std::vector<RuleStringSet> literalStringSets;       // the same as the set tests take them
     std::vector<std::string> testTexts;         // RuleSet::tests[i].text
     std::vector<std::string> testFields;        // RuleSet::tests[i].field
+    // The field of an application condition at the state (instance of the
+    // state, occurrence 1, row 1), per test; an unset reference for the others.
+    std::vector<FieldRef> conditionRefs;
     std::vector<std::optional<ZALRationalNumber>> literalNumbers;  // per node; set for the literals
     std::vector<RuleTexts> rules;
     std::vector<RuleHook> hooks;
@@ -45,9 +51,11 @@ using NodeValue = std::variant<std::monostate, ZALRationalNumber, ZALString, ZAL
 
 struct RuleInterpreter::Run::Slots {
     std::vector<NodeValue> values;  // the nodes of the test being evaluated, from its first node on
+    RuleNumberMultiset extremes;    // the operands of a Max or Min node
 };
 
-// Fills the node-level parts of prepared (the literal numbers).
+// Fills the node- and test-level parts of prepared (the literal numbers, the
+// literal sets as rule texts and the fields of the application conditions).
 void prepareNodes(RuleInterpreter::Prepared& prepared, const rules::RuleSet& set);
 
 }  // namespace kavrelrules_54_0
