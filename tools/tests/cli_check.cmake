@@ -3,6 +3,7 @@
 # the text report. Whatever a declaration's status, the exit status must agree
 # with it: 0 for 0 or hints only (610001003), 1 for errors (610001002), 2 for
 # any other status. SOURCE_DIR is the source tree, WORK_DIR a scratch directory.
+cmake_policy(SET CMP0054 NEW)  # a quoted "findings" is a text, not the variable of that name
 set(examples ${SOURCE_DIR}/examples)
 
 function(run)
@@ -223,3 +224,29 @@ foreach(name small-business-full small-business-reduced partnership-three-partic
     message(FATAL_ERROR "clean example ${name}: exit ${rc}, status ${status}, ${findings} findings: ${out}")
   endif()
 endforeach()
+
+# The typical errors: the formal check finds the letter O in the amount, the
+# rules the house number left out, the four-digit postcode and the total of
+# the business income that was not carried over as it is; exit status 1.
+run(check ${examples}/typical-errors.xml --json)
+string(JSON status GET "${out}" status)
+if(NOT rc EQUAL 1 OR NOT status EQUAL 610001002)
+  message(FATAL_ERROR "typical-errors: exit ${rc}, status ${status}")
+endif()
+set(found)
+string(JSON n LENGTH "${out}" findings)
+math(EXPR last "${n} - 1")
+foreach(i RANGE ${last})
+  string(JSON rule GET "${out}" findings ${i} ruleName)
+  string(JSON id GET "${out}" findings ${i} errorId)
+  string(JSON field GET "${out}" findings ${i} field)
+  string(REGEX REPLACE ".*/" "" rule "${rule}")
+  list(APPEND found "${rule} ${id} ${field}")
+endforeach()
+set(want "formalePruefung zahlHatUngueltigeZeichen 6000401" "Euer_600013 600013 6000023"
+  "Euer_600014 600014 6000024" "Euer_604030 604030 6005501")
+list(SORT found)
+list(SORT want)
+if(NOT found STREQUAL want)
+  message(FATAL_ERROR "typical-errors: findings ${found}, expected ${want}")
+endif()
