@@ -9,12 +9,24 @@
 // annex after the formal check: their cost grows with the participants
 // present, and a single participant costs the same whether its number is 1
 // or 99999.
+//
+// BM_TableRule runs one rule of the compiled tables through the interpreter,
+// as a run list calls it, over the same declarations: a main-form rule with
+// a long computation (its data part absent, so every read is an empty
+// field), and participant rules whose walk grows with the participants. The
+// counter "allocs" is the heap allocations per call. BM_AllRules runs every
+// rule of the run lists (rule kind 3) against a checked declaration, as
+// check-all does after the formal check; "listed" is the entries of all run
+// lists (the calls when every data part is present).
 
+#include "rules-generated/GeneratedRules.h"
 #include "rules-generated/Meta_ravo_77_2016.h"
+#include "rules-generated/R_ravo_77_2016.h"
 #include "rules-runtime/data/SingleValueAdapters.h"
 #include "rules-runtime/eval/FieldRef.h"
 #include "rules-runtime/eval/FieldResolution.h"
 #include "rules-runtime/eval/MainValidatorController.h"
+#include "rules-runtime/eval/RuleInterpreter.h"
 #include "rules-runtime/eval/ValidationCommand.h"
 #include "rules-runtime/formats/MetaDataValidierungIntern.h"
 #include "rules-runtime/meta/IMetaDataValidierung.h"
@@ -204,5 +216,40 @@ void BM_ParticipantRowRule(benchmark::State& state) {
     runParticipantRule(state, run, true);
 }
 BENCHMARK(BM_ParticipantRowRule)->Args({1, 1})->Args({1, 99999})->Args({500, 1});
+
+// Arguments: participants. The rule is named by the capture.
+void BM_TableRule(benchmark::State& state, const char* name) {
+    CheckedRun run(static_cast<int>(state.range(0)), 1);
+    const ravo_77_2016::R_ravo_77_2016 rules(&ravo_77_2016::Meta_ravo_77_2016::instance());
+    const rules::RuleSet& set = rules.interpreter().ruleSet();
+    const rules::RuleDef* rule = rules::findRule(set, name);
+    if (rule == nullptr) {
+        state.SkipWithError("no such rule");
+        return;
+    }
+    const auto index = static_cast<std::uint32_t>(rule - set.rules.items);
+    RuleInterpreter::Run interpreter(rules.interpreter(), *run.controller);
+    const std::vector<std::int32_t> occurrences{1};
+    interpreter.runRule(index, occurrences);  // the first call prepares what the run keeps
+    const long before = allocations.load();
+    for (auto _ : state) interpreter.runRule(index, occurrences);
+    countAllocations(state, before, 1);
+}
+BENCHMARK_CAPTURE(BM_TableRule, sum_of_expenses, "Euer_600614")->Arg(1)->Arg(500);
+BENCHMARK_CAPTURE(BM_TableRule, special_profit, "SE_630648")->Arg(1)->Arg(500);
+BENCHMARK_CAPTURE(BM_TableRule, participant_name, "SE_631015")->Arg(1)->Arg(500);
+
+// Arguments: participants.
+void BM_AllRules(benchmark::State& state) {
+    CheckedRun run(static_cast<int>(state.range(0)), 1);
+    const ravo_77_2016::R_ravo_77_2016 rules(&ravo_77_2016::Meta_ravo_77_2016::instance());
+    std::int64_t calls = 0;
+    for (const rules::RunList& list : rules.interpreter().ruleSet().runLists) calls += list.entries.count;
+    for (auto _ : state) rules.runAllRules(*run.controller);
+    state.counters["listed"] = static_cast<double>(calls);
+    state.counters["findings"] =
+        benchmark::Counter(static_cast<double>(run.ergebnis.getFehlerAnzahl()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AllRules)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
