@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -142,6 +143,43 @@ TEST_F(ValidatorCheckAll, TheRuleSetObjectIsMadeOnceAndKeptAcrossChecks) {
     check(REGELART_ALLE);
     EXPECT_EQ(validator.ruleSet(), first);
     EXPECT_EQ(validator.getMeta(), validator.getMeta());
+}
+
+// With information logging, every rule call of the lists that run writes one
+// timing line: the part-independent lists with the index 0, the header's
+// without an index; no data part but the header is present.
+TEST_F(ValidatorCheckAll, EveryRuleCallOfTheListsThatRunIsTimed) {
+    logger = runtime_test::RecordingLogger({"info"});
+    give("Zeitraum", "2016");
+    check(REGELART_ALLE);
+    const kavrelrules_54_0::rules::RuleSet& set = validator.ruleSet()->interpreter().ruleSet();
+    std::size_t partIndependent = 0;
+    std::size_t header = 0;
+    for (const kavrelrules_54_0::rules::RunList& list : set.runLists) {
+        for (const kavrelrules_54_0::rules::RunEntry& entry : set.runEntries.slice(list.entries)) {
+            if (entry.rule < 0) continue;
+            if (list.dataPart == nullptr) ++partIndependent;
+            if (list.dataPart != nullptr && std::string(list.dataPart) == "Vorsatzdat") ++header;
+        }
+    }
+    const std::regex indexed(R"(mvk_\w+\(0\): \d+ microsec)");
+    const std::regex plain(R"(mvk_Vorsatzdaten_\w+: \d+ microsec)");
+    std::size_t indexedLines = 0;
+    std::size_t plainLines = 0;
+    for (const runtime_test::LogLine& line : logger.lines) {
+        if (line.level != "info" || line.text.rfind("mvk_", 0) != 0) continue;
+        if (std::regex_match(line.text, indexed)) {
+            ++indexedLines;
+        } else if (std::regex_match(line.text, plain)) {
+            ++plainLines;
+        } else {
+            ADD_FAILURE() << line.text;
+        }
+    }
+    EXPECT_EQ(indexedLines, partIndependent);
+    EXPECT_EQ(plainLines, header);
+    EXPECT_GT(partIndependent, 80u);
+    EXPECT_EQ(header, 5u);
 }
 
 // The rules visit occurrence 1 of every data part only. Any field of the
