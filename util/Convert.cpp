@@ -1,10 +1,12 @@
 #include "util/Convert.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -88,6 +90,13 @@ float toFloat(double d) {
 
 template <DecimalWritable T>
 std::string toText(const T& value) {
+    if constexpr (std::is_integral_v<T> && !std::same_as<T, bool>) {
+        // The classic rules write integers as std::to_chars does: digits
+        // only, a leading "-", no grouping.
+        char digits[24];
+        const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+        return std::string(digits, result.ptr);
+    }
     std::ostringstream out = classicOut();
     if constexpr (std::same_as<T, bool>) {
         out << std::boolalpha << value;
@@ -156,6 +165,37 @@ bool parseBool(const std::string& text) {
 }
 
 std::int32_t parseInt(const std::string& text) { return lexicalCast<std::int32_t>(text); }
+
+bool tryParseInt32(std::string_view text, std::int32_t& value) {
+    std::size_t pos = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        pos = 1;
+    }
+    if (pos == text.size()) {
+        return false;
+    }
+    // The magnitude, bounded by that of the smallest value.
+    constexpr std::uint64_t kLimit = 2147483648ULL;
+    std::uint64_t magnitude = 0;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+        if (magnitude > kLimit) {
+            return false;
+        }
+    }
+    if (!negative && magnitude == kLimit) {
+        return false;
+    }
+    value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                     : static_cast<std::int32_t>(magnitude);
+    return true;
+}
 
 std::int32_t parseLong(const std::string& text) { return lexicalCast<std::int32_t>(text); }
 

@@ -12,6 +12,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -52,6 +53,10 @@ std::string toHexText(const T& value, bool upperCase);
 
 bool parseBool(const std::string& text);
 std::int32_t parseInt(const std::string& text);
+// The read of parseInt without the exception: an optional sign and at least
+// one decimal digit, nothing else, within the 32-bit range. False (value
+// unchanged) for any other text.
+bool tryParseInt32(std::string_view text, std::int32_t& value);
 std::int32_t parseLong(const std::string& text);
 std::int64_t parseInt64(const std::string& text);
 std::uint32_t parseUnsigned(const std::string& text);

@@ -109,6 +109,46 @@ TEST(ConvertRead, StrictIntegers) {
     EXPECT_THROW(parseUnsigned64("-18446744073709551615"), boost::bad_lexical_cast);
 }
 
+// The read without exception takes exactly the texts that parseInt takes,
+// with the same value.
+TEST(ConvertRead, TryParseInt32AgreesWithParseInt) {
+    const char* texts[] = {"0",
+                           "-0",
+                           "+0",
+                           "007",
+                           "-2147483648",
+                           "2147483647",
+                           "2147483648",
+                           "-2147483649",
+                           "00000000002147483647",
+                           "99999999999999999999",
+                           "+",
+                           "-",
+                           "",
+                           " 1",
+                           "1 ",
+                           "\t1",
+                           "+-1",
+                           "-+1",
+                           "1e3",
+                           "1,0",
+                           "0x10",
+                           "12a",
+                           "\xD9\xA1"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::int32_t value = 4711;
+        const bool read = tryParseInt32(text, value);
+        try {
+            EXPECT_EQ(value, parseInt(text));
+            EXPECT_TRUE(read);
+        } catch (const boost::bad_lexical_cast&) {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(value, 4711);
+        }
+    }
+}
+
 TEST(ConvertRead, Bool) {
     struct Case {
         const char* text;
