@@ -1,6 +1,7 @@
 #include "util/Utf8Validation.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace ravo::util {
 
@@ -55,9 +56,35 @@ bool isXmlCharacter(std::uint32_t c) {
     return c != 0xFFFE && c != 0xFFFF;
 }
 
-template <typename Accept>
+// The first offset where a sequence is ill-formed or its code point is not
+// accepted. With anyAscii every ASCII byte is accepted, and runs of them are
+// passed eight bytes at a time.
+template <bool anyAscii, typename Accept>
 std::size_t findFirst(std::string_view text, Accept accept) {
-    for (std::size_t pos = 0; pos < text.size();) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    const std::size_t size = text.size();
+    for (std::size_t pos = 0; pos < size;) {
+        if constexpr (anyAscii) {
+            std::uint64_t word = 0;
+            while (pos + sizeof word <= size) {
+                std::memcpy(&word, text.data() + pos, sizeof word);
+                if ((word & kHighBits) != 0) {
+                    break;
+                }
+                pos += sizeof word;
+            }
+            if (pos == size) {
+                break;
+            }
+        }
+        const auto b = static_cast<unsigned char>(text[pos]);
+        if (b < 0x80) {
+            if (!accept(b)) {
+                return pos;
+            }
+            ++pos;
+            continue;
+        }
         std::uint32_t codePoint = 0;
         std::size_t length = 0;
         if (!decode(text, pos, codePoint, length) || !accept(codePoint)) {
@@ -71,9 +98,9 @@ std::size_t findFirst(std::string_view text, Accept accept) {
 }  // namespace
 
 std::size_t findIllFormedUtf8(std::string_view text) {
-    return findFirst(text, [](std::uint32_t) { return true; });
+    return findFirst<true>(text, [](std::uint32_t) { return true; });
 }
 
-std::size_t findNonXmlCharacter(std::string_view text) { return findFirst(text, isXmlCharacter); }
+std::size_t findNonXmlCharacter(std::string_view text) { return findFirst<false>(text, isXmlCharacter); }
 
 }  // namespace ravo::util

@@ -51,6 +51,25 @@ TEST_P(Utf8Validation, FindsTheFirstOffendingSequence) {
     EXPECT_EQ(findNonXmlCharacter(GetParam().text), GetParam().nonXml);
 }
 
+// Long texts are passed in steps of several bytes: a sequence is judged
+// wherever it stands in the step, also in the bytes left over at the end.
+TEST(Utf8ValidationLongText, EverySequenceIsJudgedWhereverItStands) {
+    for (const std::size_t length : {7u, 8u, 9u, 16u, 17u, 40u}) {
+        for (std::size_t pos = 0; pos + 2 <= length; ++pos) {
+            SCOPED_TRACE(std::to_string(length) + " bytes, sequence at " + std::to_string(pos));
+            std::string text(length, 'a');
+            text[pos] = '\x80';
+            EXPECT_EQ(findIllFormedUtf8(text), pos);
+            text.replace(pos, 2, "\xC3\xA4");
+            EXPECT_EQ(findIllFormedUtf8(text), kWellFormed);
+            text[length - 1] = '\xFF';
+            EXPECT_EQ(findIllFormedUtf8(text), pos + 2 == length ? pos : length - 1);
+            text[length - 1] = '\x01';
+            EXPECT_EQ(findNonXmlCharacter(text), pos + 2 == length ? pos : length - 1);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Validation, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string name;
     for (const char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
