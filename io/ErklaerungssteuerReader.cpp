@@ -116,7 +116,8 @@ util::HostStatusCode ErklaerungssteuerReader::read(plugin2::iface::IRequest& req
                                                    const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
                                                    std::uint32_t mode) {
     auto block = std::make_unique<ZALErklDaten>();
-    const std::string input = request.getInputXml();
+    // The host's own text, read in place: the span below points into it.
+    const std::string& input = request.getInputXml();
     const util::HostStatusCode result = readErklXmlDaten(*block, mode, input, metadata);
     if (result != util::status::RAVO_OK) {
         return result;
@@ -180,6 +181,8 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
                                                                static_cast<XMLSize_t>(input.size()),
                                                                "EDS (in memory)", false,
                                                                xercesc::XMLPlatformUtils::fgMemoryManager);
+    // The parser reads the caller's bytes in place rather than a copy.
+    source->setCopyBufToStream(false);
 
     // The parser counts its source offsets behind a byte-order mark; the
     // recorded offsets are offsets into the input as given.

@@ -75,7 +75,7 @@ bool ProcessingObject::isNoFileWrite() const { return recordedFlag("ProcessingOb
 bool ProcessingObject::isTestCase() const { return recordedFlag("ProcessingObject.isTestCase()", "testCase"); }
 
 Request::Request(std::string xml) : inputXml(std::move(xml)) {}
-std::string Request::getInputXml() const {
+const std::string& Request::getInputXml() const {
     recordCall("Request.getInputXml()");
     return inputXml;
 }

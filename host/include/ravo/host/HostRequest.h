@@ -91,7 +91,7 @@ public:
 class RAVO_HOST_API Request : public plugin2::iface::IRequest {
 public:
     explicit Request(std::string inputXml);
-    std::string getInputXml() const override;
+    const std::string& getInputXml() const override;
     plugin2::iface::IProcessingObject* getProcessingObject() override;
     plugin2::iface::INutzdaten* getNutzdaten() override;
     void setNutzdaten(std::unique_ptr<plugin2::iface::INutzdaten> list) override;

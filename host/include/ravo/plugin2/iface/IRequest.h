@@ -58,7 +58,8 @@ public:
 class IRequest {
 public:
     virtual ~IRequest() = default;                                                     // 0
-    virtual std::string getInputXml() const = 0;                                       // 1
+    // 1: the host keeps the text; the reference stays valid while the request lives.
+    virtual const std::string& getInputXml() const = 0;
     virtual IProcessingObject* getProcessingObject() = 0;                              // 5
     virtual INutzdaten* getNutzdaten() = 0;                                            // 7: may be null
     virtual void setNutzdaten(std::unique_ptr<INutzdaten> list) = 0;                   // 9: the host takes it over
