@@ -23,7 +23,8 @@ std::string ZALDaten::getWert(const kavrelrules_54_0::IIdentifier* field) const 
     if (field == nullptr) {
         return std::string();
     }
-    const auto it = werte_.find(ZALIdentifier(*field));
+    requireIndices(field->getIndices());
+    const auto it = werte_.find(*field);
     return it == werte_.end() ? std::string() : it->second;
 }
 
@@ -42,8 +43,7 @@ void ZALDaten::addWert(const kavrelrules_54_0::IIdentifier* field, std::string v
     if (field == nullptr) {
         throw std::invalid_argument("Ein Feldwert kann nicht ohne Feldbezeichner gespeichert werden");
     }
-    ZALIdentifier key(*field);
-    werte_.insert_or_assign(std::move(key), std::move(value));
+    werte_.insert_or_assign(ZALIdentifier(*field), std::move(value));
 }
 
 plugin2::iface::IPrintDatenIterator* ZALDaten::createPrintIterator() const {
@@ -77,12 +77,12 @@ void ZALDaten::addZusatzInfo(std::string info) { zusatzInfos_.push_back(std::mov
 const std::string& ZALDaten::getNutzdatenTicket() const { return nutzdatenTicket_; }
 
 bool ZALDaten::insertWert(const kavrelrules_54_0::IIdentifier& field, std::string value) {
-    ZALIdentifier key(field);
-    return werte_.try_emplace(std::move(key), std::move(value)).second;
+    return werte_.try_emplace(ZALIdentifier(field), std::move(value)).second;
 }
 
 bool ZALDaten::hasWert(const kavrelrules_54_0::IIdentifier& field) const {
-    return werte_.find(ZALIdentifier(field)) != werte_.end();
+    requireIndices(field.getIndices());
+    return werte_.find(field) != werte_.end();
 }
 
 ZALDusoDaten& ZALDaten::getDusoDaten() { return dusoDaten_; }

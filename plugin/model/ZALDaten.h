@@ -71,8 +71,9 @@ public:
     ZALDusoDaten& getDusoDaten();
     const ZALDusoDaten& getDusoDaten() const;
 
-    // The field values themselves, in key order; and their replacement as a
-    // whole (the print preparation renumbers a copy of a block this way).
+    // The field values themselves, in key order, whatever a subclass's
+    // getWert or createIterator answers; and their replacement as a whole
+    // (the print preparation renumbers a copy of a block this way).
     const ZALWerteMap& getWerte() const;
     void setWerte(ZALWerteMap werte);
 

@@ -25,13 +25,13 @@ std::string ZALDusoDaten::getWert(const kavrelrules_54_0::IIdentifier* field) co
     if (field == nullptr) {
         return std::string();
     }
-    const auto it = werte_.find(ZALIdentifier(*field));
+    requireIndices(field->getIndices());
+    const auto it = werte_.find(*field);
     return it == werte_.end() ? std::string() : it->second;
 }
 
 void ZALDusoDaten::setWert(const kavrelrules_54_0::IIdentifier& field, const std::string& value) {
-    ZALIdentifier key(field);
-    werte_.insert_or_assign(std::move(key), value);
+    werte_.insert_or_assign(ZALIdentifier(field), value);
 }
 
 std::string ZALDusoDaten::getText1() const { return text1_; }

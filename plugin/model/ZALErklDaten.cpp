@@ -83,7 +83,8 @@ void ZALErklDaten::setAbsPlz(const std::string& value) { setHeaderWert(kAbsPlz, 
 void ZALErklDaten::setAbsOrt(const std::string& value) { setHeaderWert(kAbsOrt, value); }
 
 std::string ZALErklDaten::getPrivateKennnummer(const kavrelrules_54_0::IIdentifier& field) const {
-    const auto it = privateKennnummern_.find(ZALIdentifier(field));
+    requireIndices(field.getIndices());
+    const auto it = privateKennnummern_.find(field);
     return it == privateKennnummern_.end() ? std::string() : it->second;
 }
 
@@ -104,8 +105,7 @@ void ZALErklDaten::setTeleNummer(const std::string& value) { teleNummer_ = value
 void ZALErklDaten::setVersionsnummerDatensatz(const std::string& value) { versionsnummerDatensatz_ = value; }
 
 void ZALErklDaten::addPrivateKennnummer(const kavrelrules_54_0::IIdentifier& field, const std::string& value) {
-    ZALIdentifier key(field);
-    const bool stored = privateKennnummern_.try_emplace(std::move(key), value).second;
+    const bool stored = privateKennnummern_.try_emplace(ZALIdentifier(field), value).second;
     if (!stored) {
         throw PrivateKennnummerFehler("Unter " + field.getName() +
                                       " ist bereits eine private Kennnummer hinterlegt worden");

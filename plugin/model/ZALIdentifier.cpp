@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
 
 #include <boost/any.hpp>
 
@@ -15,10 +16,14 @@ namespace {
 
 const char* const kIndexFehlt = "Es muss immer mindestens ein Index angegeben werden";
 
-void checkIndices(const std::vector<int>& indices) {
-    if (indices.empty()) {
-        throw std::invalid_argument(kIndexFehlt);
-    }
+const std::string& emptyName() {
+    static const std::string empty;
+    return empty;
+}
+
+const std::vector<int>& noIndices() {
+    static const std::vector<int> none;
+    return none;
 }
 
 void appendIndex(std::string& out, int index) {
@@ -27,34 +32,55 @@ void appendIndex(std::string& out, int index) {
 
 }  // namespace
 
+void requireIndices(const std::vector<int>& indices) {
+    if (indices.empty()) {
+        throw std::invalid_argument(kIndexFehlt);
+    }
+}
+
 ZALIdentifier::ZALIdentifier(const ZALIdentifier& other) = default;
 
+// The moved-from identifier holds no name and no indices: it reads as the
+// empty name without indices.
 ZALIdentifier::ZALIdentifier(ZALIdentifier&& other) noexcept
-    : name_(std::move(other.name_)), indices_(std::move(other.indices_)), usb_(other.usb_) {
-    other.name_.clear();
-    other.indices_.clear();
-}
+    : name_(std::move(other.name_)), indices_(std::move(other.indices_)), usb_(other.usb_) {}
 
 ZALIdentifier::ZALIdentifier(std::string name, std::vector<int> indices)
     : ZALIdentifier(std::move(name), std::move(indices), kUsbNichtGesetzt) {}
 
-ZALIdentifier::ZALIdentifier(std::string name, std::vector<int> indices, int usb)
-    : name_(std::move(name)), indices_(std::move(indices)), usb_(usb) {
-    checkIndices(indices_);
+ZALIdentifier::ZALIdentifier(std::string name, std::vector<int> indices, int usb) : usb_(usb) {
+    requireIndices(indices);
+    name_ = SharedName(std::move(name));
+    indices_ = SharedIndices(std::move(indices));
 }
 
-ZALIdentifier::ZALIdentifier(const kavrelrules_54_0::IIdentifier& other)
-    : name_(other.getName()), indices_(other.getIndices()), usb_(other.getUsb()) {
-    checkIndices(indices_);
-}
-
-ZALIdentifier::ZALIdentifier(PathTag, std::string name, bool indicesFromPath)
-    : name_(std::move(name)), usb_(kUsbNichtGesetzt) {
-    if (indicesFromPath) {
-        indices_.assign(static_cast<std::size_t>(std::count(name_.begin(), name_.end(), '/')), 1);
-    } else {
-        indices_ = {1, 1};
+ZALIdentifier::ZALIdentifier(const kavrelrules_54_0::IIdentifier& other) : usb_(other.getUsb()) {
+    if (typeid(other) == typeid(ZALIdentifier)) {
+        const auto& own = static_cast<const ZALIdentifier&>(other);
+        requireIndices(own.getIndices());
+        name_ = own.name_;
+        indices_ = own.indices_;
+        return;
     }
+    requireIndices(other.getIndices());
+    name_ = SharedName(other.getName());
+    indices_ = SharedIndices(other.getIndices());
+}
+
+ZALIdentifier::ZALIdentifier(SharedName name, SharedIndices indices, int usb)
+    : name_(std::move(name)), indices_(std::move(indices)), usb_(usb) {
+    requireIndices(getIndices());
+}
+
+ZALIdentifier::ZALIdentifier(PathTag, std::string name, bool indicesFromPath) : usb_(kUsbNichtGesetzt) {
+    std::vector<int> indices;
+    if (indicesFromPath) {
+        indices.assign(static_cast<std::size_t>(std::count(name.begin(), name.end(), '/')), 1);
+    } else {
+        indices = {1, 1};
+    }
+    name_ = SharedName(std::move(name));
+    indices_ = SharedIndices(std::move(indices));
 }
 
 ZALIdentifier::~ZALIdentifier() = default;
@@ -66,15 +92,13 @@ ZALIdentifier& ZALIdentifier::operator=(ZALIdentifier&& other) noexcept {
         name_ = std::move(other.name_);
         indices_ = std::move(other.indices_);
         usb_ = other.usb_;
-        other.name_.clear();
-        other.indices_.clear();
     }
     return *this;
 }
 
-const std::string& ZALIdentifier::getName() const { return name_; }
+const std::string& ZALIdentifier::getName() const { return name_ ? *name_ : emptyName(); }
 
-const std::vector<int>& ZALIdentifier::getIndices() const { return indices_; }
+const std::vector<int>& ZALIdentifier::getIndices() const { return indices_ ? *indices_ : noIndices(); }
 
 int ZALIdentifier::getUsb() const { return usb_; }
 
@@ -87,7 +111,7 @@ const std::string& ZALIdentifier::getIndexLieferung() const {
 
 bool ZALIdentifier::operator<(const kavrelrules_54_0::IIdentifier& other) const {
     // std::string compares its bytes as unsigned char.
-    const int byName = name_.compare(other.getName());
+    const int byName = getName().compare(other.getName());
     if (byName != 0) {
         return byName < 0;
     }
@@ -95,8 +119,9 @@ bool ZALIdentifier::operator<(const kavrelrules_54_0::IIdentifier& other) const 
     if (usb_ != otherUsb) {
         return usb_ < otherUsb;
     }
+    const std::vector<int>& indices = getIndices();
     const std::vector<int>& otherIndices = other.getIndices();
-    return std::lexicographical_compare(indices_.begin(), indices_.end(), otherIndices.begin(), otherIndices.end());
+    return std::lexicographical_compare(indices.begin(), indices.end(), otherIndices.begin(), otherIndices.end());
 }
 
 std::string getFeldname(const kavrelrules_54_0::IIdentifier& id) {
@@ -118,7 +143,7 @@ std::string formatIndexPfad(const kavrelrules_54_0::IIdentifier& id) {
     if (start == std::string::npos) {
         return out;
     }
-    checkIndices(indices);
+    requireIndices(indices);
 
     std::size_t k = 0;
     const std::size_t lastPosition = indices.size() - 1;
@@ -142,7 +167,7 @@ std::string formatIndexPfad(const kavrelrules_54_0::IIdentifier& id) {
 
 std::string formatKurzPfad(const kavrelrules_54_0::IIdentifier& id) {
     const std::vector<int>& indices = id.getIndices();
-    checkIndices(indices);
+    requireIndices(indices);
     std::string out = getFeldname(id);
     out += '/';
     out += util::toText(indices.front());

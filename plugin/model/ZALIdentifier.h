@@ -4,7 +4,9 @@
 // field number or a path of names separated by "/"), its repetition indices
 // (outermost first) and the instance index of its sub-area (Usb). It is the
 // key of every field map of the declaration data model, the identifier the
-// rules runtime receives and the one the host's print engine reads.
+// rules runtime receives and the one the host's print engine reads. Copies
+// share the name and the index list (SharedValue), so copying an identifier
+// allocates nothing.
 
 #include <concepts>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "plugin/model/SharedValue.h"
 #include "ravo/plugin2/iface/IPrintIdentifier.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
 
@@ -34,6 +37,10 @@ inline constexpr int kIndexPlatzhalter = -5;
 
 class ZALIdentifier : public kavrelrules_54_0::IIdentifier, public plugin2::iface::IPrintIdentifier {
 public:
+    // A name or an index list that many identifiers share.
+    using SharedName = SharedValue<std::string>;
+    using SharedIndices = SharedValue<std::vector<int>>;
+
     ZALIdentifier(const ZALIdentifier& other);
     // Takes over name and indices; the source is left with an empty name and
     // no indices, its Usb unchanged.
@@ -46,6 +53,9 @@ public:
     ZALIdentifier(std::string name, std::vector<int> indices, int usb);
     // Name, indices and Usb read through the other identifier; the same index check.
     explicit ZALIdentifier(const kavrelrules_54_0::IIdentifier& other);
+    // Shares the given name and indices; the same index check (an empty
+    // SharedIndices counts as no indices, an empty SharedName as the empty name).
+    ZALIdentifier(SharedName name, SharedIndices indices, int usb);
 
     // An identifier for a path name, Usb not set, without index check. With
     // indicesFromPath true: one index 1 for every "/" in the name; false:
@@ -73,14 +83,22 @@ public:
     // indices lexicographically; a proper prefix sorts first.
     bool operator<(const kavrelrules_54_0::IIdentifier& other) const;
 
+    // The shared name; identifiers made from one SharedName (or copied from
+    // one another) answer sameAs for it.
+    const SharedName& getSharedName() const noexcept { return name_; }
+
 private:
     struct PathTag {};
     ZALIdentifier(PathTag, std::string name, bool indicesFromPath);
 
-    std::string name_;
-    std::vector<int> indices_;
+    SharedName name_;
+    SharedIndices indices_;
     int usb_;
 };
+
+// Throws std::invalid_argument "Es muss immer mindestens ein Index angegeben
+// werden" for an empty index list, the check of every identifier.
+void requireIndices(const std::vector<int>& indices);
 
 // The part of the name after its last "/" (the whole name when it holds none).
 std::string getFeldname(const kavrelrules_54_0::IIdentifier& id);

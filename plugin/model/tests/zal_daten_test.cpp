@@ -118,6 +118,57 @@ TEST(ZALDaten, BothIteratorsWalkInIdentifierOrder) {
     EXPECT_EQ(walkPrint(block), expected);
 }
 
+// Values of one name stay in the order of Usb and indices however they come:
+// behind the last one, before the first, between two, and again; identifiers
+// that share their name text and those that only spell it alike meet in one
+// entry.
+TEST(ZALDaten, ValuesOfOneNameComeInAnyOrder) {
+    ZALDaten block("");
+    const ZALIdentifier::SharedName shared(std::string("/A/F"));
+    const auto sharing = [&](int usb, int index) {
+        return ZALIdentifier(shared, ZALIdentifier::SharedIndices(std::vector<int>{1, index}), usb);
+    };
+    struct Step {
+        ZALIdentifier id;
+        bool stored;
+    };
+    const std::vector<Step> steps = {
+        {sharing(1, 1), true},
+        {ZALIdentifier("/A/G", {1, 1}), true},
+        {sharing(2, 1), true},
+        {sharing(3, 1), true},
+        {sharing(-2, 1), true},
+        {ZALIdentifier("/A/E", {1, 1}, 7), true},
+        {sharing(2, 2), true},
+        {sharing(3, 1), false},
+        {sharing(-2, 1), false},
+        {ZALIdentifier("/A/F", {1, 5}, 2), true},
+        {ZALIdentifier("/A/F", {1, 1}, 2), false},
+        {sharing(2, 5), false},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(block.insertWert(steps[i].id, std::to_string(i)), steps[i].stored) << "step " << i;
+    }
+    const Entries expected = {
+        {"/A/E@7,1,1", "5"},  {"/A/F@-2,1,1", "4"}, {"/A/F@1,1,1", "0"}, {"/A/F@2,1,1", "2"},
+        {"/A/F@2,1,2", "6"},  {"/A/F@2,1,5", "9"},  {"/A/F@3,1,1", "3"}, {"/A/G@-2,1,1", "1"},
+    };
+    EXPECT_EQ(walk(block), expected);
+    EXPECT_EQ(block.getWert(&steps[6].id), "6");
+    EXPECT_EQ(block.getWert(std::make_unique<ForeignIdentifier>("/A/F", std::vector<int>{1, 5}, 2).get()), "9");
+    EXPECT_FALSE(block.hasWert(ForeignIdentifier("/A/F", {1, 3}, 2)));
+    EXPECT_FALSE(block.hasWert(ForeignIdentifier("/A/FF", {1, 1}, 2)));
+
+    // Replacing keeps the place; the copy keeps its own values.
+    ZALDaten copy(block);
+    copy.addWert(&steps[0].id, "neu");
+    copy.addWert(std::make_unique<ZALIdentifier>(sharing(4, 1)).get(), "dazu");
+    EXPECT_EQ(walk(block), expected);
+    EXPECT_EQ(walk(copy).size(), expected.size() + 1);
+    EXPECT_EQ(copy.getWert(&steps[0].id), "neu");
+    EXPECT_EQ(walk(copy)[2], (std::pair<std::string, std::string>("/A/F@1,1,1", "neu")));
+}
+
 TEST(ZALDaten, IteratorRefusesReadsPastTheEnd) {
     ZALDaten block("");
     const ZALIdentifier id("A", {1});

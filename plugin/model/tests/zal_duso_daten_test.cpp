@@ -50,11 +50,17 @@ TEST(ZALDusoDaten, EmptinessLooksAtBothTextsAndTheValues) {
     nurWert.clearWerte();
     EXPECT_TRUE(nurWert.isEmpty());
 
-    daten.setWert(ZALIdentifier("A", {1}), "x");
+    const ZALIdentifier a("A", {1});
+    daten.setWert(a, "x");
     daten.clearWerte();
     EXPECT_EQ(daten.countWerte(), 0u);
     EXPECT_EQ(daten.getText1(), "eins");  // texts stay
     EXPECT_FALSE(daten.isEmpty());
+
+    // Values stored again after clearing are found.
+    daten.setWert(a, "y");
+    EXPECT_EQ(daten.getWert(&a), "y");
+    EXPECT_EQ(daten.countWerte(), 1u);
 }
 
 TEST(ZALDusoDaten, SetWertReplacesAndGetWertFindsByContent) {

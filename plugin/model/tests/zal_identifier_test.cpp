@@ -135,6 +135,33 @@ TEST(ZALIdentifierConstruction, MoveEmptiesTheSourceButKeepsItsUsb) {
     EXPECT_EQ(source.getUsb(), 4);
 }
 
+// Copies share the name; identifiers made of one shared name and index list
+// are whole identifiers, and an empty shared list is no indices.
+TEST(ZALIdentifierConstruction, CopiesShareTheirName) {
+    const ZALIdentifier source("/A/B", {1, 2}, 4);
+    const ZALIdentifier copy(source);
+    const ZALIdentifier viaInterface(static_cast<const IIdentifier&>(source));
+    const ZALIdentifier fromForeign(ForeignIdentifier("/A/B", {1, 2}, 4));
+    EXPECT_TRUE(copy.getSharedName().sameAs(source.getSharedName()));
+    EXPECT_TRUE(viaInterface.getSharedName().sameAs(source.getSharedName()));
+    EXPECT_FALSE(fromForeign.getSharedName().sameAs(source.getSharedName()));
+    EXPECT_FALSE(source < fromForeign || fromForeign < source);
+
+    const ZALIdentifier::SharedName name(std::string("/C/D"));
+    const ZALIdentifier made(name, ZALIdentifier::SharedIndices(std::vector<int>{3, 4}), 5);
+    EXPECT_EQ(made.getName(), "/C/D");
+    EXPECT_EQ(made.getIndices(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(made.getUsb(), 5);
+    EXPECT_EQ(ravo::zal2::formatKurzPfad(made), "D/3.4@5");
+    EXPECT_EQ(invalidArgumentText([&] { ZALIdentifier(name, ZALIdentifier::SharedIndices(), 5); }), kIndexFehlt);
+    EXPECT_EQ(invalidArgumentText(
+                  [&] { ZALIdentifier(name, ZALIdentifier::SharedIndices(std::vector<int>{}), 5); }),
+              kIndexFehlt);
+    EXPECT_EQ(ZALIdentifier(ZALIdentifier::SharedName(), ZALIdentifier::SharedIndices(std::vector<int>{1}), 1)
+                  .getName(),
+              "");
+}
+
 TEST(ZALIdentifierConstruction, CloneIsIndependent) {
     auto source = std::make_unique<ZALIdentifier>("/A/B", std::vector<int>{1, 2}, 3);
     const std::unique_ptr<IIdentifier> cloned(source->clone());
