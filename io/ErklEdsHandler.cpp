@@ -28,11 +28,11 @@ ErklEdsHandler::ErklEdsHandler(ZALErklDaten* target, std::uint64_t inputLength,
 ErklEdsHandler::~ErklEdsHandler() = default;
 
 bool ErklEdsHandler::handleFelder(const xercesc::Attributes& attrs) {
-    if (matchElement("Usb", usb_, 0, true) == kElementGefunden) {
+    if (matchElement(Element::Usb, usb_, 0, true) == kElementGefunden) {
         readUsbAttributes(attrs);
         return true;
     }
-    const int r2 = matchElement("Feld", feld_, 0, true);
+    const int r2 = matchElement(Element::Feld, feld_, 0, true);
     if (r2 == kElementGefunden) {
         readFeldAttributes(currentElement_, attrs);
     } else if (r2 == kImElement) {
@@ -44,7 +44,7 @@ bool ErklEdsHandler::handleFelder(const xercesc::Attributes& attrs) {
 }
 
 void ErklEdsHandler::storeVorsatzText(std::string text) {
-    if (endedElement_ == "TeleNummer") {
+    if (endedToken_ == Element::TeleNummer) {
         warnLimited("Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert … wird nicht "
                     "verwendet.",
                     "Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert " + text +
@@ -57,24 +57,31 @@ void ErklEdsHandler::storeVorsatzText(std::string text) {
 void ErklEdsHandler::readFeldAttributes(std::string /*elementName*/, const xercesc::Attributes& attrs) {
     std::uint32_t mask = 0;
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "index") {
-            indexText_ = attributeValue(attrs, i);
-            mask += kMaskIndex;
-        } else if (name == "lfdNr") {
-            lfdNrText_ = attributeValue(attrs, i);
-            mask += kMaskLfdNr;
-        } else if (name == "nr") {
-            feldNrText_ = attributeValue(attrs, i);
-            mask += kMaskNr;
-        } else if (name == "wert") {
-            wertText_ = attributeValue(attrs, i);
-            mask += kMaskWert;
-        } else if (name == "alias") {
-            aliasText_ = attributeValue(attrs, i);
-        } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnLimited("Unbekanntes Feldattribut …  wird ignoriert",
-                        "Unbekanntes Feldattribut " + name + "  wird ignoriert");
+        switch (attributeOf(attrs.getLocalName(i))) {
+            case Attribute::Index:
+                readAttributeValue(indexText_, attrs, i);
+                mask += kMaskIndex;
+                break;
+            case Attribute::LfdNr:
+                readAttributeValue(lfdNrText_, attrs, i);
+                mask += kMaskLfdNr;
+                break;
+            case Attribute::Nr:
+                readAttributeValue(feldNrText_, attrs, i);
+                mask += kMaskNr;
+                break;
+            case Attribute::Wert:
+                readAttributeValue(wertText_, attrs, i);
+                mask += kMaskWert;
+                break;
+            case Attribute::Alias:
+                readAttributeValue(aliasText_, attrs, i);
+                break;
+            default:
+                if (!isSchemaInstanceAttribute(attrs, i)) {
+                    warnLimited("Unbekanntes Feldattribut …  wird ignoriert",
+                                "Unbekanntes Feldattribut " + attributeName(attrs, i) + "  wird ignoriert");
+                }
         }
     }
     if (mask == kMaskComplete) {
@@ -98,11 +105,10 @@ void ErklEdsHandler::endElement(const XMLCh* const /*uri*/, const XMLCh* const l
     if (endSharedElement(text)) {
         return;
     }
-    const std::string& ended = endedElement_;
-    if (ended == "Usb") {
+    if (endedToken_ == Element::Usb) {
         usbText_.clear();
         usb_.open = false;
-    } else if (ended == "Feld") {
+    } else if (endedToken_ == Element::Feld) {
         storeFeldwert();
         feld_.open = false;
         lfdNrText_.clear();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <boost/any.hpp>
-#include <boost/lexical_cast.hpp>
 
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
@@ -35,11 +34,154 @@ constexpr std::int32_t kProgressStageRead = 10;
 constexpr std::uint32_t kProgressFieldInterval = 128;
 
 // A whole decimal 32-bit integer with an optional sign; no blanks, not empty.
-bool parseIndex(const std::string& text, std::int32_t& value) {
-    return boost::conversion::try_lexical_convert(text, value);
+bool parseIndex(const std::string& text, std::int32_t& value) { return util::tryParseInt32(text, value); }
+
+// Whether the parser text holds a unit that the own conversion below leaves
+// to the library's transcoder: a surrogate half (paired or not) or U+0000.
+bool needsLibrary(XMLCh unit) { return unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF); }
+
+// Appends the UTF-8 form of the parser text to out; false (out unchanged)
+// when the text needs the library's transcoder. Runs of ASCII, the bulk of a
+// declaration, are copied unit by unit into place.
+bool appendUtf8(std::string& out, const XMLCh* text, std::size_t length) {
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* ascii = out.data() + start;
+    std::size_t i = 0;
+    for (; i < length; ++i) {
+        const XMLCh unit = text[i];
+        if (unit >= 0x80 || unit == 0) {
+            break;
+        }
+        ascii[i] = static_cast<char>(unit);
+    }
+    if (i == length) {
+        return true;
+    }
+    out.resize(start + i);
+    for (; i < length; ++i) {
+        const XMLCh unit = text[i];
+        if (needsLibrary(unit)) {
+            out.resize(start);
+            return false;
+        }
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            const char bytes[2] = {static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
+            out.append(bytes, 2);
+        } else {
+            const char bytes[3] = {static_cast<char>(0xE0 | (unit >> 12)),
+                                   static_cast<char>(0x80 | ((unit >> 6) & 0x3F)),
+                                   static_cast<char>(0x80 | (unit & 0x3F))};
+            out.append(bytes, 3);
+        }
+    }
+    return true;
 }
 
+// Whether the zero-terminated parser text equals the ASCII text.
+bool equalsAscii(const XMLCh* text, const char* ascii) {
+    for (; *ascii != 0; ++text, ++ascii) {
+        if (*text != static_cast<unsigned char>(*ascii)) {
+            return false;
+        }
+    }
+    return *text == 0;
+}
+
+using Element = ErklHandler::Element;
+using Attribute = ErklHandler::Attribute;
+
+struct ElementName {
+    std::string_view name;
+    Element element;
+};
+
+// The field part first: its names are the ones met most.
+constexpr ElementName kElementNames[] = {
+    {"Feld", Element::Feld},
+    {"Kz", Element::Kz},
+    {"Usb", Element::Usb},
+    {"Vordruck", Element::Vordruck},
+    {"Nutzdatenblock", Element::Nutzdatenblock},
+    {"NutzdatenHeader", Element::NutzdatenHeader},
+    {"NutzdatenTicket", Element::NutzdatenTicket},
+    {"Empfaenger", Element::Empfaenger},
+    {"Hersteller", Element::Hersteller},
+    {"ProduktName", Element::ProduktName},
+    {"ProduktVersion", Element::ProduktVersion},
+    {"DatenLieferant", Element::DatenLieferant},
+    {"SigUser", Element::SigUser},
+    {"RC", Element::RC},
+    {"Zusatz", Element::Zusatz},
+    {"Nutzdaten", Element::Nutzdaten},
+    {"Jahressteuererklaerung", Element::Jahressteuererklaerung},
+    {"Vorsatz", Element::Vorsatz},
+    {"StNr", Element::StNr},
+    {"ID", Element::ID},
+    {"IDEhefrau", Element::IDEhefrau},
+    {"Zeitraum", Element::Zeitraum},
+    {"Erstelldatum", Element::Erstelldatum},
+    {"Erstellzeit", Element::Erstellzeit},
+    {"AbsName", Element::AbsName},
+    {"AbsStr", Element::AbsStr},
+    {"AbsPlz", Element::AbsPlz},
+    {"AbsOrt", Element::AbsOrt},
+    {"Copyright", Element::Copyright},
+    {"TeleNummer", Element::TeleNummer},
+    {"Rueckuebermittlung", Element::Rueckuebermittlung},
+    {"ArtRueckuebermittlung", Element::ArtRueckuebermittlung},
+    {"SchluesselRueckuebermittlung", Element::SchluesselRueckuebermittlung},
+    {"AdresseRueckuebermittlung", Element::AdresseRueckuebermittlung},
+    {"DatenTeil", Element::DatenTeil},
+};
+
+struct AttributeName {
+    const char* name;
+    Attribute attribute;
+};
+
+constexpr AttributeName kAttributeNames[] = {
+    {"nr", Attribute::Nr},
+    {"index", Attribute::Index},
+    {"wert", Attribute::Wert},
+    {"lfdNr", Attribute::LfdNr},
+    {"format", Attribute::Format},
+    {"usb", Attribute::Usb},
+    {"alias", Attribute::Alias},
+    {"name", Attribute::Name},
+    {"sb", Attribute::Sb},
+    {"version", Attribute::Version},
+    {"id", Attribute::Id},
+    {"unterfallart", Attribute::Unterfallart},
+    {"ordNrArt", Attribute::OrdNrArt},
+    {"vorgang", Attribute::Vorgang},
+    {"bescheid", Attribute::Bescheid},
+};
+
 }  // namespace
+
+ErklHandler::Element ErklHandler::elementOf(std::string_view localName) {
+    for (const ElementName& entry : kElementNames) {
+        if (entry.name == localName) {
+            return entry.element;
+        }
+    }
+    return Element::Other;
+}
+
+ErklHandler::Attribute ErklHandler::attributeOf(const XMLCh* localName) {
+    if (localName == nullptr) {
+        return Attribute::Other;
+    }
+    for (const AttributeName& entry : kAttributeNames) {
+        if (equalsAscii(localName, entry.name)) {
+            return entry.attribute;
+        }
+    }
+    return Attribute::Other;
+}
 
 ErklHandler::ErklHandler(ZALErklDaten* target, std::uint64_t inputLength, plugin2::iface::IProgressReporter* progress,
                          xercesc::SAX2XMLReader* reader)
@@ -66,13 +208,14 @@ void ErklHandler::startElement(const XMLCh* const /*uri*/, const XMLCh* const lo
     previousStartOffset_ = startOffset_;
     startOffset_ = reader_->getSrcOffset();
     toUtf8(currentElement_, localname, kTerminated);
+    currentToken_ = elementOf(currentElement_);
     textBuffer_.clear();
     if (++depth_ > kMaxDepth) {
         raiseError(RAVO_IO_PARSE_FEHLER, "Element " + currentElement_ + " ist tiefer als " + util::toText(kMaxDepth) +
                                              " Ebenen verschachtelt");
     }
 
-    const int r = matchElement("Nutzdatenblock", nutzdatenblock_, 2, true);
+    const int r = matchElement(Element::Nutzdatenblock, nutzdatenblock_, 2, true);
     if (r == kElementGefunden) {
         if (nutzdatenblock_.count == 2) {
             raiseError(util::status::RAVO_IO_READER_MEHRFACHE_NUTZDATENBLOCK_ELEMENTE,
@@ -88,8 +231,22 @@ void ErklHandler::startElement(const XMLCh* const /*uri*/, const XMLCh* const lo
 }
 
 void ErklHandler::characters(const XMLCh* const chars, const XMLSize_t length) {
-    std::string text;
-    textBuffer_ += toUtf8(text, chars, length);
+    if (collectsText()) {
+        if (!appendUtf8(textBuffer_, chars, length)) {
+            std::string text;
+            textBuffer_ += toUtf8(text, chars, length);
+        }
+        return;
+    }
+    // Text that no element keeps is only checked: what the conversion would
+    // refuse still ends the parse.
+    for (XMLSize_t i = 0; i < length; ++i) {
+        if (needsLibrary(chars[i])) {
+            std::string text;
+            toUtf8(text, chars, length);
+            return;
+        }
+    }
 }
 
 void ErklHandler::warning(const xercesc::SAXParseException& /*exc*/) {}
@@ -118,7 +275,7 @@ void ErklHandler::fatalError(const xercesc::SAXParseException& exc) {
 }
 
 bool ErklHandler::handleNutzdatenHeader(const xercesc::Attributes& attrs) {
-    const int r = matchElement("NutzdatenHeader", nutzdatenHeader_, 1, true);
+    const int r = matchElement(Element::NutzdatenHeader, nutzdatenHeader_, 1, true);
     if (r == kElementGefunden) {
         readNutzdatenHeaderAttributes(attrs);
         return true;
@@ -126,27 +283,27 @@ bool ErklHandler::handleNutzdatenHeader(const xercesc::Attributes& attrs) {
     if (r == kNichtImElement) {
         return false;
     }
-    if (currentElement_ == "NutzdatenTicket") {
+    if (currentToken_ == Element::NutzdatenTicket) {
         rejectAttributes(currentElement_, attrs);
-    } else if (currentElement_ == "Empfaenger") {
+    } else if (currentToken_ == Element::Empfaenger) {
         readEmpfaengerAttributes(currentElement_, attrs);
-    } else if (currentElement_ == "SigUser") {
+    } else if (currentToken_ == Element::SigUser) {
         // accepted as it is
     } else {
-        const int r2 = matchElement("Hersteller", hersteller_, 1, true);
+        const int r2 = matchElement(Element::Hersteller, hersteller_, 1, true);
         if (r2 == kElementGefunden) {
             rejectAttributes(currentElement_, attrs);
         } else if (r2 == kImElement) {
-            if (currentElement_ == "ProduktName" || currentElement_ == "ProduktVersion") {
+            if (currentToken_ == Element::ProduktName || currentToken_ == Element::ProduktVersion) {
                 rejectAttributes(currentElement_, attrs);
             } else {
                 warnUnknownElement(" in Hersteller wird ignoriert");
             }
-        } else if (currentElement_ == "DatenLieferant") {
+        } else if (currentToken_ == Element::DatenLieferant) {
             rejectAttributes(currentElement_, attrs);
-        } else if (currentElement_ == "RC") {
+        } else if (currentToken_ == Element::RC) {
             warn("Element RC soll nicht gesetzt werden - wird ignoriert");
-        } else if (currentElement_ == "Zusatz") {
+        } else if (currentToken_ == Element::Zusatz) {
             warn("Element Zusatz wird ignoriert");
         } else {
             warnUnknownElement(" Nutzdatenheader wird ignoriert");
@@ -156,7 +313,7 @@ bool ErklHandler::handleNutzdatenHeader(const xercesc::Attributes& attrs) {
 }
 
 bool ErklHandler::handleNutzdaten(const xercesc::Attributes& attrs) {
-    const int r = matchElement("Nutzdaten", nutzdaten_, 2, true);
+    const int r = matchElement(Element::Nutzdaten, nutzdaten_, 2, true);
     if (r == kElementGefunden) {
         if (nutzdaten_.count == 2) {
             raiseError(util::status::RAVO_IO_READER_MEHRFACHE_NUTZDATEN_ELEMENTE,
@@ -175,7 +332,7 @@ bool ErklHandler::handleNutzdaten(const xercesc::Attributes& attrs) {
 }
 
 bool ErklHandler::handleJahressteuererklaerung(const xercesc::Attributes& attrs) {
-    const int r = matchElement("Jahressteuererklaerung", jahressteuererklaerung_, 1, false);
+    const int r = matchElement(Element::Jahressteuererklaerung, jahressteuererklaerung_, 1, false);
     if (r == kElementGefunden) {
         readJahressteuererklaerungAttributes(attrs);
         return true;
@@ -199,17 +356,16 @@ void ErklHandler::rejectAttributes(std::string elementName, const xercesc::Attri
 
 void ErklHandler::readEmpfaengerAttributes(std::string elementName, const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "id") {
+        if (attributeOf(attrs.getLocalName(i)) == Attribute::Id) {
             target_->setEmpfaengerId(attributeValue(attrs, i));
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnUnknownAttribute(name, " in Element " + elementName);
+            warnUnknownAttribute(attributeName(attrs, i), " in Element " + elementName);
         }
     }
 }
 
 bool ErklHandler::handleVorsatz(const xercesc::Attributes& attrs) {
-    const int r = matchElement("Vorsatz", vorsatz_, 1, true);
+    const int r = matchElement(Element::Vorsatz, vorsatz_, 1, true);
     if (r == kElementGefunden) {
         readVorsatzAttributes(attrs);
         return true;
@@ -217,16 +373,16 @@ bool ErklHandler::handleVorsatz(const xercesc::Attributes& attrs) {
     if (r == kNichtImElement) {
         return false;
     }
-    if (isVorsatzTextElement(currentElement_)) {
+    if (isVorsatzTextElement(currentToken_)) {
         rejectAttributes(currentElement_, attrs);
         return true;
     }
-    const int r2 = matchElement("Rueckuebermittlung", rueckuebermittlung_, 1, true);
+    const int r2 = matchElement(Element::Rueckuebermittlung, rueckuebermittlung_, 1, true);
     if (r2 == kElementGefunden) {
         readRueckuebermittlungAttributes(attrs);
     } else if (r2 == kImElement) {
-        if (currentElement_ == "ArtRueckuebermittlung" || currentElement_ == "SchluesselRueckuebermittlung" ||
-            currentElement_ == "AdresseRueckuebermittlung") {
+        if (currentToken_ == Element::ArtRueckuebermittlung || currentToken_ == Element::SchluesselRueckuebermittlung ||
+            currentToken_ == Element::AdresseRueckuebermittlung) {
             rejectAttributes(currentElement_, attrs);
         } else {
             warnUnknownElement(" in Rückübermittlung wird ignoriert");
@@ -237,33 +393,46 @@ bool ErklHandler::handleVorsatz(const xercesc::Attributes& attrs) {
     return true;
 }
 
-bool ErklHandler::isVorsatzTextElement(const std::string& name) const {
-    return name == "StNr" || name == "ID" || name == "IDEhefrau" || name == "Zeitraum" || name == "Erstelldatum" ||
-           name == "Erstellzeit" || name == "AbsName" || name == "AbsStr" || name == "AbsPlz" || name == "AbsOrt" ||
-           name == "Copyright";
+bool ErklHandler::isVorsatzTextElement(Element element) const {
+    switch (element) {
+        case Element::StNr:
+        case Element::ID:
+        case Element::IDEhefrau:
+        case Element::Zeitraum:
+        case Element::Erstelldatum:
+        case Element::Erstellzeit:
+        case Element::AbsName:
+        case Element::AbsStr:
+        case Element::AbsPlz:
+        case Element::AbsOrt:
+        case Element::Copyright:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void ErklHandler::storeVorsatzText(std::string text) {
     using Setter = void (ZALErklDaten::*)(const std::string&);
     struct Entry {
-        const char* name;
+        Element element;
         Setter setter;
     };
     static const Entry kEntries[] = {
-        {"StNr", &ZALErklDaten::setStNr},
-        {"ID", &ZALErklDaten::setID},
-        {"IDEhefrau", &ZALErklDaten::setIDEhefrau},
-        {"Zeitraum", &ZALErklDaten::setZeitraum},
-        {"Erstelldatum", &ZALErklDaten::setErstelldatum},
-        {"Erstellzeit", &ZALErklDaten::setErstellzeit},
-        {"AbsName", &ZALErklDaten::setAbsName},
-        {"AbsStr", &ZALErklDaten::setAbsStr},
-        {"AbsPlz", &ZALErklDaten::setAbsPlz},
-        {"AbsOrt", &ZALErklDaten::setAbsOrt},
-        {"Copyright", &ZALErklDaten::setCopyright},
+        {Element::StNr, &ZALErklDaten::setStNr},
+        {Element::ID, &ZALErklDaten::setID},
+        {Element::IDEhefrau, &ZALErklDaten::setIDEhefrau},
+        {Element::Zeitraum, &ZALErklDaten::setZeitraum},
+        {Element::Erstelldatum, &ZALErklDaten::setErstelldatum},
+        {Element::Erstellzeit, &ZALErklDaten::setErstellzeit},
+        {Element::AbsName, &ZALErklDaten::setAbsName},
+        {Element::AbsStr, &ZALErklDaten::setAbsStr},
+        {Element::AbsPlz, &ZALErklDaten::setAbsPlz},
+        {Element::AbsOrt, &ZALErklDaten::setAbsOrt},
+        {Element::Copyright, &ZALErklDaten::setCopyright},
     };
     for (const Entry& entry : kEntries) {
-        if (endedElement_ == entry.name) {
+        if (endedToken_ == entry.element) {
             (target_->*entry.setter)(text);
             return;
         }
@@ -271,89 +440,85 @@ void ErklHandler::storeVorsatzText(std::string text) {
 }
 
 void ErklHandler::storeRueckuebermittlungText(std::string text) {
-    if (endedElement_ == "SchluesselRueckuebermittlung") {
+    if (endedToken_ == Element::SchluesselRueckuebermittlung) {
         target_->setSchluesselRueckuebermittlung(text);
-    } else if (endedElement_ == "AdresseRueckuebermittlung") {
+    } else if (endedToken_ == Element::AdresseRueckuebermittlung) {
         target_->setAdresseRueckuebermittlung(text);
-    } else if (endedElement_ == "ArtRueckuebermittlung") {
+    } else if (endedToken_ == Element::ArtRueckuebermittlung) {
         target_->setArtRueckuebermittlung(text);
     }
 }
 
 void ErklHandler::storeNutzdatenHeaderText(std::string text) {
-    if (endedElement_ == "NutzdatenTicket") {
+    if (endedToken_ == Element::NutzdatenTicket) {
         target_->setNutzdatenTicket(text);
-    } else if (endedElement_ == "Empfaenger") {
+    } else if (endedToken_ == Element::Empfaenger) {
         target_->setEmpfaenger(text);
-    } else if (endedElement_ == "DatenLieferant") {
+    } else if (endedToken_ == Element::DatenLieferant) {
         target_->setDatenLieferant(text);
     }
 }
 
 void ErklHandler::storeHerstellerText(std::string text) {
-    if (endedElement_ == "ProduktName") {
+    if (endedToken_ == Element::ProduktName) {
         target_->setProduktName(text);
-    } else if (endedElement_ == "ProduktVersion") {
+    } else if (endedToken_ == Element::ProduktVersion) {
         target_->setProduktVersion(text);
     }
 }
 
 void ErklHandler::readRueckuebermittlungAttributes(const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "bescheid") {
+        if (attributeOf(attrs.getLocalName(i)) == Attribute::Bescheid) {
             target_->setBescheid(attributeValue(attrs, i));
         } else {
             // Here attributes of the schema-instance namespace are warned about too.
-            warnUnknownAttribute(name, " in Element Rueckuebermittlung");
+            warnUnknownAttribute(attributeName(attrs, i), " in Element Rueckuebermittlung");
         }
     }
 }
 
 void ErklHandler::readVorsatzAttributes(const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "unterfallart") {
+        const Attribute attribute = attributeOf(attrs.getLocalName(i));
+        if (attribute == Attribute::Unterfallart) {
             target_->setUnterfallart(attributeValue(attrs, i));
-        } else if (name == "ordNrArt") {
+        } else if (attribute == Attribute::OrdNrArt) {
             target_->setOrdNrArt(attributeValue(attrs, i));
-        } else if (name == "vorgang") {
+        } else if (attribute == Attribute::Vorgang) {
             target_->setVorgang(attributeValue(attrs, i));
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnUnknownAttribute(name, " in Element Vorsatz");
+            warnUnknownAttribute(attributeName(attrs, i), " in Element Vorsatz");
         }
     }
 }
 
 void ErklHandler::readJahressteuererklaerungAttributes(const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "version") {
+        if (attributeOf(attrs.getLocalName(i)) == Attribute::Version) {
             target_->setVersionsnummerDatensatz(attributeValue(attrs, i));
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnUnknownAttribute(name, " in Element Jahressteuererklaerung");
+            warnUnknownAttribute(attributeName(attrs, i), " in Element Jahressteuererklaerung");
         }
     }
 }
 
 void ErklHandler::readUsbAttributes(const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "nr") {
-            usbText_ = attributeValue(attrs, i);
+        if (attributeOf(attrs.getLocalName(i)) == Attribute::Nr) {
+            readAttributeValue(usbText_, attrs, i);
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnUnknownAttribute(name, " in Element Usb");
+            warnUnknownAttribute(attributeName(attrs, i), " in Element Usb");
         }
     }
 }
 
 void ErklHandler::readNutzdatenHeaderAttributes(const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "version") {
+        if (attributeOf(attrs.getLocalName(i)) == Attribute::Version) {
             target_->setNutzdatenHeaderVersion(attributeValue(attrs, i));
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnUnknownAttribute(name, " in Element Nutzdatenheader");
+            warnUnknownAttribute(attributeName(attrs, i), " in Element Nutzdatenheader");
         }
     }
 }
@@ -391,27 +556,17 @@ void ErklHandler::storeFeldwert() {
         throw std::logic_error("Keine Metadaten der Datenart vorhanden, Feld " + feldNrText_ +
                                " kann nicht zugeordnet werden");
     }
-    std::string name;
-    const std::vector<boost::any> params{boost::any(feldNrText_)};
-    const boost::any answer = metadata_->getWertParams(kavrelrules_54_0::MetaDatenartKeys::KEY_MetaFeld(), params);
-    const auto* feld = boost::any_cast<const kavrelrules_54_0::IMetaFeld*>(answer);
-    if (feld == nullptr) {
+    const FeldName& name = feldNameOf(feldNrText_);
+    if (name.warning == kFeldUnbekannt) {
         warnLimited("Feld … unbekannt", "Feld " + feldNrText_ + " unbekannt");
-        name = feldNrText_;
-    } else {
-        const boost::any& pfadName = feld->getWert(kavrelrules_54_0::MetaFeldKeys::KEY_PfadName());
-        if (pfadName.empty()) {
-            warnLimited("Feldwert-Typ vom Feld … unbekannt", "Feldwert-Typ vom Feld " + feldNrText_ + " unbekannt");
-            name = feldNrText_;
-        } else {
-            name = boost::any_cast<std::string>(pfadName);
-        }
+    } else if (name.warning == kFeldOhnePfad) {
+        warnLimited("Feldwert-Typ vom Feld … unbekannt", "Feldwert-Typ vom Feld " + feldNrText_ + " unbekannt");
     }
 
-    const ZALIdentifier id(std::move(name), {lfdNr, index}, usb);
+    const ZALIdentifier id(name.name, indicesOf(lfdNr, index), usb);
     if (notParsable) {
         target_->addNotParsableUntersachbereich(id, usbText_);
-    } else if (!target_->insertWert(id, wertText_)) {
+    } else if (!target_->insertWert(id, std::move(wertText_))) {
         std::string text = "Feld " + feldNrText_;
         if (!usbText_.empty()) {
             text += "Usb " + usbText_;
@@ -422,6 +577,47 @@ void ErklHandler::storeFeldwert() {
     if (!aliasText_.empty()) {
         target_->addPrivateKennnummer(id, aliasText_);
     }
+}
+
+ErklHandler::FeldName ErklHandler::lookUpFeldName(const std::string& nr) const {
+    const std::vector<boost::any> params{boost::any(nr)};
+    const boost::any answer = metadata_->getWertParams(kavrelrules_54_0::MetaDatenartKeys::KEY_MetaFeld(), params);
+    const auto* feld = boost::any_cast<const kavrelrules_54_0::IMetaFeld*>(answer);
+    if (feld == nullptr) {
+        return {ZALIdentifier::SharedName(nr), kFeldUnbekannt};
+    }
+    const boost::any& pfadName = feld->getWert(kavrelrules_54_0::MetaFeldKeys::KEY_PfadName());
+    if (pfadName.empty()) {
+        return {ZALIdentifier::SharedName(nr), kFeldOhnePfad};
+    }
+    return {ZALIdentifier::SharedName(boost::any_cast<std::string>(pfadName)), kFeldBekannt};
+}
+
+const ErklHandler::FeldName& ErklHandler::feldNameOf(const std::string& nr) {
+    const auto known = feldNamen_.find(nr);
+    if (known != feldNamen_.end()) {
+        return known->second;
+    }
+    FeldName name = lookUpFeldName(nr);
+    if (feldNamen_.size() >= kCacheLimit) {
+        feldNamen_.clear();
+    }
+    return feldNamen_.emplace(nr, std::move(name)).first->second;
+}
+
+ZALIdentifier::SharedIndices ErklHandler::indicesOf(std::int32_t lfdNr, std::int32_t index) {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lfdNr)) << 32) | static_cast<std::uint32_t>(index);
+    const auto known = indexListen_.find(key);
+    if (known != indexListen_.end()) {
+        return known->second;
+    }
+    ZALIdentifier::SharedIndices indices(std::vector<int>{lfdNr, index});
+    if (indexListen_.size() >= kCacheLimit) {
+        indexListen_.clear();
+    }
+    indexListen_.emplace(key, indices);
+    return indices;
 }
 
 void ErklHandler::warn(std::string text) {
@@ -457,20 +653,25 @@ void ErklHandler::raiseError(std::uint32_t code, std::string text) {
 }
 
 std::string& ErklHandler::toUtf8(std::string& out, const XMLCh* text, XMLSize_t length) {
+    if (length == kTerminated) {
+        length = text != nullptr ? xercesc::XMLString::stringLen(text) : 0;
+    }
+    out.clear();
+    if (length == 0 || appendUtf8(out, text, length)) {
+        return out;
+    }
+    // Surrogates and U+0000 go through the library's transcoder, which
+    // refuses what cannot be converted.
     try {
-        if (length == kTerminated) {
-            out = util::transcodeToUtf8(text, transcoder_, util::kTranscodeThrow);
-        } else {
-            out = util::transcodeToUtf8(text, length, transcoder_, util::kTranscodeThrow);
-        }
+        out = util::transcodeToUtf8(text, length, transcoder_, util::kTranscodeThrow);
     } catch (const std::runtime_error& e) {
         raiseError(RAVO_IO_PARSE_FEHLER, e.what());
     }
     return out;
 }
 
-int ErklHandler::matchElement(const char* name, GroupState& group, std::uint32_t maximum, bool silent) {
-    if (currentElement_ == name) {
+int ErklHandler::matchElement(Element element, GroupState& group, std::uint32_t maximum, bool silent) {
+    if (currentToken_ == element) {
         if (group.open) {
             raiseError(RAVO_IO_PARSE_FEHLER, "Element " + currentElement_ + " darf nicht verschachtelt werden");
         }
@@ -496,34 +697,46 @@ std::string ErklHandler::beginEndElement(const XMLCh* localname) {
     endOffset_ = reader_->getSrcOffset();
     --depth_;
     toUtf8(endedElement_, localname, kTerminated);
+    endedToken_ = elementOf(endedElement_);
     std::string text = std::move(textBuffer_);
     textBuffer_.clear();
     return text;
 }
 
 bool ErklHandler::endSharedElement(std::string& text) {
-    const std::string& ended = endedElement_;
-    if (ended == "DatenTeil") {
-        dataPartEnd_ = previousEndOffset_;
-        dispatchText(std::move(text));
-    } else if (ended == "Nutzdatenblock") {
-        nutzdatenblock_.open = false;
-    } else if (ended == "Nutzdaten") {
-        nutzdaten_.open = false;
-    } else if (ended == "NutzdatenHeader") {
-        nutzdatenHeader_.open = false;
-    } else if (ended == "Hersteller") {
-        hersteller_.open = false;
-    } else if (ended == "Jahressteuererklaerung") {
-        jahressteuererklaerung_.open = false;
-    } else if (ended == "Vorsatz") {
-        vorsatz_.open = false;
-    } else if (ended == "Rueckuebermittlung") {
-        rueckuebermittlung_.open = false;
-    } else {
-        return false;
+    switch (endedToken_) {
+        case Element::DatenTeil:
+            dataPartEnd_ = previousEndOffset_;
+            dispatchText(std::move(text));
+            return true;
+        case Element::Nutzdatenblock:
+            nutzdatenblock_.open = false;
+            return true;
+        case Element::Nutzdaten:
+            nutzdaten_.open = false;
+            return true;
+        case Element::NutzdatenHeader:
+            nutzdatenHeader_.open = false;
+            return true;
+        case Element::Hersteller:
+            hersteller_.open = false;
+            return true;
+        case Element::Jahressteuererklaerung:
+            jahressteuererklaerung_.open = false;
+            return true;
+        case Element::Vorsatz:
+            vorsatz_.open = false;
+            return true;
+        case Element::Rueckuebermittlung:
+            rueckuebermittlung_.open = false;
+            return true;
+        default:
+            return false;
     }
-    return true;
+}
+
+bool ErklHandler::collectsText() const {
+    return nutzdatenHeader_.open || (nutzdaten_.open && jahressteuererklaerung_.open && vorsatz_.open);
 }
 
 void ErklHandler::dispatchText(std::string text) {
@@ -560,6 +773,10 @@ std::string ErklHandler::attributeName(const xercesc::Attributes& attrs, XMLSize
 std::string ErklHandler::attributeValue(const xercesc::Attributes& attrs, XMLSize_t index) {
     std::string value;
     return toUtf8(value, attrs.getValue(index), kTerminated);
+}
+
+void ErklHandler::readAttributeValue(std::string& out, const xercesc::Attributes& attrs, XMLSize_t index) {
+    toUtf8(out, attrs.getValue(index), kTerminated);
 }
 
 }  // namespace ravo::zal2

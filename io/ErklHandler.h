@@ -13,10 +13,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <xercesc/sax2/DefaultHandler.hpp>
 
+#include "plugin/model/ZALIdentifier.h"
 #include "util/Transcode.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -40,6 +43,72 @@ inline constexpr const char* kDokumenttypNichtZulaessig = "Dokumenttyp-Deklarati
 
 class ErklHandler : public xercesc::DefaultHandler {
 public:
+    // The element names of the vocabulary, so that a name is compared once
+    // per tag; Other for every other name.
+    enum class Element : std::uint8_t {
+        Other,
+        Nutzdatenblock,
+        NutzdatenHeader,
+        NutzdatenTicket,
+        Empfaenger,
+        Hersteller,
+        ProduktName,
+        ProduktVersion,
+        DatenLieferant,
+        SigUser,
+        RC,
+        Zusatz,
+        Nutzdaten,
+        Jahressteuererklaerung,
+        Vorsatz,
+        StNr,
+        ID,
+        IDEhefrau,
+        Zeitraum,
+        Erstelldatum,
+        Erstellzeit,
+        AbsName,
+        AbsStr,
+        AbsPlz,
+        AbsOrt,
+        Copyright,
+        TeleNummer,
+        Rueckuebermittlung,
+        ArtRueckuebermittlung,
+        SchluesselRueckuebermittlung,
+        AdresseRueckuebermittlung,
+        DatenTeil,
+        Usb,
+        Feld,
+        Vordruck,
+        Kz,
+    };
+    // The element of the local name (UTF-8).
+    static Element elementOf(std::string_view localName);
+
+    // The attribute names that the handlers read or accept; Other for every
+    // other name.
+    enum class Attribute : std::uint8_t {
+        Other,
+        Nr,
+        Index,
+        LfdNr,
+        Wert,
+        Alias,
+        Format,
+        Usb,
+        Name,
+        Sb,
+        Version,
+        Id,
+        Unterfallart,
+        OrdNrArt,
+        Vorgang,
+        Bescheid,
+    };
+    // The attribute of the local name as the parser gives it.
+    static Attribute attributeOf(const XMLCh* localName);
+
     // Open flag and counter of one grouping element. A group is open from
     // its start tag to the end tag of an element of the same local name; the
     // counter counts its starts over the whole document.
@@ -112,7 +181,7 @@ protected:
     // Whether the element is a text element of Vorsatz (outside
     // Rueckuebermittlung): StNr, ID, IDEhefrau, Zeitraum, Erstelldatum,
     // Erstellzeit, AbsName, AbsStr, AbsPlz, AbsOrt and Copyright.
-    virtual bool isVorsatzTextElement(const std::string& name) const;
+    virtual bool isVorsatzTextElement(Element element) const;
     // A start tag inside Jahressteuererklaerung: the field part.
     virtual bool handleFelder(const xercesc::Attributes& attrs) = 0;
     // Warns about every attribute of an element that takes none.
@@ -150,17 +219,18 @@ protected:
     // Ends the parse with a ReaderException carrying the code and the text
     // behind the current position.
     [[noreturn]] virtual void raiseError(std::uint32_t code, std::string text);
-    // Parser text to UTF-8 into out; length is the count of UTF-16 units, or
-    // kTerminated for a zero-terminated text. A failed conversion raises 610301006.
+    // Parser text to UTF-8 into out (its storage is reused); length is the
+    // count of UTF-16 units, or kTerminated for a zero-terminated text. A
+    // failed conversion raises 610301006.
     virtual std::string& toUtf8(std::string& out, const XMLCh* text, XMLSize_t length);
 
     static constexpr XMLSize_t kTerminated = static_cast<XMLSize_t>(-1);
 
-    // Compares the current element with the group's name (see kNichtImElement
-    // and the following). A group started inside itself, or more often than
-    // the maximum (0: no limit), raises 610301006; without silent an element
-    // outside the group is warned about.
-    int matchElement(const char* name, GroupState& group, std::uint32_t maximum, bool silent);
+    // Compares the current element with the group's element (see
+    // kNichtImElement and the following). A group started inside itself, or
+    // more often than the maximum (0: no limit), raises 610301006; without
+    // silent an element outside the group is warned about.
+    int matchElement(Element element, GroupState& group, std::uint32_t maximum, bool silent);
 
     // The first steps of every endElement: offsets, the ended element's name,
     // and its text (taken from the buffer, which is emptied).
@@ -173,6 +243,9 @@ protected:
     // Hands the text of an element that is no grouping element to the storer
     // of the open header group; dropped elsewhere.
     void dispatchText(std::string text);
+    // Whether dispatchText would hand on a text that ends now: character data
+    // elsewhere is not collected (only checked for convertibility).
+    bool collectsText() const;
     // Whether the attribute belongs to the XML Schema instance namespace.
     static bool isSchemaInstanceAttribute(const xercesc::Attributes& attrs, XMLSize_t index);
     // Position prefix "Zeile <line> (Spalte <column>): ".
@@ -180,6 +253,23 @@ protected:
     // Local name and value of an attribute in UTF-8.
     std::string attributeName(const xercesc::Attributes& attrs, XMLSize_t index);
     std::string attributeValue(const xercesc::Attributes& attrs, XMLSize_t index);
+    // The value of an attribute in UTF-8 into out, reusing its storage.
+    void readAttributeValue(std::string& out, const xercesc::Attributes& attrs, XMLSize_t index);
+
+    // What the metadata says of a field number, asked once per number and parse.
+    struct FeldName {
+        ZALIdentifier::SharedName name;  // the path name, or the number itself
+        std::uint8_t warning;            // kFeldBekannt, kFeldUnbekannt or kFeldOhnePfad
+    };
+    static constexpr std::uint8_t kFeldBekannt = 0;
+    static constexpr std::uint8_t kFeldUnbekannt = 1;
+    static constexpr std::uint8_t kFeldOhnePfad = 2;
+    // Kept per parse for this many numbers and index pairs; beyond, each field
+    // gets its own.
+    static constexpr std::size_t kCacheLimit = 65536;
+    FeldName lookUpFeldName(const std::string& nr) const;
+    const FeldName& feldNameOf(const std::string& nr);
+    ZALIdentifier::SharedIndices indicesOf(std::int32_t lfdNr, std::int32_t index);
 
     std::uint32_t errorCode_ = 0;
     std::uint64_t dataPartStart_ = 0;
@@ -214,6 +304,10 @@ protected:
     std::string textBuffer_;
     std::string currentElement_;
     std::string endedElement_;
+    Element currentToken_ = Element::Other;
+    Element endedToken_ = Element::Other;
+    std::unordered_map<std::string, FeldName> feldNamen_;
+    std::unordered_map<std::uint64_t, ZALIdentifier::SharedIndices> indexListen_;
     std::string lfdNrText_;
     std::string feldNrText_;
     std::string indexText_;

@@ -33,12 +33,12 @@ void ErklNdsHandler::warnPlain(const std::string& kind, const std::string& text)
     }
 }
 
-bool ErklNdsHandler::isVorsatzTextElement(const std::string& name) const {
-    return name == "TeleNummer" || ErklHandler::isVorsatzTextElement(name);
+bool ErklNdsHandler::isVorsatzTextElement(Element element) const {
+    return element == Element::TeleNummer || ErklHandler::isVorsatzTextElement(element);
 }
 
 bool ErklNdsHandler::handleFelder(const xercesc::Attributes& attrs) {
-    const int r = matchElement("Vordruck", vordruck_, 0, true);
+    const int r = matchElement(Element::Vordruck, vordruck_, 0, true);
     if (r == kElementGefunden) {
         readVordruckAttributes(attrs);
         return true;
@@ -46,11 +46,11 @@ bool ErklNdsHandler::handleFelder(const xercesc::Attributes& attrs) {
     if (r == kNichtImElement) {
         return false;
     }
-    const int r2 = matchElement("Feld", feld_, 0, true);
+    const int r2 = matchElement(Element::Feld, feld_, 0, true);
     if (r2 == kElementGefunden) {
         readFeldAttributes(currentElement_, attrs);
     } else if (r2 == kImElement) {
-        const int r3 = matchElement("Kz", kz_, 1, true);
+        const int r3 = matchElement(Element::Kz, kz_, 1, true);
         if (r3 == kElementGefunden) {
             readKennzahlAttributes(attrs);
         } else if (r3 == kImElement) {
@@ -65,7 +65,7 @@ bool ErklNdsHandler::handleFelder(const xercesc::Attributes& attrs) {
 }
 
 void ErklNdsHandler::storeVorsatzText(std::string text) {
-    if (endedElement_ == "TeleNummer") {
+    if (endedToken_ == Element::TeleNummer) {
         target_->setTeleNummer(text);
         return;
     }
@@ -74,28 +74,28 @@ void ErklNdsHandler::storeVorsatzText(std::string text) {
 
 void ErklNdsHandler::readVordruckAttributes(const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "name") {
+        const Attribute attribute = attributeOf(attrs.getLocalName(i));
+        if (attribute == Attribute::Name) {
             // accepted, not used
-        } else if (name == "lfdNr") {
-            lfdNrText_ = attributeValue(attrs, i);
+        } else if (attribute == Attribute::LfdNr) {
+            readAttributeValue(lfdNrText_, attrs, i);
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
             warnPlain("Unbekanntes Attribut … in Vordruck wird ignoriert",
-                      "Unbekanntes Attribut " + name + " in Vordruck wird ignoriert");
+                      "Unbekanntes Attribut " + attributeName(attrs, i) + " in Vordruck wird ignoriert");
         }
     }
 }
 
 void ErklNdsHandler::readKennzahlAttributes(const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "usb") {
-            usbText_ = attributeValue(attrs, i);
-        } else if (name == "nr" || name == "sb" || name == "wert") {
+        const Attribute attribute = attributeOf(attrs.getLocalName(i));
+        if (attribute == Attribute::Usb) {
+            readAttributeValue(usbText_, attrs, i);
+        } else if (attribute == Attribute::Nr || attribute == Attribute::Sb || attribute == Attribute::Wert) {
             // accepted, not used
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
             warnPlain("Unbekanntes Attribut … in Kennzahl wird ignoriert",
-                      "Unbekanntes Attribut " + name + " in Kennzahl wird ignoriert");
+                      "Unbekanntes Attribut " + attributeName(attrs, i) + " in Kennzahl wird ignoriert");
         }
     }
 }
@@ -103,21 +103,26 @@ void ErklNdsHandler::readKennzahlAttributes(const xercesc::Attributes& attrs) {
 void ErklNdsHandler::readFeldAttributes(std::string /*elementName*/, const xercesc::Attributes& attrs) {
     std::uint32_t mask = 0;
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const std::string name = attributeName(attrs, i);
-        if (name == "index") {
-            indexText_ = attributeValue(attrs, i);
-            mask += kMaskIndex;
-        } else if (name == "nr") {
-            feldNrText_ = attributeValue(attrs, i);
-            mask += kMaskNr;
-        } else if (name == "wert") {
-            wertText_ = attributeValue(attrs, i);
-            mask += kMaskWert;
-        } else if (name == "format") {
-            // accepted, not used
-        } else if (!isSchemaInstanceAttribute(attrs, i)) {
-            warnPlain("Unbekanntes Feldattribut … wird ignoriert",
-                      "Unbekanntes Feldattribut " + name + " wird ignoriert");
+        switch (attributeOf(attrs.getLocalName(i))) {
+            case Attribute::Index:
+                readAttributeValue(indexText_, attrs, i);
+                mask += kMaskIndex;
+                break;
+            case Attribute::Nr:
+                readAttributeValue(feldNrText_, attrs, i);
+                mask += kMaskNr;
+                break;
+            case Attribute::Wert:
+                readAttributeValue(wertText_, attrs, i);
+                mask += kMaskWert;
+                break;
+            case Attribute::Format:
+                break;  // accepted, not used
+            default:
+                if (!isSchemaInstanceAttribute(attrs, i)) {
+                    warnPlain("Unbekanntes Feldattribut … wird ignoriert",
+                              "Unbekanntes Feldattribut " + attributeName(attrs, i) + " wird ignoriert");
+                }
         }
     }
     if (mask == kMaskComplete) {
@@ -138,11 +143,10 @@ void ErklNdsHandler::endElement(const XMLCh* const /*uri*/, const XMLCh* const l
     if (endSharedElement(text)) {
         return;
     }
-    const std::string& ended = endedElement_;
-    if (ended == "Vordruck") {
+    if (endedToken_ == Element::Vordruck) {
         vordruck_.open = false;
         lfdNrText_.clear();
-    } else if (ended == "Feld") {
+    } else if (endedToken_ == Element::Feld) {
         storeFeldwert();
         feld_.open = false;
         indexText_.clear();
@@ -150,7 +154,7 @@ void ErklNdsHandler::endElement(const XMLCh* const /*uri*/, const XMLCh* const l
         wertText_.clear();
         usbText_.clear();
         kz_.count = 0;
-    } else if (ended == "Kz") {
+    } else if (endedToken_ == Element::Kz) {
         kz_.open = false;
     } else {
         dispatchText(std::move(text));

@@ -19,7 +19,7 @@ public:
 
 protected:
     // TeleNummer is a text element of Vorsatz as well.
-    bool isVorsatzTextElement(const std::string& name) const override;
+    bool isVorsatzTextElement(Element element) const override;
     bool handleFelder(const xercesc::Attributes& attrs) override;
     void storeVorsatzText(std::string text) override;
     void readFeldAttributes(std::string elementName, const xercesc::Attributes& attrs) override;

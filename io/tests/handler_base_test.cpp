@@ -209,6 +209,49 @@ TEST_P(BothForms, HeaderTextIsStoredAsTheParserDeliversIt) {
     EXPECT_EQ(block->getAbsOrt(), "<Ort>");
 }
 
+// Characters of one to four bytes in UTF-8 (the last beyond the 16-bit range,
+// a surrogate pair for the parser), alone and mixed, in values, header texts
+// and the names in warnings.
+TEST_P(BothForms, TextsOfEveryCharacterWidthAreStoredAsUtf8) {
+    const std::uint32_t mode = GetParam();
+    const std::string texts[] = {"a", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                 "x\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80y\xC3\x9F",
+                                 std::string(40, 'z') + "\xC3\xBC" + std::string(40, 'z')};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string xml =
+            declaration(feld(mode, "6000027", "1", "1", text) + "<Un" + text + "/>",
+                        "<Vorsatz><AbsName>" + text + "</AbsName><AbsOrt>" + text + text + "</AbsOrt></Vorsatz>");
+        ASSERT_EQ(parse(xml, mode), 0u) << reader->getErrorText();
+        EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000027[1,1]=" + text));
+        EXPECT_EQ(block->getAbsName(), text);
+        EXPECT_EQ(block->getAbsOrt(), text + text);
+        const auto w = warnings();
+        ASSERT_FALSE(w.empty());
+        EXPECT_THAT(w.back(), ::testing::HasSubstr("Element Un" + text + " "));
+    }
+}
+
+// Every field of a number that the metadata cannot name is warned about, not
+// only the first, and each is stored under the number.
+TEST_P(BothForms, EveryFieldTheMetadataCannotNameIsWarnedAbout) {
+    const std::uint32_t mode = GetParam();
+    const std::string xml = declaration(feld(mode, "1234567", "1", "1", "a") + feld(mode, "0100099", "1", "1", "b") +
+                                        feld(mode, "1234567", "1", "2", "c") + feld(mode, "0100099", "1", "2", "d") +
+                                        feld(mode, "6000026", "1", "1", "e") + feld(mode, "6000026", "1", "2", "f"));
+    ASSERT_EQ(parse(xml, mode), 0u) << reader->getErrorText();
+    EXPECT_THAT(feldwerte(*block),
+                ElementsAre("/EUER/AnlEÜR801/6000026[1,1]=e", "/EUER/AnlEÜR801/6000026[1,2]=f", "0100099[1,1]=b",
+                            "0100099[1,2]=d", "1234567[1,1]=a", "1234567[1,2]=c"));
+    const auto w = warnings();
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_THAT(w[0], ::testing::EndsWith("): Feld 1234567 unbekannt"));
+    EXPECT_THAT(w[1], ::testing::EndsWith("): Feldwert-Typ vom Feld 0100099 unbekannt"));
+    EXPECT_THAT(w[2], ::testing::EndsWith("): Feld 1234567 unbekannt"));
+    EXPECT_THAT(w[3], ::testing::EndsWith("): Feldwert-Typ vom Feld 0100099 unbekannt"));
+    EXPECT_NE(w[0], w[2]);  // each behind its own position
+}
+
 // Structural faults end the reading with their code and a message behind the
 // position; the reader logs "XML Reader: " and the message at level 4.
 struct FaultCase {
