@@ -2,6 +2,9 @@
 
 #include <boost/any.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
@@ -42,21 +45,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The value unchanged; NichtDarstellbaresZeichen naming what holds it when
-// the data block cannot carry it.
-const std::string& darstellbar(const std::string& value, const std::string& what) {
+// The value unchanged; NichtDarstellbaresZeichen naming what holds it (the
+// text that what() gives) when the data block cannot carry it.
+template <class What>
+const std::string& darstellbar(const std::string& value, What what) {
     const std::size_t pos = util::findNonXmlCharacter(value);
     if (pos != util::kWellFormed) {
-        throw NichtDarstellbaresZeichen(what + " enthält an Byte " + util::toText(static_cast<std::uint64_t>(pos)) +
+        throw NichtDarstellbaresZeichen(what() + " enthält an Byte " + util::toText(static_cast<std::uint64_t>(pos)) +
                                         " ein Zeichen, das in XML 1.0 nicht dargestellt werden kann");
     }
     return value;
 }
 
-std::string elementText(const std::string& element) { return "Das Element " + element; }
+auto elementText(const std::string& element) {
+    return [&element] { return "Das Element " + element; };
+}
 
-std::string attributText(const std::string& element, const std::string& attribut) {
-    return "Das Attribut " + attribut + " von " + element;
+auto attributText(const std::string& element, const std::string& attribut) {
+    return [&element, &attribut] { return "Das Attribut " + attribut + " von " + element; };
 }
 
 // A text property; the empty text when the entity holds no value for it.
@@ -70,11 +76,10 @@ std::string usbText(std::int32_t usb) { return util::toText(usb == kUsbEingabeMi
 
 // The index with at least two characters: 1 gives "01", 12 gives "12".
 std::string indexText(std::int32_t index) {
-    std::string text = util::toText(index);
-    if (text.size() == 1) {
-        text.insert(text.begin(), '0');
-    }
-    return text;
+    char digits[16];
+    digits[0] = '0';
+    const auto end = std::to_chars(digits + 1, std::end(digits), index).ptr;
+    return end - digits == 2 ? std::string(digits, end) : std::string(digits + 1, end);
 }
 
 // The name of the field's top container: the first segment of its path name.
@@ -91,6 +96,13 @@ std::string topContainerName(const IMetaFeld& feld, const IIdentifier& id) {
 std::string formatKennzeichen(const IMetaFeld& feld) {
     const std::string text = textOrEmpty(feld.getWert(MetaFeldKeys::KEY_FormatKennzeichen()));
     return text.empty() ? std::string("C") : text.substr(0, 1);
+}
+
+// Identifiers that share their name text are of one name without comparing it.
+bool sameName(const IIdentifier& a, const IIdentifier& b) {
+    const std::string& nameA = a.getName();
+    const std::string& nameB = b.getName();
+    return &nameA == &nameB || nameA == nameB;
 }
 
 void reportProgress(plugin2::iface::IProgressReporter* progress, std::int64_t current, std::int64_t total) {
@@ -269,36 +281,80 @@ const IMetaFeld& ErklSteuerWriter::metaFeldOf(const IIdentifier& id) const {
     return *feld;
 }
 
-ErklSteuerWriter::VordruckMap ErklSteuerWriter::groupFelderByVordruck(const ZALErklDaten& block) const {
-    ContainerPositionen positionen = buildContainerPositionen();
-    VordruckMap vordrucke;
-    const std::unique_ptr<kavrelrules_54_0::IDatenIterator> it(block.createIterator());
-    for (; it->hasNext(); it->next()) {
-        const IIdentifier& id = it->getIdentifier();
-        const std::vector<int>& indices = id.getIndices();
-        if (indices.size() != 2) {
-            throw std::runtime_error("IIdentifier indices Größe != 2!");
-        }
-        const std::int32_t lfdNr = indices[0];
-        const std::int32_t usb = id.getUsb();
+bool ErklSteuerWriter::before(const Eintrag& a, const Eintrag& b) {
+    if (a.usbGesetzt != b.usbGesetzt) return !a.usbGesetzt;
+    if (a.usb != b.usb) return a.usb < b.usb;
+    if (a.position != b.position) return a.position < b.position;
+    if (a.lfdNr != b.lfdNr) return a.lfdNr < b.lfdNr;
+    return a.sequence < b.sequence;
+}
 
-        // An unknown container gets the entry (empty name, position 0).
-        const auto& [name, position] = positionen[topContainerName(metaFeldOf(id), id)];
-        const auto mapped = vordruckNamen_.find(name);
-        if (mapped != vordruckNamen_.end() && mapped->second.empty()) {
-            continue;
-        }
-        auto [gruppe, neu] = vordrucke.try_emplace(VordruckKey{usb != kUsbNichtGesetzt, usb, position, lfdNr});
-        if (neu) {
-            gruppe->second.name = name;
-        }
-        gruppe->second.felder.push_back(&id);
+namespace {
+
+void requireTwoIndices(const IIdentifier& id) {
+    if (id.getIndices().size() != 2) {
+        throw std::runtime_error("IIdentifier indices Größe != 2!");
     }
-    return vordrucke;
+}
+
+}  // namespace
+
+void ErklSteuerWriter::addEintrag(const IIdentifier& id, const std::string* wert, ContainerPositionen& positionen,
+                                  Gruppierung& gruppierung, FeldInfo*& info) const {
+    requireTwoIndices(id);
+    const std::vector<int>& indices = id.getIndices();
+    // The values of one name stand together in the block's order: its
+    // metadata and form are looked up for the first of them.
+    if (info == nullptr || !sameName(id, *gruppierung.eintraege.back().id)) {
+        FeldInfo& neu = gruppierung.infos.emplace_back();
+        neu.feld = &metaFeldOf(id);
+        // An unknown container gets the entry (empty name, position 0).
+        const auto& [name, position] = positionen[topContainerName(*neu.feld, id)];
+        neu.formName = name;
+        neu.position = position;
+        const auto mapped = vordruckNamen_.find(name);
+        neu.leftOut = mapped != vordruckNamen_.end() && mapped->second.empty();
+        info = &neu;
+    }
+    const std::int32_t usb = id.getUsb();
+    gruppierung.eintraege.push_back({usb != kUsbNichtGesetzt, usb, info->position, indices[0],
+                                     static_cast<std::uint64_t>(gruppierung.eintraege.size()), &id, wert, info});
+}
+
+void ErklSteuerWriter::groupFelderByVordruck(const ZALErklDaten& block, Gruppierung& gruppierung) const {
+    ContainerPositionen positionen = buildContainerPositionen();
+    FeldInfo* info = nullptr;
+    if (typeid(block) == typeid(ZALErklDaten)) {
+        // The block's own values, read in place.
+        const ZALWerteMap& werte = block.getWerte();
+        gruppierung.eintraege.reserve(werte.size());
+        for (const auto& [id, wert] : werte) {
+            addEintrag(id, &wert, positionen, gruppierung, info);
+        }
+    } else {
+        // A block that may answer otherwise: its iterator and getWert.
+        const std::unique_ptr<kavrelrules_54_0::IDatenIterator> it(block.createIterator());
+        for (; it->hasNext(); it->next()) {
+            requireTwoIndices(it->getIdentifier());
+            addEintrag(gruppierung.kopien.emplace_back(it->getIdentifier()), nullptr, positionen, gruppierung, info);
+        }
+    }
+    // Fields of a form that is not written take no group.
+    std::erase_if(gruppierung.eintraege, [](const Eintrag& e) { return e.info->leftOut; });
+    std::sort(gruppierung.eintraege.begin(), gruppierung.eintraege.end(), before);
 }
 
 void ErklSteuerWriter::writeVordrucke(const ZALErklDaten& block) {
-    const VordruckMap vordrucke = groupFelderByVordruck(block);
+    Gruppierung gruppierung;
+    groupFelderByVordruck(block, gruppierung);
+    const std::vector<Eintrag>& eintraege = gruppierung.eintraege;
+    const auto sameGroup = [](const Eintrag& a, const Eintrag& b) {
+        return a.usbGesetzt == b.usbGesetzt && a.usb == b.usb && a.position == b.position && a.lfdNr == b.lfdNr;
+    };
+    std::int64_t anzahl = 0;
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+        if (i == 0 || !sameGroup(eintraege[i - 1], eintraege[i])) ++anzahl;
+    }
 
     std::unique_ptr<plugin2::iface::IProgressReporter> progress;
     if (const plugin2::iface::FactoryFunc factory = getFactoryFuncById(plugin2::iface::FACTORY_PROGRESS)) {
@@ -306,52 +362,74 @@ void ErklSteuerWriter::writeVordrucke(const ZALErklDaten& block) {
     }
 
     const std::string& ns = getErklaerungNamespace();
-    const auto anzahl = static_cast<std::int64_t>(vordrucke.size());
-    std::int64_t i = 0;
-    for (const auto& [key, vordruck] : vordrucke) {
-        reportProgress(progress.get(), i++, anzahl);
+    std::int64_t gruppe = 0;
+    for (std::size_t first = 0; first < eintraege.size();) {
+        std::size_t last = first + 1;
+        while (last < eintraege.size() && sameGroup(eintraege[first], eintraege[last])) ++last;
+        const Eintrag& key = eintraege[first];
+        reportProgress(progress.get(), gruppe++, anzahl);
         xml_.writeStartElementNs(ns, "Vordruck");
-        xml_.writeAttribute("lfdNr", util::toText(std::get<3>(key)));
-        const auto mapped = vordruckNamen_.find(vordruck.name);
-        writeAttribute("Vordruck", "name", mapped != vordruckNamen_.end() ? mapped->second : vordruck.name);
-        writeFelder(block, std::get<1>(key), vordruck.felder);
+        xml_.writeAttribute("lfdNr", util::toText(key.lfdNr));
+        // The group's form name is that of the field that came first.
+        const std::string& formName = key.info->formName;
+        const auto mapped = vordruckNamen_.find(formName);
+        writeAttribute("Vordruck", "name", mapped != vordruckNamen_.end() ? mapped->second : formName);
+        writeFelder(block, key.usb, eintraege.data() + first, eintraege.data() + last);
         xml_.writeEndElement();
+        first = last;
     }
     reportProgress(progress.get(), anzahl, anzahl);
 }
 
-void ErklSteuerWriter::writeFelder(const ZALErklDaten& block, std::int32_t usb,
-                                   const std::vector<const IIdentifier*>& felder) {
+void ErklSteuerWriter::writeFelder(const ZALErklDaten& block, std::int32_t usb, const Eintrag* first,
+                                   const Eintrag* last) {
     const std::string& ns = getErklaerungNamespace();
-    for (const IIdentifier* id : felder) {
-        const IMetaFeld& feld = metaFeldOf(*id);
-        const boost::any& transient = feld.getWert(MetaFeldKeys::KEY_TransientField());
-        if (transient.empty()) {
-            throw std::runtime_error("Nutzdatenfeld-Kennzeichen für Feld \"" + id->getName() + "\" nicht gefunden");
+    const bool mitUsb = usb != kUsbNichtGesetzt;
+    const std::string usbWert = mitUsb ? usbText(usb) : std::string();
+    for (const Eintrag* e = first; e != last; ++e) {
+        const IIdentifier& id = *e->id;
+        FeldInfo& info = *e->info;
+        if (info.transient < 0) {
+            const boost::any& transient = info.feld->getWert(MetaFeldKeys::KEY_TransientField());
+            if (transient.empty()) {
+                throw std::runtime_error("Nutzdatenfeld-Kennzeichen für Feld \"" + id.getName() + "\" nicht gefunden");
+            }
+            info.transient = boost::any_cast<bool>(transient) ? 1 : 0;
         }
-        if (boost::any_cast<bool>(transient)) {
+        if (info.transient == 1) {
             continue;
         }
 
-        const std::string feldText = "Feld " + formatKurzPfad(*id);
-        // Copies: the checked texts may be temporaries.
-        const std::string nr = darstellbar(getFeldname(*id), "Die Nummer von " + feldText);
-        const std::string wert = darstellbar(block.getWert(id), "Der Wert von " + feldText);
-        const std::string format = darstellbar(formatKennzeichen(feld), "Das Format von " + feldText);
+        const auto feldText = [&id] { return "Feld " + formatKurzPfad(id); };
+        if (!info.nrChecked) {
+            info.nr = getFeldname(id);
+            darstellbar(info.nr, [&] { return "Die Nummer von " + feldText(); });
+            info.nrChecked = true;
+        }
+        std::string gelesen;
+        if (e->wert == nullptr) {
+            gelesen = block.getWert(&id);
+        }
+        const std::string& wert =
+            darstellbar(e->wert != nullptr ? *e->wert : gelesen, [&] { return "Der Wert von " + feldText(); });
+        if (!info.formatChecked) {
+            info.format = formatKennzeichen(*info.feld);
+            darstellbar(info.format, [&] { return "Das Format von " + feldText(); });
+            info.formatChecked = true;
+        }
 
-        const bool mitUsb = usb != kUsbNichtGesetzt;
         if (mitUsb) {
             xml_.writeStartElementNs(ns, "Feld");
         } else {
             xml_.writeEmptyElementNs(ns, "Feld");
         }
-        xml_.writeAttribute("format", format);
-        xml_.writeAttribute("index", indexText(id->getIndices()[1]));
-        xml_.writeAttribute("nr", nr);
+        xml_.writeAttribute("format", info.format);
+        xml_.writeAttribute("index", indexText(id.getIndices()[1]));
+        xml_.writeAttribute("nr", info.nr);
         xml_.writeAttribute("wert", wert);
         if (mitUsb) {
             xml_.writeEmptyElementNs(ns, "Kz");
-            xml_.writeAttribute("usb", usbText(usb));
+            xml_.writeAttribute("usb", usbWert);
             xml_.writeEndElement();
         }
     }

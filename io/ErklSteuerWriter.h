@@ -6,11 +6,12 @@
 // to the host through the request; the block itself is only read.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "plugin/model/ZALIdentifier.h"
 #include "util/StatusCodes.h"
 
 namespace kavrelrules_54_0 {
@@ -57,17 +58,47 @@ public:
                                                   const VordruckNamenMap& vordruckNamen);
 
 private:
-    // Key of a form group: whether the Usb is set, so that every group
-    // without one comes first; the Usb; position of the form's container in
-    // the data type's container list; serial number (first index).
-    using VordruckKey = std::tuple<bool, std::int32_t, std::uint64_t, std::int32_t>;
-    struct Vordruck {
-        std::string name;
-        std::vector<const kavrelrules_54_0::IIdentifier*> felder;
-    };
-    using VordruckMap = std::map<VordruckKey, Vordruck>;
     // Container name -> (name, position).
     using ContainerPositionen = std::map<std::string, std::pair<std::string, std::uint64_t>>;
+
+    // What the writer needs of one field name, looked up once for all values
+    // of the name: the metadata and the form while grouping; the transient
+    // mark, number and format when the first value of the name is written.
+    struct FeldInfo {
+        const kavrelrules_54_0::IMetaFeld* feld = nullptr;
+        std::string formName;
+        std::uint64_t position = 0;
+        bool leftOut = false;
+        int transient = -1;  // -1 not read yet, else 0 or 1
+        bool nrChecked = false;
+        std::string nr;
+        bool formatChecked = false;
+        std::string format;
+    };
+
+    // One value to write, with the key of its form group: whether the Usb is
+    // set (every group without one comes first), the Usb, the position of
+    // the form's container in the data type's container list and the serial
+    // number (first index); within a group the values keep the block's order
+    // (sequence).
+    struct Eintrag {
+        bool usbGesetzt;
+        std::int32_t usb;
+        std::uint64_t position;
+        std::int32_t lfdNr;
+        std::uint64_t sequence;
+        const kavrelrules_54_0::IIdentifier* id;
+        const std::string* wert;  // null: the block's getWert gives it
+        FeldInfo* info;
+    };
+    static bool before(const Eintrag& a, const Eintrag& b);
+
+    // The values of the block in form-group order, and what they point to.
+    struct Gruppierung {
+        std::vector<Eintrag> eintraege;
+        std::deque<FeldInfo> infos;
+        std::deque<ZALIdentifier> kopien;  // identifiers of a block read through its iterator
+    };
 
     ErklSteuerWriter(plugin2::iface::IHostContext* hostContext, const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
                      const VordruckNamenMap& vordruckNamen, util::xml::XmlStreamWriter& xml);
@@ -76,10 +107,14 @@ private:
     [[nodiscard]] util::HostStatusCode writeJahressteuererklaerung(const ZALErklDaten& block);
     void writeVorsatz(const ZALErklDaten& block);
     void writeErstellzeitpunkt(const ZALErklDaten& block);
-    VordruckMap groupFelderByVordruck(const ZALErklDaten& block) const;
+    void groupFelderByVordruck(const ZALErklDaten& block, Gruppierung& gruppierung) const;
+    // Adds one value to the grouping; info is that of the previous value
+    // when it has the same name, else null or another name's.
+    void addEintrag(const kavrelrules_54_0::IIdentifier& id, const std::string* wert, ContainerPositionen& positionen,
+                    Gruppierung& gruppierung, FeldInfo*& info) const;
     void writeVordrucke(const ZALErklDaten& block);
-    void writeFelder(const ZALErklDaten& block, std::int32_t usb,
-                     const std::vector<const kavrelrules_54_0::IIdentifier*>& felder);
+    // The values [first, last) of one group.
+    void writeFelder(const ZALErklDaten& block, std::int32_t usb, const Eintrag* first, const Eintrag* last);
 
     // Text elements and attributes whose value is checked first: a value the
     // data block cannot carry throws a runtime error naming the element.

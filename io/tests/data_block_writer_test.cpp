@@ -286,6 +286,27 @@ TEST_F(DataBlockWriterTest, WritesTheExactBytesOfASmallDeclaration) {
     EXPECT_TRUE(loggedLines().empty());
 }
 
+// A block of a derived type is written as it answers: the values of its
+// fields are those its own getWert gives.
+TEST_F(DataBlockWriterTest, ADerivedBlockIsWrittenWithTheValuesItsGetWertGives) {
+    class Bracketing : public ZALErklDaten {
+    public:
+        std::string getWert(const kavrelrules_54_0::IIdentifier* field) const override {
+            const std::string wert = ZALErklDaten::getWert(field);
+            return field->getName().rfind("/Vorsatzdat/", 0) == 0 ? wert : "[" + wert + "]";
+        }
+    };
+    auto block = std::make_unique<Bracketing>();
+    block->setErstelldatum("20161231");
+    block->setErstellzeit("235959");
+    feld(*block, "/EUER/Allgemein/100001", {1, 1}, kOhneUsb, "a");
+    feld(*block, "/EUER/Allgemein/100010", {1, 2}, 2, "b");
+    ASSERT_EQ(write(std::move(block)), 0u);
+    EXPECT_THAT(linesStartingWith(written(), "<Feld "),
+                ElementsAre("<Feld format=\"S\" index=\"01\" nr=\"100001\" wert=\"[a]\"/>",
+                            "<Feld format=\"C\" index=\"02\" nr=\"100010\" wert=\"[b]\">"));
+}
+
 TEST_F(DataBlockWriterTest, WritesEmptyAndOptionalHeaderPartsAsTheirRulesSay) {
     auto block = std::make_unique<ZALErklDaten>();
     block->setProduktVersion("2.0");  // Hersteller with the version only
