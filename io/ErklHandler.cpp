@@ -1,5 +1,6 @@
 #include "io/ErklHandler.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -41,41 +42,32 @@ bool parseIndex(const std::string& text, std::int32_t& value) { return util::try
 bool needsLibrary(XMLCh unit) { return unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF); }
 
 // Appends the UTF-8 form of the parser text to out; false (out unchanged)
-// when the text needs the library's transcoder. Runs of ASCII, the bulk of a
-// declaration, are copied unit by unit into place.
+// when the text needs the library's transcoder. The text is encoded in
+// pieces through a buffer on the stack.
 bool appendUtf8(std::string& out, const XMLCh* text, std::size_t length) {
+    constexpr std::size_t kPiece = 128;
+    char buffer[3 * kPiece];
     const std::size_t start = out.size();
-    out.resize(start + length);
-    char* ascii = out.data() + start;
-    std::size_t i = 0;
-    for (; i < length; ++i) {
-        const XMLCh unit = text[i];
-        if (unit >= 0x80 || unit == 0) {
-            break;
+    for (std::size_t first = 0; first < length; first += kPiece) {
+        const std::size_t last = std::min(length, first + kPiece);
+        char* p = buffer;
+        for (std::size_t i = first; i < last; ++i) {
+            const XMLCh unit = text[i];
+            if (unit < 0x80 && unit != 0) {
+                *p++ = static_cast<char>(unit);
+            } else if (needsLibrary(unit)) {
+                out.resize(start);
+                return false;
+            } else if (unit < 0x800) {
+                *p++ = static_cast<char>(0xC0 | (unit >> 6));
+                *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+            } else {
+                *p++ = static_cast<char>(0xE0 | (unit >> 12));
+                *p++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+            }
         }
-        ascii[i] = static_cast<char>(unit);
-    }
-    if (i == length) {
-        return true;
-    }
-    out.resize(start + i);
-    for (; i < length; ++i) {
-        const XMLCh unit = text[i];
-        if (needsLibrary(unit)) {
-            out.resize(start);
-            return false;
-        }
-        if (unit < 0x80) {
-            out += static_cast<char>(unit);
-        } else if (unit < 0x800) {
-            const char bytes[2] = {static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
-            out.append(bytes, 2);
-        } else {
-            const char bytes[3] = {static_cast<char>(0xE0 | (unit >> 12)),
-                                   static_cast<char>(0x80 | ((unit >> 6) & 0x3F)),
-                                   static_cast<char>(0x80 | (unit & 0x3F))};
-            out.append(bytes, 3);
-        }
+        out.append(buffer, static_cast<std::size_t>(p - buffer));
     }
     return true;
 }
@@ -654,7 +646,22 @@ void ErklHandler::raiseError(std::uint32_t code, std::string text) {
 
 std::string& ErklHandler::toUtf8(std::string& out, const XMLCh* text, XMLSize_t length) {
     if (length == kTerminated) {
-        length = text != nullptr ? xercesc::XMLString::stringLen(text) : 0;
+        if (text == nullptr) {
+            out.clear();
+            return out;
+        }
+        // Names and most values are short ASCII: converted in one pass
+        // through a buffer on the stack.
+        char ascii[64];
+        std::size_t n = 0;
+        for (; n < sizeof ascii && text[n] != 0 && text[n] < 0x80; ++n) {
+            ascii[n] = static_cast<char>(text[n]);
+        }
+        if (n < sizeof ascii && text[n] == 0) {
+            out.assign(ascii, n);
+            return out;
+        }
+        length = n + xercesc::XMLString::stringLen(text + n);
     }
     out.clear();
     if (length == 0 || appendUtf8(out, text, length)) {
