@@ -5,10 +5,8 @@
 // instance, and for each participant fields of the SE, AVSE and ER annexes
 // under the participant's number, in either input form. Beside them the
 // bare SAX parse of the same bytes under the readers' parser settings, the
-// yardstick of the benchmarks, and the metadata of the data type that the
-// readers and the writer are given.
-
-#include <boost/any.hpp>
+// yardstick of the benchmarks, and the data type's metadata that the readers
+// and the writer are given.
 
 #include <cstdint>
 #include <memory>
@@ -24,9 +22,9 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "rules-generated/Meta_ravo_77_2016.h"
 #include "rules-generated/tables/DataTypeTables.h"
 #include "rules-runtime/meta/MetaEntity.h"
-#include "testing/FakeMetadata.h"
 
 namespace bench_io {
 
@@ -53,28 +51,8 @@ inline const std::vector<TableField>& tableFields() {
     return fields;
 }
 
-// The data type as the readers and the writer ask it: every field of the
-// table by number with its path name, format mark and transient mark, and
-// the data parts as the container list. It records no queries.
-class TableMetadata : public meta_test::FakeDatenart {
-public:
-    TableMetadata() {
-        recordQueries(false);
-        for (const TableField& f : tableFields()) {
-            meta_test::FakeFeld feld({"PfadName", "FormatKennzeichen", "TransientField"});
-            feld.set("PfadName", f.path).set("FormatKennzeichen", f.format).set("TransientField", f.transient);
-            addFeld(f.number, std::move(feld));
-        }
-        std::vector<const kavrelrules_54_0::IMetaContainer*> parts;
-        for (const auto* c = ravo_77_2016::containerTable(); c->path != nullptr; ++c) {
-            const std::string path = c->path;
-            if (path.find('/', 1) == std::string::npos) {
-                parts.push_back(&addContainer(path.substr(1)));
-            }
-        }
-        setContainers(std::move(parts));
-    }
-};
+// The data type's own metadata, as the readers and the writer are given it.
+inline const kavrelrules_54_0::IMetaDatenartVZApp& metadata() { return ravo_77_2016::Meta_ravo_77_2016::instance(); }
 
 enum class Form { Eds, Nds };
 

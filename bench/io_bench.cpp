@@ -30,10 +30,7 @@ namespace {
 
 using bench_io::Form;
 
-const bench_io::TableMetadata& metadata() {
-    static const bench_io::TableMetadata meta;
-    return meta;
-}
+using bench_io::metadata;
 
 const std::string& corpus(std::int64_t size, Form form) {
     static std::map<std::pair<std::int64_t, Form>, std::string> cache;

@@ -67,10 +67,7 @@ namespace {
 
 using bench_io::Form;
 
-const bench_io::TableMetadata& metadata() {
-    static const bench_io::TableMetadata meta;
-    return meta;
-}
+using bench_io::metadata;
 
 void BM_ReadPeakMemory(benchmark::State& state) {
     ravo::host::setLoggerAvailable(false);

@@ -169,18 +169,18 @@ public:
     explicit FakeDatenart(std::set<std::string> keys = {}) : FakeEntity(std::move(keys), "FakeDatenart") {}
     explicit FakeDatenart(const char* const* keyList) : FakeDatenart(keysOf(keyList)) {}
 
-    // Every key is recorded in askedKeys (see recordQueries). "MetaFeld" and
-    // "MetaContainer": a parameter count other than 1 raises
-    // std::runtime_error, the query is recorded in asked as "<key>:<name>";
-    // then a failure set by failOn is raised, an answer set by answer is
-    // given, or the registered entity. Any other key: a copy of getWert(key).
+    // Every key is recorded in askedKeys. "MetaFeld" and "MetaContainer":
+    // a parameter count other than 1 raises std::runtime_error, the query is
+    // recorded in asked as "<key>:<name>"; then a failure set by failOn is
+    // raised, an answer set by answer is given, or the registered entity.
+    // Any other key: a copy of getWert(key).
     boost::any getWertParams(const std::string& key, const std::vector<boost::any>& params) const override {
-        if (recording_) askedKeys.push_back(key);
+        askedKeys.push_back(key);
         const bool feldQuery = key == "MetaFeld";
         if (!feldQuery && key != "MetaContainer") return getWert(key);
         if (params.size() != 1) throw std::runtime_error("Anzahl der Parameter muss 1 sein");
-        const std::string& name = boost::any_cast<const std::string&>(params.front());
-        if (recording_) asked.push_back(key + ":" + name);
+        const std::string name = boost::any_cast<std::string>(params.front());
+        asked.push_back(key + ":" + name);
         const auto failure = failures_.find(name);
         if (failure != failures_.end()) throw std::runtime_error(failure->second);
         const auto answer = answers_.find(name);
@@ -225,10 +225,6 @@ public:
         return set("ContainerListe", std::move(containers));
     }
 
-    // Whether queries are recorded in askedKeys and asked (from the start:
-    // yes). Off for benchmarks, where the records would outgrow the data.
-    void recordQueries(bool on) { recording_ = on; }
-
     // A look-up of the name answers this value (of any type, or empty).
     void answer(const std::string& name, boost::any value) { answers_[name] = std::move(value); }
     // A look-up of the name raises std::runtime_error with the message.
@@ -238,7 +234,6 @@ public:
     mutable std::vector<std::string> asked;
 
 private:
-    bool recording_ = true;
     std::map<std::string, const kavrelrules_54_0::IMetaFeld*> felder_;
     std::map<std::string, const kavrelrules_54_0::IMetaContainer*> container_;
     std::vector<std::unique_ptr<FakeFeld>> ownFelder_;
