@@ -571,9 +571,13 @@ void ErklHandler::storeFeldwert() {
     }
 }
 
-ErklHandler::FeldName ErklHandler::lookUpFeldName(const std::string& nr) const {
-    const std::vector<boost::any> params{boost::any(nr)};
-    const boost::any answer = metadata_->getWertParams(kavrelrules_54_0::MetaDatenartKeys::KEY_MetaFeld(), params);
+ErklHandler::FeldName ErklHandler::lookUpFeldName(const std::string& nr) {
+    // One parameter list for every query, its text replaced.
+    if (feldParams_.empty()) {
+        feldParams_.emplace_back(std::string());
+    }
+    *boost::any_cast<std::string>(&feldParams_.front()) = nr;
+    const boost::any answer = metadata_->getWertParams(kavrelrules_54_0::MetaDatenartKeys::KEY_MetaFeld(), feldParams_);
     const auto* feld = boost::any_cast<const kavrelrules_54_0::IMetaFeld*>(answer);
     if (feld == nullptr) {
         return {ZALIdentifier::SharedName(nr), kFeldUnbekannt};

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <boost/any.hpp>
+
 #include <xercesc/sax2/DefaultHandler.hpp>
 
 #include "plugin/model/ZALIdentifier.h"
@@ -267,7 +269,7 @@ protected:
     // Kept per parse for this many numbers and index pairs; beyond, each field
     // gets its own.
     static constexpr std::size_t kCacheLimit = 65536;
-    FeldName lookUpFeldName(const std::string& nr) const;
+    FeldName lookUpFeldName(const std::string& nr);
     const FeldName& feldNameOf(const std::string& nr);
     ZALIdentifier::SharedIndices indicesOf(std::int32_t lfdNr, std::int32_t index);
 
@@ -307,6 +309,7 @@ protected:
     Element currentToken_ = Element::Other;
     Element endedToken_ = Element::Other;
     std::unordered_map<std::string, FeldName> feldNamen_;
+    std::vector<boost::any> feldParams_;
     std::unordered_map<std::uint64_t, ZALIdentifier::SharedIndices> indexListen_;
     std::string lfdNrText_;
     std::string feldNrText_;

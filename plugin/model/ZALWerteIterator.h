@@ -52,8 +52,14 @@ class ZALWerteMap {
         }
     };
     using Entries = std::map<ZALIdentifier, std::string, ByUsbAndIndices>;
-    // By name; std::string compares its bytes as unsigned char.
-    using Names = std::map<std::string, Entries, std::less<>>;
+    // The values of one name, and the name's text as the first of them
+    // shares it: the key of the name refers to that text.
+    struct Bucket {
+        ZALIdentifier::SharedName name;
+        Entries entries;
+    };
+    // By name; std::string_view compares its bytes as unsigned char.
+    using Names = std::map<std::string_view, Bucket>;
 
 public:
     using value_type = Entries::value_type;  // std::pair<const ZALIdentifier, std::string>
@@ -70,7 +76,7 @@ public:
         reference operator*() const { return *entry_; }
         pointer operator->() const { return &*entry_; }
         const_iterator& operator++() {
-            if (++entry_ == name_->second.end()) {
+            if (++entry_ == name_->second.entries.end()) {
                 ++name_;
                 settle();
             }
@@ -92,8 +98,8 @@ public:
         // On the first value from name_ on (names without values are passed).
         void settle() {
             for (; name_ != namesEnd_; ++name_) {
-                if (!name_->second.empty()) {
-                    entry_ = name_->second.begin();
+                if (!name_->second.entries.empty()) {
+                    entry_ = name_->second.entries.begin();
                     return;
                 }
             }
@@ -143,8 +149,9 @@ public:
     const_iterator find(const kavrelrules_54_0::IIdentifier& field) const {
         const auto name = findName(field);
         if (name == names_.end()) return end();
-        const auto entry = name->second.find(Probe{field.getUsb(), &field.getIndices()});
-        if (entry == name->second.end()) return end();
+        const Entries& entries = name->second.entries;
+        const auto entry = entries.find(Probe{field.getUsb(), &field.getIndices()});
+        if (entry == entries.end()) return end();
         return const_iterator(name, names_.end(), entry);
     }
 
@@ -152,7 +159,7 @@ public:
     // identifier, and true when stored.
     std::pair<const_iterator, bool> try_emplace(ZALIdentifier key, std::string value) {
         const auto name = namesFor(key);
-        Entries& entries = name->second;
+        Entries& entries = name->second.entries;
         const std::size_t before = entries.size();
         const auto entry = entries.emplace_hint(hintFor(entries, key), std::move(key), std::move(value));
         const bool stored = entries.size() != before;
@@ -166,7 +173,7 @@ public:
 
     // Stores the value, replacing an earlier one.
     void insert_or_assign(ZALIdentifier key, std::string value) {
-        Entries& entries = namesFor(key)->second;
+        Entries& entries = namesFor(key)->second.entries;
         const std::size_t before = entries.size();
         const auto hint = hintFor(entries, key);
         entries.insert_or_assign(hint, std::move(key), std::move(value));
@@ -199,28 +206,27 @@ private:
         const ZALIdentifier::SharedName& shared = key.getSharedName();
         const auto known = byIdentity_.find(shared.identity());
         if (known != byIdentity_.end()) return known->second;
-        auto name = names_.find(std::string_view(key.getName()));
-        if (name == names_.end()) {
-            name = names_.emplace(key.getName(), Entries()).first;
-            // Held by the map's first identifier of the name, the shared
-            // text outlives the entry here.
+        // The text of the shared name, which the new entry holds.
+        const std::string_view text = key.getName();
+        auto name = names_.lower_bound(text);
+        if (name == names_.end() || name->first != text) {
+            name = names_.emplace_hint(name, text, Bucket{shared, Entries()});
             byIdentity_.emplace(shared.identity(), name);
         }
         return name;
     }
 
-    // The identities of the names held by each name's first value.
+    // The identities of the names that the entries hold.
     void rememberNames() {
         byIdentity_.clear();
         for (auto name = names_.begin(); name != names_.end(); ++name) {
-            if (!name->second.empty())
-                byIdentity_.emplace(name->second.begin()->first.getSharedName().identity(), name);
+            byIdentity_.emplace(name->second.name.identity(), name);
         }
     }
 
     Names names_;
     std::size_t size_ = 0;
-    // Shared name texts that the map holds, to the entries of their name.
+    // Shared name texts that the entries hold, to the entries of their name.
     std::unordered_map<const void*, Names::iterator> byIdentity_;
 };
 
