@@ -20,6 +20,7 @@
 #include "rules-runtime/meta/MetaKeys.h"
 #include "util/Convert.h"
 #include "util/Logger.h"
+#include "util/NumberText.h"
 #include "util/RavoDate.h"
 #include "util/Utf8Validation.h"
 #include "util/XmlStreamWriter.h"
@@ -234,9 +235,15 @@ void ErklSteuerWriter::writeErstellzeitpunkt(const ZALErklDaten& block) {
     if (!datum.empty() && !zeitpunkt.parseCompact(datum + block.getErstellzeit())) {
         throw std::runtime_error("Erstellzeit ist falsch und kann im ErklSteuerWriter nicht geparst werden");
     }
+    // The texts of the date's formats "%Y%m%d" and "%H%M%S": each part in
+    // decimal, zero-padded to its width.
+    const auto teil = [](std::int32_t wert, std::size_t breite) { return util::zeroPad(util::toText(wert), breite); };
     const std::string& ns = getErklaerungNamespace();
-    xml_.writeTextElementNs(ns, "Erstelldatum", zeitpunkt.SimpleDate::format("%Y%m%d"));
-    xml_.writeTextElementNs(ns, "Erstellzeit", zeitpunkt.SimpleTime::format("%H%M%S"));
+    xml_.writeTextElementNs(ns, "Erstelldatum",
+                            teil(zeitpunkt.getYear(), 4) + teil(zeitpunkt.getMonth(), 2) + teil(zeitpunkt.getDay(), 2));
+    xml_.writeTextElementNs(
+        ns, "Erstellzeit",
+        teil(zeitpunkt.getHour(), 2) + teil(zeitpunkt.getMinute(), 2) + teil(zeitpunkt.getSecond(), 2));
 }
 
 void ErklSteuerWriter::writeTextElement(const std::string& element, const std::string& text) {
@@ -272,8 +279,12 @@ const IMetaFeld& ErklSteuerWriter::metaFeldOf(const IIdentifier& id) const {
     if (metadata_ == nullptr) {
         throw std::runtime_error("Keine Metadaten der Datenart vorhanden");
     }
-    const boost::any antwort =
-        metadata_->getWertParams(MetaDatenartKeys::KEY_MetaFeld(), {boost::any(getFeldname(id))});
+    // One parameter list for every query, its text replaced.
+    if (feldParams_.empty()) {
+        feldParams_.emplace_back(std::string());
+    }
+    *boost::any_cast<std::string>(&feldParams_.front()) = getFeldname(id);
+    const boost::any antwort = metadata_->getWertParams(MetaDatenartKeys::KEY_MetaFeld(), feldParams_);
     const IMetaFeld* feld = antwort.empty() ? nullptr : boost::any_cast<const IMetaFeld*>(antwort);
     if (feld == nullptr) {
         throw std::runtime_error("Metainformationen für Feld \"" + id.getName() + "\" nicht gefunden");

@@ -5,6 +5,8 @@
 // fields grouped by form (Vordruck), each field a Feld element. The text goes
 // to the host through the request; the block itself is only read.
 
+#include <boost/any.hpp>
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -129,6 +131,7 @@ private:
     const kavrelrules_54_0::IMetaDatenartVZApp* metadata_;
     const VordruckNamenMap& vordruckNamen_;
     util::xml::XmlStreamWriter& xml_;
+    mutable std::vector<boost::any> feldParams_;
 };
 
 }  // namespace ravo::zal2
