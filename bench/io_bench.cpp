@@ -24,7 +24,8 @@
 // With the arguments "--count OPERATION SIZE FORM" (OPERATION bare, read,
 // readwrite or write; SIZE 0 to 3; FORM eds or nds) the binary runs the
 // operation once, in a function of its own, for counting instructions with
-// callgrind (scripts/io-bench-counts.sh).
+// callgrind (scripts/io-bench-counts.sh); it exits with 1 when reading or
+// writing answers another status than 0.
 
 namespace {
 
@@ -167,7 +168,8 @@ int countOnce(const std::string& operation, std::int64_t size, Form form) {
     }
     std::printf("%s %s %s: %zu bytes, result %llu\n", operation.c_str(), bench_io::sizeName(size),
                 form == Form::Eds ? "full" : "reduced", xml.size(), static_cast<unsigned long long>(result));
-    return 0;
+    // The result of reading and writing is a status code; 0 is success.
+    return operation == "bare" || result == 0 ? 0 : 1;
 }
 
 }  // namespace
