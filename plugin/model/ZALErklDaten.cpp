@@ -1,5 +1,7 @@
 #include "plugin/model/ZALErklDaten.h"
 
+#include <vector>
+
 #include "util/Logger.h"
 
 namespace ravo::zal2 {
@@ -19,6 +21,21 @@ const char* const kAbsName = "/Vorsatzdat/Vorsatzdaten/AbsName";
 const char* const kAbsStr = "/Vorsatzdat/Vorsatzdaten/AbsStr";
 const char* const kAbsPlz = "/Vorsatzdat/Vorsatzdaten/AbsPlz";
 const char* const kAbsOrt = "/Vorsatzdat/Vorsatzdaten/AbsOrt";
+
+// The identifier of a header value (one of the paths above), made once for
+// the process: reading or storing a header value builds none.
+const ZALIdentifier& headerIdentifier(const char* path) {
+    static const char* const kPaths[] = {kUnterfallart, kOrdNrArt,    kVorgang, kStNr,   kID,     kIDEhefrau, kZeitraum,
+                                         kErstelldatum, kErstellzeit, kAbsName, kAbsStr, kAbsPlz, kAbsOrt};
+    static const std::vector<ZALIdentifier> kIdentifiers = [] {
+        std::vector<ZALIdentifier> identifiers;
+        for (const char* p : kPaths) identifiers.emplace_back(std::string(p), false);
+        return identifiers;
+    }();
+    std::size_t i = 0;
+    while (kPaths[i] != path) ++i;
+    return kIdentifiers[i];
+}
 
 }  // namespace
 
@@ -44,14 +61,10 @@ void ZALErklDaten::describe() const {
     ZALDaten::describe();
 }
 
-std::string ZALErklDaten::headerWert(const char* path) const {
-    const ZALIdentifier id(path, false);
-    return getWert(&id);
-}
+std::string ZALErklDaten::headerWert(const char* path) const { return getWert(&headerIdentifier(path)); }
 
 void ZALErklDaten::setHeaderWert(const char* path, const std::string& value) {
-    const ZALIdentifier id(path, false);
-    addWert(&id, value);
+    addWert(&headerIdentifier(path), value);
 }
 
 std::string ZALErklDaten::getUnterfallart() const { return headerWert(kUnterfallart); }
