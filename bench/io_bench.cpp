@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +17,9 @@
 // Reading declarations of both forms, and reading and writing them back,
 // against a bare SAX parse of the same bytes under the same parser settings.
 // Each iteration times the bare parse and the operation one after the
-// other, so that both meet the same load; x_bare is the operation's time
-// over the bare parse's. Without a logger and without a host context, so
+// other, so that both meet the same load, in processor time of the thread
+// (the benchmark's time column); x_bare is the operation's time over the
+// bare parse's. Without a logger and without a host context, so
 // that neither logging nor progress reports are measured.
 //
 // With the arguments "--count OPERATION SIZE FORM" (OPERATION bare, read,
@@ -64,8 +65,12 @@ std::size_t fieldCount(const ravo::host::Request& request) {
     return count;
 }
 
-double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
+// The processor time of the calling thread: on a loaded machine it leaves
+// out the time the thread waits for a processor.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 enum class Operation { Read, ReadWrite, Write };
@@ -81,17 +86,17 @@ void measure(benchmark::State& state, Operation operation) {
     for (auto _ : state) {
         ravo::host::Request request(xml);
         if (operation == Operation::Write) check(readInto(request, form), state);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = threadSeconds();
         benchmark::DoNotOptimize(bench_io::bareParse(xml));
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = threadSeconds();
         if (operation != Operation::Write) check(readInto(request, form), state);
         if (operation != Operation::Read) check(writeFrom(request), state);
         if (fields == 0) fields = fieldCount(request);
         request.nutzdaten.reset();
-        const auto t2 = std::chrono::steady_clock::now();
-        bare += seconds(t0, t1);
-        own += seconds(t1, t2);
-        state.SetIterationTime(seconds(t1, t2));
+        const double t2 = threadSeconds();
+        bare += t1 - t0;
+        own += t2 - t1;
+        state.SetIterationTime(t2 - t1);
         ravo::host::clearRecordedCalls();
     }
     const auto n = static_cast<double>(state.iterations());

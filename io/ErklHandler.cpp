@@ -72,6 +72,24 @@ bool appendUtf8(std::string& out, const XMLCh* text, std::size_t length) {
     return true;
 }
 
+// Short ASCII text (the bulk of the values) into out in one pass through a
+// buffer on the stack; false, out unchanged, for any other text.
+bool assignShortAscii(std::string& out, const XMLCh* text) {
+    if (text == nullptr) {
+        return false;
+    }
+    char ascii[64];
+    std::size_t n = 0;
+    for (; n < sizeof ascii && text[n] != 0 && text[n] < 0x80; ++n) {
+        ascii[n] = static_cast<char>(text[n]);
+    }
+    if (n == sizeof ascii || text[n] != 0) {
+        return false;
+    }
+    out.assign(ascii, n);
+    return true;
+}
+
 // Whether the zero-terminated parser text equals the ASCII text.
 bool equalsAscii(const XMLCh* text, const char* ascii) {
     for (; *ascii != 0; ++text, ++ascii) {
@@ -86,7 +104,7 @@ using Element = ErklHandler::Element;
 using Attribute = ErklHandler::Attribute;
 
 struct ElementName {
-    std::string_view name;
+    const char* name;
     Element element;
 };
 
@@ -156,7 +174,19 @@ constexpr AttributeName kAttributeNames[] = {
 
 ErklHandler::Element ErklHandler::elementOf(std::string_view localName) {
     for (const ElementName& entry : kElementNames) {
-        if (entry.name == localName) {
+        if (localName == entry.name) {
+            return entry.element;
+        }
+    }
+    return Element::Other;
+}
+
+ErklHandler::Element ErklHandler::elementOf(const XMLCh* localName) {
+    if (localName == nullptr) {
+        return Element::Other;
+    }
+    for (const ElementName& entry : kElementNames) {
+        if (equalsAscii(localName, entry.name)) {
             return entry.element;
         }
     }
@@ -200,11 +230,25 @@ void ErklHandler::startElement(const XMLCh* const /*uri*/, const XMLCh* const lo
     previousStartOffset_ = startOffset_;
     startOffset_ = reader_->getSrcOffset();
     toUtf8(currentElement_, localname, kTerminated);
-    currentToken_ = elementOf(currentElement_);
+    currentToken_ = elementOf(localname);
     textBuffer_.clear();
     if (++depth_ > kMaxDepth) {
         raiseError(RAVO_IO_PARSE_FEHLER, "Element " + currentElement_ + " ist tiefer als " + util::toText(kMaxDepth) +
                                              " Ebenen verschachtelt");
+    }
+
+    // Inside the field part (Nutzdatenblock, Nutzdaten and
+    // Jahressteuererklaerung open, NutzdatenHeader and Vorsatz not) an
+    // element that starts none of those groups goes through the steps below
+    // to handleFelder unchanged: it is handed there directly.
+    if (nutzdatenblock_.open && nutzdaten_.open && jahressteuererklaerung_.open && !nutzdatenHeader_.open &&
+        !vorsatz_.open && currentToken_ != Element::Nutzdatenblock && currentToken_ != Element::NutzdatenHeader &&
+        currentToken_ != Element::Nutzdaten && currentToken_ != Element::Jahressteuererklaerung &&
+        currentToken_ != Element::Vorsatz) {
+        if (!handleFelder(attrs)) {
+            warnUnknownElement(" in Jahressteuer wird ignoriert");
+        }
+        return;
     }
 
     const int r = matchElement(Element::Nutzdatenblock, nutzdatenblock_, 2, true);
@@ -555,10 +599,10 @@ void ErklHandler::storeFeldwert() {
         warnLimited("Feldwert-Typ vom Feld … unbekannt", "Feldwert-Typ vom Feld " + feldNrText_ + " unbekannt");
     }
 
-    const ZALIdentifier id(name.name, indicesOf(lfdNr, index), usb);
+    ZALIdentifier id(name.name, indicesOf(lfdNr, index), usb);
     if (notParsable) {
         target_->addNotParsableUntersachbereich(id, usbText_);
-    } else if (!target_->insertWert(id, std::move(wertText_))) {
+    } else if (!target_->insertWert(aliasText_.empty() ? std::move(id) : ZALIdentifier(id), std::move(wertText_))) {
         std::string text = "Feld " + feldNrText_;
         if (!usbText_.empty()) {
             text += "Usb " + usbText_;
@@ -602,6 +646,19 @@ const ErklHandler::FeldName& ErklHandler::feldNameOf(const std::string& nr) {
 }
 
 ZALIdentifier::SharedIndices ErklHandler::indicesOf(std::int32_t lfdNr, std::int32_t index) {
+    // Serial numbers and indices of forms and rows are small: those are
+    // found by position.
+    if (lfdNr >= 0 && lfdNr < kKleineLfdNr && index >= 0 && index < kKleinerIndex) {
+        if (kleineIndexListen_.empty()) {
+            kleineIndexListen_.resize(static_cast<std::size_t>(kKleineLfdNr * kKleinerIndex));
+        }
+        ZALIdentifier::SharedIndices& known =
+            kleineIndexListen_[static_cast<std::size_t>(lfdNr * kKleinerIndex + index)];
+        if (!known) {
+            known = ZALIdentifier::SharedIndices(std::vector<int>{lfdNr, index});
+        }
+        return known;
+    }
     const std::uint64_t key =
         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(lfdNr)) << 32) | static_cast<std::uint32_t>(index);
     const auto known = indexListen_.find(key);
@@ -654,18 +711,10 @@ std::string& ErklHandler::toUtf8(std::string& out, const XMLCh* text, XMLSize_t 
             out.clear();
             return out;
         }
-        // Names and most values are short ASCII: converted in one pass
-        // through a buffer on the stack.
-        char ascii[64];
-        std::size_t n = 0;
-        for (; n < sizeof ascii && text[n] != 0 && text[n] < 0x80; ++n) {
-            ascii[n] = static_cast<char>(text[n]);
-        }
-        if (n < sizeof ascii && text[n] == 0) {
-            out.assign(ascii, n);
+        if (assignShortAscii(out, text)) {
             return out;
         }
-        length = n + xercesc::XMLString::stringLen(text + n);
+        length = xercesc::XMLString::stringLen(text);
     }
     out.clear();
     if (length == 0 || appendUtf8(out, text, length)) {
@@ -707,8 +756,7 @@ std::string ErklHandler::beginEndElement(const XMLCh* localname) {
     previousEndOffset_ = endOffset_;
     endOffset_ = reader_->getSrcOffset();
     --depth_;
-    toUtf8(endedElement_, localname, kTerminated);
-    endedToken_ = elementOf(endedElement_);
+    endedToken_ = elementOf(localname);
     std::string text = std::move(textBuffer_);
     textBuffer_.clear();
     return text;
@@ -787,7 +835,10 @@ std::string ErklHandler::attributeValue(const xercesc::Attributes& attrs, XMLSiz
 }
 
 void ErklHandler::readAttributeValue(std::string& out, const xercesc::Attributes& attrs, XMLSize_t index) {
-    toUtf8(out, attrs.getValue(index), kTerminated);
+    const XMLCh* value = attrs.getValue(index);
+    if (!assignShortAscii(out, value)) {
+        toUtf8(out, value, kTerminated);
+    }
 }
 
 }  // namespace ravo::zal2

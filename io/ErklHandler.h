@@ -85,8 +85,9 @@ public:
         Vordruck,
         Kz,
     };
-    // The element of the local name (UTF-8).
+    // The element of the local name (UTF-8, or as the parser gives it).
     static Element elementOf(std::string_view localName);
+    static Element elementOf(const XMLCh* localName);
 
     // The attribute names that the handlers read or accept; Other for every
     // other name.
@@ -305,12 +306,15 @@ protected:
 
     std::string textBuffer_;
     std::string currentElement_;
-    std::string endedElement_;
+    // The element last started, and the one last ended.
     Element currentToken_ = Element::Other;
     Element endedToken_ = Element::Other;
     std::unordered_map<std::string, FeldName> feldNamen_;
     std::vector<boost::any> feldParams_;
     std::unordered_map<std::uint64_t, ZALIdentifier::SharedIndices> indexListen_;
+    static constexpr std::int32_t kKleineLfdNr = 8;
+    static constexpr std::int32_t kKleinerIndex = 128;
+    std::vector<ZALIdentifier::SharedIndices> kleineIndexListen_;
     std::string lfdNrText_;
     std::string feldNrText_;
     std::string indexText_;

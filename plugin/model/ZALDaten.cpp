@@ -80,6 +80,11 @@ bool ZALDaten::insertWert(const kavrelrules_54_0::IIdentifier& field, std::strin
     return werte_.try_emplace(ZALIdentifier(field), std::move(value)).second;
 }
 
+bool ZALDaten::insertWert(ZALIdentifier field, std::string value) {
+    requireIndices(field.getIndices());
+    return werte_.try_emplace(std::move(field), std::move(value)).second;
+}
+
 bool ZALDaten::hasWert(const kavrelrules_54_0::IIdentifier& field) const {
     requireIndices(field.getIndices());
     return werte_.find(field) != werte_.end();

@@ -65,6 +65,8 @@ public:
     // Stores the value only when the field has none yet: true when stored,
     // false when a value was there (it stays).
     bool insertWert(const kavrelrules_54_0::IIdentifier& field, std::string value);
+    // The same for an own identifier, which is taken over.
+    bool insertWert(ZALIdentifier field, std::string value);
     // Whether the field holds a value (also an empty one).
     bool hasWert(const kavrelrules_54_0::IIdentifier& field) const;
 
