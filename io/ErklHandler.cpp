@@ -229,8 +229,13 @@ void ErklHandler::startElement(const XMLCh* const /*uri*/, const XMLCh* const lo
                                const xercesc::Attributes& attrs) {
     previousStartOffset_ = startOffset_;
     startOffset_ = reader_->getSrcOffset();
-    toUtf8(currentElement_, localname, kTerminated);
-    currentToken_ = elementOf(localname);
+    // A known element that follows one of its own kind (field after field)
+    // has the name already held.
+    const Element token = elementOf(localname);
+    if (token == Element::Other || token != currentToken_) {
+        toUtf8(currentElement_, localname, kTerminated);
+    }
+    currentToken_ = token;
     textBuffer_.clear();
     if (++depth_ > kMaxDepth) {
         raiseError(RAVO_IO_PARSE_FEHLER, "Element " + currentElement_ + " ist tiefer als " + util::toText(kMaxDepth) +
