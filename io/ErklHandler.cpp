@@ -841,8 +841,10 @@ std::string ErklHandler::attributeValue(const xercesc::Attributes& attrs, XMLSiz
 
 void ErklHandler::readAttributeValue(std::string& out, const xercesc::Attributes& attrs, XMLSize_t index) {
     const XMLCh* value = attrs.getValue(index);
-    if (!assignShortAscii(out, value)) {
-        toUtf8(out, value, kTerminated);
+    if (value != nullptr && !assignShortAscii(out, value)) {
+        toUtf8(out, value, xercesc::XMLString::stringLen(value));
+    } else if (value == nullptr) {
+        out.clear();
     }
 }
 
