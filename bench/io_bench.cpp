@@ -10,6 +10,7 @@
 #include "bench/DeclarationCorpus.h"
 #include "io/ErklSteuerWriter.h"
 #include "io/ErklaerungssteuerReader.h"
+#include "io/FeldNamenCache.h"
 #include "plugin/model/ZALNutzdatenListe.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
@@ -20,7 +21,9 @@
 // other, so that both meet the same load, in processor time of the thread
 // (the benchmark's time column); x_bare is the operation's time over the
 // bare parse's. Without a logger and without a host context, so
-// that neither logging nor progress reports are measured.
+// that neither logging nor progress reports are measured. The readings
+// share one cache of field names beside the metadata, as the module's
+// readings do: after the first reading the metadata is not asked again.
 //
 // With the arguments "--count OPERATION SIZE FORM" (OPERATION bare, read,
 // readwrite or write; SIZE 0 to 3; FORM eds or nds) the binary runs the
@@ -42,8 +45,14 @@ const std::string& corpus(std::int64_t size, Form form) {
     return it->second;
 }
 
+// Kept beside the metadata for every reading, as the module's service does.
+ravo::zal2::FeldNamenCache& feldNamen() {
+    static ravo::zal2::FeldNamenCache cache;
+    return cache;
+}
+
 std::uint32_t readInto(ravo::host::Request& request, Form form) {
-    ravo::zal2::ErklaerungssteuerReader reader(nullptr);
+    ravo::zal2::ErklaerungssteuerReader reader(nullptr, &feldNamen());
     return form == Form::Eds ? reader.readEds(request, &metadata()) : reader.readNds(request, &metadata());
 }
 
@@ -156,6 +165,13 @@ int countOnce(const std::string& operation, std::int64_t size, Form form) {
     const std::string& xml = corpus(size, form);
     metadata();
     bench_io::initialiseParser();
+    if (operation != "bare") {
+        // As in the timed runs, the field names are known from an earlier
+        // reading with the same metadata.
+        ravo::host::Request earlier(xml);
+        if (readInto(earlier, form) != 0) return 1;
+        earlier.nutzdaten.reset();
+    }
     ravo::host::Request request(xml);
     std::uint64_t result = 0;
     if (operation == "bare") {

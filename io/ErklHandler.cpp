@@ -217,6 +217,8 @@ ErklHandler::~ErklHandler() = default;
 
 void ErklHandler::setMetadata(const kavrelrules_54_0::IMetaDatenartVZApp* metadata) { metadata_ = metadata; }
 
+void ErklHandler::setFeldNamenCache(FeldNamenCache* cache) { feldNamenCache_ = cache; }
+
 std::uint64_t ErklHandler::getDataPartStart() const { return dataPartStart_; }
 
 std::uint64_t ErklHandler::getDataPartEnd() const { return dataPartEnd_; }
@@ -643,7 +645,13 @@ const ErklHandler::FeldName& ErklHandler::feldNameOf(const std::string& nr) {
     if (known != feldNamen_.end()) {
         return known->second;
     }
-    FeldName name = lookUpFeldName(nr);
+    FeldName name{};
+    if (feldNamenCache_ == nullptr || !feldNamenCache_->find(metadata_, nr, name)) {
+        name = lookUpFeldName(nr);
+        if (feldNamenCache_ != nullptr) {
+            feldNamenCache_->keep(metadata_, nr, name);
+        }
+    }
     if (feldNamen_.size() >= kCacheLimit) {
         feldNamen_.clear();
     }

@@ -21,6 +21,7 @@
 
 #include <xercesc/sax2/DefaultHandler.hpp>
 
+#include "io/FeldNamenCache.h"
 #include "plugin/model/ZALIdentifier.h"
 #include "util/Transcode.h"
 
@@ -131,6 +132,9 @@ public:
 
     // The data type's metadata (not owned); set before parsing.
     void setMetadata(const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
+    // The field names kept across readings with that metadata (not owned;
+    // null: asked of the metadata in every reading).
+    void setFeldNamenCache(FeldNamenCache* cache);
 
     // Byte offsets of the data part in the input, as recorded while parsing.
     std::uint64_t getDataPartStart() const;
@@ -259,14 +263,12 @@ protected:
     // The value of an attribute in UTF-8 into out, reusing its storage.
     void readAttributeValue(std::string& out, const xercesc::Attributes& attrs, XMLSize_t index);
 
-    // What the metadata says of a field number, asked once per number and parse.
-    struct FeldName {
-        ZALIdentifier::SharedName name;  // the path name, or the number itself
-        std::uint8_t warning;            // kFeldBekannt, kFeldUnbekannt or kFeldOhnePfad
-    };
-    static constexpr std::uint8_t kFeldBekannt = 0;
-    static constexpr std::uint8_t kFeldUnbekannt = 1;
-    static constexpr std::uint8_t kFeldOhnePfad = 2;
+    // What the metadata says of a field number, asked once per number and
+    // parse, or once for all readings that share a cache.
+    using FeldName = FeldNamenCache::FeldName;
+    static constexpr std::uint8_t kFeldBekannt = FeldNamenCache::kFeldBekannt;
+    static constexpr std::uint8_t kFeldUnbekannt = FeldNamenCache::kFeldUnbekannt;
+    static constexpr std::uint8_t kFeldOhnePfad = FeldNamenCache::kFeldOhnePfad;
     // Kept per parse for this many numbers and index pairs; beyond, each field
     // gets its own.
     static constexpr std::size_t kCacheLimit = 65536;
@@ -310,6 +312,7 @@ protected:
     Element currentToken_ = Element::Other;
     Element endedToken_ = Element::Other;
     std::unordered_map<std::string, FeldName> feldNamen_;
+    FeldNamenCache* feldNamenCache_ = nullptr;
     std::vector<boost::any> feldParams_;
     std::unordered_map<std::uint64_t, ZALIdentifier::SharedIndices> indexListen_;
     static constexpr std::int32_t kKleineLfdNr = 8;

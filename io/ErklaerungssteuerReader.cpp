@@ -97,8 +97,9 @@ std::unique_ptr<plugin2::iface::IProgressReporter> createProgressReporter(plugin
 
 }  // namespace
 
-ErklaerungssteuerReader::ErklaerungssteuerReader(plugin2::iface::IHostContext* hostContext)
-    : hostContext_(hostContext) {}
+ErklaerungssteuerReader::ErklaerungssteuerReader(plugin2::iface::IHostContext* hostContext,
+                                                 FeldNamenCache* feldNamen)
+    : hostContext_(hostContext), feldNamen_(feldNamen) {}
 
 util::HostStatusCode ErklaerungssteuerReader::readEds(plugin2::iface::IRequest& request,
                                                       const kavrelrules_54_0::IMetaDatenartVZApp* metadata) {
@@ -163,6 +164,7 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
         handler = std::make_unique<ErklNdsHandler>(&target, inputLength, progress.get(), parser.get());
     }
     handler->setMetadata(metadata);
+    handler->setFeldNamenCache(feldNamen_);
 
     parser->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
     parser->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);

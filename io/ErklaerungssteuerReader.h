@@ -23,12 +23,15 @@ class IRequest;
 
 namespace ravo::zal2 {
 
+class FeldNamenCache;
 class ZALErklDaten;
 
 class ErklaerungssteuerReader {
 public:
-    // The host context (not owned, may be null) serves the host's factories.
-    explicit ErklaerungssteuerReader(plugin2::iface::IHostContext* hostContext);
+    // The host context (not owned, may be null) serves the host's factories;
+    // the cache (not owned, may be null) keeps what the metadata says of
+    // field numbers across readings with the same metadata.
+    explicit ErklaerungssteuerReader(plugin2::iface::IHostContext* hostContext, FeldNamenCache* feldNamen = nullptr);
 
     // Read the request's input in the full or the reduced form. On success
     // (0) the request receives a new block list holding the one declaration
@@ -65,6 +68,7 @@ private:
                               std::uint32_t mode);
 
     plugin2::iface::IHostContext* hostContext_;
+    FeldNamenCache* feldNamen_;
     std::uint64_t dataPartStart_ = 0;
     std::uint64_t dataPartEnd_ = 0;
     std::string errorText_;

@@ -35,14 +35,14 @@ EUERDataProcessingService::EUERDataProcessingService(const kavrelrules_54_0::IKX
 
 std::uint32_t EUERDataProcessingService::readEds(plugin2::iface::IRequest& request) noexcept {
     return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::readEds", kFailure, [&] {
-        zal2::ErklaerungssteuerReader reader(getHostContext());
+        zal2::ErklaerungssteuerReader reader(getHostContext(), &feldNamen_);
         return reader.readEds(request, validator_.getMeta());
     });
 }
 
 std::uint32_t EUERDataProcessingService::readNds(plugin2::iface::IRequest& request) noexcept {
     return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::readNds", kFailure, [&] {
-        zal2::ErklaerungssteuerReader reader(getHostContext());
+        zal2::ErklaerungssteuerReader reader(getHostContext(), &feldNamen_);
         return reader.readNds(request, validator_.getMeta());
     });
 }

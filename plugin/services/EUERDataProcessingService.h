@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "io/FeldNamenCache.h"
 #include "plugin/services/KavrelDataProcessingService.h"
 
 namespace kavrelrules_54_0 {
@@ -39,6 +40,9 @@ public:
 
 private:
     const kavrelrules_54_0::IKXValidator& validator_;
+    // What the validator's metadata says of field numbers, kept for every
+    // reading of this service.
+    zal2::FeldNamenCache feldNamen_;
 };
 
 }  // namespace ravo::euer
