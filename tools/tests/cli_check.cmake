@@ -122,7 +122,10 @@ if(NOT status EQUAL 610301006 OR NOT err MATCHES "reading the declaration \"[^\"
 endif()
 
 # ---- The examples: document, exit status, text report.
-foreach(name small-business-full small-business-reduced typical-errors partnership-three-participants)
+file(GLOB all_examples RELATIVE ${examples} ${examples}/*.xml)
+list(TRANSFORM all_examples REPLACE "\\.xml$" "")
+list(SORT all_examples)
+foreach(name ${all_examples})
   set(file ${examples}/${name}.xml)
   run(check ${file} --json)
   check_document("check ${name}" "${out}" ${rc})
@@ -215,8 +218,10 @@ if(NOT rc EQUAL 2 OR NOT members STREQUAL "answer;field;lists;log;status;statusN
   message(FATAL_ERROR "select-list --json: exit ${rc}, ${out}")
 endif()
 
-# The clean examples give no finding at all.
-foreach(name small-business-full small-business-reduced partnership-three-participants)
+# Every example but the typical errors is a complete declaration: no finding at all.
+set(clean_examples ${all_examples})
+list(REMOVE_ITEM clean_examples typical-errors)
+foreach(name ${clean_examples})
   run(check ${examples}/${name}.xml --json)
   string(JSON status GET "${out}" status)
   count_findings("${out}" findings)

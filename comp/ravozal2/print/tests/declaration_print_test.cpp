@@ -131,10 +131,14 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     EXPECT_NE(lineWith(all, {"37", "Aufwendungen für Telekommunikation", "150", "890,12"}), "");
     EXPECT_NE(lineWith(all, {"4", "Beginn des Wirtschaftsjahres", "131", "01.01.2016"}), "");
     EXPECT_NE(lineWith(all, {"9", "Veräußerung oder Aufgabe des Betriebs", "Ja"}), "");
-    EXPECT_NE(lineWith(all, {"10", "Grundstücke oder grundstücksgleiche Rechte", "Nein"}), "");
+    EXPECT_NE(lineWith(all, {"10", "Grundstücke oder grundstücksgleiche Rechte", "Ja"}), "");
+    EXPECT_NE(lineWith(all, {"7", "Feld 6000603", "103", "Selbständige Arbeit"}), "");
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Angehörige(r) der freien Berufe"}), "");
     EXPECT_NE(all.find("198/123/45675"), std::string::npos);
-    EXPECT_LT(all.find("Rücklage für Ersatzbeschaffung"), all.find("Rücklage für den Kauf eines Büros"));
+    // The rows of a list in their order, each with its own values.
+    EXPECT_LT(all.find("Übersetzungssoftware"), all.find("Büromöbel"));
+    EXPECT_LT(all.find("2.500,00"), all.find("1.500,00"));
+    EXPECT_NE(lineWith(all, {"80", "6006801", "290", "32.075,00"}), "");
     EXPECT_NE(all.find("Grundstück Lindenweg"), std::string::npos);
     // Footer: copyright and program version, signature block on the last page.
     EXPECT_NE(all.find("(C) Probeprogramm 2017 gedruckt mit RaVo-Print 1.0.0/ravo_euer2016 43.2.4"), std::string::npos);
@@ -152,16 +156,17 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     EXPECT_NE(all.find("Finanzamt Probstadt Außenstelle Süd"), std::string::npos);
     EXPECT_NE(all.find("Telenummer: 0211 123456"), std::string::npos);
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Gesellschaft des bürgerlichen"}), "");
+    EXPECT_NE(lineWith(all, {"10", "Grundstücke oder grundstücksgleiche Rechte", "Nein"}), "");
     EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 1"), std::string::npos);
     EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 2"), std::string::npos);
     EXPECT_NE(all.find("Anlage ER, Beteiligte(r) 2"), std::string::npos);
     EXPECT_EQ(all.find("Anlage ER, Beteiligte(r) 1"), std::string::npos);
     EXPECT_NE(lineWith(all, {"4", "Name der/des Beteiligten", "010", "Anna Öztürk"}), "");
     // The participant's tax number in print form; its Kennzahl box keeps the stored form.
-    EXPECT_NE(lineWith(all, {"5", "Steuernummer der/des Beteiligten", "012", "181/815/08155"}), "");
-    EXPECT_NE(all.find("9181081508155"), std::string::npos);
+    EXPECT_NE(lineWith(all, {"5", "Steuernummer der/des Beteiligten", "012", "181/246/80138"}), "");
+    EXPECT_NE(all.find("9181024680138"), std::string::npos);
     EXPECT_NE(lineWith(all, {"7", "Vergütungen", "200", "18.000,00"}), "");
-    EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der Mehrbeträge", "810", "3.000,00"}), "");
+    EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der Mehrbeträge", "810", "-3.000,00"}), "");
 }
 
 TEST_F(ExamplePrint, PreviewOfATestCase) {
