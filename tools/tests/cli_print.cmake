@@ -121,7 +121,8 @@ check_example(euer2016_einzelunternehmen "Müller Jürgen" "198/123/45675" "Must
   "37 +Aufwendungen für Telekommunikation +150 +890,12"
   "4 +Beginn des Wirtschaftsjahres +131 +01\\.01\\.2016"
   "9 +Veräußerung oder Aufgabe des Betriebs im Wirtschaftsjahr +111 +Ja"
-  "3 Zeile 3, Feld 6000027 +198/123/45675")
+  "3 Zeile 3, Feld 6000027 +198/123/45675"
+  "85 +Steuerpflichtiger Gewinn +32\\.400,50")
 check_example(euer2016_personengesellschaft "Öztürk & Weiß GbR" "181/815/08155" "Probstadt Außenstelle Süd"
   "Anlage SE, Beteiligte\\(r\\) 2 – Sonderbetriebseinnahmen und"
   "7 +Vergütungen für die Tätigkeit im Dienst der Gesellschaft +200 +18\\.000,00"

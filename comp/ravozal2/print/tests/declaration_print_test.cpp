@@ -140,6 +140,14 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     EXPECT_LT(all.find("2.500,00"), all.find("1.500,00"));
     EXPECT_NE(lineWith(all, {"80", "6006801", "290", "32.075,00"}), "");
     EXPECT_NE(all.find("Grundstück Lindenweg"), std::string::npos);
+    // The interest added back in the annex SZE reaches the taxable profit of the main form.
+    EXPECT_NE(lineWith(all, {"26", "6013901", "325,50"}), "");
+    EXPECT_NE(lineWith(all, {"83", "6007102", "271", "325,50"}), "");
+    EXPECT_NE(lineWith(all, {"85", "Steuerpflichtiger Gewinn", "32.400,50"}), "");
+    // Each annex begins a page of its own.
+    ASSERT_EQ(pages.size(), 4U);
+    EXPECT_NE(pages[2].find("Anlage AVEÜR"), std::string::npos);
+    EXPECT_NE(pages[3].find("Anlage SZE"), std::string::npos);
     // Footer: copyright and program version, signature block on the last page.
     EXPECT_NE(all.find("(C) Probeprogramm 2017 gedruckt mit RaVo-Print 1.0.0/ravo_euer2016 43.2.4"), std::string::npos);
     EXPECT_NE(pages.back().find("Datum, Unterschrift(en)"), std::string::npos);
