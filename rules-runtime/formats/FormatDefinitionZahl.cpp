@@ -1,6 +1,8 @@
 #include "rules-runtime/formats/FormatDefinitionZahl.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "rules-runtime/meta/DarstellungsOptionen.h"
 #include "rules-runtime/meta/FormalCheckContext.h"
@@ -18,28 +20,73 @@ namespace {
 constexpr std::int32_t kStelligkeitZuLang = 6;
 constexpr std::size_t kMaxDigits = 15;
 
-// The separator text of index 0 (".", as a pattern) or 1 (",").
-std::string separatorPattern(int index) { return DarstellungsOptionen::trennerMuster(index); }
+// The separator that the forms of a value are written with: "," for the
+// separator ",", "." for every other.
+char formSeparator(char separator) { return separator == ',' ? ',' : '.'; }
 
-int separatorIndex(char separator) { return separator == ',' ? 1 : 0; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-const Regex& plusPattern(char separator) {
-    static const Regex comma("[+][0-9]+(,[0-9]+)?");
-    static const Regex point("[+][0-9]+(\\.[0-9]+)?");
-    return separator == ',' ? comma : point;
+// How a text is made: an optional sign, a run of digits, then optionally the
+// separator and a second run of digits. whole: nothing else follows.
+struct NumberShape {
+    bool sign = false;
+    std::size_t integerDigits = 0;
+    bool separator = false;
+    std::size_t decimalDigits = 0;
+    bool whole = false;
+};
+
+NumberShape shapeOf(std::string_view text, char sign, char separator) {
+    NumberShape shape;
+    std::size_t p = 0;
+    const std::size_t n = text.size();
+    if (p < n && text[p] == sign) {
+        shape.sign = true;
+        ++p;
+    }
+    const std::size_t integerStart = p;
+    while (p < n && isDigit(text[p])) ++p;
+    shape.integerDigits = p - integerStart;
+    if (p < n && text[p] == separator) {
+        shape.separator = true;
+        ++p;
+        const std::size_t decimalStart = p;
+        while (p < n && isDigit(text[p])) ++p;
+        shape.decimalDigits = p - decimalStart;
+    }
+    shape.whole = p == n;
+    return shape;
 }
 
-const Regex& numberPattern(char separator) {
-    static const Regex comma("[-]?[0-9]+(,[0-9]+)?");
-    static const Regex point("[-]?[0-9]+(\\.[0-9]+)?");
-    return separator == ',' ? comma : point;
+// "[+][0-9]+(<separator>[0-9]+)?", the whole text.
+bool isPlusNumber(std::string_view text, char separator) {
+    const NumberShape shape = shapeOf(text, '+', separator);
+    return shape.whole && shape.sign && shape.integerDigits > 0 && (!shape.separator || shape.decimalDigits > 0);
 }
 
-bool matchesWhole(const std::optional<Regex>& regex, const std::string& text) {
-    return regex.has_value() && kavrelrules_54_0::matchesWhole(*regex, text);
+// "[-]?[0-9]+(<separator>[0-9]+)?", the whole text.
+bool isNumber(const NumberShape& shape) {
+    return shape.whole && shape.integerDigits > 0 && (!shape.separator || shape.decimalDigits > 0);
 }
 
-bool isZero(const RationalNumber& n) { return n == ZERO_RATIONAL(); }
+// "[-]?[0-9]+<separator>[0-9]{from,to}", or with optionalPart
+// "[-]?[0-9]+(<separator>[0-9]{0,to})?", the whole text.
+bool hasDecimalPlaces(const NumberShape& shape, std::size_t from, std::size_t to, bool optionalPart) {
+    if (!shape.whole || shape.integerDigits == 0) return false;
+    if (!shape.separator) return optionalPart;
+    return shape.decimalDigits >= from && shape.decimalDigits <= to;
+}
+
+// "[-]?[0-9]{1,<most>}", the whole text.
+bool isIntegerPart(std::string_view text, std::size_t most) {
+    std::size_t p = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - p;
+    if (digits == 0 || digits > most) return false;
+    for (; p < text.size(); ++p) {
+        if (!isDigit(text[p])) return false;
+    }
+    return true;
+}
 
 std::unique_ptr<const RationalNumber> parsedOrNull(const std::string& text) {
     if (text.empty()) return nullptr;
@@ -75,28 +122,17 @@ FormatDefinitionZahl::FormatDefinitionZahl(const ZahlFormatBeschreibung& record)
       maxValueText_(textOf(record.maxValue)) {
     const std::int32_t m = decimalPlacesMax_;
     if (decimalPlaces_ > 0 && (m == decimalPlaces_ || m == -1)) {
-        for (int i = 0; i < 2; ++i) {
-            fixedDecimals_[i].emplace("[-]?[0-9]+" + separatorPattern(i) + "[0-9]{" + std::to_string(decimalPlaces_) +
-                                      "}");
-        }
+        fixedDecimals_ = true;
         zeros_.assign(static_cast<std::size_t>(decimalPlaces_), '0');
     }
     if (m > 0) {
         if (decimalPlaces_ == 0 || decimalPlaces_ == -1) {
             decimalPlaces_ = 0;
-            for (int i = 0; i < 2; ++i) {
-                optionalDecimals_[i].emplace("[-]?[0-9]+(" + separatorPattern(i) + "[0-9]{0," + std::to_string(m) +
-                                             "})?");
-            }
+            optionalDecimals_ = true;
         }
-        if (decimalPlaces_ > 0) {
-            for (int i = 0; i < 2; ++i) {
-                decimalRange_[i].emplace("[-]?[0-9]+" + separatorPattern(i) + "[0-9]{" +
-                                         std::to_string(decimalPlaces_) + "," + std::to_string(m) + "}");
-            }
-        }
+        if (decimalPlaces_ > 0) decimalRange_ = true;
     }
-    if (digitsBeforePoint_ > 0) integerPart_.emplace("[-]?[0-9]{1," + std::to_string(digitsBeforePoint_) + "}");
+    integerPart_ = digitsBeforePoint_ > 0;
     minValue_ = parsedOrNull(minValueText_);
     maxValue_ = parsedOrNull(maxValueText_);
 }
@@ -172,14 +208,13 @@ std::int32_t FormatDefinitionZahl::report(const char* key, Kind kind, char separ
 std::int32_t FormatDefinitionZahl::validate(FormalCheckContext& context, IMetaDataValidierung* metadata) const {
     const std::string& value = context.getWert();
     const char s = separatorOf(context, metadata);
-    const int si = separatorIndex(s);
+    const char form = formSeparator(s);
     const bool hasSeparator = value.find(s) != std::string::npos;
     const bool hasMinus = value.find('-') != std::string::npos;
 
-    if (matchesWhole(plusPattern(s), value)) return report("zahlMitPlus", Kind::MitPlus, s, context);
-    if (!matchesWhole(numberPattern(s), value)) {
-        return report("zahlHatUngueltigeZeichen", Kind::UngueltigeZeichen, s, context);
-    }
+    if (isPlusNumber(value, form)) return report("zahlMitPlus", Kind::MitPlus, s, context);
+    const NumberShape shape = shapeOf(value, '-', form);
+    if (!isNumber(shape)) return report("zahlHatUngueltigeZeichen", Kind::UngueltigeZeichen, s, context);
     const std::size_t digits =
         static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [s](char c) { return c != '-' && c != s; }));
     if (digits > kMaxDigits) {
@@ -187,8 +222,11 @@ std::int32_t FormatDefinitionZahl::validate(FormalCheckContext& context, IMetaDa
             "stelligkeitZuLang",
             replaceAllCopy(formalErrorText(kStelligkeitZuLang), "<maxLength>", std::to_string(kMaxDigits)), context);
     }
-    const RationalNumber n = parseDecimal(value);
-    const bool zero = isZero(n);
+    // The value is a decimal number now: it is zero when all its digits are,
+    // and its exact value is needed only against a minimum or maximum.
+    const bool zero = std::all_of(value.begin(), value.end(), [form](char c) { return c == '0' || c == '-' || c == form; });
+    std::optional<RationalNumber> exact;
+    if (minValue_ || maxValue_) exact.emplace(parseDecimal(value));
 
     if (zero && zeroAllowed_ != 0 && negativeAllowed_ != 0 && hasMinus) {
         return report("zahlNullEnthaeltVorzeichen", Kind::NullEnthaeltVorzeichen, s, context);
@@ -203,18 +241,22 @@ std::int32_t FormatDefinitionZahl::validate(FormalCheckContext& context, IMetaDa
     if (decimalPlaces_ > 0 && !hasSeparator) {
         return report("zahlOhneDezimalTrenner", Kind::OhneDezimalTrenner, s, context);
     }
-    if (decimalPlaces_ > 0 && decimalPlacesMax_ == -1 && !matchesWhole(fixedDecimals_[si], value)) {
+    const auto places = [](std::int32_t n) { return static_cast<std::size_t>(n); };
+    if (decimalPlaces_ > 0 && decimalPlacesMax_ == -1 &&
+        !(fixedDecimals_ && hasDecimalPlaces(shape, places(decimalPlaces_), places(decimalPlaces_), false))) {
         return report("zahlFalscheAnzahlNachkommastellen", Kind::FalscheAnzahlNachkommastellen, s, context);
     }
     if (decimalPlacesMax_ > 0) {
-        const bool ok = decimalPlaces_ == 0  ? matchesWhole(optionalDecimals_[si], value)
-                        : decimalPlaces_ > 0 ? matchesWhole(decimalRange_[si], value)
-                                             : false;
+        const bool ok =
+            decimalPlaces_ == 0 ? optionalDecimals_ && hasDecimalPlaces(shape, 0, places(decimalPlacesMax_), true)
+            : decimalPlaces_ > 0
+                ? decimalRange_ && hasDecimalPlaces(shape, places(decimalPlaces_), places(decimalPlacesMax_), false)
+                : false;
         if (!ok) return report("zahlFalscheAnzahlNachkommastellen", Kind::FalscheAnzahlNachkommastellen, s, context);
     }
     if (digitsBeforePoint_ >= 0) {
-        const std::string integerPart = value.substr(0, value.find(s));
-        if (!matchesWhole(integerPart_, integerPart)) {
+        const std::string_view integerPart = std::string_view(value).substr(0, value.find(s));
+        if (!(integerPart_ && isIntegerPart(integerPart, places(digitsBeforePoint_)))) {
             return report("zahlZuvieleVorkommastellen", Kind::ZuvieleVorkommastellen, s, context);
         }
     }
@@ -231,8 +273,8 @@ std::int32_t FormatDefinitionZahl::validate(FormalCheckContext& context, IMetaDa
     if (checkedMaxLength_ != -1 && value.size() > static_cast<std::size_t>(std::max(checkedMaxLength_, 0))) {
         return report("zahlZuLang", Kind::ZuLang, s, context);
     }
-    if (minValue_ && n.get() < minValue_->get()) return report("zahlZuKlein", Kind::ZuKlein, s, context);
-    if (maxValue_ && n.get() > maxValue_->get()) return report("zahlZuGross", Kind::ZuGross, s, context);
+    if (minValue_ && exact->get() < minValue_->get()) return report("zahlZuKlein", Kind::ZuKlein, s, context);
+    if (maxValue_ && exact->get() > maxValue_->get()) return report("zahlZuGross", Kind::ZuGross, s, context);
     return 0;
 }
 

@@ -6,7 +6,6 @@
 // runs a fixed sequence of tests and reports the first that fails with the
 // catalogue text chosen by the kind of number.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,7 +15,6 @@
 
 #include "rules-runtime/meta/GeneratedTables.h"
 #include "rules-runtime/meta/IFormatDefinition.h"
-#include "rules-runtime/values/Pattern.h"
 
 namespace kavrelrules_54_0 {
 
@@ -91,11 +89,15 @@ private:
     // Null when the text is empty (the exact values stay out of this header).
     std::unique_ptr<const RationalNumber> minValue_;
     std::unique_ptr<const RationalNumber> maxValue_;
-    // Indexed by separator: 0 ".", 1 ",". Each compiled once.
-    std::array<std::optional<Regex>, 2> fixedDecimals_;
-    std::array<std::optional<Regex>, 2> optionalDecimals_;
-    std::array<std::optional<Regex>, 2> decimalRange_;
-    std::optional<Regex> integerPart_;
+    // The forms a value must have, where the record asks for them (checked by
+    // hand, without a pattern matcher): a fixed number of decimal places, an
+    // optional decimal part of at most the maximum places, a decimal part of
+    // from the places to the maximum, and at most so many digits before the
+    // point. A form that was not built rejects every value.
+    bool fixedDecimals_ = false;
+    bool optionalDecimals_ = false;
+    bool decimalRange_ = false;
+    bool integerPart_ = false;
     std::string zeros_;
 };
 
