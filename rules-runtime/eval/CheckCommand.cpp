@@ -18,6 +18,8 @@
 #include <set>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 namespace kavrelrules_54_0 {
 
@@ -265,17 +267,61 @@ void CheckCommand::addPending(RtInternalIdentifier id, std::string givenText, st
     pending_.push_back({std::move(id), std::move(givenText), std::move(value), pending_.size()});
 }
 
+std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<Pending>& pending) {
+    // The order of identifiers compares the path's length, the number of
+    // indices, the instance, the indices, then the path's text. The paths are
+    // ranked once, so that the sort compares numbers and touches no text.
+    std::unordered_map<std::string_view, std::uint32_t> rankOf;
+    for (const Pending& p : pending) rankOf.try_emplace(p.id.getName(), 0);
+    std::vector<std::string_view> names;
+    names.reserve(rankOf.size());
+    for (const auto& entry : rankOf) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    for (std::uint32_t rank = 0; rank < names.size(); ++rank) rankOf[names[rank]] = rank;
+
+    struct Key {
+        std::uint32_t pathSize;
+        std::uint32_t indexCount;
+        int usb;
+        std::uint32_t pathRank;
+        Pending* pending;
+    };
+    std::vector<Key> keys;
+    keys.reserve(pending.size());
+    for (Pending& p : pending) {
+        keys.push_back({static_cast<std::uint32_t>(p.id.getName().size()),
+                        static_cast<std::uint32_t>(p.id.getIndices().size()), p.id.getUsb(),
+                        rankOf.find(p.id.getName())->second, &p});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.pathSize != b.pathSize) return a.pathSize < b.pathSize;
+        if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount;
+        if (a.usb != b.usb) return a.usb < b.usb;
+        const std::vector<int>& x = a.pending->id.getIndices();
+        const std::vector<int>& y = b.pending->id.getIndices();
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            if (x[k] != y[k]) return x[k] < y[k];
+        }
+        if (a.pathRank != b.pathRank) return a.pathRank < b.pathRank;
+        // The same path and indices: what is left to compare is the semantic index.
+        if (a.pending->id < b.pending->id) return true;
+        if (b.pending->id < a.pending->id) return false;
+        return a.pending->order < b.pending->order;
+    });
+    std::vector<Pending*> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys) order.push_back(key.pending);
+    return order;
+}
+
 void CheckCommand::storePending() {
     // In identifier order; of an occurrence given twice the first one wins.
-    std::vector<Pending*> order;
-    order.reserve(pending_.size());
-    for (Pending& p : pending_) order.push_back(&p);
+    std::vector<Pending*> order = inIdentifierOrder(pending_);
     const auto byIdThenOrder = [](const Pending* a, const Pending* b) {
         if (a->id < b->id) return true;
         if (b->id < a->id) return false;
         return a->order < b->order;
     };
-    std::sort(order.begin(), order.end(), byIdThenOrder);
     order.erase(std::unique(order.begin(), order.end(), [](const Pending* a, const Pending* b) { return a->id == b->id; }),
                 order.end());
     if (!metadata_->isNotZ81DV()) {

@@ -94,7 +94,8 @@ void IndexFieldMap::registerValue(const RtInternalIdentifier& id, const std::str
         const std::vector<int>& indices = id.getIndices();
         keyIndex_[group][indexFieldPrefix(id)][canonicalKey(id.getName(), value)] = indices[indices.size() - 2];
     }
-    if (!metadata_->hasIndexFields()) return;
+    if (!hasIndexFields_) hasIndexFields_ = metadata_->hasIndexFields();
+    if (!*hasIndexFields_) return;
     const std::vector<int>& indices = id.getIndices();
     for (const std::string& fieldPath : indexFieldsOfGroup(parentPath(metadata_->getPfadName(id.getName())))) {
         const std::int32_t level = pathDepth(parentPath(fieldPath));
@@ -187,7 +188,7 @@ void DataAccessContext::storeValue(RtInternalIdentifier&& id, std::string givenT
     values_.insert_or_assign(std::move(id), Entry(std::move(givenText), std::move(value)));
 }
 
-const DataAccessContext::NameFacts& DataAccessContext::factsOf(const std::string& name) {
+DataAccessContext::NameFacts& DataAccessContext::factsOf(const std::string& name) {
     const auto known = factsByName_.find(name);
     if (known != factsByName_.end()) return known->second;
     NameFacts facts{metadata_->isUniqueName(name), metadata_->getMaxUSB(name) != -2,
@@ -196,13 +197,14 @@ const DataAccessContext::NameFacts& DataAccessContext::factsOf(const std::string
 }
 
 void DataAccessContext::recordOccurrence(const RtInternalIdentifier& id) {
-    const NameFacts& facts = factsOf(id.getName());
+    NameFacts& facts = factsOf(id.getName());
     const std::vector<int>& indices = id.getIndices();
     std::size_t counted = indices.size();
     if (!indices.empty() && facts.rowField) {
         // A row field: its last index is the row.
         counted = indices.size() - 1;
-        std::map<std::vector<int>, int>& rows = rowsByField_[id.getName()];
+        if (facts.rows == nullptr) facts.rows = &rowsByField_[id.getName()];
+        std::map<std::vector<int>, int>& rows = *facts.rows;
         prefixBuffer_.assign(indices.begin(), indices.end() - 1);
         auto row = rows.find(prefixBuffer_);
         if (row == rows.end()) row = rows.emplace(prefixBuffer_, indices.back()).first;
@@ -213,7 +215,17 @@ void DataAccessContext::recordOccurrence(const RtInternalIdentifier& id) {
     for (std::size_t k = 0; k < counted; ++k) levelSizes_[k] = std::max(levelSizes_[k], indices[k]);
     maxUsb_ = std::max(maxUsb_, id.getUsb());
     hasUsbFields_ = hasUsbFields_ || facts.hasSubArea;
-    if (!indices.empty()) partsInventory_[facts.dataPart][id.getUsb()].insert(indices.front());
+    if (!indices.empty()) {
+        if (facts.occurrences == nullptr) facts.occurrences = &partsInventory_[facts.dataPart];
+        // Values come in identifier order, so the same occurrence comes many times in a row.
+        if (facts.occurrences != lastOccurrences_ || id.getUsb() != lastOccurrenceUsb_ ||
+            indices.front() != lastOccurrenceIndex_) {
+            (*facts.occurrences)[id.getUsb()].insert(indices.front());
+            lastOccurrences_ = facts.occurrences;
+            lastOccurrenceUsb_ = id.getUsb();
+            lastOccurrenceIndex_ = indices.front();
+        }
+    }
     existenceIndex_.registerIdentifier(id);
 }
 

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -67,6 +68,8 @@ private:
     const IMetaDataValidierung* metadata_;
     // The metadata's answer per field name, asked once per name.
     std::unordered_map<std::string, bool> indexFieldByName_;
+    // The metadata's "IndexFields", asked at the first value.
+    std::optional<bool> hasIndexFields_;
     std::map<std::string, std::map<std::vector<int>, std::map<std::string, int>>> keyIndex_;
     // index field path -> prefix -> repetitions of its group.
     std::map<std::string, std::map<std::vector<int>, std::set<int>>> groupRepetitions_;
@@ -171,11 +174,14 @@ private:
         bool rowField;     // a field of this unique name: its last index is the row
         bool hasSubArea;   // the metadata gives it a sub-area maximum
         std::string dataPart;
+        // The field's rows and its data part's occurrences, found at the first use.
+        std::map<std::vector<int>, int>* rows = nullptr;
+        std::map<int, std::set<int>>* occurrences = nullptr;
     };
 
     const Entry* find(const RtInternalIdentifier& id) const;
     void recordOccurrence(const RtInternalIdentifier& id);
-    const NameFacts& factsOf(const std::string& name);
+    NameFacts& factsOf(const std::string& name);
     const std::string& columnValue(const RtInternalIdentifier& id, const std::string& value) const;
 
     std::map<std::string, std::map<std::vector<int>, int>> rowsByField_;
@@ -199,6 +205,11 @@ private:
     ExistenceIndex existenceIndex_;
     std::unordered_map<std::string, NameFacts> factsByName_;
     std::vector<int> prefixBuffer_;
+    // The occurrence recorded last in the inventory of the data parts: the
+    // data part's occurrences, the instance and the first index.
+    const std::map<int, std::set<int>>* lastOccurrences_ = nullptr;
+    int lastOccurrenceUsb_ = 0;
+    int lastOccurrenceIndex_ = 0;
 };
 
 }  // namespace kavrelrules_54_0

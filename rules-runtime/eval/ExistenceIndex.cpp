@@ -4,14 +4,17 @@ namespace kavrelrules_54_0 {
 
 void ExistenceIndex::registerIdentifier(const RtInternalIdentifier& identifier) {
     const std::vector<int>& indices = identifier.getIndices();
-    if (layers_.size() < indices.size() + 1) layers_.resize(indices.size() + 1);
-    // The prefixes are built in a buffer; a layer copies only a prefix it does not hold yet.
-    prefix_.clear();
-    prefix_.push_back(identifier.getUsb());
-    layers_[0].insert(prefix_);
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        prefix_.push_back(indices[k]);
-        layers_[k + 1].insert(prefix_);
+    const std::size_t length = indices.size() + 1;
+    if (layers_.size() < length) layers_.resize(length);
+    const auto at = [&](std::size_t k) { return k == 0 ? identifier.getUsb() : indices[k - 1]; };
+    // The prefixes are built in a buffer, which keeps the vector registered
+    // last; the layers hold every prefix it shares with this one already.
+    std::size_t shared = 0;
+    while (shared < prefix_.size() && shared < length && prefix_[shared] == at(shared)) ++shared;
+    prefix_.resize(shared);
+    for (std::size_t k = shared; k < length; ++k) {
+        prefix_.push_back(at(k));
+        layers_[k].insert(prefix_);
     }
 }
 

@@ -22,10 +22,23 @@ UsbIndexMap::NameFacts& UsbIndexMap::factsOf(const std::string& name) const {
     return factsByName_.emplace(name, NameFacts{metadata_->getMaxUSB(name), std::nullopt}).first->second;
 }
 
+const std::string& UsbIndexMap::dataPartOf(NameFacts& facts, const std::string& name) const {
+    if (!facts.dataPart) facts.dataPart = firstPathComponent(metadata_->getPfadName(name));
+    return *facts.dataPart;
+}
+
+std::uint64_t UsbIndexMap::plainKey(NameFacts& facts, const std::string& name, int usb) {
+    if (facts.dataPartNumber < 0) {
+        const std::string& part = dataPartOf(facts, name);
+        facts.dataPartNumber =
+            dataPartNumbers_.emplace(part, static_cast<int>(dataPartNumbers_.size())).first->second;
+    }
+    return (static_cast<std::uint64_t>(facts.dataPartNumber) << 32) | static_cast<std::uint32_t>(usb);
+}
+
 std::string UsbIndexMap::groupKey(const RtInternalIdentifier& identifier, bool zeroAsOne) const {
     NameFacts& facts = factsOf(identifier.getName());
-    if (!facts.dataPart) facts.dataPart = firstPathComponent(metadata_->getPfadName(identifier.getName()));
-    std::string key = *facts.dataPart;
+    std::string key = dataPartOf(facts, identifier.getName());
     if (indexFieldMode_) {
         int first = identifier.getIndices().empty() ? 0 : identifier.getIndices().front();
         if (zeroAsOne && first == 0) first = 1;
@@ -50,7 +63,12 @@ void UsbIndexMap::registerPair(const std::string& group, int raw, int value) {
 
 void UsbIndexMap::registerIdentifier(const RtInternalIdentifier& identifier, const std::string& valueText) {
     if (!indexFieldMode_) {
-        registerPair(groupKey(identifier, false), identifier.getUsb(), identifier.getUsb());
+        const int usb = identifier.getUsb();
+        NameFacts& facts = factsOf(identifier.getName());
+        const std::uint64_t key = plainKey(facts, identifier.getName(), usb);
+        if (plainDense_.count(key) != 0) return;
+        registerPair(*facts.dataPart, usb, usb);
+        plainDense_.emplace(key, valueToDense_.at(usb));
         return;
     }
     if (!isUsbIndexField(identifier.getName())) return;
@@ -69,8 +87,16 @@ void UsbIndexMap::registerIdentifier(const RtInternalIdentifier& identifier, con
 
 int UsbIndexMap::resolveUsb(const RtInternalIdentifier& identifier) {
     const int usb = identifier.getUsb();
-    if (usb == 0 || usb == kNoInstance || factsOf(identifier.getName()).maxUsb == kNoInstance) return usb;
-    return mapUsb(groupKey(identifier, true), usb);
+    if (usb == 0 || usb == kNoInstance) return usb;
+    NameFacts& facts = factsOf(identifier.getName());
+    if (facts.maxUsb == kNoInstance) return usb;
+    if (indexFieldMode_) return mapUsb(groupKey(identifier, true), usb);
+    const std::uint64_t key = plainKey(facts, identifier.getName(), usb);
+    const auto known = plainDense_.find(key);
+    if (known != plainDense_.end()) return known->second;
+    const int dense = mapUsb(*facts.dataPart, usb);
+    plainDense_.emplace(key, dense);
+    return dense;
 }
 
 int UsbIndexMap::mapUsb(const std::string& group, int usb) {

@@ -73,9 +73,18 @@ private:
     struct NameFacts {
         int maxUsb;
         std::optional<std::string> dataPart;  // found on first use
+        int dataPartNumber = -1;              // plain mode: the data part's number, given on first use
     };
     NameFacts& factsOf(const std::string& name) const;
+    const std::string& dataPartOf(NameFacts& facts, const std::string& name) const;
+    // Plain mode: the key of an instance of the field's data part.
+    std::uint64_t plainKey(NameFacts& facts, const std::string& name, int usb);
     mutable std::unordered_map<std::string, NameFacts> factsByName_;
+    // Plain mode: the dense number of every (data part, raw instance) that
+    // was recorded or resolved. Such a pair never changes its number, and
+    // recording or resolving it again changes nothing, so it is done once.
+    std::unordered_map<std::string, int> dataPartNumbers_;
+    std::unordered_map<std::uint64_t, int> plainDense_;
     int counter_ = 0;
     bool indexFieldMode_;
     bool usbIndexFieldsIncorrect_ = false;

@@ -42,7 +42,9 @@ bool isInCodePointRanges(std::uint32_t codePoint, const LegalCodePointRanges& ra
 }
 
 LegalCharTester::LegalCharTester(LegalCodePointRanges ranges, const LegalSequenceNode* root, bool allowAll)
-    : ranges_(ranges), root_(root != nullptr ? root : &emptyTree()), allowAll_(allowAll) {}
+    : ranges_(ranges), root_(root != nullptr ? root : &emptyTree()), allowAll_(allowAll) {
+    markAsciiInRanges();
+}
 
 LegalCharTester::LegalCharTester(const IMetaDataValidierung& metadata)
     : ranges_(metadata.getLegalCodePointRanges()),
@@ -50,6 +52,11 @@ LegalCharTester::LegalCharTester(const IMetaDataValidierung& metadata)
       allowAll_(metadata.isLegalCharCheckDeactivated()),
       ownedTree_(std::make_unique<LegalSequenceNode>(buildLegalSequenceTree(metadata.getLegalSequences()))) {
     root_ = ownedTree_.get();
+    markAsciiInRanges();
+}
+
+void LegalCharTester::markAsciiInRanges() {
+    for (std::uint32_t c = 0; c < asciiInRanges_.size(); ++c) asciiInRanges_[c] = isInCodePointRanges(c, ranges_);
 }
 
 LegalCharTester::~LegalCharTester() = default;
@@ -70,6 +77,11 @@ bool LegalCharTester::testWithoutTables(const std::string& value) const {
 }
 
 bool LegalCharTester::testWithTables(const std::string& value) const {
+    const bool eachAsciiInRanges = std::all_of(value.begin(), value.end(), [this](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && asciiInRanges_[byte];
+    });
+    if (eachAsciiInRanges) return true;
     std::size_t p = 0;
     while (p < value.size()) {
         // The longest walk through the tree of permitted sequences.

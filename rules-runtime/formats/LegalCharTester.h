@@ -5,6 +5,7 @@
 // multi-character sequences (a tree of code points). Values are UTF-8; a
 // sequence that is not well-formed UTF-8 is never a permitted character.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,10 +53,16 @@ private:
     bool testWithoutTables(const std::string& value) const;
     bool testWithTables(const std::string& value) const;
 
+    void markAsciiInRanges();
+
     LegalCodePointRanges ranges_;
     const LegalSequenceNode* root_;
     bool allowAll_;
     std::unique_ptr<LegalSequenceNode> ownedTree_;
+    // Per ASCII byte: the code point lies in the ranges. A text made only of
+    // such bytes is permitted whatever sequences the tree holds, since every
+    // character of it passes on its own.
+    std::array<bool, 128> asciiInRanges_{};
 };
 
 }  // namespace kavrelrules_54_0
