@@ -269,8 +269,9 @@ void CheckCommand::addPending(RtInternalIdentifier id, std::string givenText, st
 
 std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<Pending>& pending) {
     // The order of identifiers compares the path's length, the number of
-    // indices, the instance, the indices, then the path's text. The paths are
-    // ranked once, so that the sort compares numbers and touches no text.
+    // indices, the instance, the indices, the path's text, then the semantic
+    // index. The paths are ranked once, so that the sort compares numbers
+    // and touches no text.
     std::unordered_map<std::string_view, std::uint32_t> rankOf;
     for (const Pending& p : pending) rankOf.try_emplace(p.id.getName(), 0);
     std::vector<std::string_view> names;
@@ -278,6 +279,46 @@ std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<P
     for (const auto& entry : rankOf) names.push_back(entry.first);
     std::sort(names.begin(), names.end());
     for (std::uint32_t rank = 0; rank < names.size(); ++rank) rankOf[names[rank]] = rank;
+
+    // Where every part fits its field, the whole order is that of two
+    // numbers: path length (8 bits), index count (4), instance + 2 (20), the
+    // first two indices (16 each); then the third index (16), the path's rank
+    // (16) and the place in the declaration (32).
+    struct PackedKey {
+        std::uint64_t high;
+        std::uint64_t low;
+        Pending* pending;
+    };
+    const auto fits = [](long long v, int bits) { return v >= 0 && v < (1LL << bits); };
+    std::vector<PackedKey> packed;
+    packed.reserve(pending.size());
+    bool packable = fits(static_cast<long long>(pending.size()), 32);
+    for (Pending& p : pending) {
+        if (!packable) break;
+        const std::vector<int>& indices = p.id.getIndices();
+        const auto index = [&](std::size_t k) { return k < indices.size() ? static_cast<long long>(indices[k]) : 0; };
+        const std::uint32_t rank = rankOf.find(p.id.getName())->second;
+        const long long usb = static_cast<long long>(p.id.getUsb()) + 2;
+        packable = p.id.getSpec().isNone() && fits(static_cast<long long>(p.id.getName().size()), 8) &&
+                   indices.size() <= 3 && fits(usb, 20) && fits(index(0), 16) && fits(index(1), 16) &&
+                   fits(index(2), 16) && fits(rank, 16);
+        const std::uint64_t high = static_cast<std::uint64_t>(p.id.getName().size()) << 56 |
+                                   static_cast<std::uint64_t>(indices.size()) << 52 |
+                                   static_cast<std::uint64_t>(usb) << 32 | static_cast<std::uint64_t>(index(0)) << 16 |
+                                   static_cast<std::uint64_t>(index(1));
+        const std::uint64_t low = static_cast<std::uint64_t>(index(2)) << 48 | static_cast<std::uint64_t>(rank) << 32 |
+                                  static_cast<std::uint64_t>(p.order);
+        packed.push_back({high, low, &p});
+    }
+    std::vector<Pending*> order;
+    order.reserve(pending.size());
+    if (packable) {
+        std::sort(packed.begin(), packed.end(), [](const PackedKey& a, const PackedKey& b) {
+            return a.high != b.high ? a.high < b.high : a.low < b.low;
+        });
+        for (const PackedKey& key : packed) order.push_back(key.pending);
+        return order;
+    }
 
     struct Key {
         std::uint32_t pathSize;
@@ -308,8 +349,6 @@ std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<P
         if (b.pending->id < a.pending->id) return false;
         return a.pending->order < b.pending->order;
     });
-    std::vector<Pending*> order;
-    order.reserve(keys.size());
     for (const Key& key : keys) order.push_back(key.pending);
     return order;
 }

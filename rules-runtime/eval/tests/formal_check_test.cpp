@@ -213,6 +213,41 @@ TEST_F(FormalCheckTest, ParticipantsAreNumberedDenselyInOrderOfAppearance) {
     EXPECT_EQ(context.toExternalIdentifier(RtInternalIdentifier("6500001", {1, 1}, 2)).getUsb(), 99999);
 }
 
+// A field given by its path and by its name is one occurrence: the first in
+// the declaration's order (the path) wins. Small and very large row and
+// instance numbers are ordered alike.
+TEST_F(FormalCheckTest, AFieldGivenTwiceKeepsTheFirstValue) {
+    meta.addField("6000021", "/EUER/A/6000021", {1, 99999}).format = &format;
+    meta.addField("6500002", "/SE/B/6500002", {1, 1}).maxUsb = 2000000;
+    meta.field("6500002").format = &format;
+    struct Case {
+        int row;
+        int usb;
+    };
+    for (const Case c : {Case{3, 7}, Case{70000, 7}, Case{3, 1500000}}) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + std::to_string(c.usb));
+        daten = DatenImpl();
+        ergebnis.findings.clear();
+        give("6000021", {1, c.row}, -2, "by name");
+        give("/EUER/A/6000021", {1, c.row}, -2, "by path");
+        give("6000021", {1, 2}, -2, "row 2");
+        give("6500002", {1, 1}, c.usb, "by name");
+        give("/SE/B/6500002", {1, 1}, c.usb, "by path");
+        give("6500002", {1, 1}, 5, "five");
+        check();
+        EXPECT_TRUE(ergebnis.findings.empty());
+        DataAccessContext& context = command->getContext();
+        EXPECT_EQ(context.getValue(RtInternalIdentifier("6000021", {1, c.row}, -2)), "by path");
+        EXPECT_EQ(context.getValue(RtInternalIdentifier("6000021", {1, 2}, -2)), "row 2");
+        EXPECT_EQ(context.getRowCount(), c.row);
+        // Instances are numbered as the declaration gives them: the path's first.
+        EXPECT_EQ(context.getValue(RtInternalIdentifier("6500002", {1, 1}, 1)), "by path");
+        EXPECT_EQ(context.getValue(RtInternalIdentifier("6500002", {1, 1}, 2)), "five");
+        EXPECT_EQ(context.toExternalIdentifier(RtInternalIdentifier("6500002", {1, 1}, 1)).getUsb(), c.usb);
+        EXPECT_EQ(context.valueCount(), 4u);
+    }
+}
+
 TEST_F(FormalCheckTest, WithoutReportingTheChecksStillReject) {
     parameters.Regelart = REGELART_HINWEIS;
     give("6000017", {1, 1}, -2, " x");
