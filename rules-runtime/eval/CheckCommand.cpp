@@ -99,8 +99,13 @@ void CheckCommand::runFormalCheck(IErgebnis* ergebnis) {
 }
 
 const CheckCommand::NameInfo& CheckCommand::nameInfo(const std::string& name) {
+    // The declaration gives the occurrences of a name one after the other.
+    if (lastName_ != nullptr && lastName_->first == name) return lastName_->second;
     const auto known = names_.find(name);
-    if (known != names_.end()) return known->second;
+    if (known != names_.end()) {
+        lastName_ = &*known;
+        return known->second;
+    }
     NameInfo info;
     if (metadata_->isField(name)) {
         info.kind = NameInfo::Kind::Field;
@@ -113,7 +118,8 @@ const CheckCommand::NameInfo& CheckCommand::nameInfo(const std::string& name) {
     } else if (metadata_->isContainer(name)) {
         info.kind = NameInfo::Kind::Group;
     }
-    return names_.emplace(name, info).first->second;
+    lastName_ = &*names_.emplace(name, info).first;
+    return lastName_->second;
 }
 
 void CheckCommand::checkField(IErgebnis* ergebnis, const IIdentifier& id, const NameInfo& info) {
@@ -154,8 +160,8 @@ void CheckCommand::checkGroup(IErgebnis* ergebnis, const IIdentifier& id) {
     std::string value = context_.getDaten()->getWert(&id);
     if (value.empty()) return;
     std::string copy = value;
-    pending_.push_back({RtInternalIdentifier(path, id.getIndices(), id.getUsb()), std::move(value), std::move(copy),
-                        pending_.size()});
+    pending_.emplace_back(RtInternalIdentifier(path, id.getIndices(), id.getUsb()), std::move(value), std::move(copy),
+                          pending_.size());
 }
 
 bool CheckCommand::checkIndices(IErgebnis* ergebnis, const IIdentifier& id, const std::vector<long>& maxIndices,
@@ -264,7 +270,7 @@ void CheckCommand::addPending(RtInternalIdentifier id, std::string givenText, st
             usbIndexMap.registerIdentifier(id, value);
         }
     }
-    pending_.push_back({std::move(id), std::move(givenText), std::move(value), pending_.size()});
+    pending_.emplace_back(std::move(id), std::move(givenText), std::move(value), pending_.size());
 }
 
 std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<Pending>& pending) {
@@ -378,7 +384,7 @@ void CheckCommand::storePending() {
             }
         }
         for (const RtInternalIdentifier& g : groups) {
-            pending_.push_back({g, FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), pending_.size()});
+            pending_.emplace_back(g, FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), pending_.size());
             order.push_back(&pending_.back());
         }
         std::sort(order.begin(), order.end(), byIdThenOrder);

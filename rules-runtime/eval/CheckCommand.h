@@ -124,6 +124,7 @@ private:
     // In the order of the declaration; a deque, so that no entry moves while it grows.
     std::deque<Pending> pending_;
     std::unordered_map<std::string, NameInfo> names_;
+    const std::pair<const std::string, NameInfo>* lastName_ = nullptr;
     std::set<RtInternalIdentifier> usbIndexFieldsSeen_;
 };
 

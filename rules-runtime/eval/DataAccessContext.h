@@ -185,7 +185,13 @@ private:
     const std::string& columnValue(const RtInternalIdentifier& id, const std::string& value) const;
 
     std::map<std::string, std::map<std::vector<int>, int>> rowsByField_;
-    std::unordered_map<RtInternalIdentifier, Entry, RtInternalIdentifierHash> values_;
+    // The hash of an identifier is costly; a hasher that is not noexcept makes
+    // the standard library keep each entry's hash instead of recomputing it
+    // for every entry it passes in a bucket.
+    struct StoredHash {
+        std::size_t operator()(const RtInternalIdentifier& id) const { return RtInternalIdentifierHash()(id); }
+    };
+    std::unordered_map<RtInternalIdentifier, Entry, StoredHash> values_;
     std::set<RtInternalIdentifier> rejectedFields_;
     std::set<RtExternalIdentifier> rejectedExternal_;
     std::map<std::string, RtExternalIdentifier> unknownFields_;
