@@ -35,6 +35,14 @@ auto* findIn(const Map& map, std::string_view key) {
     return it == map.end() ? nullptr : it->second;
 }
 
+// Enters the pair into the index, replacing an earlier value, and into its hashed mirror.
+template <typename T>
+void assignIndexed(std::map<std::string, T, std::less<>>& index, std::unordered_map<std::string_view, T>& lookup,
+                   const std::string& key, T value) {
+    const auto entry = index.insert_or_assign(key, value).first;
+    lookup.insert_or_assign(std::string_view(entry->first), value);
+}
+
 }  // namespace
 
 std::string MetaDatenartVZApp::firstPathComponent(const std::string& path) {
@@ -79,7 +87,7 @@ MetaDatenartVZApp::MetaDatenartVZApp(const GeneratedDataTypeDescriptor* descript
             if (r->annotations != nullptr) registerAnnotations(annotations, path);
             containers_.push_back(std::make_unique<MetaContainer>(r, annotations));
             MetaContainer* container = containers_.back().get();
-            containerIndex_.insert_or_assign(path, container);
+            assignIndexed(containerIndex_, containerLookup_, path, container);
             const std::string parentPath = containerPathOf(path);
             if (parentPath.empty()) {
                 dataParts_.push_back(container);
@@ -116,10 +124,13 @@ MetaDatenartVZApp::MetaDatenartVZApp(const GeneratedDataTypeDescriptor* descript
                 if (r->annotations != nullptr) registerAnnotations(annotations, path);
                 fields_.push_back(std::make_unique<MetaFeld>(this, r, annotations));
                 MetaFeld* feld = fields_.back().get();
-                nameIndex_.insert_or_assign(uniqueName, feld);
-                pathIndex_.insert_or_assign(path, feld);
-                formatIndex_.insert_or_assign(uniqueName, feld->getFormatDefinition());
-                if (descriptor->z81DV == 0) uniqueNamePaths_.emplace(uniqueName, path);
+                assignIndexed(nameIndex_, nameLookup_, uniqueName, feld);
+                assignIndexed(pathIndex_, pathLookup_, path, feld);
+                assignIndexed(formatIndex_, formatLookup_, uniqueName, feld->getFormatDefinition());
+                if (descriptor->z81DV == 0) {
+                    const auto [entry, added] = uniqueNamePaths_.emplace(uniqueName, path);
+                    if (added) uniqueNamePathLookup_.emplace(entry->first, entry->second);
+                }
                 MetaContainer* container = findIn(containerIndex_, containerPathOf(path));
                 if (container == nullptr) {
                     throw std::invalid_argument("Feld " + path + " liegt in keinem bekannten Container");
@@ -256,10 +267,10 @@ void MetaDatenartVZApp::setXMLWriter(const IXMLWriter* writer) {
 
 IMetaDataValidierung* MetaDatenartVZApp::getMetaDataValidierung() const { return validierung_.get(); }
 
-const MetaFeld* MetaDatenartVZApp::findFieldByPath(std::string_view path) const { return findIn(pathIndex_, path); }
+const MetaFeld* MetaDatenartVZApp::findFieldByPath(std::string_view path) const { return findIn(pathLookup_, path); }
 
 const MetaFeld* MetaDatenartVZApp::findFieldByName(std::string_view uniqueName) const {
-    return findIn(nameIndex_, uniqueName);
+    return findIn(nameLookup_, uniqueName);
 }
 
 const MetaFeld* MetaDatenartVZApp::findField(std::string_view pathOrName) const {
@@ -267,17 +278,17 @@ const MetaFeld* MetaDatenartVZApp::findField(std::string_view pathOrName) const 
 }
 
 const MetaFeld* MetaDatenartVZApp::findFieldByUniqueName(std::string_view uniqueName) const {
-    const auto path = uniqueNamePaths_.find(uniqueName);
-    if (path != uniqueNamePaths_.end()) return findFieldByPath(path->second);
+    const auto path = uniqueNamePathLookup_.find(uniqueName);
+    if (path != uniqueNamePathLookup_.end()) return findFieldByPath(path->second);
     return findFieldByName(uniqueName);
 }
 
 const MetaContainer* MetaDatenartVZApp::findContainerByPath(std::string_view path) const {
-    return findIn(containerIndex_, path);
+    return findIn(containerLookup_, path);
 }
 
 IFormatDefinition* MetaDatenartVZApp::findFormatDefinition(std::string_view uniqueName) const {
-    return findIn(formatIndex_, uniqueName);
+    return findIn(formatLookup_, uniqueName);
 }
 
 }  // namespace kavrelrules_54_0

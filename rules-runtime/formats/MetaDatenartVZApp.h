@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/any.hpp>
@@ -95,6 +96,9 @@ public:
 private:
     template <typename T>
     using Index = std::map<std::string, T, std::less<>>;
+    // A hashed mirror of an index for its lookups; its keys are the index's own texts.
+    template <typename T>
+    using Lookup = std::unordered_map<std::string_view, T>;
 
     void registerAnnotations(const std::map<std::string, std::string>& annotations, const std::string& path);
     static const std::string& textParameter(const std::vector<boost::any>& params, const char* expected);
@@ -113,6 +117,11 @@ private:
     Index<MetaFeld*> pathIndex_;
     Index<MetaFeld*> nameIndex_;
     Index<std::string> uniqueNamePaths_;
+    Lookup<IFormatDefinition*> formatLookup_;
+    Lookup<MetaContainer*> containerLookup_;
+    Lookup<MetaFeld*> pathLookup_;
+    Lookup<MetaFeld*> nameLookup_;
+    Lookup<std::string_view> uniqueNamePathLookup_;
     std::unique_ptr<MetaDataValidierungIntern> validierung_;
     boost::posix_time::ptime referenceDate_;
     Index<std::int32_t> usbMaxima_;
