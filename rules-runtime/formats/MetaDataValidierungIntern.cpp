@@ -49,7 +49,10 @@ MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* ow
       assessmentPeriod_(assessmentPeriod),
       referenceDate_(referenceDate),
       usbMaxima_(usbMaxima),
-      rowMaxima_(rowMaxima) {}
+      rowMaxima_(rowMaxima) {
+    if (usbMaxima_ != nullptr) usbMaximumOf_.insert(usbMaxima_->begin(), usbMaxima_->end());
+    if (rowMaxima_ != nullptr) rowMaximumOf_.insert(rowMaxima_->begin(), rowMaxima_->end());
+}
 
 MetaDataValidierungIntern::~MetaDataValidierungIntern() = default;
 
@@ -111,9 +114,7 @@ const IMetaContainer& MetaDataValidierungIntern::containerByPath(const std::stri
 }
 
 const std::string& MetaDataValidierungIntern::getPfadName(const std::string& nameOrPath) const {
-    if (const MetaFeld* feld = owner_->findFieldByUniqueName(nameOrPath)) {
-        return textOf(*feld, MetaFeldKeys::KEY_PfadName());
-    }
+    if (const MetaFeld* feld = owner_->findFieldByUniqueName(nameOrPath)) return feld->pfadName();
     if (const MetaContainer* container = owner_->findContainerByPath(nameOrPath)) {
         return textOf(*container, MetaContainerKeys::KEY_PfadName());
     }
@@ -121,7 +122,7 @@ const std::string& MetaDataValidierungIntern::getPfadName(const std::string& nam
 }
 
 const std::string& MetaDataValidierungIntern::getUniqueName(const std::string& nameOrPath) const {
-    if (const MetaFeld* feld = owner_->findField(nameOrPath)) return textOf(*feld, MetaFeldKeys::KEY_UniqueName());
+    if (const MetaFeld* feld = owner_->findField(nameOrPath)) return feld->uniqueName();
     if (isContainer(nameOrPath)) return nameOrPath;
     unknownField(nameOrPath);
 }
@@ -139,7 +140,9 @@ const std::vector<long>& MetaDataValidierungIntern::getMaxIndices(const IMetaFel
 }
 
 const std::vector<long>& MetaDataValidierungIntern::getMaxIndicesByName(const std::string& name) const {
-    return getMaxIndices(&fieldByUniqueName(name));
+    const MetaFeld* feld = owner_->findFieldByUniqueName(name);
+    if (feld == nullptr) unknownField(name);
+    return feld->maxIndices();
 }
 
 const std::vector<long>& MetaDataValidierungIntern::getContainerMaxIndices(const std::string& path) const {
@@ -162,7 +165,7 @@ const std::vector<const IMetaFeld*>* MetaDataValidierungIntern::getIndexFields(c
 
 bool MetaDataValidierungIntern::isIndexField(const std::string& name) const {
     const MetaFeld* feld = owner_->findField(name);
-    return feld != nullptr && flagOf(*feld, MetaFeldKeys::KEY_IndexField());
+    return feld != nullptr && feld->isIndexFieldFlag();
 }
 
 bool MetaDataValidierungIntern::hasIndexFields() const {
@@ -209,8 +212,8 @@ std::set<std::string> MetaDataValidierungIntern::getFieldUniqueNames(const std::
 }
 
 int MetaDataValidierungIntern::getMaxUSB(const std::string& nameOrPath) const {
-    const auto it = usbMaxima_->find(nameOrPath);
-    return it == usbMaxima_->end() ? -2 : it->second;
+    const auto it = usbMaximumOf_.find(nameOrPath);
+    return it == usbMaximumOf_.end() ? -2 : it->second;
 }
 
 IFormatDefinition* MetaDataValidierungIntern::getFormatDefinition(const std::string& name) const {
@@ -218,8 +221,8 @@ IFormatDefinition* MetaDataValidierungIntern::getFormatDefinition(const std::str
 }
 
 int MetaDataValidierungIntern::getMaxZeile(const std::string& name) const {
-    const auto it = rowMaxima_->find(name);
-    return it == rowMaxima_->end() ? 0 : it->second;
+    const auto it = rowMaximumOf_.find(name);
+    return it == rowMaximumOf_.end() ? 0 : it->second;
 }
 
 std::string MetaDataValidierungIntern::getRequiredErrorText(const std::string& nameOrPath) const {

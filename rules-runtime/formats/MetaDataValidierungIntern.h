@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +85,9 @@ private:
     const boost::posix_time::ptime* referenceDate_;
     const NameMap* usbMaxima_;
     const NameMap* rowMaxima_;
+    // Hashed mirrors of the two maxima for their lookups (the maps are complete and fixed by then).
+    std::unordered_map<std::string_view, std::int32_t> usbMaximumOf_;
+    std::unordered_map<std::string_view, std::int32_t> rowMaximumOf_;
 };
 
 // ---------------------------------------------------------------------------

@@ -82,6 +82,14 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* owner, const GeneratedFieldRecord* record,
         entity_.setWert(KEY_CustomErrorMessageForRequired(),
                         custom.empty() ? formalErrorText(kMandatoryField) : custom);
     }
+    uniqueName_ = &boost::any_cast<const std::string&>(entity_.getWert(KEY_UniqueName()));
+    pfadName_ = &boost::any_cast<const std::string&>(entity_.getWert(KEY_PfadName()));
+    indexFieldFlag_ = record->indexField != 0;
+}
+
+const std::vector<long>& MetaFeld::maxIndices() const {
+    if (maxIndices_ != nullptr) return *maxIndices_;
+    return boost::any_cast<const std::vector<long>&>(entity_.getWert(KEY_MaxIndices()));
 }
 
 MetaFeld::~MetaFeld() = default;
@@ -98,6 +106,7 @@ void MetaFeld::finishSetup(MetaDatenartVZApp* owner) {
     }
     maxIndices.push_back(boost::any_cast<long>(entity_.getWert(KEY_MaxZeile())));
     entity_.setWert(KEY_MaxIndices(), maxIndices);
+    maxIndices_ = &boost::any_cast<const std::vector<long>&>(entity_.getWert(KEY_MaxIndices()));
 
     SbKzMap sbKz;
     for (std::int64_t p = 0; p < positionCount_; ++p) {

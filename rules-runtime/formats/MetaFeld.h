@@ -76,6 +76,14 @@ public:
     // The format definition; null when the record's type code has none.
     IFormatDefinition* getFormatDefinition() const noexcept { return format_.get(); }
 
+    // What getWert gives for "UniqueName", "PfadName", "MaxIndices" and
+    // "IndexField", without the lookup of the key ("MaxIndices" is there
+    // after finishSetup).
+    const std::string& uniqueName() const { return *uniqueName_; }
+    const std::string& pfadName() const { return *pfadName_; }
+    const std::vector<long>& maxIndices() const;
+    bool isIndexFieldFlag() const noexcept { return indexFieldFlag_; }
+
 private:
     struct OnceValue {
         std::once_flag once;
@@ -107,6 +115,11 @@ private:
     MetaDatenartVZApp* owner_;
     std::unique_ptr<IFormatDefinition> format_;
     MetaEntity entity_;
+    // Into the values of entity_, which are set once and never replaced.
+    const std::string* uniqueName_ = nullptr;
+    const std::string* pfadName_ = nullptr;
+    const std::vector<long>* maxIndices_ = nullptr;
+    bool indexFieldFlag_ = false;
     std::int64_t positionCount_;
     const GeneratedFieldPositionRecord* positions_;
 };
