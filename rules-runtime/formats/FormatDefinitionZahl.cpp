@@ -209,14 +209,29 @@ std::int32_t FormatDefinitionZahl::validate(FormalCheckContext& context, IMetaDa
     const std::string& value = context.getWert();
     const char s = separatorOf(context, metadata);
     const char form = formSeparator(s);
-    const bool hasSeparator = value.find(s) != std::string::npos;
-    const bool hasMinus = value.find('-') != std::string::npos;
+    // One pass over the value: the separator and the minus sign, the
+    // characters that count as digits (all but those two), and whether all
+    // of it is zeros, signs and separators.
+    bool hasSeparator = false;
+    bool hasMinus = false;
+    bool zerosOnly = true;
+    std::size_t digits = 0;
+    for (const char c : value) {
+        if (c == s) {
+            hasSeparator = true;
+        } else if (c == '-') {
+            hasMinus = true;
+        } else {
+            ++digits;
+        }
+        zerosOnly = zerosOnly && (c == '0' || c == '-' || c == form);
+    }
 
-    if (isPlusNumber(value, form)) return report("zahlMitPlus", Kind::MitPlus, s, context);
+    if (!value.empty() && value[0] == '+' && isPlusNumber(value, form)) {
+        return report("zahlMitPlus", Kind::MitPlus, s, context);
+    }
     const NumberShape shape = shapeOf(value, '-', form);
     if (!isNumber(shape)) return report("zahlHatUngueltigeZeichen", Kind::UngueltigeZeichen, s, context);
-    const std::size_t digits =
-        static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [s](char c) { return c != '-' && c != s; }));
     if (digits > kMaxDigits) {
         return reportFormalError(
             "stelligkeitZuLang",
@@ -224,7 +239,7 @@ std::int32_t FormatDefinitionZahl::validate(FormalCheckContext& context, IMetaDa
     }
     // The value is a decimal number now: it is zero when all its digits are,
     // and its exact value is needed only against a minimum or maximum.
-    const bool zero = std::all_of(value.begin(), value.end(), [form](char c) { return c == '0' || c == '-' || c == form; });
+    const bool zero = zerosOnly;
     std::optional<RationalNumber> exact;
     if (minValue_ || maxValue_) exact.emplace(parseDecimal(value));
 
