@@ -322,7 +322,12 @@ std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<P
         std::sort(packed.begin(), packed.end(), [](const PackedKey& a, const PackedKey& b) {
             return a.high != b.high ? a.high < b.high : a.low < b.low;
         });
-        for (const PackedKey& key : packed) order.push_back(key.pending);
+        // Of an occurrence given twice only the first is kept: the same
+        // identifier has the same numbers but for the place.
+        for (std::size_t i = 0; i < packed.size(); ++i) {
+            if (i > 0 && packed[i].high == packed[i - 1].high && packed[i].low >> 32 == packed[i - 1].low >> 32) continue;
+            order.push_back(packed[i].pending);
+        }
         return order;
     }
 
@@ -356,7 +361,14 @@ std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<P
         return a.pending->order < b.pending->order;
     });
     for (const Key& key : keys) order.push_back(key.pending);
+    order.erase(std::unique(order.begin(), order.end(), [](const Pending* a, const Pending* b) { return a->id == b->id; }),
+                order.end());
     return order;
+}
+
+void CheckCommand::prefetchPending(const Pending* pending) {
+    const char* bytes = reinterpret_cast<const char*>(pending);
+    for (std::size_t offset = 0; offset < sizeof(Pending); offset += 64) __builtin_prefetch(bytes + offset);
 }
 
 void CheckCommand::storePending() {
@@ -367,8 +379,6 @@ void CheckCommand::storePending() {
         if (b->id < a->id) return false;
         return a->order < b->order;
     };
-    order.erase(std::unique(order.begin(), order.end(), [](const Pending* a, const Pending* b) { return a->id == b->id; }),
-                order.end());
     if (!metadata_->isNotZ81DV()) {
         // Every enclosing group occurrence of a stored value counts as given.
         const auto less = [](const Pending* p, const RtInternalIdentifier& x) { return p->id < x; };
@@ -391,7 +401,13 @@ void CheckCommand::storePending() {
     }
     UsbIndexMap& usbIndexMap = context_.getUsbIndexMap();
     context_.reserveValues(order.size());
-    for (Pending* p : order) {
+    // The pending values are visited out of the order they were made in; the
+    // ones a few steps ahead are fetched into the cache meanwhile.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) prefetchPending(order[i + kAhead]);
+        if (i + kAhead / 2 < order.size()) __builtin_prefetch(order[i + kAhead / 2]->id.getIndices().data());
+        Pending* p = order[i];
         p->id.setUsb(usbIndexMap.resolveUsb(p->id));
         context_.storeValue(std::move(p->id), std::move(p->givenText), std::move(p->value));
     }

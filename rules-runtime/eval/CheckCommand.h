@@ -115,8 +115,10 @@ private:
                           const IFormatDefinition& format);
     void addPending(RtInternalIdentifier id, std::string givenText, std::string value, int maxUsb);
     void storePending();
-    // The pending values sorted by identifier, then by their place in the declaration.
+    // The pending values sorted by identifier; of an identifier given twice
+    // only the first in the declaration.
     static std::vector<Pending*> inIdentifierOrder(std::deque<Pending>& pending);
+    static void prefetchPending(const Pending* pending);
     void reportUnknownFields(IErgebnis* ergebnis);
     void reportById(IErgebnis* ergebnis, const IIdentifier& field, const char* key, int id, bool quietly,
                     const std::vector<std::pair<const char*, std::string>>& placeholders = {});
