@@ -120,6 +120,37 @@ TEST(NumberFormat, EachCheckGivesItsFindingInOrder) {
     }
 }
 
+// A value must have its form as a whole: a sign, digits, and a separator
+// with digits after it, nothing before, between or after.
+TEST(NumberFormat, TheFormOfAValueIsReadWhole) {
+    const std::vector<Case> cases = {
+        {&kUnsigned, "1,", "zahlHatUngueltigeZeichen", nullptr},
+        {&kUnsigned, ",50", "zahlHatUngueltigeZeichen", nullptr},
+        {&kUnsigned, "-", "zahlHatUngueltigeZeichen", nullptr},
+        {&kSigned, "--1,00", "zahlHatUngueltigeZeichen", nullptr},
+        {&kSigned, "1-2,00", "zahlHatUngueltigeZeichen", nullptr},
+        {&kUnsigned, "1,2,3", "zahlHatUngueltigeZeichen", nullptr},
+        {&kSigned, "+1,", "zahlHatUngueltigeZeichen", nullptr},
+        {&kSigned, "+0,00", "zahlMitPlus", nullptr},
+        {&kSigned, "+-1,00", "zahlHatUngueltigeZeichen", nullptr},
+        // An Arabic-Indic digit one is no digit of the form.
+        {&kUnsigned, "\xd9\xa1,00", "zahlHatUngueltigeZeichen", nullptr},
+        {&kDecimals, "12,", "zahlHatUngueltigeZeichen", nullptr},
+        {&kDecimals, "12,5", "", nullptr},
+        {&kDecimals, "-5,500", "", nullptr},
+        {&kDecimals, "1234,5", "", nullptr},
+        {&kDecimals, "12345", "zahlZuvieleVorkommastellen", nullptr},
+        {&kDecimals, "-0,000", "zahlNullEnthaeltVorzeichen", nullptr},
+        {&kInteger, "-5", "zahlMitVorzeichen", nullptr},
+        {&kInteger, "00012", "zahlHatFuehrendeNullen", nullptr},
+    };
+    Checker checker;
+    for (const Case& c : cases) {
+        const FormatDefinitionZahl format(*c.record);
+        EXPECT_EQ(checker.keyOf(format, c.value), c.key) << c.value;
+    }
+}
+
 TEST(NumberFormat, PlainNumbersNameTheirOwnForm) {
     Checker checker;
     const FormatDefinitionZahl integer(kInteger);
