@@ -193,9 +193,13 @@ private:
     std::string text_;
 };
 
-// The hash of the unordered containers of internal identifiers.
+// The hash of the unordered containers of internal identifiers. Its call is
+// deliberately not noexcept: the standard library then keeps each key's hash
+// in its node, so a lookup compares stored hashes instead of hashing again
+// the path and indices of every key in the bucket it walks (the values the
+// rules read are looked up this way).
 struct RtInternalIdentifierHash {
-    std::size_t operator()(const RtInternalIdentifier& id) const noexcept {
+    std::size_t operator()(const RtInternalIdentifier& id) const {
         return static_cast<std::size_t>(id.hashValue());
     }
 };
