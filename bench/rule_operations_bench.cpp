@@ -223,8 +223,10 @@ void BM_WalkRows(benchmark::State& state) {
         ReferenceIteration walk(ref, s);
         run().controller->capReferenceLevels(walk);
         walk.installExistenceIndex(*run().controller->getDataAccessContext());
+        ScratchIdentifier scratch;
+        RtInternalIdentifier& id = scratch.get();
         for (ReferenceCursor cursor = walk.begin(); cursor.hasNext();) {
-            const RtInternalIdentifier id = cursor.next();
+            cursor.nextInto(id);
             benchmark::DoNotOptimize(id);
         }
     });

@@ -164,6 +164,14 @@ RtInternalIdentifier RtInternalIdentifier::withIndex(std::size_t k, int v) const
     return RtInternalIdentifier(path_, std::move(indices), usb_, text_, SemanticIndexSpec());
 }
 
+void RtInternalIdentifier::setIndex(std::size_t k, int v) {
+    if (k >= indices_.size()) {
+        throw std::runtime_error("RtInternalIdentifier::setIndex: Index " + std::to_string(k) + " fuer '" + path_ +
+                                 "' mit " + std::to_string(indices_.size()) + " Indices");
+    }
+    indices_[k] = v;
+}
+
 std::unique_ptr<RtInternalIdentifier> RtInternalIdentifier::clone() const {
     return std::make_unique<RtInternalIdentifier>(*this);
 }

@@ -148,6 +148,23 @@ public:
     void setUsb(int usb) noexcept { usb_ = usb; }
     void setIndices(std::vector<int> indices) { indices_ = std::move(indices); }
     const SemanticIndexSpec& getSpec() const noexcept { return spec_; }
+
+    // In-place updates for walks that rewrite one identifier for every
+    // occurrence they visit: the identifier keeps its buffers, so a rewrite
+    // allocates only when a text or the indices outgrow them.
+    void setName(const std::string& path) { path_ = path; }
+    void setText(const std::string& text) { text_ = text; }
+    void setSpec(const SemanticIndexSpec& spec) { spec_ = spec; }
+    void setSpec(SemanticIndexSpec&& spec) noexcept { spec_ = std::move(spec); }
+    // The indices become [first, last).
+    template <class InputIt>
+    void assignIndices(InputIt first, InputIt last) {
+        indices_.assign(first, last);
+    }
+    // n indices: the first ones kept, new ones 0.
+    void resizeIndices(std::size_t n) { indices_.resize(n, 0); }
+    // Index k := v; k beyond the indices raises std::runtime_error.
+    void setIndex(std::size_t k, int v);
     // The display text of the reference that produced the identifier.
     const std::string& getText() const noexcept { return text_; }
     // The instance index followed by the indices.

@@ -15,6 +15,7 @@
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/eval/FieldRef.h"
+#include "rules-runtime/eval/FieldResolution.h"
 #include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/ReferenceIteration.h"
 #include "rules-runtime/eval/ValueSets.h"
@@ -286,6 +287,9 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
              Combiner<T, R>& combiner, bool strict) {
     bool filtered = false;
     DataAccessContext& context = *controller.getDataAccessContext();
+    // One identifier, rewritten for every occurrence read.
+    ScratchIdentifier scratch;
+    RtInternalIdentifier& id = scratch.get();
     for (const FieldRef& ref : refs) {
         ReferenceIteration walk(ref, state);
         const std::int64_t positions = walk.count();
@@ -296,7 +300,7 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
         if (strict) walk.installExistenceIndex(context);
         std::int64_t count = 0;
         for (ReferenceCursor cursor = walk.begin(); cursor.hasNext();) {
-            const RtInternalIdentifier id = cursor.next();
+            cursor.nextInto(id);
             if (!controller.isAdmissible(id, false)) {
                 out = combiner.getUndefinedResult();
                 return;

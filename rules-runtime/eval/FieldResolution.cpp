@@ -1,5 +1,7 @@
 #include "rules-runtime/eval/FieldResolution.h"
 
+#include <algorithm>
+#include <new>
 #include <stdexcept>
 
 namespace kavrelrules_54_0 {
@@ -17,6 +19,12 @@ int resolveStart(const LayerSpec& level, const IterationState& state, std::size_
     if (level.start == INDEX_VALUE_LIST) return INDEX_SEMANTIC;
     if (level.start != INDEX_CURRENT) return level.start;
     return state.index(position);
+}
+
+// The identifiers lent by ScratchIdentifier and not on loan.
+std::vector<std::unique_ptr<RtInternalIdentifier>>& scratchReserve() {
+    thread_local std::vector<std::unique_ptr<RtInternalIdentifier>> reserve;
+    return reserve;
 }
 
 }  // namespace
@@ -41,6 +49,28 @@ RtInternalIdentifier makeInternalIdentifier(const std::string& name, const Itera
     return makeInternalIdentifier(name, state, std::string(), SemanticIndexSpec());
 }
 
+void assignInternalIdentifier(RtInternalIdentifier& out, const std::string& name, const IterationState& state,
+                              const std::string& text, const SemanticIndexSpec& spec) {
+    const std::vector<int>& full = state.getIndices();
+    if (full.empty()) {
+        // Raises sliceIndices' error for a state without entries.
+        std::vector<int> none;
+        sliceIndices(full, 1, full.size(), none);
+    }
+    out.setName(name);
+    out.setText(text);
+    out.setUsb(full.front());
+    out.assignIndices(full.begin() + 1, full.end());
+    const auto valueLevel = std::find(out.getIndices().begin(), out.getIndices().end(), INDEX_VALUE_LIST);
+    const bool hasValueLevel = valueLevel != out.getIndices().end();
+    if (hasValueLevel) out.setIndex(static_cast<std::size_t>(valueLevel - out.getIndices().begin()), INDEX_SEMANTIC);
+    if (!spec.isNone()) {
+        out.setSpec(spec);
+    } else {
+        out.setSpec(hasValueLevel ? SemanticIndexSpec(state.value()) : SemanticIndexSpec());
+    }
+}
+
 RtInternalIdentifier resolveFieldRef(const FieldRef& ref, const IterationState& state) {
     const IterationState& st = ref.useOuterState() ? outerOf(state, ref.name()) : state;
     std::vector<int> indices;
@@ -58,6 +88,47 @@ RtInternalIdentifier resolveFieldRef(const FieldRef& ref, const IterationState& 
     SemanticIndexSpec spec = ref.getTemplate() != nullptr ? ref.getTemplate()->evaluate(st) : SemanticIndexSpec();
     if (semantic && spec.isNone()) spec = SemanticIndexSpec(st.value());
     return RtInternalIdentifier(ref.name(), std::move(indices), usb, ref.pathText(), std::move(spec));
+}
+
+void resolveFieldRef(const FieldRef& ref, const IterationState& state, RtInternalIdentifier& out) {
+    const IterationState& st = ref.useOuterState() ? outerOf(state, ref.name()) : state;
+    const std::vector<LayerSpec>& levels = ref.levels();
+    // Every error first, in the order resolveFieldRef raises them.
+    bool semantic = false;
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        if (levels[k].start != levels[k].end) {
+            throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
+        }
+        semantic = resolveStart(levels[k], st, k + 1) == INDEX_SEMANTIC || semantic;
+    }
+    const int usb = resolveStart(ref.first(), st, 0);
+    SemanticIndexSpec spec = ref.getTemplate() != nullptr ? ref.getTemplate()->evaluate(st) : SemanticIndexSpec();
+    if (semantic && spec.isNone()) spec = SemanticIndexSpec(st.value());
+
+    out.setName(ref.name());
+    out.setText(ref.pathText());
+    out.setUsb(usb);
+    out.resizeIndices(levels.size());
+    for (std::size_t k = 0; k < levels.size(); ++k) out.setIndex(k, resolveStart(levels[k], st, k + 1));
+    out.setSpec(std::move(spec));
+}
+
+ScratchIdentifier::ScratchIdentifier() {
+    std::vector<std::unique_ptr<RtInternalIdentifier>>& reserve = scratchReserve();
+    if (reserve.empty()) {
+        id_ = std::make_unique<RtInternalIdentifier>(std::string(), std::vector<int>(), INDEX_NO_INSTANCE);
+    } else {
+        id_ = std::move(reserve.back());
+        reserve.pop_back();
+    }
+}
+
+ScratchIdentifier::~ScratchIdentifier() {
+    try {
+        scratchReserve().push_back(std::move(id_));
+    } catch (const std::bad_alloc&) {
+        // Without room in the reserve the identifier is simply freed.
+    }
 }
 
 std::vector<LayerSpec> startEndIndicesToLayerSpecs(const std::vector<int>& start, const std::vector<int>& end) {

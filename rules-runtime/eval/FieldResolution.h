@@ -11,6 +11,7 @@
 #include "rules-runtime/eval/FieldRef.h"
 #include "rules-runtime/eval/Iteration.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ RtInternalIdentifier makeInternalIdentifier(const std::string& name, const Itera
                                             const std::string& text, const SemanticIndexSpec& spec);
 // The same with an empty text and spec none.
 RtInternalIdentifier makeInternalIdentifier(const std::string& name, const IterationState& state);
+// makeInternalIdentifier written into out in place, keeping its buffers. A
+// state without entries raises the same error and leaves out unchanged.
+void assignInternalIdentifier(RtInternalIdentifier& out, const std::string& name, const IterationState& state,
+                              const std::string& text, const SemanticIndexSpec& spec);
 
 // The identifier a single-occurrence reference denotes at the state (its
 // outer state when the reference says so): each level's start, -1 taken from
@@ -35,6 +40,28 @@ RtInternalIdentifier makeInternalIdentifier(const std::string& name, const Itera
 // called for repeatable templates!"; a -1 level the state has no entry for,
 // and a missing outer state, raise std::runtime_error.
 RtInternalIdentifier resolveFieldRef(const FieldRef& ref, const IterationState& state);
+// The same written into out in place, keeping its buffers; the same errors,
+// raised before out is changed.
+void resolveFieldRef(const FieldRef& ref, const IterationState& state, RtInternalIdentifier& out);
+
+// An identifier on loan from the calling thread's reserve, for a walk that
+// rewrites one identifier in place for every occurrence it visits: the
+// identifier's buffers survive from one walk to the next, so the walks of a
+// thread stop allocating once they have made their first. A walk inside a
+// walk borrows another one. It holds whatever its last borrower left: write
+// it in full (assignInternalIdentifier, resolveFieldRef) before reading it.
+class ScratchIdentifier {
+public:
+    ScratchIdentifier();
+    ScratchIdentifier(const ScratchIdentifier&) = delete;
+    ScratchIdentifier& operator=(const ScratchIdentifier&) = delete;
+    ~ScratchIdentifier();
+
+    RtInternalIdentifier& get() noexcept { return *id_; }
+
+private:
+    std::unique_ptr<RtInternalIdentifier> id_;
+};
 
 // One (start[k], end[k]) per position; different lengths raise
 // std::invalid_argument.

@@ -171,15 +171,24 @@ std::int64_t Iteration::size() const noexcept {
 // ---------------------------------------------------------------------------
 // IterationCursor
 
-IterationCursor::IterationCursor(const Iteration& iteration) : iteration_(&iteration), current_(iteration.lower_) {
+IterationCursor::IterationCursor(const Iteration& iteration) : iteration_(&iteration), position_(iteration.lower_) {
     hasNext_ = advance(0, true);
 }
 
 IterationState IterationCursor::next() {
-    if (!hasNext_) throw std::runtime_error("NoSuchElement");
-    IterationState state(current_, currentValue_);
+    IterationState state = current();
     hasNext_ = advance(0, false);
     return state;
+}
+
+const IterationState& IterationCursor::current() const {
+    if (!hasNext_) throw std::runtime_error("NoSuchElement");
+    return position_;
+}
+
+void IterationCursor::step() {
+    if (!hasNext_) throw std::runtime_error("NoSuchElement");
+    hasNext_ = advance(0, false);
 }
 
 bool IterationCursor::advance(std::size_t level, bool first) {
@@ -194,14 +203,22 @@ bool IterationCursor::advance(std::size_t level, bool first) {
     if (!first) return false;
     const IterationFilter* filter = iteration_->filter_;
     if (filter == nullptr) return true;
-    return filter->admissible(IterationState(current_, currentValue_, iteration_->outerState_));
+    // The filter sees the position with the iteration's outer state; the
+    // states the cursor hands out have none.
+    struct OuterForFilter {
+        IterationState& state;
+        ~OuterForFilter() { state.outer_ = nullptr; }
+    } outer{position_};
+    position_.outer_ = iteration_->outerState_;
+    return filter->admissible(position_);
 }
 
 bool IterationCursor::advanceIndexLevel(std::size_t level, bool first) {
     const std::int64_t upper = iteration_->upper_[level];
-    std::int64_t v = first ? iteration_->lower_[level] : static_cast<std::int64_t>(current_[level]) + 1;
+    std::vector<int>& current = position_.indices_;
+    std::int64_t v = first ? iteration_->lower_[level] : static_cast<std::int64_t>(current[level]) + 1;
     for (; v <= upper; ++v) {
-        current_[level] = static_cast<int>(v);
+        current[level] = static_cast<int>(v);
         if (!first && !existenceTestPasses(level)) continue;
         if (advance(level + 1, true)) return true;
     }
@@ -214,19 +231,21 @@ bool IterationCursor::advanceValueLevel(std::size_t level, bool first) {
         if (!iteration_->valueText_.empty()) {
             values_.push_back(iteration_->valueText_);
         } else if (iteration_->valueSource_ != nullptr) {
-            const std::set<std::string> texts = iteration_->valueSource_->keyTextsOf(iteration_->valueFields_, current_);
+            const std::set<std::string> texts =
+                iteration_->valueSource_->keyTextsOf(iteration_->valueFields_, position_.indices_);
             values_.assign(texts.begin(), texts.end());
         }
-        currentValue_.clear();
+        position_.value_.clear();
     }
+    std::string& currentValue = position_.value_;
     std::size_t next = 0;
-    if (!currentValue_.empty()) {
-        const auto it = std::find(values_.begin(), values_.end(), currentValue_);
+    if (!currentValue.empty()) {
+        const auto it = std::find(values_.begin(), values_.end(), currentValue);
         if (it == values_.end()) throw std::runtime_error("Current value not in iteration interval?!?");
         next = static_cast<std::size_t>(it - values_.begin()) + 1;
     }
     for (; next < values_.size(); ++next) {
-        currentValue_ = values_[next];
+        currentValue = values_[next];
         if (advance(level + 1, true)) return true;
     }
     return false;
@@ -235,7 +254,8 @@ bool IterationCursor::advanceValueLevel(std::size_t level, bool first) {
 bool IterationCursor::existenceTestPasses(std::size_t level) {
     ExistenceIndex* index = iteration_->existenceIndex_;
     if (index == nullptr) return true;
-    prefix_.assign(current_.begin(), current_.begin() + static_cast<std::ptrdiff_t>(level) + 1);
+    const std::vector<int>& current = position_.indices_;
+    prefix_.assign(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(level) + 1);
     std::int32_t checkLevel = iteration_->checkLevel_;
     const std::int32_t valueLevel = iteration_->valueLevel_;
     if (valueLevel >= 0) {

@@ -53,6 +53,9 @@ public:
     void swap(IterationState& other) noexcept;
 
 private:
+    // The cursor keeps its position in a state that it updates in place.
+    friend class IterationCursor;
+
     std::vector<int> indices_;
     std::string value_;
     const IterationState* outer_ = nullptr;
@@ -153,6 +156,13 @@ public:
     // The state of the current vector (outer null), then advances;
     // std::runtime_error "NoSuchElement" when hasNext is false.
     IterationState next();
+    // The state of the current vector (outer null) without a copy; it changes
+    // with the cursor (step). std::runtime_error "NoSuchElement" when hasNext
+    // is false.
+    const IterationState& current() const;
+    // Advances to the next admissible vector; std::runtime_error
+    // "NoSuchElement" when hasNext is false.
+    void step();
     // Points the cursor, with its position, at another iteration of the same
     // space (the copy of the one it walked).
     void rebind(const Iteration& iteration) noexcept { iteration_ = &iteration; }
@@ -166,8 +176,9 @@ private:
     const Iteration* iteration_;
     bool hasNext_ = false;
     std::vector<std::string> values_;
-    std::vector<int> current_;
-    std::string currentValue_;
+    // The current vector and value-list text; its outer state is null except
+    // while the filter is asked.
+    IterationState position_;
     std::vector<int> prefix_;  // scratch buffer of the existence test
 };
 

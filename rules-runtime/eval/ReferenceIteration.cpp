@@ -128,13 +128,26 @@ ReferenceCursor ReferenceIteration::begin() const { return ReferenceCursor(*this
 ReferenceCursor::ReferenceCursor(const ReferenceIteration& ref) : ref_(&ref), cursor_(*ref.iteration_) {}
 
 RtInternalIdentifier ReferenceCursor::next() {
-    const IterationState state = cursor_.next();
-    return makeInternalIdentifier(ref_->name_, state, ref_->pathText_, ref_->template_.evaluate(*ref_->state_));
+    RtInternalIdentifier id(std::string(), std::vector<int>(), INDEX_NO_INSTANCE);
+    nextInto(id);
+    return id;
+}
+
+void ReferenceCursor::nextInto(RtInternalIdentifier& out) {
+    const IterationState& state = cursor_.current();
+    assignInternalIdentifier(out, ref_->name_, state, ref_->pathText_, spec());
+    cursor_.step();
+}
+
+const SemanticIndexSpec& ReferenceCursor::spec() {
+    if (!spec_) spec_.emplace(ref_->template_.evaluate(*ref_->state_));
+    return *spec_;
 }
 
 void ReferenceCursor::rebind(const ReferenceIteration& ref) noexcept {
     ref_ = &ref;
     cursor_.rebind(*ref.iteration_);
+    spec_.reset();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,12 +92,22 @@ class ReferenceCursor {
 public:
     explicit ReferenceCursor(const ReferenceIteration& ref);
     bool hasNext() const noexcept { return cursor_.hasNext(); }
+    // The identifier of the current vector, then advances; std::runtime_error
+    // "NoSuchElement" when hasNext is false.
     RtInternalIdentifier next();
+    // The same written into out in place (assignInternalIdentifier), so that
+    // a walk can reuse one identifier for all its occurrences.
+    void nextInto(RtInternalIdentifier& out);
     void rebind(const ReferenceIteration& ref) noexcept;
 
 private:
+    // The reference's spec at its state, evaluated at the first identifier
+    // (the same for all of them).
+    const SemanticIndexSpec& spec();
+
     const ReferenceIteration* ref_;
     IterationCursor cursor_;
+    std::optional<SemanticIndexSpec> spec_;
 };
 
 // The identifiers of several references row by row: the rows come from a

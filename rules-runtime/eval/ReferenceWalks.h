@@ -10,6 +10,7 @@
 
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/eval/FieldRef.h"
+#include "rules-runtime/eval/FieldResolution.h"
 #include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/ReferenceIteration.h"
 #include "rules-runtime/eval/RuntimeController.h"
@@ -27,13 +28,16 @@ enum class WalkBound {
 
 // Calls visit(identifier) for every identifier the reference denotes at the
 // state, in order, until visit returns true; whether it did. *capped (when
-// given) is set when narrowing lowered a bound.
+// given) is set when narrowing lowered a bound. The identifier visit gets is
+// rewritten for the next occurrence: visit copies what it keeps.
 template <class Visit>
 bool visitReference(const RuntimeController& controller, const FieldRef& ref, const IterationState& state,
                     WalkBound bound, Visit&& visit, bool* capped = nullptr) {
+    ScratchIdentifier scratch;
+    RtInternalIdentifier& id = scratch.get();
     if (!ref.isRepeatable()) {
-        RtInternalIdentifier id("", {}, -2);
-        controller.toInternalIdentifier(id, state, ref);
+        // What the controller's toInternalIdentifier gives, without a new index vector.
+        resolveFieldRef(ref, state, id);
         return visit(static_cast<const RtInternalIdentifier&>(id));
     }
     ReferenceIteration walk(ref, state);
@@ -43,8 +47,8 @@ bool visitReference(const RuntimeController& controller, const FieldRef& ref, co
         if (bound == WalkBound::CappedWithExistenceIndex) walk.installExistenceIndex(*controller.getDataAccessContext());
     }
     for (ReferenceCursor cursor = walk.begin(); cursor.hasNext();) {
-        const RtInternalIdentifier id = cursor.next();
-        if (visit(id)) return true;
+        cursor.nextInto(id);
+        if (visit(static_cast<const RtInternalIdentifier&>(id))) return true;
     }
     return false;
 }

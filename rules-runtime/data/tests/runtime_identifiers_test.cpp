@@ -159,6 +159,31 @@ TEST(RtInternalIdentifier, ServesAsKeyOfHashContainers) {
     EXPECT_EQ(vectors.count({2, 1}), 1u);
 }
 
+TEST(RtInternalIdentifier, RewrittenInPlaceIsTheKeyOfAFreshOne) {
+    std::unordered_map<RtInternalIdentifier, int, RtInternalIdentifierHash> byRow;
+    for (int row = 1; row <= 20; ++row) byRow.emplace(internal("6000017", {1, row}, 3), row);
+    // An identifier that held something else: another path, more indices, a spec and a text.
+    RtInternalIdentifier id = withText("/EUER/Gruppe/Feld", {4, 5, 6}, 9, "Text", SemanticIndexSpec(std::string("X")));
+    for (int row = 1; row <= 20; ++row) {
+        id.setName("6000017");
+        id.setText("");
+        id.setUsb(3);
+        const Ids indices{1, row};
+        id.assignIndices(indices.begin(), indices.end());
+        id.setSpec(SemanticIndexSpec());
+        const RtInternalIdentifier fresh = internal("6000017", {1, row}, 3);
+        EXPECT_EQ(id, fresh);
+        EXPECT_EQ(id.hashValue(), fresh.hashValue());
+        ASSERT_EQ(byRow.count(id), 1u);
+        EXPECT_EQ(byRow.at(id), row);
+    }
+    id.resizeIndices(3);
+    EXPECT_EQ(id.getIndices(), (Ids{1, 20, 0}));
+    id.setIndex(2, 7);
+    EXPECT_EQ(id.getIndices(), (Ids{1, 20, 7}));
+    EXPECT_THROW(id.setIndex(3, 1), std::runtime_error);
+}
+
 // ---------------------------------------------------------------------------
 // RtInternalIdentifier: construction and copies
 

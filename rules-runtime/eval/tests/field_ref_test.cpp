@@ -147,6 +147,99 @@ TEST(FieldResolution, MakesIdentifiersOfFieldNames) {
     EXPECT_THROW(makeInternalIdentifier("f", IterationState()), std::invalid_argument);
 }
 
+// An identifier that held something else before it is rewritten: another
+// path and text, more indices, an instance and a spec.
+RtInternalIdentifier usedIdentifier() {
+    return RtInternalIdentifier("/EUER/Gruppe/Feld", {4, 5, 6, 7}, 9, "alter Text",
+                                SemanticIndexSpec(RtInternalIdentifier("K", {1}, -2)));
+}
+
+void expectSameIdentifier(const RtInternalIdentifier& actual, const RtInternalIdentifier& expected) {
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(actual.getText(), expected.getText());
+    EXPECT_EQ(actual.getSpec().getKind(), expected.getSpec().getKind());
+    EXPECT_EQ(actual.hashValue(), expected.hashValue());
+}
+
+TEST(FieldResolution, ResolvesInPlaceAsIntoANewIdentifier) {
+    const FieldRef base = FieldRefBuilder().setName("6000017").setFirst(-2).addIndex(1).addIndex(-1).build();
+    const IterationState outer({-2, 1, 8});
+    const IterationState inner({-2, 1, 1}, "Y", &outer);
+    struct Case {
+        FieldRef ref;
+        IterationState state;
+    };
+    const Case cases[] = {
+        {base, IterationState({-2, 1, 3})},
+        {FieldRefBuilder().setName("f").setFirst(-1).addIndex(1).setPathText("Spalte").build(), IterationState({3, 7})},
+        {FieldRefBuilder().setName("f").setFirst(-2).addIndex(-6).build(), IterationState({-2, -6}, "X")},
+        {FieldRefBuilder(base).setUseOuterState(true).build(), inner},
+        {FieldRefBuilder(base).setTemplate("\"Wort\"").build(), IterationState({-2, 1, 2})},
+        {FieldRefBuilder().setName("g").setFirst(-2).addIndex(-4).setTemplate("Key@-2@e").build(),
+         IterationState({-2, 5})},
+        {FieldRefBuilder().setName("h").setFirst(-2).build(), IterationState({-2})},
+    };
+    for (const Case& c : cases) {
+        RtInternalIdentifier out = usedIdentifier();
+        resolveFieldRef(c.ref, c.state, out);
+        expectSameIdentifier(out, resolveFieldRef(c.ref, c.state));
+    }
+
+    // The errors of resolveFieldRef, raised before the identifier is touched.
+    const struct {
+        FieldRef ref;
+        IterationState state;
+    } errors[] = {
+        {FieldRefBuilder().setName("f").setFirst(-2).addRange(1, 9).build(), IterationState({-2, 1})},
+        {base, IterationState({-2, 1})},
+        {FieldRefBuilder(base).setUseOuterState(true).build(), IterationState({-2, 1, 1})},
+    };
+    for (const auto& e : errors) {
+        RtInternalIdentifier out = usedIdentifier();
+        EXPECT_ANY_THROW(resolveFieldRef(e.ref, e.state));
+        EXPECT_ANY_THROW(resolveFieldRef(e.ref, e.state, out));
+        expectSameIdentifier(out, usedIdentifier());
+    }
+    RtInternalIdentifier out = usedIdentifier();
+    EXPECT_THROW(resolveFieldRef(errors[0].ref, errors[0].state, out), std::invalid_argument);
+    EXPECT_THROW(resolveFieldRef(errors[1].ref, errors[1].state, out), std::runtime_error);
+}
+
+TEST(FieldResolution, AssignsIdentifiersOfFieldNamesInPlace) {
+    const SemanticIndexSpec text(std::string("S"));
+    struct Case {
+        IterationState state;
+        std::string text;
+        const SemanticIndexSpec* spec;
+    };
+    const SemanticIndexSpec none;
+    const Case cases[] = {
+        {IterationState({2, 1, -6, 4}, "X"), "", &none},
+        {IterationState({2, 1, -6, 4}, "X"), "Spalte", &text},
+        {IterationState({-2, 1, 99}), "", &none},
+        {IterationState({5}), "", &text},
+    };
+    for (const Case& c : cases) {
+        RtInternalIdentifier out = usedIdentifier();
+        assignInternalIdentifier(out, "f", c.state, c.text, *c.spec);
+        expectSameIdentifier(out, makeInternalIdentifier("f", c.state, c.text, *c.spec));
+    }
+    RtInternalIdentifier out = usedIdentifier();
+    EXPECT_THROW(assignInternalIdentifier(out, "f", IterationState(), "", none), std::invalid_argument);
+    expectSameIdentifier(out, usedIdentifier());
+}
+
+TEST(ScratchIdentifier, NestedLoansAreDifferentIdentifiers) {
+    ScratchIdentifier outer;
+    outer.get().setName("outer");
+    {
+        ScratchIdentifier inner;
+        EXPECT_NE(&inner.get(), &outer.get());
+        inner.get().setName("inner");
+    }
+    EXPECT_EQ(outer.get().getName(), "outer");
+}
+
 TEST(FieldResolution, LayerSpecsFromState) {
     const Levels specs{{-1, -1}, {1, 1}, {-1, -1}};
     EXPECT_EQ(layerSpecsFromState(specs, {-2, 1, 5}), (Levels{{-2, -2}, {1, 1}, {5, 5}}));

@@ -147,5 +147,48 @@ TEST(IterationValueLevel, RunsOverItsValueText) {
     EXPECT_FALSE(cursor.hasNext());
 }
 
+// Admits even last indices, and only when it is shown the iteration's outer state.
+class EvenWithOuter : public IterationFilter {
+public:
+    explicit EvenWithOuter(const IterationState* outer) : outer_(outer) {}
+    bool admissible(const IterationState& state) const override {
+        return state.outer() == outer_ && state.lastIndex() % 2 == 0;
+    }
+
+private:
+    const IterationState* outer_;
+};
+
+TEST(IterationWalk, CurrentAndStepWalkAsNextDoes) {
+    const IterationState outer({-2, 8});
+    EvenWithOuter even(&outer);
+    Iteration valueLevel({-2, -6, 1}, {-2, -6, 3});
+    valueLevel.setValueText("X");
+    const Iteration cases[] = {
+        Iteration({1, 1}, {2, 3}),
+        Iteration({-2, 1}, {-2, 6}, &even, &outer),
+        valueLevel,
+        Iteration({1, 3}, {2, 2}),
+    };
+    for (const Iteration& iteration : cases) {
+        std::vector<IterationState> byNext;
+        for (IterationCursor cursor = iteration.begin(); cursor.hasNext();) byNext.push_back(cursor.next());
+        std::size_t k = 0;
+        for (IterationCursor cursor = iteration.begin(); cursor.hasNext(); cursor.step(), ++k) {
+            const IterationState& state = cursor.current();
+            ASSERT_LT(k, byNext.size());
+            EXPECT_EQ(state.getIndices(), byNext[k].getIndices());
+            EXPECT_EQ(state.value(), byNext[k].value());
+            EXPECT_EQ(state.outer(), nullptr);  // the filter's outer state is not handed out
+        }
+        EXPECT_EQ(k, byNext.size());
+    }
+    EXPECT_EQ(walk(cases[1]), (Vectors{{-2, 2}, {-2, 4}, {-2, 6}}));
+
+    IterationCursor done = cases[3].begin();
+    EXPECT_THROW(done.current(), std::runtime_error);
+    EXPECT_THROW(done.step(), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace kavrelrules_54_0

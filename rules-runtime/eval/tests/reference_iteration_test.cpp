@@ -77,6 +77,35 @@ TEST_F(ReferenceIterationTest, IdentifierWalkHasOneVector) {
     EXPECT_EQ(walk(one), (Vectors{{-2, 1, 2}}));
 }
 
+TEST_F(ReferenceIterationTest, NextIntoRewritesOneIdentifierAsNextBuildsThem) {
+    const FieldRef cases[] = {
+        rows(FieldRef::NAME_FIELD_KEY),
+        FieldRefBuilder().setName("f").setFirst(-2).addIndex(-6).addRange(1, 3).setPathText("Spalte").build(),
+        FieldRefBuilder(rows(FieldRef::NAME_PATH)).setTemplate("\"Wort\"").build(),
+        FieldRefBuilder().setName("g").setFirst(-1).addRange(1, 2).addIndex(-4).setTemplate("Key@-2@e").build(),
+    };
+    for (const FieldRef& ref : cases) {
+        const ReferenceIteration walk(ref, IterationState({-2, 1, 1}, "X"));
+        std::vector<RtInternalIdentifier> built;
+        for (ReferenceCursor cursor = walk.begin(); cursor.hasNext();) built.push_back(cursor.next());
+        ASSERT_FALSE(built.empty());
+        // One identifier that held another field before the walk.
+        RtInternalIdentifier id("/EUER/Gruppe/Feld", {4, 5, 6, 7}, 9, "alter Text", SemanticIndexSpec(std::string("Z")));
+        std::size_t k = 0;
+        for (ReferenceCursor cursor = walk.begin(); cursor.hasNext(); ++k) {
+            cursor.nextInto(id);
+            ASSERT_LT(k, built.size());
+            EXPECT_EQ(id, built[k]);
+            EXPECT_EQ(id.getText(), built[k].getText());
+            EXPECT_EQ(id.hashValue(), built[k].hashValue());
+        }
+        EXPECT_EQ(k, built.size());
+        ReferenceCursor done = walk.begin();
+        while (done.hasNext()) done.nextInto(id);
+        EXPECT_THROW(done.nextInto(id), std::runtime_error);
+    }
+}
+
 TEST_F(ReferenceIterationTest, MultiReferenceWalksRowByRow) {
     const FieldRef leading = FieldRefBuilder().setName("6000020").setFirst(-2).addRange(1, 2).build();
     const FieldRef a = FieldRefBuilder().setName("a").setFirst(-2).addIndex(1).addRange(1, 2).build();
