@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "rules-generated/Meta_ravo_77_2016.h"
 #include "rules-generated/tables/DataTypeTables.h"
 #include "rules-runtime/data/RuntimeIdentifiers.h"
@@ -20,18 +21,6 @@
 #include "rules-runtime/meta/FormalCheckContext.h"
 #include "rules-runtime/meta/IFormatDefinition.h"
 #include "rules-runtime/meta/IMetaDataValidierung.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace kavrelrules_54_0;
 

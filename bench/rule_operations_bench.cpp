@@ -7,6 +7,7 @@
 // "allocs" gives the heap allocations per call, "allocsPerRead" per field the
 // call reads.
 
+#include "bench/AllocationCounter.h"
 #include "rules-generated/Meta_ravo_77_2016.h"
 #include "rules-runtime/data/SingleValueAdapters.h"
 #include "rules-runtime/eval/FieldRef.h"
@@ -26,18 +27,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -19,6 +19,7 @@
 // check-all does after the formal check; "listed" is the entries of all run
 // lists (the calls when every data part is present).
 
+#include "bench/AllocationCounter.h"
 #include "rules-generated/GeneratedRules.h"
 #include "rules-generated/Meta_ravo_77_2016.h"
 #include "rules-generated/R_ravo_77_2016.h"
@@ -40,18 +41,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
