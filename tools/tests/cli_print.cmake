@@ -118,21 +118,22 @@ endfunction()
 
 check_example(euer2016_einzelunternehmen "Müller Jürgen" "198/123/45675" "Musterstadt-Nord"
   "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +42\\.500,00"
-  "37 +Aufwendungen für Telekommunikation +150 +890,12"
+  "37 +Miete und Pacht für Geschäftsräume und Grundstücke +150 +890,12"
+  "40 +Aufwendungen für Telekommunikation +280 +1\\.150,00"
   "4 +Beginn des Wirtschaftsjahres +131 +01\\.01\\.2016"
-  "9 +Veräußerung oder Aufgabe des Betriebs im Wirtschaftsjahr +111 +Ja"
+  "9 +Betrieb im Kalenderjahr/Wirtschaftsjahr veräußert oder +111 +Ja"
   "3 Zeile 3, Feld 6000027 +198/123/45675"
-  "85 +Steuerpflichtiger Gewinn +32\\.400,50")
+  "85 +Anzusetzender steuerpflichtiger Gewinn/Verlust +32\\.400,50")
 check_example(euer2016_personengesellschaft "Öztürk & Weiß GbR" "181/815/08155" "Probstadt Außenstelle Süd"
   "Anlage SE, Beteiligte\\(r\\) 2 – Sonderbetriebseinnahmen und"
-  "7 +Vergütungen für die Tätigkeit im Dienst der Gesellschaft +200 +18\\.000,00"
-  "20 +Gesamtsumme der Mehrbeträge +810 +-3\\.000,00"
-  "5 +Steuernummer der/des Beteiligten +012 +181/123/45678")
+  "7 +Zeile 7, Kennzahl 200, Feld 6300010 +200 +18\\.000,00"
+  "20 +Gesamtsumme der gewinnwirksamen Erhöhungen +810 +-3\\.000,00"
+  "5 +Steuernummer des Beteiligten +012 +181/123/45678")
 check_example(partnership-three-participants "Berger und Partner Getränkehandel GbR" "198/156/78918"
   "Musterstadt-Nord"
   "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +412\\.500,00"
   "Anlage ER, Beteiligte\\(r\\) 3 – Ergänzungsrechnung"
-  "5 +Steuernummer der/des Beteiligten +012 +181/123/45678")
+  "5 +Steuernummer des Beteiligten +012 +181/123/45678")
 # The full and the reduced form of one declaration print the same lines.
 foreach(name small-business-full small-business-reduced)
   check_example(${name} "Kramer Jonas" "198/123/45675" "Musterstadt-Nord"

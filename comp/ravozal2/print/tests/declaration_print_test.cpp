@@ -128,10 +128,10 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     // Values at their form lines, formatted: money, dates, yes/no, legal form, tax number.
     EXPECT_NE(lineWith(all, {"14", "Umsatzsteuerpflichtige Betriebseinnahmen", "112", "42.500,00"}), "") << all;
     EXPECT_NE(lineWith(all, {"16", "Vereinnahmte Umsatzsteuer", "140", "8.075,00"}), "");
-    EXPECT_NE(lineWith(all, {"37", "Aufwendungen für Telekommunikation", "150", "890,12"}), "");
+    EXPECT_NE(lineWith(all, {"37", "Miete und Pacht für Geschäftsräume und Grundstücke", "150", "890,12"}), "");
     EXPECT_NE(lineWith(all, {"4", "Beginn des Wirtschaftsjahres", "131", "01.01.2016"}), "");
-    EXPECT_NE(lineWith(all, {"9", "Veräußerung oder Aufgabe des Betriebs", "Ja"}), "");
-    EXPECT_NE(lineWith(all, {"10", "Grundstücke oder grundstücksgleiche Rechte", "Ja"}), "");
+    EXPECT_NE(lineWith(all, {"9", "Betrieb im Kalenderjahr/Wirtschaftsjahr veräußert", "Ja"}), "");
+    EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Ja"}), "");
     EXPECT_NE(lineWith(all, {"7", "Feld 6000603", "103", "Selbständige Arbeit"}), "");
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Angehörige(r) der freien Berufe"}), "");
     EXPECT_NE(all.find("198/123/45675"), std::string::npos);
@@ -143,7 +143,7 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     // The interest added back in the annex SZE reaches the taxable profit of the main form.
     EXPECT_NE(lineWith(all, {"26", "6013901", "325,50"}), "");
     EXPECT_NE(lineWith(all, {"83", "6007102", "271", "325,50"}), "");
-    EXPECT_NE(lineWith(all, {"85", "Steuerpflichtiger Gewinn", "32.400,50"}), "");
+    EXPECT_NE(lineWith(all, {"85", "Anzusetzender steuerpflichtiger Gewinn/Verlust", "32.400,50"}), "");
     // Each annex begins a page of its own.
     ASSERT_EQ(pages.size(), 4U);
     EXPECT_NE(pages[2].find("Anlage AVEÜR"), std::string::npos);
@@ -155,6 +155,37 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     EXPECT_EQ(pages.front().find("Datum, Unterschrift(en)"), std::string::npos);
 }
 
+// Fields whose neighbours on the form are easily confused: each value must stand beside the label of its own
+// field (form line, label, Kennzahl where the field has one, value). A field without a label of its own prints
+// its form line and number instead.
+TEST_F(ExamplePrint, FieldsPrintBesideTheirOwnLabels) {
+    struct Case {
+        const char* field;
+        std::vector<std::string> line;
+    };
+    const std::vector<Case> cases = {
+        {"6000022", {"2", "Zeile 2, Feld 6000022", "Hauptstraße"}},
+        {"6000023", {"2", "Straße und Hausnummer des Betriebs", "12"}},
+        {"6000017", {"5", "Art des Betriebes", "100", "Übersetzungsbüro"}},
+        {"6002201", {"31", "Sonderabschreibungen nach § 7g EStG", "134", "800,00"}},
+        {"6003201", {"37", "Miete und Pacht für Geschäftsräume und Grundstücke", "150", "890,12"}},
+        {"6003901", {"40", "Aufwendungen für Telekommunikation", "280", "1.150,00"}},
+        {"6007302", {"73", "Hinzurechnung der Investitionsabzugsbeträge", "180", "250,00"}},
+        {"6007305", {"73", "Das einzelne Wirtschaftsgut", "Übersetzungssoftware"}},
+        {"6007306", {"73", "Tatsächliche Anschaffungs-/Herstellungskosten", "2.500,00"}},
+        {"6007012", {"3", "Grund und Boden: Anschaffungs-/Herstellungskosten/Einlagewert", "10.000,00"}},
+        {"6007013", {"3", "Grund und Boden: Summe", "100", "10.000,00"}},
+        {"6007014", {"3", "Grund und Boden: Buchwert zu Beginn des", "10.000,00"}},
+        {"6013001", {"14", "Überentnahmen der vorangegangenen Wirtschaftsjahre", "310", "1.500,00"}},
+    };
+    read({kEinzelunternehmen});
+    const auto documents = print();
+    const std::string all = joined(documents.at(0));
+    for (const Case& c : cases) {
+        EXPECT_NE(lineWith(all, c.line), "") << c.field << "\n" << all;
+    }
+}
+
 TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     read({kPersonengesellschaft});
     const auto documents = print();
@@ -164,17 +195,17 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     EXPECT_NE(all.find("Finanzamt Probstadt Außenstelle Süd"), std::string::npos);
     EXPECT_NE(all.find("Telenummer: 0211 123456"), std::string::npos);
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Gesellschaft des bürgerlichen"}), "");
-    EXPECT_NE(lineWith(all, {"10", "Grundstücke oder grundstücksgleiche Rechte", "Nein"}), "");
+    EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Nein"}), "");
     EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 1"), std::string::npos);
     EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 2"), std::string::npos);
     EXPECT_NE(all.find("Anlage ER, Beteiligte(r) 2"), std::string::npos);
     EXPECT_EQ(all.find("Anlage ER, Beteiligte(r) 1"), std::string::npos);
-    EXPECT_NE(lineWith(all, {"4", "Name der/des Beteiligten", "010", "Anna Öztürk"}), "");
+    EXPECT_NE(lineWith(all, {"4", "(Firmen-) Name des Beteiligten", "010", "Anna Öztürk"}), "");
     // The participant's tax number in print form; its Kennzahl box keeps the stored form.
-    EXPECT_NE(lineWith(all, {"5", "Steuernummer der/des Beteiligten", "012", "181/246/80138"}), "");
+    EXPECT_NE(lineWith(all, {"5", "Steuernummer des Beteiligten", "012", "181/246/80138"}), "");
     EXPECT_NE(all.find("9181024680138"), std::string::npos);
-    EXPECT_NE(lineWith(all, {"7", "Vergütungen", "200", "18.000,00"}), "");
-    EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der Mehrbeträge", "810", "-3.000,00"}), "");
+    EXPECT_NE(lineWith(all, {"7", "Feld 6300010", "200", "18.000,00"}), "");
+    EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der gewinnwirksamen Erhöhungen", "810", "-3.000,00"}), "");
 }
 
 TEST_F(ExamplePrint, PreviewOfATestCase) {

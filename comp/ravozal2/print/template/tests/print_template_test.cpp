@@ -135,9 +135,9 @@ TEST_F(SmallDeclaration, PrintsEveryFormWithItsValuesAtTheirFormLines) {
     add("/EUER/AnlEÜR801/6000101", "12.345,67", "20/111", {1, 1}, -2, "GeldBetragMitCent");
     add("/EUER/AnlEÜR801/6001201", "12.345,67", "20/159", {1, 1}, -2, "GeldBetragMitCent");
     add("/EUER/AnlEÜR802/6003201", "890,12", "25/150", {1, 1}, -2, "GeldBetragMitCent");
-    add("/EUER/AnlEÜR803/6007305", "Rücklage für Ersatzbeschaffung (€ 500)", "", {1, 1});
+    add("/EUER/AnlEÜR803/6007305", "Software für Büro & Lager (€ 500)", "", {1, 1});
     add("/EUER/AnlEÜR803/6007306", "500,00", "", {1, 1});
-    add("/EUER/AnlEÜR803/6007305", "Zweite Rücklage", "", {1, 2});
+    add("/EUER/AnlEÜR803/6007305", "Zweites Wirtschaftsgut", "", {1, 2});
     add("/AVEUER/AnlEÜRAnlV811/6007011", "Grundstück Süd", "", {1, 1});
     add("/AVEUER/AnlEÜRAnlV811/6007012", "10.000,00", "", {1, 1});
     add("/SZE/AnlSZE821/6013001", "1.500,00", "41/310");
@@ -171,12 +171,12 @@ TEST_F(SmallDeclaration, PrintsEveryFormWithItsValuesAtTheirFormLines) {
     // Form line, label, Kennzahl and value on one line.
     EXPECT_NE(lineWith(all, {"11", "Betriebseinnahmen als umsatzsteuerlicher Kleinunternehmer", "111", "12.345,67"}), "")
         << pages[0];
-    EXPECT_NE(lineWith(all, {"37", "Aufwendungen für Telekommunikation", "150", "890,12"}), "");
-    EXPECT_NE(lineWith(all, {"14", "Überentnahmen des Wirtschaftsjahres", "310", "1.500,00"}), "");
+    EXPECT_NE(lineWith(all, {"37", "Miete und Pacht für Geschäftsräume und Grundstücke", "150", "890,12"}), "");
+    EXPECT_NE(lineWith(all, {"14", "Überentnahmen der vorangegangenen Wirtschaftsjahre", "310", "1.500,00"}), "");
     EXPECT_NE(lineWith(all, {"1", "Name", "Müller"}), "");
     EXPECT_NE(all.find("Büroservice – Straße & Söhne"), std::string::npos);
-    EXPECT_NE(all.find("Rücklage für Ersatzbeschaffung (€ 500)"), std::string::npos);
-    EXPECT_LT(all.find("Rücklage für Ersatzbeschaffung"), all.find("Zweite Rücklage"));
+    EXPECT_NE(all.find("Software für Büro & Lager (€ 500)"), std::string::npos);
+    EXPECT_LT(all.find("Software für Büro & Lager"), all.find("Zweites Wirtschaftsgut"));
     EXPECT_NE(all.find("Gesellschafterin Öztürk"), std::string::npos);
     // Page-fixed outputs: tax number, names, page numbers with the final count, signature block on the last page.
     const std::string total = std::to_string(pages.size());
