@@ -164,8 +164,7 @@ TEST_F(ExamplePrint, FieldsPrintBesideTheirOwnLabels) {
         std::vector<std::string> line;
     };
     const std::vector<Case> cases = {
-        {"6000022", {"2", "Zeile 2, Feld 6000022", "Hauptstraße"}},
-        {"6000023", {"2", "Straße und Hausnummer des Betriebs", "12"}},
+        {"6000023", {"2", "Straße und Hausnummer des Betriebs", "Hauptstraße 12"}},
         {"6000017", {"5", "Art des Betriebes", "100", "Übersetzungsbüro"}},
         {"6002201", {"31", "Sonderabschreibungen nach § 7g EStG", "134", "800,00"}},
         {"6003201", {"37", "Miete und Pacht für Geschäftsräume und Grundstücke", "150", "890,12"}},
