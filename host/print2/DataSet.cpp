@@ -57,7 +57,10 @@ DataItemProperty intProperty(const std::string& name, std::int32_t value) {
 
 std::string referenceId(const DataFieldDescription& d) {
     std::string text = d.id;
-    if (d.untersachbereich != -2) text += "@" + std::to_string(d.untersachbereich);
+    if (d.untersachbereich != -2) {
+        text += '@';
+        text += std::to_string(d.untersachbereich);
+    }
     text += "[";
     for (std::size_t i = 0; i < d.indices.size(); ++i) {
         if (i != 0) text += ",";
