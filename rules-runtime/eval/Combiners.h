@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace kavrelrules_54_0 {
@@ -277,6 +278,10 @@ struct ReadAt<ZALDateRange> {
     }
 };
 
+template <class Source>
+inline constexpr bool narrowsReferenceWalks =
+    requires(const Source& source, ReferenceWalk& walk) { source.capReferenceLevels(walk); };
+
 }  // namespace detail
 
 // The aggregate of the combiner over every identifier the references denote
@@ -291,7 +296,9 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
     ScratchIdentifier scratch;
     RtInternalIdentifier& id = scratch.get();
     for (const FieldRef& ref : refs) {
-        ReferenceIteration walk(ref, state);
+        // The controller narrows a walk that borrows the reference and the
+        // state; a source that narrows only a ReferenceIteration gets that.
+        std::conditional_t<detail::narrowsReferenceWalks<Source>, ReferenceWalk, ReferenceIteration> walk(ref, state);
         const std::int64_t positions = walk.count();
         const IFormatDefinition* format = controller.getMetadata()->getFormatDefinition(ref.name());
         if (walk.firstLevelIsRange() && walk.capFirstLevel(context)) combiner.markUndefined(format);
@@ -299,7 +306,7 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
         filtered = filtered || ref.filter() != nullptr;
         if (strict) walk.installExistenceIndex(context);
         std::int64_t count = 0;
-        for (ReferenceCursor cursor = walk.begin(); cursor.hasNext();) {
+        for (auto cursor = walk.begin(); cursor.hasNext();) {
             cursor.nextInto(id);
             if (!controller.isAdmissible(id, false)) {
                 out = combiner.getUndefinedResult();

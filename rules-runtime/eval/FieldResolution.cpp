@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace kavrelrules_54_0 {
 
@@ -176,7 +177,28 @@ Iteration makeIteration(const std::vector<LayerSpec>& specs, IterationFilter* fi
 
 Iteration iterationOfFieldRef(const FieldRef& ref, const IterationState& state) {
     const IterationState& st = ref.useOuterState() && !state.isEmpty() ? outerOf(state, ref.name()) : state;
-    return makeIteration(layerSpecsFromState(ref.allLevels(), st.getIndices()), ref.filter(), st);
+    // The bounds of the reference's levels (first the instance level) with
+    // the current-index markers taken from the state, built in one pass.
+    const std::vector<int>& stateIndices = st.getIndices();
+    const std::vector<LayerSpec>& levels = ref.levels();
+    std::vector<int> lower(levels.size() + 1);
+    std::vector<int> upper(levels.size() + 1);
+    for (std::size_t k = 0; k < lower.size(); ++k) {
+        const LayerSpec& spec = k == 0 ? ref.first() : levels[k - 1];
+        if (spec.start != INDEX_CURRENT) {
+            lower[k] = spec.start;
+            upper[k] = spec.end;
+            continue;
+        }
+        if (k >= stateIndices.size()) {
+            throw std::invalid_argument("given iteration state is insufficient to resolve all iterations in given "
+                                        "layer spec");
+        }
+        lower[k] = upper[k] = stateIndices[k];
+    }
+    Iteration iteration(std::move(lower), std::move(upper), ref.filter(), &st);
+    iteration.setValueText(st.value());
+    return iteration;
 }
 
 Iteration iterationOfIdentifier(const RtInternalIdentifier& id, const IterationState& state) {

@@ -151,6 +151,31 @@ void ReferenceCursor::rebind(const ReferenceIteration& ref) noexcept {
 }
 
 // ---------------------------------------------------------------------------
+// ReferenceWalk
+
+ReferenceWalk::ReferenceWalk(const FieldRef& ref, const IterationState& state)
+    : ref_(ref), state_(state), iteration_(iterationOfFieldRef(ref, state)), count_(iteration_.size()) {}
+
+bool ReferenceWalk::capFirstLevel(const DataAccessContext& context) {
+    if (iteration_.levelCount() == 0) return false;
+    return capUpper(0, context.getLevelSizeWithUsb(0));
+}
+
+bool ReferenceWalk::installExistenceIndex(DataAccessContext& context) {
+    return iteration_.installExistenceIndex(&context.getExistenceIndex());
+}
+
+void ReferenceWalk::Cursor::nextInto(RtInternalIdentifier& out) {
+    const IterationState& position = cursor_.current();
+    if (!spec_) {
+        const SemanticIndexTemplate* semanticTemplate = walk_->ref_.getTemplate();
+        spec_.emplace(semanticTemplate != nullptr ? semanticTemplate->evaluate(walk_->state_) : SemanticIndexSpec());
+    }
+    assignInternalIdentifier(out, walk_->ref_.name(), position, walk_->ref_.pathText(), *spec_);
+    cursor_.step();
+}
+
+// ---------------------------------------------------------------------------
 // MultiReferenceIteration
 
 MultiReferenceIteration::MultiReferenceIteration(const FieldRef& leading, const std::vector<FieldRef>& refs,

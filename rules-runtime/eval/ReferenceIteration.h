@@ -110,6 +110,56 @@ private:
     std::optional<SemanticIndexSpec> spec_;
 };
 
+// The walk of a reference at a state within one call: like a
+// ReferenceIteration with its cursor, but it copies neither the state nor
+// the reference's name, path text and template, so both must outlive it.
+class ReferenceWalk {
+public:
+    ReferenceWalk(const FieldRef& ref, const IterationState& state);
+    ReferenceWalk(const ReferenceWalk&) = delete;
+    ReferenceWalk& operator=(const ReferenceWalk&) = delete;
+
+    // The number of vectors the ranges span, as made (before any narrowing).
+    std::int64_t count() const noexcept { return count_; }
+    std::size_t levelCount() const noexcept { return iteration_.levelCount(); }
+    bool isFieldKey() const noexcept { return ref_.isFieldKey(); }
+    bool isRangeLevel(std::size_t k) const noexcept {
+        return k < iteration_.levelCount() && iteration_.upper()[k] > iteration_.lower()[k];
+    }
+    bool firstLevelIsRange() const noexcept { return isRangeLevel(0); }
+    const std::string& name() const noexcept { return ref_.name(); }
+    bool capUpper(std::size_t k, int v) { return iteration_.capUpper(k, v); }
+    // Caps level 0 at the context's highest instance.
+    bool capFirstLevel(const DataAccessContext& context);
+    // Installs the context's existence test (above 100 vectors only).
+    bool installExistenceIndex(DataAccessContext& context);
+
+    // A walk over the identifiers, which the walk must outlive; the bounds
+    // are not changed while it runs.
+    class Cursor {
+    public:
+        explicit Cursor(const ReferenceWalk& walk) : walk_(&walk), cursor_(walk.iteration_) {}
+        bool hasNext() const noexcept { return cursor_.hasNext(); }
+        // The identifier of the current vector written into out in place
+        // (assignInternalIdentifier), then advances; std::runtime_error
+        // "NoSuchElement" when hasNext is false.
+        void nextInto(RtInternalIdentifier& out);
+
+    private:
+        const ReferenceWalk* walk_;
+        IterationCursor cursor_;
+        // The reference's spec at the state, evaluated at the first identifier.
+        std::optional<SemanticIndexSpec> spec_;
+    };
+    Cursor begin() const { return Cursor(*this); }
+
+private:
+    const FieldRef& ref_;
+    const IterationState& state_;
+    Iteration iteration_;
+    std::int64_t count_ = 0;
+};
+
 // The identifiers of several references row by row: the rows come from a
 // leading reference; in every row all occurrences of the first reference of
 // the list come first, then those of the second, and so on.

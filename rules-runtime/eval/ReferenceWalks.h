@@ -40,13 +40,13 @@ bool visitReference(const RuntimeController& controller, const FieldRef& ref, co
         resolveFieldRef(ref, state, id);
         return visit(static_cast<const RtInternalIdentifier&>(id));
     }
-    ReferenceIteration walk(ref, state);
+    ReferenceWalk walk(ref, state);
     if (bound != WalkBound::Unbounded) {
         const bool lowered = controller.capReferenceLevels(walk);
         if (capped != nullptr && lowered) *capped = true;
         if (bound == WalkBound::CappedWithExistenceIndex) walk.installExistenceIndex(*controller.getDataAccessContext());
     }
-    for (ReferenceCursor cursor = walk.begin(); cursor.hasNext();) {
+    for (ReferenceWalk::Cursor cursor = walk.begin(); cursor.hasNext();) {
         cursor.nextInto(id);
         if (visit(static_cast<const RtInternalIdentifier&>(id))) return true;
     }

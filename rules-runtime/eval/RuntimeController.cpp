@@ -29,8 +29,13 @@ void RuntimeController::toInternalIdentifier(RtInternalIdentifier& out, const It
     out = resolveFieldRef(ref, state);
 }
 
+bool RuntimeController::groupsCount() const {
+    if (groupsCount_ < 0) groupsCount_ = metadata_->isNotZ81DV() ? 0 : 1;
+    return groupsCount_ == 1;
+}
+
 bool RuntimeController::isAdmissible(const RtInternalIdentifier& id, bool containersToo) const {
-    const bool countGroups = containersToo && !metadata_->isNotZ81DV();
+    const bool countGroups = containersToo && groupsCount();
     const SemanticIndexSpec& spec = id.getSpec();
     if (spec.isNone()) return !context_->isRejected(id, countGroups);
     if (spec.isIdentifier() && spec.getIdentifier() != nullptr &&
@@ -52,18 +57,31 @@ std::int32_t RuntimeController::presence(const RtInternalIdentifier& id, bool co
     return context_->hasValue(id) ? PRESENCE_PRESENT : PRESENCE_ABSENT;
 }
 
-bool RuntimeController::capReferenceLevels(ReferenceIteration& walk) const {
+namespace {
+
+template <class Walk>
+bool capLevelsToData(const IMetaDataValidierung& metadata, const DataAccessContext& context, Walk& walk) {
     const std::size_t levels = walk.levelCount();
     if (levels == 0) return false;
     const std::size_t n = walk.isFieldKey() ? levels - 1 : levels;
     bool changed = false;
     if (walk.isRangeLevel(0)) {
-        const std::string part = firstPathComponent(metadata_->getPfadName(walk.name()));
-        changed = walk.capUpper(0, context_->getUsbIndex({part}));
+        const std::string part = firstPathComponent(metadata.getPfadName(walk.name()));
+        changed = walk.capUpper(0, context.getUsbIndex({part}));
     }
-    for (std::size_t k = 1; k < n; ++k) changed = walk.capUpper(k, context_->getLevelSize(k - 1)) || changed;
-    if (walk.isFieldKey()) changed = walk.capUpper(levels - 1, context_->getRowCount()) || changed;
+    for (std::size_t k = 1; k < n; ++k) changed = walk.capUpper(k, context.getLevelSize(k - 1)) || changed;
+    if (walk.isFieldKey()) changed = walk.capUpper(levels - 1, context.getRowCount()) || changed;
     return changed;
+}
+
+}  // namespace
+
+bool RuntimeController::capReferenceLevels(ReferenceWalk& walk) const {
+    return capLevelsToData(*metadata_, *context_, walk);
+}
+
+bool RuntimeController::capReferenceLevels(ReferenceIteration& walk) const {
+    return capLevelsToData(*metadata_, *context_, walk);
 }
 
 void RuntimeController::readStringAt(ZALString& out, const RtInternalIdentifier& id) const {

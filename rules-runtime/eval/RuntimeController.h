@@ -45,6 +45,7 @@ class DataAccessContext;
 class DatumParser;
 class IMetaDataValidierung;
 class ReferenceIteration;
+class ReferenceWalk;
 class RepetitionNotUniqueErrorCache;
 struct RepetitionValueTuple;
 class ValidationLogger;
@@ -91,6 +92,7 @@ public:
     // and for a field key the last level at the row count; true when some
     // bound was lowered.
     bool capReferenceLevels(ReferenceIteration& walk) const;
+    bool capReferenceLevels(ReferenceWalk& walk) const;
 
     // --- presence conditions, each over the references in their order. A
     // repeatable reference is walked over its repetitions; a field with a
@@ -499,6 +501,12 @@ protected:
     const ValidierungsParameter* parameters_;
     DataAccessContext* context_;
     boost::posix_time::ptime referenceDate_;
+
+private:
+    // Group occurrences enclosing a rejected field count as well (the data
+    // type's "Z81DV"); asked of the metadata once per run.
+    bool groupsCount() const;
+    mutable std::int8_t groupsCount_ = -1;
 };
 
 }  // namespace kavrelrules_54_0
