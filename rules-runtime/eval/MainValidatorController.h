@@ -126,8 +126,9 @@ void MainValidatorController::runRule(const std::string& fieldName, const Iterat
                                       const std::string& ruleNumber, const std::string& message,
                                       Condition&& condition) {
     guardRule(fieldName, iteration, ruleNumber, [&] {
-        for (IterationCursor cursor = iteration.begin(); cursor.hasNext();) {
-            const IterationState state = cursor.next();
+        // Each state is the cursor's own, read in place before the cursor moves on.
+        for (IterationCursor cursor = iteration.begin(); cursor.hasNext(); cursor.step()) {
+            const IterationState& state = cursor.current();
             if (condition(state) != TRUTH_FALSE) reportRuleResult(fieldName, state, ruleNumber, message);
         }
     });
