@@ -176,13 +176,18 @@ Iteration makeIteration(const std::vector<LayerSpec>& specs, IterationFilter* fi
 }
 
 Iteration iterationOfFieldRef(const FieldRef& ref, const IterationState& state) {
+    return iterationOfFieldRef(ref, state, std::vector<int>(), std::vector<int>());
+}
+
+Iteration iterationOfFieldRef(const FieldRef& ref, const IterationState& state, std::vector<int> lower,
+                              std::vector<int> upper) {
     const IterationState& st = ref.useOuterState() && !state.isEmpty() ? outerOf(state, ref.name()) : state;
     // The bounds of the reference's levels (first the instance level) with
     // the current-index markers taken from the state, built in one pass.
     const std::vector<int>& stateIndices = st.getIndices();
     const std::vector<LayerSpec>& levels = ref.levels();
-    std::vector<int> lower(levels.size() + 1);
-    std::vector<int> upper(levels.size() + 1);
+    lower.resize(levels.size() + 1);
+    upper.resize(levels.size() + 1);
     for (std::size_t k = 0; k < lower.size(); ++k) {
         const LayerSpec& spec = k == 0 ? ref.first() : levels[k - 1];
         if (spec.start != INDEX_CURRENT) {

@@ -78,6 +78,10 @@ Iteration makeIteration(const std::vector<LayerSpec>& specs, IterationFilter* fi
 // The iteration over the index vectors the reference denotes at the state
 // (its outer state when the reference says so and the state is not empty).
 Iteration iterationOfFieldRef(const FieldRef& ref, const IterationState& state);
+// The same with the bounds written into the given vectors (whose buffers the
+// iteration takes over).
+Iteration iterationOfFieldRef(const FieldRef& ref, const IterationState& state, std::vector<int> lower,
+                              std::vector<int> upper);
 // The iteration over the identifier's one full index vector (its -1 entries
 // taken from the state).
 Iteration iterationOfIdentifier(const RtInternalIdentifier& id, const IterationState& state);

@@ -139,6 +139,14 @@ void Iteration::setUpper(std::size_t level, int v) {
     upper_[level] = v;
 }
 
+void Iteration::releaseBounds(std::vector<int>& lower, std::vector<int>& upper) noexcept {
+    lower = std::move(lower_);
+    upper = std::move(upper_);
+    lower_.clear();
+    upper_.clear();
+    valueLevel_ = -1;
+}
+
 bool Iteration::installExistenceIndex(ExistenceIndex* index) {
     std::int64_t product = 1;
     for (std::size_t k = 0; k < upper_.size(); ++k) {
@@ -172,6 +180,12 @@ std::int64_t Iteration::size() const noexcept {
 // IterationCursor
 
 IterationCursor::IterationCursor(const Iteration& iteration) : iteration_(&iteration), position_(iteration.lower_) {
+    hasNext_ = advance(0, true);
+}
+
+IterationCursor::IterationCursor(const Iteration& iteration, std::vector<int> buffer) : iteration_(&iteration) {
+    buffer.assign(iteration.lower_.begin(), iteration.lower_.end());
+    position_.indices_ = std::move(buffer);
     hasNext_ = advance(0, true);
 }
 

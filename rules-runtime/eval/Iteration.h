@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kavrelrules_54_0 {
@@ -107,6 +108,10 @@ public:
     void setUpper(std::size_t level, int v);
     void setValueText(std::string text) { valueText_ = std::move(text); }
 
+    // Moves the bounds out into lower and upper (for reuse of their buffers);
+    // the iteration is left without levels.
+    void releaseBounds(std::vector<int>& lower, std::vector<int>& upper) noexcept;
+
     // Installs the existence test when the space has more than 100 vectors
     // (the product of the positive level widths); whether it was installed.
     bool installExistenceIndex(ExistenceIndex* index);
@@ -150,6 +155,10 @@ private:
 class IterationCursor {
 public:
     explicit IterationCursor(const Iteration& iteration);
+    // The same keeping its position in the given buffer, which
+    // releaseBuffer gives back.
+    IterationCursor(const Iteration& iteration, std::vector<int> buffer);
+    std::vector<int> releaseBuffer() noexcept { return std::move(position_.indices_); }
 
     // The cursor stands on an admissible vector.
     bool hasNext() const noexcept { return hasNext_; }

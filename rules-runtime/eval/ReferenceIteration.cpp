@@ -3,6 +3,7 @@
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/eval/FieldResolution.h"
 
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -153,8 +154,52 @@ void ReferenceCursor::rebind(const ReferenceIteration& ref) noexcept {
 // ---------------------------------------------------------------------------
 // ReferenceWalk
 
+namespace {
+
+// Index buffers of finished walks, lent to the next ones so that a walk
+// allocates only while the reserve fills.
+std::vector<std::vector<int>>& indexBufferReserve() {
+    thread_local std::vector<std::vector<int>> reserve;
+    return reserve;
+}
+
+std::vector<int> lendIndexBuffer() {
+    std::vector<std::vector<int>>& reserve = indexBufferReserve();
+    if (reserve.empty()) return std::vector<int>();
+    std::vector<int> buffer = std::move(reserve.back());
+    reserve.pop_back();
+    return buffer;
+}
+
+void returnIndexBuffer(std::vector<int>&& buffer) noexcept {
+    if (buffer.capacity() == 0) return;
+    try {
+        indexBufferReserve().push_back(std::move(buffer));
+    } catch (const std::bad_alloc&) {
+        // Without room in the reserve the buffer is simply freed.
+    }
+}
+
+}  // namespace
+
 ReferenceWalk::ReferenceWalk(const FieldRef& ref, const IterationState& state)
-    : ref_(ref), state_(state), iteration_(iterationOfFieldRef(ref, state)), count_(iteration_.size()) {}
+    : ref_(ref),
+      state_(state),
+      iteration_(iterationOfFieldRef(ref, state, lendIndexBuffer(), lendIndexBuffer())),
+      count_(iteration_.size()) {}
+
+ReferenceWalk::~ReferenceWalk() {
+    std::vector<int> lower;
+    std::vector<int> upper;
+    iteration_.releaseBounds(lower, upper);
+    returnIndexBuffer(std::move(lower));
+    returnIndexBuffer(std::move(upper));
+}
+
+ReferenceWalk::Cursor::Cursor(const ReferenceWalk& walk)
+    : walk_(&walk), cursor_(walk.iteration_, lendIndexBuffer()) {}
+
+ReferenceWalk::Cursor::~Cursor() { returnIndexBuffer(cursor_.releaseBuffer()); }
 
 bool ReferenceWalk::capFirstLevel(const DataAccessContext& context) {
     if (iteration_.levelCount() == 0) return false;

@@ -118,6 +118,8 @@ public:
     ReferenceWalk(const FieldRef& ref, const IterationState& state);
     ReferenceWalk(const ReferenceWalk&) = delete;
     ReferenceWalk& operator=(const ReferenceWalk&) = delete;
+    // Gives the buffers of the bounds back to the per-thread reserve.
+    ~ReferenceWalk();
 
     // The number of vectors the ranges span, as made (before any narrowing).
     std::int64_t count() const noexcept { return count_; }
@@ -138,7 +140,10 @@ public:
     // are not changed while it runs.
     class Cursor {
     public:
-        explicit Cursor(const ReferenceWalk& walk) : walk_(&walk), cursor_(walk.iteration_) {}
+        explicit Cursor(const ReferenceWalk& walk);
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+        ~Cursor();
         bool hasNext() const noexcept { return cursor_.hasNext(); }
         // The identifier of the current vector written into out in place
         // (assignInternalIdentifier), then advances; std::runtime_error
