@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,30 +115,41 @@ HostStatusCode CheckEingefuegtKennzeichen::run(plugin2::iface::IProcessingObject
         return RAVO_GLOBAL_INTERNER_FEHLER;
     }
     bool inserted = false;
+    // What the metadata says of each field name, asked once per name: a block
+    // repeats the same few names in every row and instance.
+    enum class Mark { Unknown, Unmarked, Marked };
+    std::unordered_map<std::string, Mark> marks;
     for (; it->hasNext(); it->next()) {
-        const std::string name = it->getIdentifier().getName();
-        try {
-            const boost::any entry =
-                meta_->getWertParams("MetaFeld", std::vector<boost::any>{boost::any(name)});
-            const auto* feld = boost::any_cast<const kavrelrules_54_0::IMetaFeld*>(entry);
-            if (feld == nullptr) {
-                util::writeLog(kWarning, "Unbekanntes Feld \"" + name +
-                                             "\" - Meta-Informationen nicht gefunden, evtl. ist der XML-Datensatz "
-                                             "nicht korrekt aufgebaut.");
-                continue;
+        const std::string& name = it->getIdentifier().getName();
+        auto known = marks.find(name);
+        if (known == marks.end()) {
+            Mark mark = Mark::Unknown;
+            try {
+                const boost::any entry =
+                    meta_->getWertParams("MetaFeld", std::vector<boost::any>{boost::any(name)});
+                const auto* feld = boost::any_cast<const kavrelrules_54_0::IMetaFeld*>(entry);
+                if (feld != nullptr) {
+                    // A field whose metadata holds no mark is unmarked.
+                    const boost::any& markValue = feld->getWert("EingefuegtKennzeichen");
+                    const std::string text =
+                        markValue.empty() ? std::string() : boost::any_cast<std::string>(markValue);
+                    mark = text == "J" || text == "P" ? Mark::Marked : Mark::Unmarked;
+                }
+            } catch (const std::runtime_error& e) {
+                util::writeLog(kError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"" + name +
+                                           "\" : " + e.what());
+                return RAVO_GLOBAL_INTERNER_FEHLER;
             }
-            // A field whose metadata holds no mark is unmarked.
-            const boost::any& markValue = feld->getWert("EingefuegtKennzeichen");
-            const std::string mark = markValue.empty() ? std::string() : boost::any_cast<std::string>(markValue);
-            if (mark == "J" || mark == "P") {
-                util::writeLog(kError, "Nutzdaten enthalten das Feld \"" + name +
-                                           "\" mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\"");
-                inserted = true;
-            }
-        } catch (const std::runtime_error& e) {
-            util::writeLog(kError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"" + name +
-                                       "\" : " + e.what());
-            return RAVO_GLOBAL_INTERNER_FEHLER;
+            known = marks.emplace(name, mark).first;
+        }
+        if (known->second == Mark::Unknown) {
+            util::writeLog(kWarning, "Unbekanntes Feld \"" + name +
+                                         "\" - Meta-Informationen nicht gefunden, evtl. ist der XML-Datensatz "
+                                         "nicht korrekt aufgebaut.");
+        } else if (known->second == Mark::Marked) {
+            util::writeLog(kError, "Nutzdaten enthalten das Feld \"" + name +
+                                       "\" mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\"");
+            inserted = true;
         }
     }
     return inserted ? RAVO_IO_READER_UNERWARTETE_ELEMENTE : RAVO_OK;
