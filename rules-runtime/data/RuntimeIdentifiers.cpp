@@ -15,6 +15,15 @@ constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
 constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 constexpr std::uint64_t kGoldenRatio = 0x9e3779b9ull;
 
+constexpr std::uint64_t fnv1aOfZeroBytes(std::size_t size) noexcept {
+    std::uint64_t h = kFnvOffsetBasis;
+    for (std::size_t i = 0; i < size; ++i) h *= kFnvPrime;
+    return h;
+}
+
+// The hash of a spec of kind none (hash 0), which most identifiers carry.
+constexpr std::uint64_t kFnvOfZero64 = fnv1aOfZeroBytes(sizeof(std::uint64_t));
+
 std::uint64_t fnv1a(const void* data, std::size_t size) noexcept {
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::uint64_t h = kFnvOffsetBasis;
@@ -234,7 +243,8 @@ std::uint64_t RtInternalIdentifier::hashValue() const noexcept {
     fold(seed, fnv1aOf(path_));
     fold(seed, hashIndexVector(indices_));
     fold(seed, fnv1aOf(static_cast<std::int32_t>(usb_)));
-    fold(seed, fnv1aOf(spec_.hashValue()));
+    const std::uint64_t specHash = spec_.hashValue();
+    fold(seed, specHash == 0 ? kFnvOfZero64 : fnv1aOf(specHash));
     return seed;
 }
 
