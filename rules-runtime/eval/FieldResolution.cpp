@@ -94,13 +94,18 @@ RtInternalIdentifier resolveFieldRef(const FieldRef& ref, const IterationState& 
 void resolveFieldRef(const FieldRef& ref, const IterationState& state, RtInternalIdentifier& out) {
     const IterationState& st = ref.useOuterState() ? outerOf(state, ref.name()) : state;
     const std::vector<LayerSpec>& levels = ref.levels();
-    // Every error first, in the order resolveFieldRef raises them.
+    // Every error first, in the order resolveFieldRef raises them; the
+    // indices of up to eight levels are kept on the stack meanwhile.
+    constexpr std::size_t kHeld = 8;
+    int held[kHeld];
     bool semantic = false;
     for (std::size_t k = 0; k < levels.size(); ++k) {
         if (levels[k].start != levels[k].end) {
             throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
         }
-        semantic = resolveStart(levels[k], st, k + 1) == INDEX_SEMANTIC || semantic;
+        const int index = resolveStart(levels[k], st, k + 1);
+        if (k < kHeld) held[k] = index;
+        semantic = index == INDEX_SEMANTIC || semantic;
     }
     const int usb = resolveStart(ref.first(), st, 0);
     SemanticIndexSpec spec = ref.getTemplate() != nullptr ? ref.getTemplate()->evaluate(st) : SemanticIndexSpec();
@@ -109,8 +114,12 @@ void resolveFieldRef(const FieldRef& ref, const IterationState& state, RtInterna
     out.setName(ref.name());
     out.setText(ref.pathText());
     out.setUsb(usb);
-    out.resizeIndices(levels.size());
-    for (std::size_t k = 0; k < levels.size(); ++k) out.setIndex(k, resolveStart(levels[k], st, k + 1));
+    if (levels.size() <= kHeld) {
+        out.assignIndices(held, held + levels.size());
+    } else {
+        out.resizeIndices(levels.size());
+        for (std::size_t k = 0; k < levels.size(); ++k) out.setIndex(k, resolveStart(levels[k], st, k + 1));
+    }
     out.setSpec(std::move(spec));
 }
 
