@@ -64,14 +64,10 @@ inline std::string valueFor(const TableField& f, std::uint32_t n) {
         case 'P':
         case '%':
         case 'R':
-        case 'S':
-            return std::to_string(100 + (n * 7919) % 900000) + "," + std::to_string(10 + n % 90);
-        case 'C':
-            return "Müller & Söhne Grundstücks GbR " + std::to_string(n);
-        case 'D':
-            return "31.12.2016";
-        default:
-            return "1";
+        case 'S': return std::to_string(100 + (n * 7919) % 900000) + "," + std::to_string(10 + n % 90);
+        case 'C': return "Müller & Söhne Grundstücks GbR " + std::to_string(n);
+        case 'D': return "31.12.2016";
+        default: return "1";
     }
 }
 
@@ -219,14 +215,10 @@ private:
 inline std::string declarationOfSize(std::int64_t sizeCase, Form form) {
     const DeclarationBuilder builder(form);
     switch (sizeCase) {
-        case 0:
-            return builder.build(55, 0);
-        case 1:
-            return builder.build(150, 500);
-        case 2:
-            return builder.build(150, builder.participantsFor(10'000'000, 150));
-        default:
-            return builder.build(150, builder.participantsFor(50'000'000, 150));
+        case 0: return builder.build(55, 0);
+        case 1: return builder.build(150, 500);
+        case 2: return builder.build(150, builder.participantsFor(10'000'000, 150));
+        default: return builder.build(150, builder.participantsFor(50'000'000, 150));
     }
 }
 

@@ -1,3 +1,5 @@
+// The tables of this file are laid out by hand, one row per case.
+// clang-format off
 // The whole check of a declaration through the built module, as the host
 // runs it (read, then the processing-step tree with the validation), against
 // a bare SAX parse of the same bytes with Xerces-C under the readers' parser

@@ -107,9 +107,8 @@ struct CheckedRun {
         parameters.Regelart = REGELART_ALLE;
         command = std::make_unique<ValidationCommand>(nullptr, parameters, &metadata(), &logger);
         command->execute(daten.get(), {}, &ergebnis);
-        controller = std::make_unique<MainValidatorController>(&ergebnis, &command->getContext(),
-                                                               &command->getLogger(), &command->getParameters(),
-                                                               &metadata(), command.get());
+        controller = std::make_unique<MainValidatorController>(&ergebnis, &command->getContext(), &command->getLogger(),
+                                                               &command->getParameters(), &metadata(), command.get());
         controller->beginRule("/SE/Benchmark", 0, true);
         for (int p = 1; p <= kParticipants; ++p) states.push_back(IterationState({p, 1, 1}));
     }

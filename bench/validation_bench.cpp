@@ -152,9 +152,8 @@ struct CheckedRun {
     CheckedRun(int participants, int first) : daten(declaration(participants, first)), parameters(formalOnly()) {
         command = std::make_unique<ValidationCommand>(nullptr, parameters, &metadata(), &logger);
         command->execute(daten.get(), {}, &ergebnis);
-        controller = std::make_unique<MainValidatorController>(&ergebnis, &command->getContext(),
-                                                               &command->getLogger(), &command->getParameters(),
-                                                               &metadata(), command.get());
+        controller = std::make_unique<MainValidatorController>(&ergebnis, &command->getContext(), &command->getLogger(),
+                                                               &command->getParameters(), &metadata(), command.get());
         controller->beginRule("/SE/Benchmark", 0, true);
     }
     std::unique_ptr<DatenImpl> daten;

@@ -45,10 +45,11 @@ bool ErklEdsHandler::handleFelder(const xercesc::Attributes& attrs) {
 
 void ErklEdsHandler::storeVorsatzText(std::string text) {
     if (endedToken_ == Element::TeleNummer) {
-        warnLimited("Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert … wird nicht "
-                    "verwendet.",
-                    "Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert " + text +
-                        " wird nicht verwendet.");
+        warnLimited(
+            "Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert … wird nicht "
+            "verwendet.",
+            "Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert " + text +
+                " wird nicht verwendet.");
         return;
     }
     ErklHandler::storeVorsatzText(std::move(text));
@@ -74,9 +75,7 @@ void ErklEdsHandler::readFeldAttributes(std::string /*elementName*/, const xerce
                 readAttributeValue(wertText_, attrs, i);
                 mask += kMaskWert;
                 break;
-            case Attribute::Alias:
-                readAttributeValue(aliasText_, attrs, i);
-                break;
+            case Attribute::Alias: readAttributeValue(aliasText_, attrs, i); break;
             default:
                 if (!isSchemaInstanceAttribute(attrs, i)) {
                     warnLimited("Unbekanntes Feldattribut …  wird ignoriert",

@@ -448,10 +448,8 @@ bool ErklHandler::isVorsatzTextElement(Element element) const {
         case Element::AbsStr:
         case Element::AbsPlz:
         case Element::AbsOrt:
-        case Element::Copyright:
-            return true;
-        default:
-            return false;
+        case Element::Copyright: return true;
+        default: return false;
     }
 }
 
@@ -781,29 +779,14 @@ bool ErklHandler::endSharedElement(std::string& text) {
             dataPartEnd_ = previousEndOffset_;
             dispatchText(std::move(text));
             return true;
-        case Element::Nutzdatenblock:
-            nutzdatenblock_.open = false;
-            return true;
-        case Element::Nutzdaten:
-            nutzdaten_.open = false;
-            return true;
-        case Element::NutzdatenHeader:
-            nutzdatenHeader_.open = false;
-            return true;
-        case Element::Hersteller:
-            hersteller_.open = false;
-            return true;
-        case Element::Jahressteuererklaerung:
-            jahressteuererklaerung_.open = false;
-            return true;
-        case Element::Vorsatz:
-            vorsatz_.open = false;
-            return true;
-        case Element::Rueckuebermittlung:
-            rueckuebermittlung_.open = false;
-            return true;
-        default:
-            return false;
+        case Element::Nutzdatenblock: nutzdatenblock_.open = false; return true;
+        case Element::Nutzdaten: nutzdaten_.open = false; return true;
+        case Element::NutzdatenHeader: nutzdatenHeader_.open = false; return true;
+        case Element::Hersteller: hersteller_.open = false; return true;
+        case Element::Jahressteuererklaerung: jahressteuererklaerung_.open = false; return true;
+        case Element::Vorsatz: vorsatz_.open = false; return true;
+        case Element::Rueckuebermittlung: rueckuebermittlung_.open = false; return true;
+        default: return false;
     }
 }
 

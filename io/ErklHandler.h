@@ -171,7 +171,7 @@ public:
     static constexpr std::uint32_t kWarningRepeats = 20;
 
     // Result of matchElement.
-    static constexpr int kNichtImElement = 0;  // not the group's element, group not open
+    static constexpr int kNichtImElement = 0;   // not the group's element, group not open
     static constexpr int kElementGefunden = 1;  // the group's element; the group is now open
     static constexpr int kImElement = 2;        // another element inside the open group
 

@@ -116,8 +116,7 @@ void ErklNdsHandler::readFeldAttributes(std::string /*elementName*/, const xerce
                 readAttributeValue(wertText_, attrs, i);
                 mask += kMaskWert;
                 break;
-            case Attribute::Format:
-                break;  // accepted, not used
+            case Attribute::Format: break;  // accepted, not used
             default:
                 if (!isSchemaInstanceAttribute(attrs, i)) {
                     warnPlain("Unbekanntes Feldattribut … wird ignoriert",

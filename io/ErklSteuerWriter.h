@@ -55,9 +55,9 @@ public:
     // throws std::bad_cast. hostContext goes to the host's progress factory;
     // metadata and vordruckNamen are only read.
     [[nodiscard]] static util::HostStatusCode writeNutzdatenXml(plugin2::iface::IHostContext* hostContext,
-                                                  plugin2::iface::IRequest& request,
-                                                  const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
-                                                  const VordruckNamenMap& vordruckNamen);
+                                                                plugin2::iface::IRequest& request,
+                                                                const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
+                                                                const VordruckNamenMap& vordruckNamen);
 
 private:
     // Container name -> (name, position).

@@ -68,9 +68,9 @@ void checkUtf8(std::string_view input) {
         bytes += kHex[b & 0xF];
     }
     const TextPosition position = positionOf(input, offset);
-    throw ReaderException(util::status::RAVO_IO_PARSE_FEHLER,
-                          "Zeile " + util::toText(position.line) + " (Spalte " + util::toText(position.column) +
-                              "): Ungültige UTF-8-Bytefolge " + bytes);
+    throw ReaderException(util::status::RAVO_IO_PARSE_FEHLER, "Zeile " + util::toText(position.line) + " (Spalte " +
+                                                                  util::toText(position.column) +
+                                                                  "): Ungültige UTF-8-Bytefolge " + bytes);
 }
 
 // The format has no document type. The handler refuses a declaration with
@@ -80,9 +80,9 @@ void checkUtf8(std::string_view input) {
 void checkNoDocumentType(std::string_view input) {
     TextPosition position{};
     if (findDocumentTypeDeclaration(input, position)) {
-        throw ReaderException(util::status::RAVO_IO_PARSE_FEHLER,
-                              "Zeile " + util::toText(position.line) + " (Spalte " + util::toText(position.column) +
-                                  "): " + kDokumenttypNichtZulaessig);
+        throw ReaderException(util::status::RAVO_IO_PARSE_FEHLER, "Zeile " + util::toText(position.line) + " (Spalte " +
+                                                                      util::toText(position.column) +
+                                                                      "): " + kDokumenttypNichtZulaessig);
     }
 }
 
@@ -97,8 +97,7 @@ std::unique_ptr<plugin2::iface::IProgressReporter> createProgressReporter(plugin
 
 }  // namespace
 
-ErklaerungssteuerReader::ErklaerungssteuerReader(plugin2::iface::IHostContext* hostContext,
-                                                 FeldNamenCache* feldNamen)
+ErklaerungssteuerReader::ErklaerungssteuerReader(plugin2::iface::IHostContext* hostContext, FeldNamenCache* feldNamen)
     : hostContext_(hostContext), feldNamen_(feldNamen) {}
 
 util::HostStatusCode ErklaerungssteuerReader::readEds(plugin2::iface::IRequest& request,
@@ -180,9 +179,8 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
     parser->setLexicalHandler(handler.get());
 
     auto source = std::make_unique<xercesc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(input.data()),
-                                                               static_cast<XMLSize_t>(input.size()),
-                                                               "EDS (in memory)", false,
-                                                               xercesc::XMLPlatformUtils::fgMemoryManager);
+                                                               static_cast<XMLSize_t>(input.size()), "EDS (in memory)",
+                                                               false, xercesc::XMLPlatformUtils::fgMemoryManager);
     // The parser reads the caller's bytes in place rather than a copy.
     source->setCopyBufToStream(false);
 
@@ -207,7 +205,8 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
         util::writeLog(util::loglevel::kError, errorText_);
         return e.code;
     } catch (const xercesc::OutOfMemoryException&) {
-        util::writeLog(util::loglevel::kError, std::string(kReadErklXmlDatenName) + ": Nicht genuegend Arbeitsspeicher ");
+        util::writeLog(util::loglevel::kError,
+                       std::string(kReadErklXmlDatenName) + ": Nicht genuegend Arbeitsspeicher ");
         throw std::bad_alloc();
     } catch (const std::exception& e) {
         handler->logOmittedWarnings();

@@ -39,9 +39,9 @@ public:
     // at the start when the recorded end lies below the start); otherwise
     // it receives neither. The metadata (not owned) names the fields.
     [[nodiscard]] util::HostStatusCode readEds(plugin2::iface::IRequest& request,
-                                 const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
+                                               const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
     [[nodiscard]] util::HostStatusCode readNds(plugin2::iface::IRequest& request,
-                                 const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
+                                               const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
 
     // Parses the input into the target: mode 0 the full form, any other
     // value the reduced form. Returns 0, the handler's code for a refused
@@ -52,8 +52,9 @@ public:
     // ill-formed sequence (with the line and column where it stands). The
     // parser running out of memory throws std::bad_alloc; an exception of
     // another type is logged and thrown on.
-    [[nodiscard]] util::HostStatusCode readErklXmlDaten(ZALErklDaten& target, std::uint32_t mode, std::string_view input,
-                                          const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
+    [[nodiscard]] util::HostStatusCode readErklXmlDaten(ZALErklDaten& target, std::uint32_t mode,
+                                                        std::string_view input,
+                                                        const kavrelrules_54_0::IMetaDatenartVZApp* metadata);
 
     // Byte offsets of the data part recorded by the last successful parse,
     // counted in the input as given (a byte-order mark included); 0 before
@@ -64,8 +65,8 @@ public:
     const std::string& getErrorText() const;
 
 private:
-    [[nodiscard]] util::HostStatusCode read(plugin2::iface::IRequest& request, const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
-                              std::uint32_t mode);
+    [[nodiscard]] util::HostStatusCode read(plugin2::iface::IRequest& request,
+                                            const kavrelrules_54_0::IMetaDatenartVZApp* metadata, std::uint32_t mode);
 
     plugin2::iface::IHostContext* hostContext_;
     FeldNamenCache* feldNamen_;

@@ -23,8 +23,8 @@ void KXValidator_ravo_77_2016::initOnce() const {
 }
 
 void KXValidator_ravo_77_2016::initialise() const {
-    const auto* metadata = dynamic_cast<const Meta_ravo_77_2016*>(
-        static_cast<const IMetaDatenartVZApp*>(&Meta_ravo_77_2016::instance()));
+    const auto* metadata =
+        dynamic_cast<const Meta_ravo_77_2016*>(static_cast<const IMetaDatenartVZApp*>(&Meta_ravo_77_2016::instance()));
     if (metadata == nullptr) throw std::logic_error("Die Metadaten der Datenart 77 fehlen");
     auto rules = std::make_unique<R_ravo_77_2016>(metadata);
     // The metadata asks for the wrapped mode by answering the annotation probe.

@@ -16,8 +16,8 @@ namespace {
 using kavrelrules_54_0::MainValidatorController;
 using kavrelrules_54_0::RuleInterpreter;
 using kavrelrules_54_0::ValidationLogger;
-using kavrelrules_54_0::rules::RunEntry;
 using kavrelrules_54_0::rules::RuleSet;
+using kavrelrules_54_0::rules::RunEntry;
 
 // The data parts in the order in which their lists run.
 constexpr const char* kDataParts[] = {"Vorsatzdat", "EUER", "AVEUER", "SZE", "SE", "AVSE", "ER"};
@@ -81,17 +81,10 @@ void R_ravo_77_2016::runAll(kavrelrules_54_0::RuntimeController&) {}
 void R_ravo_77_2016::runRules(kavrelrules_54_0::RuntimeController& controller,
                               const kavrelrules_54_0::ValidierungsParameter& parameters) {
     switch (parameters.Regelart) {
-        case kavrelrules_54_0::REGELART_FEHLER:
-            runErrorRules(mainController(controller));
-            return;
-        case kavrelrules_54_0::REGELART_HINWEIS:
-            runHintRules(mainController(controller));
-            return;
-        case kavrelrules_54_0::REGELART_KEINE:
-            return;
-        case kavrelrules_54_0::REGELART_ALLE:
-            runAllRules(mainController(controller));
-            return;
+        case kavrelrules_54_0::REGELART_FEHLER: runErrorRules(mainController(controller)); return;
+        case kavrelrules_54_0::REGELART_HINWEIS: runHintRules(mainController(controller)); return;
+        case kavrelrules_54_0::REGELART_KEINE: return;
+        case kavrelrules_54_0::REGELART_ALLE: runAllRules(mainController(controller)); return;
         default:
             throw std::runtime_error("Regelart " + std::to_string(parameters.Regelart) + " wird nicht unterstuetzt.");
     }
@@ -112,12 +105,9 @@ void R_ravo_77_2016::runAllRules(MainValidatorController& controller) const {
 void R_ravo_77_2016::runSelection(MainValidatorController& controller, Selection selection) const {
     const auto pick = [selection](const UnitLists& lists, bool second) -> std::span<const RunEntry> {
         switch (selection) {
-            case Selection::Errors:
-                return second ? std::span<const RunEntry>() : lists.errors;
-            case Selection::Hints:
-                return second ? std::span<const RunEntry>() : lists.hints;
-            case Selection::All:
-                break;
+            case Selection::Errors: return second ? std::span<const RunEntry>() : lists.errors;
+            case Selection::Hints: return second ? std::span<const RunEntry>() : lists.hints;
+            case Selection::All: break;
         }
         return second ? lists.hints : lists.errors;
     };

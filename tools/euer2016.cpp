@@ -107,42 +107,25 @@ const Opt kCommandOptions[] = {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDa
 // The option's name as CLI11 knows it.
 const char* optionName(Opt opt) {
     switch (opt) {
-        case Opt::Module:
-            return "--module";
-        case Opt::Host:
-            return "--host";
-        case Opt::Json:
-            return "--json";
-        case Opt::Log:
-            return "--log";
-        case Opt::Form:
-            return "--form";
-        case Opt::Rules:
-            return "--rules";
-        case Opt::TestCase:
-            return "--test-case";
-        case Opt::TestDate:
-            return "--test-date";
-        case Opt::Output:
-            return "-o";
+        case Opt::Module: return "--module";
+        case Opt::Host: return "--host";
+        case Opt::Json: return "--json";
+        case Opt::Log: return "--log";
+        case Opt::Form: return "--form";
+        case Opt::Rules: return "--rules";
+        case Opt::TestCase: return "--test-case";
+        case Opt::TestDate: return "--test-date";
+        case Opt::Output: return "-o";
     }
     return "";
 }
 
 void addOption(CLI::App& app, Opt opt, Options& o) {
     switch (opt) {
-        case Opt::Module:
-            app.add_option("--module", o.modulePath, "Path of the module to load");
-            break;
-        case Opt::Host:
-            app.add_option("--host", o.hostProfile, "Host profile (JSON) with the host's answers");
-            break;
-        case Opt::Json:
-            app.add_flag("--json", o.json, "Write one JSON document on stdout");
-            break;
-        case Opt::Log:
-            app.add_flag("--log", o.log, "Include the host log lines and the calls made on the host");
-            break;
+        case Opt::Module: app.add_option("--module", o.modulePath, "Path of the module to load"); break;
+        case Opt::Host: app.add_option("--host", o.hostProfile, "Host profile (JSON) with the host's answers"); break;
+        case Opt::Json: app.add_flag("--json", o.json, "Write one JSON document on stdout"); break;
+        case Opt::Log: app.add_flag("--log", o.log, "Include the host log lines and the calls made on the host"); break;
         case Opt::Form:
             app.add_option("--form", o.form, "Form of the declaration (default: detected from the document)")
                 ->check(CLI::IsMember({"full", "reduced"}));
@@ -151,12 +134,8 @@ void addOption(CLI::App& app, Opt opt, Options& o) {
             app.add_option("--rules", o.rules, "Rules to run (default: as the host profile says)")
                 ->check(CLI::IsMember({"all", "errors", "hints"}));
             break;
-        case Opt::TestCase:
-            app.add_flag("--test-case", o.testCase, "Process the declaration as a test case");
-            break;
-        case Opt::TestDate:
-            app.add_option("--test-date", o.testDate, "Test date the rules check against");
-            break;
+        case Opt::TestCase: app.add_flag("--test-case", o.testCase, "Process the declaration as a test case"); break;
+        case Opt::TestDate: app.add_option("--test-date", o.testDate, "Test date the rules check against"); break;
         case Opt::Output:
             app.add_option("-o", o.output,
                            "write: file of the data block (default: stdout); print: PDF file or directory");
@@ -360,7 +339,8 @@ int runSchema(const Options& opt) {
 
 std::string readDeclaration(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw UsageError("cannot read declaration \"" + path + "\": a directory");
+    if (std::filesystem::is_directory(path, ec))
+        throw UsageError("cannot read declaration \"" + path + "\": a directory");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw UsageError("cannot read declaration \"" + path + "\"");
     std::ostringstream content;
@@ -494,8 +474,8 @@ std::string lastErrorLine() {
 // the print settings' pattern (see applyPrintOptions); the creator has no
 // target of its own, so a block whose name cannot be made is not written.
 void printDeclaration(ravo::plugin2::iface::IKavrelDataProcessingService& service, ravo::host::Request& request,
-                      ravo::host::TaxNumberService& taxNumbers, const ravo::host::PdfOutput& output,
-                      const Options& opt, DeclarationRun& run) {
+                      ravo::host::TaxNumberService& taxNumbers, const ravo::host::PdfOutput& output, const Options& opt,
+                      DeclarationRun& run) {
     ravo::host::TaxNumberConverter converter(taxNumbers);
     ravo::print2::HaruPdfCreator creator;
     if (output.existingFile) {
@@ -547,8 +527,8 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
     std::size_t errors = 0, hints = 0;
     const auto line = [&](const std::string& kind, const std::string& formLine, const std::string& field,
                           const std::string& text) {
-        out << kind << "  line " << (formLine.empty() ? "-" : formLine) << "  " << (field.empty() ? "-" : field)
-            << "  " << text << "\n";
+        out << kind << "  line " << (formLine.empty() ? "-" : formLine) << "  " << (field.empty() ? "-" : field) << "  "
+            << text << "\n";
     };
     for (const auto& f : run.collector.findings) {
         const auto& v = f.record.values;
@@ -654,8 +634,8 @@ int runPrint(const Options& opt) { return runDeclarationCommand(opt, Finish::Pri
 // ---- select-list ----
 
 std::string unescapeXml(std::string text) {
-    const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                                            {"&apos;", "'"}, {"&amp;", "&"}};
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
     for (const auto& [entity, plain] : entities) {
         for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
             text.replace(at, std::char_traits<char>::length(entity), plain);

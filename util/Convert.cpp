@@ -223,8 +223,7 @@ double parseDouble(const std::string& text) { return parseFloating<double>(text)
 float parseFloat(const std::string& text) { return parseFloating<float>(text); }
 
 template <typename T>
-    requires std::same_as<T, float> || std::same_as<T, double>
-T fromText(const std::string& text, T value) {
+requires std::same_as<T, float> || std::same_as<T, double> T fromText(const std::string& text, T value) {
     if (text.empty()) {
         conversionError(typeid(T));
     }

@@ -21,16 +21,14 @@
 namespace ravo::util {
 
 template <typename T>
-concept DecimalWritable =
-    std::same_as<T, short> || std::same_as<T, unsigned short> || std::same_as<T, int> ||
+concept DecimalWritable = std::same_as<T, short> || std::same_as<T, unsigned short> || std::same_as<T, int> ||
     std::same_as<T, unsigned int> || std::same_as<T, long> || std::same_as<T, unsigned long> ||
     std::same_as<T, long long> || std::same_as<T, unsigned long long> || std::same_as<T, bool> ||
     std::same_as<T, float> || std::same_as<T, double>;
 
 template <typename T>
 concept HexWritable = std::same_as<T, unsigned char> || std::same_as<T, unsigned short> ||
-                      std::same_as<T, unsigned int> || std::same_as<T, unsigned long> ||
-                      std::same_as<T, unsigned long long>;
+    std::same_as<T, unsigned int> || std::same_as<T, unsigned long> || std::same_as<T, unsigned long long>;
 
 // ---- Writing ----
 
@@ -68,8 +66,7 @@ float parseFloat(const std::string& text);
 // Reads a float or double with the classic stream rules: the text must begin
 // with a digit or a sign and be used up completely. `value` is the initial value.
 template <typename T>
-    requires std::same_as<T, float> || std::same_as<T, double>
-T fromText(const std::string& text, T value);
+requires std::same_as<T, float> || std::same_as<T, double> T fromText(const std::string& text, T value);
 
 // The sign pre-check of the unsigned reads: after leading spaces a "-" is a
 // conversion error.

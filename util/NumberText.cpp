@@ -68,9 +68,7 @@ std::string digitsPart(const std::string& text) {
     return digits.empty() ? std::string("0") : digits;
 }
 
-std::string integerText(const std::string& text) {
-    return (startsWithMinus(trim(text)) ? "-" : "") + digitsPart(text);
-}
+std::string integerText(const std::string& text) { return (startsWithMinus(trim(text)) ? "-" : "") + digitsPart(text); }
 
 std::string normalizeNumberSign(const std::string& text) {
     std::string t = trim(text);
@@ -104,9 +102,7 @@ std::string normalizeDecimalText(const std::string& text) {
     return sign + t;
 }
 
-std::string zeroPadDigits(const std::string& text, std::size_t width) {
-    return padLeft(digitsPart(text), width, '0');
-}
+std::string zeroPadDigits(const std::string& text, std::size_t width) { return padLeft(digitsPart(text), width, '0'); }
 
 std::string zeroPad(const std::string& text, std::size_t width) {
     const std::string t = trim(text);

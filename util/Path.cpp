@@ -237,9 +237,9 @@ int getPathKind(const Path& path) {
     if (code == ENOENT || code == ENOTDIR) {
         return kPathMissing;
     }
-    throw RavoException(status::RAVO_GLOBAL_DATEIZUGRIFF_VERWEIGERT,
-                        "Die Dateiattribute von " + text + " konnten nicht gelesen werden, Systemfehlercode " +
-                            errorCode(code));
+    throw RavoException(
+        status::RAVO_GLOBAL_DATEIZUGRIFF_VERWEIGERT,
+        "Die Dateiattribute von " + text + " konnten nicht gelesen werden, Systemfehlercode " + errorCode(code));
 }
 
 bool pathExists(const Path& path) { return getPathKind(path) != kPathMissing; }
@@ -308,9 +308,9 @@ Path currentDirectory() {
         }
         const int code = errno;
         if (code != ERANGE || buffer.size() >= kMaxExePathBuffer) {
-            throw RavoException(status::RAVO_GLOBAL_DATEI_NICHT_GEFUNDEN,
-                                "Konnte das aktuelle Arbeitsverzeichnis nicht ermitteln, Systemfehlercode " +
-                                    errorCode(code));
+            throw RavoException(
+                status::RAVO_GLOBAL_DATEI_NICHT_GEFUNDEN,
+                "Konnte das aktuelle Arbeitsverzeichnis nicht ermitteln, Systemfehlercode " + errorCode(code));
         }
         buffer.resize(buffer.size() * 2);
     }

@@ -18,7 +18,7 @@ public:
 
     Path() = default;
     Path(const std::string& text);
-    Path(const char* text);         // null gives the empty path
+    Path(const char* text);  // null gives the empty path
     // TempDirectory: tempDirectory(); CurrentDirectory: currentDirectory(); any other value: empty.
     explicit Path(SpecialDirectory kind);
 

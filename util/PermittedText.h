@@ -21,8 +21,8 @@ struct ByteRun {
 };
 
 // Entry values of the expanded table.
-inline constexpr std::uint8_t kByteSequenceComplete = 0;    // unit complete, back to state 0
-inline constexpr std::uint8_t kByteSequenceLikeStart = 254; // compressed form only
+inline constexpr std::uint8_t kByteSequenceComplete = 0;     // unit complete, back to state 0
+inline constexpr std::uint8_t kByteSequenceLikeStart = 254;  // compressed form only
 inline constexpr std::uint8_t kByteSequenceReject = 255;
 
 // The compressed table of the permitted-text automaton (generated data).

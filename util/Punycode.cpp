@@ -44,9 +44,7 @@ std::uint32_t digitValue(unsigned char c) {
     return kNotADigit;
 }
 
-char digitCharacter(std::uint32_t digit) {
-    return static_cast<char>(digit < 26 ? 'a' + digit : '0' + (digit - 26));
-}
+char digitCharacter(std::uint32_t digit) { return static_cast<char>(digit < 26 ? 'a' + digit : '0' + (digit - 26)); }
 
 std::uint32_t threshold(std::uint32_t k, std::uint32_t bias) {
     if (k <= bias) {

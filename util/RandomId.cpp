@@ -67,11 +67,11 @@ std::string randomIdExcluding(std::mt19937& engine, std::size_t length, const st
             return id;
         }
     }
-    throw ravo::exception::RavoException(
-        status::RAVO_GLOBAL_INTERNER_FEHLER,
-        "Es konnte keine Zufallskennung der Laenge " + std::to_string(length) + " erzeugt werden, die keinen der " +
-            std::to_string(excluded.size()) + " ausgeschlossenen Texte enthaelt (" +
-            std::to_string(kRandomIdMaxAttempts) + " Versuche)");
+    throw ravo::exception::RavoException(status::RAVO_GLOBAL_INTERNER_FEHLER,
+                                         "Es konnte keine Zufallskennung der Laenge " + std::to_string(length) +
+                                             " erzeugt werden, die keinen der " + std::to_string(excluded.size()) +
+                                             " ausgeschlossenen Texte enthaelt (" +
+                                             std::to_string(kRandomIdMaxAttempts) + " Versuche)");
 }
 
 std::int32_t randomInt(std::mt19937& engine, std::int32_t min, std::int32_t max) {
@@ -85,8 +85,7 @@ std::int32_t randomInt(std::mt19937& engine, std::int32_t min, std::int32_t max)
     for (;;) {
         const std::uint64_t product = static_cast<std::uint64_t>(static_cast<std::uint32_t>(engine())) * range;
         if (static_cast<std::uint32_t>(product) >= threshold) {
-            return static_cast<std::int32_t>(static_cast<std::int64_t>(min) +
-                                             static_cast<std::int64_t>(product >> 32));
+            return static_cast<std::int32_t>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(product >> 32));
         }
     }
 }

@@ -60,8 +60,7 @@ struct LocalClock {
 
 LocalClock readLocalClock() {
     const auto now = clockNow();
-    const std::int64_t ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const std::int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     LocalClock result;
     const std::time_t seconds = static_cast<std::time_t>(floorDiv(ms, 1000));
     localtime_r(&seconds, &result.local);
@@ -192,8 +191,7 @@ std::int32_t SimpleTime::addTime(std::int32_t hour, std::int32_t minute, std::in
 
 std::int32_t SimpleTime::subtractTime(std::int32_t hour, std::int32_t minute, std::int32_t second,
                                       std::int32_t millisecond) {
-    const std::int64_t difference =
-        millisecondsOfDay() - (secondsOfDay(hour, minute, second) * 1000 + millisecond);
+    const std::int64_t difference = millisecondsOfDay() - (secondsOfDay(hour, minute, second) * 1000 + millisecond);
     setFromMillisecondsOfDay(floorMod(difference, kMillisecondsPerDay));
     return static_cast<std::int32_t>(floorDiv(difference, kMillisecondsPerDay));
 }
@@ -407,8 +405,7 @@ void RavoDate::parse(const std::string& text) {
 
 bool RavoDate::parseCompact(const std::string& text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    const int read =
-        std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d", &year, &month, &day, &hour, &minute, &second);
+    const int read = std::sscanf(text.c_str(), "%4d%2d%2d%2d%2d%2d", &year, &month, &day, &hour, &minute, &second);
     if (read == EOF) {
         return false;
     }
@@ -429,9 +426,7 @@ std::string RavoDate::format(const std::string& pattern) const {
     return SimpleDate::format(text);
 }
 
-std::int64_t RavoDate::toMilliseconds() const {
-    return wrappingAdd(SimpleDate::toMilliseconds(), millisecondsOfDay());
-}
+std::int64_t RavoDate::toMilliseconds() const { return wrappingAdd(SimpleDate::toMilliseconds(), millisecondsOfDay()); }
 
 void RavoDate::add(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour, std::int32_t minute,
                    std::int32_t second, std::int32_t millisecond) {
@@ -440,8 +435,8 @@ void RavoDate::add(std::int32_t year, std::int32_t month, std::int32_t day, std:
     setFromDayNumber(SimpleDate::dayNumber() + dayNumber(year, month, 0) + day + carried);
 }
 
-void RavoDate::subtract(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
-                        std::int32_t minute, std::int32_t second, std::int32_t millisecond) {
+void RavoDate::subtract(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour, std::int32_t minute,
+                        std::int32_t second, std::int32_t millisecond) {
     const std::int32_t carried = subtractTime(hour, minute, second, millisecond);
     // SimpleDate::subtract(year, month, day - carried), without overflowing the day.
     setFromDayNumber(SimpleDate::dayNumber() - (dayNumber(year, month, 0) + day - carried));

@@ -43,8 +43,7 @@ public:
     std::int32_t addTime(std::int32_t hour, std::int32_t minute, std::int32_t second, std::int32_t millisecond);
     // Subtracts the given time, wrapping around midnight, and returns the days
     // carried: 0, or -1 when a day had to be borrowed.
-    std::int32_t subtractTime(std::int32_t hour, std::int32_t minute, std::int32_t second,
-                              std::int32_t millisecond);
+    std::int32_t subtractTime(std::int32_t hour, std::int32_t minute, std::int32_t second, std::int32_t millisecond);
 
     // A count from 0 to one day minus one; any other count sets 00:00:00.000.
     void setFromMillisecondsOfDay(std::int64_t milliseconds);

@@ -4,11 +4,9 @@
 
 namespace ravo::exception {
 
-RavoException::RavoException(const std::string& text)
-    : code_(util::status::RAVO_GLOBAL_UNKNOWN), text_(text) {}
+RavoException::RavoException(const std::string& text) : code_(util::status::RAVO_GLOBAL_UNKNOWN), text_(text) {}
 
-RavoException::RavoException(const char* text)
-    : code_(util::status::RAVO_GLOBAL_UNKNOWN), text_(text ? text : "") {}
+RavoException::RavoException(const char* text) : code_(util::status::RAVO_GLOBAL_UNKNOWN), text_(text ? text : "") {}
 
 RavoException::RavoException(std::uint32_t code, const std::string& text) : code_(code), text_(text) {}
 

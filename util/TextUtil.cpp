@@ -91,9 +91,7 @@ std::string removeAll(const std::string& text, const std::string& search) {
     return result;
 }
 
-std::string removeCodePoint(const std::string& text, CodePoint codePoint) {
-    return removeAll(text, utf8(codePoint));
-}
+std::string removeCodePoint(const std::string& text, CodePoint codePoint) { return removeAll(text, utf8(codePoint)); }
 
 // ---- Tests ----
 
@@ -133,7 +131,7 @@ bool hasByteOrderMark(const char* text) {
         return false;
     }
     static const char* const marks[] = {
-        "\xEF\xBB\xBF", "\xFE\xFF", "\xFF\xFE", "\xF7\x64\x4C", "\x2B\x2F\x76\x38",
+        "\xEF\xBB\xBF",     "\xFE\xFF",         "\xFF\xFE",         "\xF7\x64\x4C",     "\x2B\x2F\x76\x38",
         "\x2B\x2F\x76\x39", "\x2B\x2F\x76\x2B", "\x2B\x2F\x76\x2F", "\xDD\x73\x66\x73",
     };
     for (const char* mark : marks) {

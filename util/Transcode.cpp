@@ -123,8 +123,8 @@ std::string transcodeToUtf8(const XMLCh* text, std::size_t length, const Transco
     // half at the very end the library reports itself.
     const std::size_t unpaired = findUnpairedSurrogate(text, length);
     if (unpaired != length && !(unpaired + 1 == length && text[unpaired] <= 0xDBFF)) {
-        return toUtf8Failure(text, length, errorMode,
-                             "Ungepaartes Ersatzzeichen an Stelle " + std::to_string(unpaired), 0);
+        return toUtf8Failure(text, length, errorMode, "Ungepaartes Ersatzzeichen an Stelle " + std::to_string(unpaired),
+                             0);
     }
     try {
         const xercesc::TranscodeToStr converted(text, length, transcoder.get(),

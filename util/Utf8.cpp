@@ -19,9 +19,7 @@ constexpr std::size_t kDirectRows = 512;
 constexpr std::size_t kTableRows = 921;
 constexpr CodePoint kHighestTableCodePoint = 0x20AC;
 
-unsigned char byteAt(const std::string& text, std::size_t pos) {
-    return static_cast<unsigned char>(text[pos]);
-}
+unsigned char byteAt(const std::string& text, std::size_t pos) { return static_cast<unsigned char>(text[pos]); }
 
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -117,9 +115,7 @@ std::string keepIf(const std::string& text, Keep keep) {
     return out;
 }
 
-bool isAsciiAlnum(CodePoint c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool isAsciiAlnum(CodePoint c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
@@ -140,8 +136,8 @@ Utf8Char readChar(const std::string& text, std::size_t pos) {
         value = b & 0x0F;
     } else if (b >= 0xF0 && b <= 0xF4) {
         // Beyond the module's 16-bit code points: kept as one character.
-        if (pos + 4 <= text.size() && isContinuation(byteAt(text, pos + 1)) &&
-            isContinuation(byteAt(text, pos + 2)) && isContinuation(byteAt(text, pos + 3))) {
+        if (pos + 4 <= text.size() && isContinuation(byteAt(text, pos + 1)) && isContinuation(byteAt(text, pos + 2)) &&
+            isContinuation(byteAt(text, pos + 3))) {
             return {kNoCharacter, 4, false};
         }
         return {kNoCharacter, 1, false};
@@ -304,9 +300,7 @@ std::size_t utf8Length(const std::string& text) {
 
 std::size_t codePointCount(const std::string& text) { return utf8Length(text); }
 
-std::string firstCodePoints(const std::string& text, std::size_t n) {
-    return reencode(text, 0, offsetAfter(text, n));
-}
+std::string firstCodePoints(const std::string& text, std::size_t n) { return reencode(text, 0, offsetAfter(text, n)); }
 
 std::string lastCodePoints(const std::string& text, std::size_t n) {
     const std::size_t count = characterCount(text);

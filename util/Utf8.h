@@ -17,12 +17,12 @@ inline constexpr CodePoint kNoCharacter = 0xFFFF;
 
 // One row of the character table.
 struct CharacterInfo {
-    std::uint32_t codePoint;    // 0xFFFF for a row without a character
-    std::uint32_t category;     // major class; 22 for a row without a character
-    std::uint32_t subCategory;  // minor class; 6 upper case, 7 lower case
-    std::uint16_t latin9Code;   // byte in ISO 8859-15, 0 when none
-    std::uint16_t permitted;    // 1 when in the permitted set
-    std::uint16_t otherCase;    // case counterpart, 0 when none
+    std::uint32_t codePoint;        // 0xFFFF for a row without a character
+    std::uint32_t category;         // major class; 22 for a row without a character
+    std::uint32_t subCategory;      // minor class; 6 upper case, 7 lower case
+    std::uint16_t latin9Code;       // byte in ISO 8859-15, 0 when none
+    std::uint16_t permitted;        // 1 when in the permitted set
+    std::uint16_t otherCase;        // case counterpart, 0 when none
     std::uint8_t decomposition[6];  // canonical decomposition in UTF-8, zero-padded
 };
 static_assert(sizeof(CharacterInfo) == 24);

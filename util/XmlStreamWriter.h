@@ -62,8 +62,7 @@ public:
     void writeTextElementNs(const std::string& namespaceUri, const std::string& name, const std::string& text);
     // Write nothing at all for an empty text.
     void writeOptionalTextElement(const std::string& name, const std::string& text);
-    void writeOptionalTextElementNs(const std::string& namespaceUri, const std::string& name,
-                                    const std::string& text);
+    void writeOptionalTextElementNs(const std::string& namespaceUri, const std::string& name, const std::string& text);
 
     void setDefaultNamespace(const std::string& uri);
     // True suppresses the automatic xmlns declaration on the first element.

@@ -25,10 +25,18 @@ std::uint32_t codePointCount(const std::string& text) {
 bool isNumberType(const std::string& type) { return type == "Zahl" || type.rfind("GeldBetrag", 0) == 0; }
 
 bool isPredefinedTypeName(const std::string& type) {
-    static const char* const names[] = {"EMail",      "IDNr",           "EinheitswertAktenzeichen",
-                                        "IBAN",       "BIC",            "Steuernummer",
-                                        "Bundesfinanzamtsnummer", "Länderkürzel", "Laenderkuerzel",
-                                        "UStIdNr",    "DATUM_MMJJ",     "DATUM_TTMMJJ"};
+    static const char* const names[] = {"EMail",
+                                        "IDNr",
+                                        "EinheitswertAktenzeichen",
+                                        "IBAN",
+                                        "BIC",
+                                        "Steuernummer",
+                                        "Bundesfinanzamtsnummer",
+                                        "Länderkürzel",
+                                        "Laenderkuerzel",
+                                        "UStIdNr",
+                                        "DATUM_MMJJ",
+                                        "DATUM_TTMMJJ"};
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return type == n; });
 }
 
@@ -91,7 +99,7 @@ BaseIntrusivePtr<DataItemPropertySet> propertiesOf(const DataFieldDescription& d
     for (std::size_t i = 0; i < d.indices.size(); ++i) {
         properties.push_back(intProperty(Names::getPropertyIndex() + std::to_string(i + 1), d.indices[i]));
     }
-    std::string formatText = !d.zahlenformat.empty() ? d.zahlenformat
+    std::string formatText = !d.zahlenformat.empty()   ? d.zahlenformat
                              : !d.datumsformat.empty() ? d.datumsformat
                                                        : d.vordefinierterTyp;
     properties.push_back(textProperty(Names::getPropertyFeldformat(), formatText));

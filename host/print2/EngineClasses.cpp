@@ -113,8 +113,7 @@ struct Resolver {
 
     void append(const std::string& piece) {
         if (out.size() + piece.size() > kMaxResolvedBytes) {
-            throw PrintException("Variablenaufloesung ergibt mehr als " + std::to_string(kMaxResolvedBytes) +
-                                     " Bytes",
+            throw PrintException("Variablenaufloesung ergibt mehr als " + std::to_string(kMaxResolvedBytes) + " Bytes",
                                  kSource, __LINE__);
         }
         out += piece;
@@ -146,9 +145,9 @@ struct Resolver {
                 append(text.substr(i, close + 1 - i));
             } else if (depth < kMaxResolveDepth) {
                 std::string value;
-                const bool found = (escaped && pageVariables != nullptr &&
-                                    pageVariables->getStringVariable(name, value)) ||
-                                   variables.getStringVariable(name, value);
+                const bool found =
+                    (escaped && pageVariables != nullptr && pageVariables->getStringVariable(name, value)) ||
+                    variables.getStringVariable(name, value);
                 if (found) run(value, variables, depth + 1, keepEscaped, pageVariables);
             }
             i = close + 1;

@@ -90,10 +90,10 @@ void FormatConditionalAssignmentPredicate::setParameters(const std::map<std::str
 
 namespace ravo::print2 {
 
-#define RAVO_PRINT2_NAME(function, text)          \
-    const std::string& function() {               \
-        static const std::string value = (text);  \
-        return value;                             \
+#define RAVO_PRINT2_NAME(function, text)         \
+    const std::string& function() {              \
+        static const std::string value = (text); \
+        return value;                            \
     }
 
 RAVO_PRINT2_NAME(getPrintOutput_VAR_FIELD_SB, "feld.sb")

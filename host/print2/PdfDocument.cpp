@@ -18,10 +18,10 @@ constexpr const char* kSource = "PdfDocument";
 constexpr std::size_t kMaxLineBytes = 8192;
 
 // Windows-1252 bytes 0x80 to 0x9F; 0 where the code page has no character.
-constexpr std::uint16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::uint16_t kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char toCp1252Byte(std::uint32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
@@ -144,9 +144,9 @@ void PdfDocument::check(const char* what) const {
 double PdfDocument::textWidth(const std::string& utf8, double size, bool bold) const {
     if (utf8.empty()) return 0.0;
     const std::string bytes = toCp1252(utf8);
-    const HPDF_TextWidth width = HPDF_Font_TextWidth(bold ? impl_->bold : impl_->regular,
-                                                     reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
-                                                     static_cast<HPDF_UINT>(bytes.size()));
+    const HPDF_TextWidth width =
+        HPDF_Font_TextWidth(bold ? impl_->bold : impl_->regular, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
+                            static_cast<HPDF_UINT>(bytes.size()));
     return static_cast<double>(width.width) * size / 1000.0 / kPointsPerMm;
 }
 
@@ -197,14 +197,12 @@ void PdfDocument::addPage(const Page& content) {
             const double baseline = text.y + (text.height + text.size * 0.72 / kPointsPerMm) / 2.0;
             HPDF_Page_SetRGBFill(page, text.color.r, text.color.g, text.color.b);
             HPDF_Page_BeginText(page);
-            HPDF_Page_SetFontAndSize(page, text.bold ? impl_->bold : impl_->regular,
-                                     static_cast<HPDF_REAL>(text.size));
+            HPDF_Page_SetFontAndSize(page, text.bold ? impl_->bold : impl_->regular, static_cast<HPDF_REAL>(text.size));
             const double radians = text.angle * 3.14159265358979323846 / 180.0;
-            HPDF_Page_SetTextMatrix(page, static_cast<HPDF_REAL>(std::cos(radians)),
-                                    static_cast<HPDF_REAL>(std::sin(radians)),
-                                    static_cast<HPDF_REAL>(-std::sin(radians)),
-                                    static_cast<HPDF_REAL>(std::cos(radians)), static_cast<HPDF_REAL>(pt(x)),
-                                    y(baseline));
+            HPDF_Page_SetTextMatrix(
+                page, static_cast<HPDF_REAL>(std::cos(radians)), static_cast<HPDF_REAL>(std::sin(radians)),
+                static_cast<HPDF_REAL>(-std::sin(radians)), static_cast<HPDF_REAL>(std::cos(radians)),
+                static_cast<HPDF_REAL>(pt(x)), y(baseline));
             HPDF_Page_ShowText(page, bytes.c_str());
             HPDF_Page_EndText(page);
             if (text.underline) {

@@ -28,12 +28,12 @@ struct TextOp {
     double width = 0.0;   // box width for right and centred text
     double height = 0.0;  // line height
     Align align = Align::Left;
-    std::string text;     // UTF-8
-    double size = 9.0;    // points
+    std::string text;   // UTF-8
+    double size = 9.0;  // points
     bool bold = false;
     bool underline = false;
     Color color;
-    double angle = 0.0;   // degrees, counter-clockwise
+    double angle = 0.0;    // degrees, counter-clockwise
     bool pending = false;  // holds "\${...}" for page output
 };
 

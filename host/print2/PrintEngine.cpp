@@ -88,9 +88,8 @@ struct PageRange {
 
     [[nodiscard]] bool covers(int page, int pages) const {
         if (last && page == pages) return true;
-        return std::any_of(spans.begin(), spans.end(), [&](const auto& s) {
-            return page >= s.first && (s.second < 0 || page <= s.second);
-        });
+        return std::any_of(spans.begin(), spans.end(),
+                           [&](const auto& s) { return page >= s.first && (s.second < 0 || page <= s.second); });
     }
 };
 
@@ -470,11 +469,10 @@ private:
         BaseIntrusivePtr<FormatStateVariables> globals;
         static_cast<void>(state_.getVariables(SCOPE_GLOBAL, globals));
         const Attributes& a = area->attributes;
-        composer_.setArea(number(a, "randOben", 20.0, *globals, area->line),
-                          number(a, "randUnten", 20.0, *globals, area->line),
-                          number(a, "randLinks", 15.0, *globals, area->line),
-                          number(a, "randRechts", 15.0, *globals, area->line),
-                          number(a, "duplexVerschiebung", 0.0, *globals, area->line));
+        composer_.setArea(
+            number(a, "randOben", 20.0, *globals, area->line), number(a, "randUnten", 20.0, *globals, area->line),
+            number(a, "randLinks", 15.0, *globals, area->line), number(a, "randRechts", 15.0, *globals, area->line),
+            number(a, "duplexVerschiebung", 0.0, *globals, area->line));
     }
 
     // The elements of a layout as chosen in the current element.
@@ -486,7 +484,8 @@ private:
             const Alternative& alternative = layout.alternatives[i];
             BaseIntrusivePtr<BaseObject> object = createObject(alternative.conditionClass, alternative.line);
             auto* condition = dynamic_cast<FormatConditionalAssignmentPredicate*>(object.get());
-            if (condition == nullptr) fail("Klasse '" + alternative.conditionClass + "' ist keine Bedingung", alternative.line);
+            if (condition == nullptr)
+                fail("Klasse '" + alternative.conditionClass + "' ist keine Bedingung", alternative.line);
             condition->setParameters(alternative.parameters);
             if (condition->evaluate(&state_)) {
                 choices_.push_back(ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass);
@@ -529,7 +528,8 @@ private:
         std::replace(text.begin(), text.end(), ',', '.');
         char* end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
-        if (text.size() > 32 || end != text.c_str() + text.size() || !std::isfinite(value) || std::fabs(value) > 10000.0) {
+        if (text.size() > 32 || end != text.c_str() + text.size() || !std::isfinite(value) ||
+            std::fabs(value) > 10000.0) {
             fail(std::string("ungueltiger Zahlenwert '") + text + "' im Attribut '" + key + "'", line);
         }
         return value;
@@ -681,9 +681,9 @@ private:
         const double padding = std::max(0.0, number(a, "rand", frame ? 0.8 : 0.0, vars, line));
         const double lineHeight = size * kLineFactor / kPointsPerMm;
         const std::string alignText = attribute(a, "ausrichtung", vars);
-        const Align align = alignText == "rechts"                           ? Align::Right
+        const Align align = alignText == "rechts"                                ? Align::Right
                             : (alignText == "mitte" || alignText == "zentriert") ? Align::Centre
-                                                                             : Align::Left;
+                                                                                 : Align::Left;
         const bool pending = hasPageReferences(text);
         const bool free = element.klasse == "XMLHaruDruckTextFrei";
         std::vector<std::string> lines;
@@ -749,7 +749,8 @@ private:
             bool any = false;
             while (i <= paragraph.size()) {
                 const auto blank = paragraph.find(' ', i);
-                const std::string word = paragraph.substr(i, blank == std::string::npos ? std::string::npos : blank - i);
+                const std::string word =
+                    paragraph.substr(i, blank == std::string::npos ? std::string::npos : blank - i);
                 i = blank == std::string::npos ? paragraph.size() + 1 : blank + 1;
                 if (word.empty()) continue;
                 any = true;
@@ -763,7 +764,8 @@ private:
                 std::string piece;
                 for (std::size_t c = 0; c < word.size();) {
                     std::size_t length = 1;
-                    while (c + length < word.size() && (static_cast<unsigned char>(word[c + length]) & 0xC0U) == 0x80U) {
+                    while (c + length < word.size() &&
+                           (static_cast<unsigned char>(word[c + length]) & 0xC0U) == 0x80U) {
                         ++length;
                     }
                     const std::string next = piece + word.substr(c, length);
@@ -867,7 +869,8 @@ private:
                     entered.store().setStringVariable(name, value);
                 }
                 for (const auto& [name, text] : node.texts) entered.store().setStringVariable(name, text);
-                BaseIntrusivePtr<DataItemDataField> field = DataSetServiceRaVoDataImpl::makeDataItem(*entry, filter.mziRow);
+                BaseIntrusivePtr<DataItemDataField> field =
+                    DataSetServiceRaVoDataImpl::makeDataItem(*entry, filter.mziRow);
                 service_->setCurrentDataField(field);
                 forEachAttendant([&](IteratorAttendant& a) { a.onField(&state_, &instance, field.get()); });
                 output(node.layoutRef);
@@ -901,7 +904,8 @@ private:
             case RunKind::Trigger: {
                 Instance instance(node.element.get(), 1);
                 Entered entered(state_, &instance);
-                forEachAttendant([&](IteratorAttendant& a) { a.onTrigger(&state_, &instance, node.element->getName()); });
+                forEachAttendant(
+                    [&](IteratorAttendant& a) { a.onTrigger(&state_, &instance, node.element->getName()); });
                 output(node.layoutRef);
                 return;
             }

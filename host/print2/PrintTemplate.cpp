@@ -60,7 +60,8 @@ public:
     void startElement(const XMLCh* /*uri*/, const XMLCh* /*localname*/, const XMLCh* qname,
                       const xercesc::Attributes& attributes) override {
         if (++elements_ > kMaxElements) refuse("zu viele Elemente (hoechstens " + std::to_string(kMaxElements) + ")");
-        if (stack_.size() >= kMaxDepth) refuse("zu tief geschachtelt (hoechstens " + std::to_string(kMaxDepth) + " Ebenen)");
+        if (stack_.size() >= kMaxDepth)
+            refuse("zu tief geschachtelt (hoechstens " + std::to_string(kMaxDepth) + " Ebenen)");
         auto node = std::make_unique<XmlNode>();
         node->name = utf8(qname);
         node->line = currentLine();
@@ -296,7 +297,8 @@ private:
                     expectOnly(*list, {"alternative"});
                     for (const auto& alt : list->children) layout.alternatives.push_back(readAlternative(*alt));
                 }
-                if (layout.alternatives.empty()) fail("bedingte Vorlage '" + layout.id + "' ohne Alternative", child->line);
+                if (layout.alternatives.empty())
+                    fail("bedingte Vorlage '" + layout.id + "' ohne Alternative", child->line);
             }
             if (!result_.layouts.emplace(layout.id, std::move(layout)).second) {
                 fail("Vorlage '" + required(*child, "id") + "' ist doppelt definiert", child->line);

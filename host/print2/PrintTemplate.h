@@ -55,8 +55,8 @@ struct Alternative {
 struct Layout {
     std::string id;
     bool conditional = false;
-    std::vector<LayoutElement> elements;     // plain layout
-    std::vector<Alternative> alternatives;   // conditional layout
+    std::vector<LayoutElement> elements;    // plain layout
+    std::vector<Alternative> alternatives;  // conditional layout
 };
 
 struct Component {
@@ -84,16 +84,16 @@ enum class RunKind { Vordruck, Untersachbereich, Block, StaticContent, Feld, Mzi
 struct RunNode {
     RunKind kind = RunKind::Block;
     std::unique_ptr<FormatTemplate> element;
-    std::string layoutRef;                         // may be empty
-    std::map<std::string, std::string> texts;      // textvariable children
+    std::string layoutRef;                     // may be empty
+    std::map<std::string, std::string> texts;  // textvariable children
     std::vector<RunNode> children;
-    std::vector<std::string> fieldPaths;           // every feld id inside, for the data test
+    std::vector<std::string> fieldPaths;  // every feld id inside, for the data test
     int line = 0;
 };
 
 struct PrintTemplate {
-    std::map<std::string, std::string> identity;   // attributes of the root
-    std::map<std::string, std::string> bindings;   // element name -> engine layout class
+    std::map<std::string, std::string> identity;  // attributes of the root
+    std::map<std::string, std::string> bindings;  // element name -> engine layout class
     std::vector<Configuration> configurations;
     std::string fixationClass;
     std::vector<std::string> exportNames;

@@ -165,8 +165,7 @@ bool FormatTemplate::getAttribute(const std::string& name, std::string& value) c
 }
 
 FormatState::FormatState()
-    : exports_(new SimplyTypedMap()),
-      globals_(new FormatStateVariables(SCOPE_GLOBAL, 0, {}, exports_)) {
+    : exports_(new SimplyTypedMap()), globals_(new FormatStateVariables(SCOPE_GLOBAL, 0, {}, exports_)) {
     locals_.emplace_back(new FormatStateVariables(SCOPE_LOCAL, nextContextId_++, globals_));
     instances_.push_back(nullptr);
 }

@@ -177,9 +177,8 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
             p.checkDigitMethods = byBundesland<CheckDigitMethod>(key, v, methodOf);
         } else if (key == "negativePatterns") {
             p.negativePatterns = byBundesland<std::vector<std::string>>(
-                key, v, [](const std::string&, const nlohmann::json& list) {
-                    return list.get<std::vector<std::string>>();
-                });
+                key, v,
+                [](const std::string&, const nlohmann::json& list) { return list.get<std::vector<std::string>>(); });
         } else if (key == "taxOfficeNames") {
             p.taxOfficeNames.clear();
             for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {

@@ -249,8 +249,7 @@ std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> TaxNumberService::getChec
     std::int32_t bundeslandnummer, std::int32_t taxOfficeNumber, std::int32_t district) {
     recordCall("TaxNumberService.getCheckDigitMethod(" + std::to_string(bundeslandnummer) + ", " +
                std::to_string(taxOfficeNumber) + ", " + std::to_string(district) + ")");
-    return std::make_unique<ProfileCheckDigitMethod>(
-        valueOrEmpty(activeProfile().checkDigitMethods, bundeslandnummer));
+    return std::make_unique<ProfileCheckDigitMethod>(valueOrEmpty(activeProfile().checkDigitMethods, bundeslandnummer));
 }
 std::vector<std::pair<std::string, std::string>> TaxNumberService::getPairList(std::int32_t bundeslandnummer) {
     recordCall("TaxNumberService.getPairList(" + std::to_string(bundeslandnummer) + ")");
@@ -281,9 +280,9 @@ std::uint32_t TaxNumberConverter::convertTaxNumber(const std::string& taxNumber,
     return service_.printTaxNumber(taxNumber, printForm);
 }
 
-std::uint32_t TaxNumberConverter::getTaxOfficeNames(const std::string& number, std::string& name1,
-                                                    std::string& name2, std::string& name3, std::string& name4,
-                                                    std::string& name5, bool withAddress) {
+std::uint32_t TaxNumberConverter::getTaxOfficeNames(const std::string& number, std::string& name1, std::string& name2,
+                                                    std::string& name3, std::string& name4, std::string& name5,
+                                                    bool withAddress) {
     recordCall("TaxNumberConverter.getTaxOfficeNames(" + number + (withAddress ? ", with address)" : ")"));
     const auto& names = activeProfile().taxOfficeNames;
     const auto it = names.find(number);

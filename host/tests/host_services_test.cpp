@@ -45,8 +45,8 @@ TEST_F(HostServices, FactoryIdsOfTheHost) {
 }
 
 TEST_F(HostServices, SettingsAnswerFromTheProfile) {
-    ravo::host::setActiveProfile(HostProfile::fromJson(
-        R"({"settings": {"pruefdatum": "01.02.2016"}, "yesNoSettings": {"trace": true}})"));
+    ravo::host::setActiveProfile(
+        HostProfile::fromJson(R"({"settings": {"pruefdatum": "01.02.2016"}, "yesNoSettings": {"trace": true}})"));
     auto settings = make<ISettings>(FACTORY_SETTINGS, &context);
     std::string text;
     bool flag = false;

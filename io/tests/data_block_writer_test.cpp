@@ -62,7 +62,8 @@ public:
 
     // A top container; nameless when name is empty and unnamed is true.
     FakeContainer& addContainer(const std::string& name, bool unnamed = false) {
-        container_.push_back(std::make_unique<FakeContainer>(std::set<std::string>{"Name", "FelderListe", "ContainerListe"}));
+        container_.push_back(
+            std::make_unique<FakeContainer>(std::set<std::string>{"Name", "FelderListe", "ContainerListe"}));
         if (!unnamed) container_.back()->set("Name", name);
         liste_.push_back(container_.back().get());
         setContainers(liste_);
@@ -94,9 +95,9 @@ private:
     std::map<std::string, FakeFeld*> felder_;
 };
 
-const std::vector<std::string> kVorsatzFelder = {"unterfallart", "ordNrArt", "vorgang",      "StNr",   "ID",
-                                                 "IDEhefrau",    "Zeitraum", "Erstelldatum", "Erstellzeit",
-                                                 "AbsName",      "AbsStr",   "AbsPlz",       "AbsOrt"};
+const std::vector<std::string> kVorsatzFelder = {"unterfallart", "ordNrArt", "vorgang",      "StNr",        "ID",
+                                                 "IDEhefrau",    "Zeitraum", "Erstelldatum", "Erstellzeit", "AbsName",
+                                                 "AbsStr",       "AbsPlz",   "AbsOrt"};
 
 // Containers EUER (position 0), AVEUR (1), Vorsatzdat (2); the header fields
 // under Vorsatzdat, a few EUER and AVEUR fields.
@@ -183,9 +184,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
     std::vector<std::string> out;
     for (const std::string& line : splitLines(text)) {
-        const std::string bare = line.substr(line.find_first_not_of('\t') == std::string::npos
-                                                 ? line.size()
-                                                 : line.find_first_not_of('\t'));
+        const std::string bare =
+            line.substr(line.find_first_not_of('\t') == std::string::npos ? line.size() : line.find_first_not_of('\t'));
         if (bare.rfind(prefix, 0) == 0) out.push_back(bare);
     }
     return out;
@@ -396,11 +396,11 @@ TEST_F(DataBlockWriterTest, ContainerPositionsComeFromTheMetadataList) {
     // A second container of an existing name does not move it; a container
     // without a name and a null entry take positions but no name.
     auto meta = std::make_unique<FakeDatenart>();
-    meta->addNullContainer();                     // 0
-    meta->addContainer("", true);                 // 1
-    FakeContainer& b = meta->addContainer("B");   // 2
-    FakeContainer& a = meta->addContainer("A");   // 3
-    meta->addContainer("B");                      // 4: ignored
+    meta->addNullContainer();                    // 0
+    meta->addContainer("", true);                // 1
+    FakeContainer& b = meta->addContainer("B");  // 2
+    FakeContainer& a = meta->addContainer("A");  // 3
+    meta->addContainer("B");                     // 4: ignored
     FakeContainer& vorsatz = meta->addContainer("Vorsatzdat");
     for (const std::string& nr : kVorsatzFelder) {
         meta->addFeld("/Vorsatzdat/Vorsatzdaten/" + nr, {std::string("S"), false}, &vorsatz);
@@ -547,18 +547,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WriterFailureTest,
     ::testing::Values(
         FailureCase{"ThreeIndices",
-                    [](FakeDatenart&, ZALErklDaten& b) { feld(b, "/EUER/Allgemein/100010", {1, 1, 1}, kOhneUsb, "x"); },
+                    [](FakeDatenart&, ZALErklDaten& b) {
+                        feld(b, "/EUER/Allgemein/100010", {1, 1, 1}, kOhneUsb, "x");
+                    },
                     "IIdentifier indices Größe != 2!"},
         FailureCase{"OneIndex",
                     [](FakeDatenart&, ZALErklDaten& b) { feld(b, "/EUER/Allgemein/100010", {7}, kOhneUsb, "x"); },
                     "IIdentifier indices Größe != 2!"},
         FailureCase{"UnknownField",
-                    [](FakeDatenart&, ZALErklDaten& b) { feld(b, "/EUER/Allgemein/999999", {1, 1}, kOhneUsb, "x"); },
+                    [](FakeDatenart&, ZALErklDaten& b) {
+                        feld(b, "/EUER/Allgemein/999999", {1, 1}, kOhneUsb, "x");
+                    },
                     "Metainformationen für Feld \"/EUER/Allgemein/999999\" nicht gefunden"},
         FailureCase{"EmptyMetadataAnswer", [](FakeDatenart& m, ZALErklDaten&) { m.answerEmptyFor("200001"); },
                     "Metainformationen für Feld \"/AVEUR/Anlagen/200001\" nicht gefunden"},
-        FailureCase{"NoTransientMark",
-                    [](FakeDatenart& m, ZALErklDaten&) { m.feld("100010").unset("TransientField"); },
+        FailureCase{"NoTransientMark", [](FakeDatenart& m, ZALErklDaten&) { m.feld("100010").unset("TransientField"); },
                     "Nutzdatenfeld-Kennzeichen für Feld \"/EUER/Allgemein/100010\" nicht gefunden"},
         FailureCase{"BlankCreationTime",
                     [](FakeDatenart&, ZALErklDaten& b) {
@@ -569,7 +572,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A value that XML 1.0 cannot carry would make the block ill-formed,
         // wherever it stands.
         FailureCase{"ControlCharacterInAFieldValue",
-                    [](FakeDatenart&, ZALErklDaten& b) { feld(b, "/EUER/Allgemein/100010", {2, 3}, 4, "12\x01" "00"); },
+                    [](FakeDatenart&, ZALErklDaten& b) {
+                        feld(b, "/EUER/Allgemein/100010", {2, 3}, 4,
+                             "12\x01"
+                             "00");
+                    },
                     "Der Wert von Feld 100010/2.3@4 enthält an Byte 2 ein Zeichen, das in XML 1.0 nicht dargestellt "
                     "werden kann"},
         FailureCase{"NoCharacterInAFieldValue",
@@ -580,7 +587,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "werden kann"},
         FailureCase{"IllFormedUtf8InAFieldValue",
                     [](FakeDatenart&, ZALErklDaten& b) {
-                        feld(b, "/EUER/Allgemein/100010", {1, 1}, kOhneUsb, "12\xF7\xBE\xB6\xBE" "00");
+                        feld(b, "/EUER/Allgemein/100010", {1, 1}, kOhneUsb,
+                             "12\xF7\xBE\xB6\xBE"
+                             "00");
                     },
                     "Der Wert von Feld 100010/1.1 enthält an Byte 2 ein Zeichen, das in XML 1.0 nicht dargestellt "
                     "werden kann"},
@@ -632,8 +641,9 @@ TEST_F(DataBlockWriterTest, ControlCharacterReadFromAnXml11InputIsNotWritten) {
     EXPECT_EQ(write(std::move(block)), 610301001u);
     EXPECT_FALSE(request_.writtenDataBlock.has_value());
     EXPECT_THAT(loggedLines(),
-                ElementsAre(Logged{4, "Fehler beim Schreiben der NDS-XML: Der Wert von Feld 100010/1.1 enthält an Byte "
-                                      "2 ein Zeichen, das in XML 1.0 nicht dargestellt werden kann"}));
+                ElementsAre(Logged{4,
+                                   "Fehler beim Schreiben der NDS-XML: Der Wert von Feld 100010/1.1 enthält an Byte "
+                                   "2 ein Zeichen, das in XML 1.0 nicht dargestellt werden kann"}));
 }
 
 TEST_F(DataBlockWriterTest, WithoutMetadataWritingFailsWithIoError) {
@@ -647,8 +657,9 @@ TEST_F(DataBlockWriterTest, WithoutMetadataWritingFailsWithIoError) {
 TEST_F(DataBlockWriterTest, AKeyTheFieldDoesNotDefineIsAnIoError) {
     meta_->feld("100010").dropKey("TransientField");
     EXPECT_EQ(write(makeFullBlock()), 610301001u);
-    EXPECT_THAT(loggedLines(), ElementsAre(Logged{4, "Fehler beim Schreiben der NDS-XML: Unbekannter Schluessel "
-                                                     "'TransientField' beim Zugriff auf die Metadatenschnittstelle."}));
+    EXPECT_THAT(loggedLines(), ElementsAre(Logged{4,
+                                                  "Fehler beim Schreiben der NDS-XML: Unbekannter Schluessel "
+                                                  "'TransientField' beim Zugriff auf die Metadatenschnittstelle."}));
 }
 
 struct ListCase {
@@ -674,16 +685,15 @@ TEST_P(BlockListFailureTest, ReturnsUnknownAndLogs) {
         for (int i = 0; i < c.blocks; ++i) liste->add(makeFullBlock());
         request_.nutzdaten = std::move(liste);
     }
-    EXPECT_EQ(ErklSteuerWriter::writeNutzdatenXml(&context_, request_, meta_.get(), {{"Vorsatzdat", ""}}),
-              610001001u);
+    EXPECT_EQ(ErklSteuerWriter::writeNutzdatenXml(&context_, request_, meta_.get(), {{"Vorsatzdat", ""}}), 610001001u);
     EXPECT_FALSE(request_.writtenDataBlock.has_value());
     EXPECT_THAT(loggedLines(), ElementsAre(Logged{4, expectedLog}));
     EXPECT_TRUE(progressCalls().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockListFailureTest,
-                         ::testing::Values(ListCase{"NoList", -1}, ListCase{"ForeignList", -2},
-                                           ListCase{"NoBlock", 0}, ListCase{"TwoBlocks", 2}),
+                         ::testing::Values(ListCase{"NoList", -1}, ListCase{"ForeignList", -2}, ListCase{"NoBlock", 0},
+                                           ListCase{"TwoBlocks", 2}),
                          [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DataBlockWriterTest, ABlockOfAnotherTypeIsABadCastForTheCaller) {

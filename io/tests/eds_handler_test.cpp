@@ -69,11 +69,12 @@ TEST_F(EdsHandler, GivenTeleNummerIsRefusedWithTwoWarnings) {
     const std::string xml = declaration("", "<Vorsatz><TeleNummer>0211 1</TeleNummer></Vorsatz>");
     ASSERT_EQ(parse(xml, kEds), 0u) << reader->getErrorText();
     EXPECT_EQ(block->getTeleNummer(), "");
-    EXPECT_THAT(warnings(),
-                ElementsAre(positionAfter(xml, "<TeleNummer>") + "Unbekanntes Element TeleNummer in Vorsatz wird ignoriert",
-                            positionAfter(xml, "</TeleNummer>") +
-                                "Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert "
-                                "0211 1 wird nicht verwendet."));
+    EXPECT_THAT(
+        warnings(),
+        ElementsAre(positionAfter(xml, "<TeleNummer>") + "Unbekanntes Element TeleNummer in Vorsatz wird ignoriert",
+                    positionAfter(xml, "</TeleNummer>") +
+                        "Element TeleNummer wird von RaVo gebildet und darf nicht übergeben werden. Wert "
+                        "0211 1 wird nicht verwendet."));
 }
 
 struct MissingCase {
@@ -116,12 +117,12 @@ TEST_F(EdsHandler, UnknownAttributesAndElementsOfTheFieldPartAreWarnedAbout) {
         "<Feld nr=\"6000026\" index=\"1\" lfdNr=\"1\" wert=\"5\" format=\"B\" xsi:nil=\"false\"><Kz/></Feld>"
         "</Usb><Vordruck/>");
     ASSERT_EQ(parse(xml, kEds), 0u) << reader->getErrorText();
-    EXPECT_THAT(warnings(), ElementsAre(positionAfter(xml, "xsi:type=\"t\">") + "Unbekanntes Attribut art in Element Usb",
-                                        positionAfter(xml, "xsi:nil=\"false\">") +
-                                            "Unbekanntes Feldattribut format  wird ignoriert",
-                                        positionAfter(xml, "<Kz/>") + "Unbekanntes Element Kz in Feld wird ignoriert",
-                                        positionAfter(xml, "<Vordruck/>") +
-                                            "Unbekanntes Element Vordruck wird ignoriert"));
+    EXPECT_THAT(
+        warnings(),
+        ElementsAre(positionAfter(xml, "xsi:type=\"t\">") + "Unbekanntes Attribut art in Element Usb",
+                    positionAfter(xml, "xsi:nil=\"false\">") + "Unbekanntes Feldattribut format  wird ignoriert",
+                    positionAfter(xml, "<Kz/>") + "Unbekanntes Element Kz in Feld wird ignoriert",
+                    positionAfter(xml, "<Vordruck/>") + "Unbekanntes Element Vordruck wird ignoriert"));
     EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000026[1,1]@1=5"));
 }
 
@@ -131,9 +132,8 @@ TEST_F(EdsHandler, InstanceHoldsOnlyInsideItsUsb) {
         "<Feld nr=\"6000026\" index=\"2\" lfdNr=\"1\" wert=\"b\"/>"
         "<Usb nr=\"5\"><Feld nr=\"6000026\" index=\"3\" lfdNr=\"1\" wert=\"c\"/></Usb>");
     ASSERT_EQ(parse(xml, kEds), 0u) << reader->getErrorText();
-    EXPECT_THAT(feldwerte(*block),
-                ElementsAre("/EUER/AnlEÜR801/6000026[1,2]=b", "/EUER/AnlEÜR801/6000026[1,1]@4=a",
-                            "/EUER/AnlEÜR801/6000026[1,3]@5=c"));
+    EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000026[1,2]=b", "/EUER/AnlEÜR801/6000026[1,1]@4=a",
+                                               "/EUER/AnlEÜR801/6000026[1,3]@5=c"));
 }
 
 TEST_F(EdsHandler, AliasBelongsToItsOwnFieldOnly) {

@@ -24,13 +24,13 @@ using ::testing::ElementsAre;
 std::string feld(std::uint32_t mode, const std::string& nr, const std::string& lfdNr, const std::string& index,
                  const std::string& wert, const std::string& usb = "") {
     if (mode == 0) {
-        const std::string f = "<Feld nr=\"" + nr + "\" index=\"" + index + "\" lfdNr=\"" + lfdNr + "\" wert=\"" + wert +
-                              "\"/>";
+        const std::string f =
+            "<Feld nr=\"" + nr + "\" index=\"" + index + "\" lfdNr=\"" + lfdNr + "\" wert=\"" + wert + "\"/>";
         return usb.empty() ? f : "<Usb nr=\"" + usb + "\">" + f + "</Usb>";
     }
     const std::string kz = usb.empty() ? "" : "<Kz usb=\"" + usb + "\"/>";
-    return "<Vordruck lfdNr=\"" + lfdNr + "\"><Feld nr=\"" + nr + "\" index=\"" + index + "\" wert=\"" + wert +
-           "\">" + kz + "</Feld></Vordruck>";
+    return "<Vordruck lfdNr=\"" + lfdNr + "\"><Feld nr=\"" + nr + "\" index=\"" + index + "\" wert=\"" + wert + "\">" +
+           kz + "</Feld></Vordruck>";
 }
 
 class BothForms : public ReaderFixture, public ::testing::WithParamInterface<std::uint32_t> {};
@@ -65,9 +65,8 @@ TEST_P(BothForms, ReadsTheDeclarationHeader) {
         "<Rueckuebermittlung bescheid=\"2\"><ArtRueckuebermittlung>portal</ArtRueckuebermittlung>"
         "<SchluesselRueckuebermittlung>S1</SchluesselRueckuebermittlung>"
         "<AdresseRueckuebermittlung>a@b.invalid</AdresseRueckuebermittlung></Rueckuebermittlung></Vorsatz>";
-    const std::string xml =
-        "<DatenTeil><Nutzdatenblock><Nutzdaten><Jahressteuererklaerung version=\"7\">" + vorsatz +
-        "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock></DatenTeil>";
+    const std::string xml = "<DatenTeil><Nutzdatenblock><Nutzdaten><Jahressteuererklaerung version=\"7\">" + vorsatz +
+                            "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock></DatenTeil>";
     ASSERT_EQ(parse(xml, GetParam()), 0u) << reader->getErrorText();
     EXPECT_EQ(block->getVersionsnummerDatensatz(), "7");
     EXPECT_EQ(block->getUnterfallart(), "77");
@@ -127,20 +126,25 @@ TEST_P(HeaderWarnings, AreLoggedAtLevelThreeWithPosition) {
 }
 
 const WarningCase kHeaderWarnings[] = {
-    {"UnknownInBlock", "<Nutzdatenblock><Foo/></Nutzdatenblock>",
+    {"UnknownInBlock",
+     "<Nutzdatenblock><Foo/></Nutzdatenblock>",
      {{"<Foo/>", "Unbekanntes Element Foo in Nutzdatenblock wird ignoriert"}}},
-    {"AttributeOnBlock", "<Nutzdatenblock a=\"1\"/>",
+    {"AttributeOnBlock",
+     "<Nutzdatenblock a=\"1\"/>",
      {{"<Nutzdatenblock a=\"1\"/>", "Unbekanntes Attribut a in Nutzdatenblock wird ignoriert"}}},
     {"SchemaInstanceOnBlockIsSilent",
      "<Nutzdatenblock xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"x\"/>",
      {}},
-    {"UnknownInHeader", "<Nutzdatenblock><NutzdatenHeader><Foo/></NutzdatenHeader></Nutzdatenblock>",
+    {"UnknownInHeader",
+     "<Nutzdatenblock><NutzdatenHeader><Foo/></NutzdatenHeader></Nutzdatenblock>",
      {{"<Foo/>", "Unbekanntes Element Foo Nutzdatenheader wird ignoriert"}}},
-    {"RcAndZusatz", "<Nutzdatenblock><NutzdatenHeader><RC/><Zusatz/></NutzdatenHeader></Nutzdatenblock>",
+    {"RcAndZusatz",
+     "<Nutzdatenblock><NutzdatenHeader><RC/><Zusatz/></NutzdatenHeader></Nutzdatenblock>",
      {{"<RC/>", "Element RC soll nicht gesetzt werden - wird ignoriert"},
       {"<Zusatz/>", "Element Zusatz wird ignoriert"}}},
     // SigUser is accepted, but what stands inside it is judged as standing in the header.
-    {"InsideSigUser", "<Nutzdatenblock><NutzdatenHeader><SigUser><Inhaber/></SigUser></NutzdatenHeader></Nutzdatenblock>",
+    {"InsideSigUser",
+     "<Nutzdatenblock><NutzdatenHeader><SigUser><Inhaber/></SigUser></NutzdatenHeader></Nutzdatenblock>",
      {{"<Inhaber/>", "Unbekanntes Element Inhaber Nutzdatenheader wird ignoriert"}}},
     {"HeaderAttributes",
      "<Nutzdatenblock><NutzdatenHeader v=\"1\"><Empfaenger id=\"F\" typ=\"x\"/>"
@@ -155,7 +159,8 @@ const WarningCase kHeaderWarnings[] = {
       {"<Foo/>", "Unbekanntes Element Foo in Hersteller wird ignoriert"},
       {"<ProduktName p=\"2\"/>", "Unbekanntes Attribut p in ProduktName wird ignoriert"}}},
     // Directly in Nutzdaten: once from the group match, once from Nutzdaten.
-    {"UnknownInNutzdaten", "<Nutzdatenblock><Nutzdaten>\n  <Foo/></Nutzdaten></Nutzdatenblock>",
+    {"UnknownInNutzdaten",
+     "<Nutzdatenblock><Nutzdaten>\n  <Foo/></Nutzdaten></Nutzdatenblock>",
      {{"<Foo/>", "Unbekanntes Element : Foo wird ignoriert"},
       {"<Foo/>", "Unbekanntes Element Foo in Nutzdaten wird ignoriert"}}},
     {"UnknownInVorsatz",
@@ -192,8 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderWarnings,
                          });
 
 TEST_P(BothForms, UnknownElementInJahressteuererklaerungIsWarnedAbout) {
-    const std::string xml = "<Nutzdatenblock><Nutzdaten><Jahressteuererklaerung><Foo/></Jahressteuererklaerung>"
-                            "</Nutzdaten></Nutzdatenblock>";
+    const std::string xml =
+        "<Nutzdatenblock><Nutzdaten><Jahressteuererklaerung><Foo/></Jahressteuererklaerung>"
+        "</Nutzdaten></Nutzdatenblock>";
     ASSERT_EQ(parse(xml, GetParam()), 0u) << reader->getErrorText();
     // The full form takes every such element as part of its field part.
     const std::string expected = GetParam() == 0 ? "Unbekanntes Element Foo wird ignoriert"
@@ -202,8 +208,9 @@ TEST_P(BothForms, UnknownElementInJahressteuererklaerungIsWarnedAbout) {
 }
 
 TEST_P(BothForms, HeaderTextIsStoredAsTheParserDeliversIt) {
-    const std::string xml = declaration("", "<Vorsatz><AbsName> Ä &amp; Ö&#x20AC; </AbsName>"
-                                            "<AbsOrt><![CDATA[<Ort>]]></AbsOrt></Vorsatz>");
+    const std::string xml = declaration("",
+                                        "<Vorsatz><AbsName> Ä &amp; Ö&#x20AC; </AbsName>"
+                                        "<AbsOrt><![CDATA[<Ort>]]></AbsOrt></Vorsatz>");
     ASSERT_EQ(parse(xml, GetParam()), 0u) << reader->getErrorText();
     EXPECT_EQ(block->getAbsName(), " Ä & Ö€ ");
     EXPECT_EQ(block->getAbsOrt(), "<Ort>");
@@ -214,7 +221,10 @@ TEST_P(BothForms, HeaderTextIsStoredAsTheParserDeliversIt) {
 // and the names in warnings.
 TEST_P(BothForms, TextsOfEveryCharacterWidthAreStoredAsUtf8) {
     const std::uint32_t mode = GetParam();
-    const std::string texts[] = {"a", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+    const std::string texts[] = {"a",
+                                 "\xC3\xA4",
+                                 "\xE2\x82\xAC",
+                                 "\xF0\x9F\x98\x80",
                                  "x\xE2\x82\xAC\xC3\xA4\xF0\x9F\x98\x80y\xC3\x9F",
                                  std::string(40, 'z') + "\xC3\xBC" + std::string(40, 'z')};
     for (const std::string& text : texts) {
@@ -240,9 +250,8 @@ TEST_P(BothForms, EveryFieldTheMetadataCannotNameIsWarnedAbout) {
                                         feld(mode, "1234567", "1", "2", "c") + feld(mode, "0100099", "1", "2", "d") +
                                         feld(mode, "6000026", "1", "1", "e") + feld(mode, "6000026", "1", "2", "f"));
     ASSERT_EQ(parse(xml, mode), 0u) << reader->getErrorText();
-    EXPECT_THAT(feldwerte(*block),
-                ElementsAre("/EUER/AnlEÜR801/6000026[1,1]=e", "/EUER/AnlEÜR801/6000026[1,2]=f", "0100099[1,1]=b",
-                            "0100099[1,2]=d", "1234567[1,1]=a", "1234567[1,2]=c"));
+    EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000026[1,1]=e", "/EUER/AnlEÜR801/6000026[1,2]=f",
+                                               "0100099[1,1]=b", "0100099[1,2]=d", "1234567[1,1]=a", "1234567[1,2]=c"));
     const auto w = warnings();
     ASSERT_EQ(w.size(), 4u);
     EXPECT_THAT(w[0], ::testing::EndsWith("): Feld 1234567 unbekannt"));
@@ -287,8 +296,8 @@ const FaultCase kStructuralFaults[] = {
      "<Nutzdatenblock><Nutzdatenblock/>", "Element Nutzdatenblock darf nicht verschachtelt werden"},
     {"SecondNutzdaten", "<Nutzdatenblock><Nutzdaten/><Nutzdaten/></Nutzdatenblock>",
      RAVO_IO_READER_MEHRFACHE_NUTZDATEN_ELEMENTE, "<Nutzdaten/><Nutzdaten/>", "Zu Viele Nutzdaten Elemente gefunden"},
-    {"NestedNutzdaten", "<Nutzdatenblock><Nutzdaten><Nutzdaten/></Nutzdaten></Nutzdatenblock>",
-     RAVO_IO_PARSE_FEHLER, "<Nutzdaten><Nutzdaten/>", "Element Nutzdaten darf nicht verschachtelt werden"},
+    {"NestedNutzdaten", "<Nutzdatenblock><Nutzdaten><Nutzdaten/></Nutzdaten></Nutzdatenblock>", RAVO_IO_PARSE_FEHLER,
+     "<Nutzdaten><Nutzdaten/>", "Element Nutzdaten darf nicht verschachtelt werden"},
     {"SecondNutzdatenHeader", "<Nutzdatenblock><NutzdatenHeader/><NutzdatenHeader/></Nutzdatenblock>",
      RAVO_IO_PARSE_FEHLER, "<NutzdatenHeader/><NutzdatenHeader/>", "Zu Viele NutzdatenHeader Elemente gefunden"},
     {"SecondHersteller",
@@ -303,8 +312,8 @@ const FaultCase kStructuralFaults[] = {
     {"SecondRueckuebermittlung", declaration("", "<Vorsatz><Rueckuebermittlung/><Rueckuebermittlung/></Vorsatz>"),
      RAVO_IO_PARSE_FEHLER, "<Rueckuebermittlung/><Rueckuebermittlung/>",
      "Zu Viele Rueckuebermittlung Elemente gefunden"},
-    {"NestedVorsatz", declaration("", "<Vorsatz><Vorsatz/></Vorsatz>"), RAVO_IO_PARSE_FEHLER,
-     "<Vorsatz><Vorsatz/>", "Element Vorsatz darf nicht verschachtelt werden"},
+    {"NestedVorsatz", declaration("", "<Vorsatz><Vorsatz/></Vorsatz>"), RAVO_IO_PARSE_FEHLER, "<Vorsatz><Vorsatz/>",
+     "Element Vorsatz darf nicht verschachtelt werden"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StructuralFaults,
@@ -349,8 +358,7 @@ class SubAreaInstance : public ReaderFixture,
 
 TEST_P(SubAreaInstance, IsParsedOrRecordedAsNotParsable) {
     const auto& [mode, c] = GetParam();
-    ASSERT_EQ(parse(declaration(feld(mode, "6000026", "1", "1", "5", c.usbText)), mode), 0u)
-        << reader->getErrorText();
+    ASSERT_EQ(parse(declaration(feld(mode, "6000026", "1", "1", "5", c.usbText)), mode), 0u) << reader->getErrorText();
     const ZALIdentifier id("/EUER/AnlEÜR801/6000026", {1, 1}, c.usb);
     if (c.notParsable) {
         EXPECT_TRUE(feldwerte(*block).empty());
@@ -430,21 +438,20 @@ TEST_P(BothForms, SameIdentifierTwiceIsAnError) {
               RAVO_IO_PARSE_FEHLER);
     EXPECT_THAT(reader->getErrorText(), ::testing::EndsWith("): Feld 6000026 lfdNr 1 Index 1 doppelt vorhanden"));
 
-    ASSERT_EQ(parse(declaration(feld(mode, "6000026", "1", "1", "5", "3") + feld(mode, "6000026", "1", "1", "6", "3")),
-                    mode),
-              RAVO_IO_PARSE_FEHLER);
+    ASSERT_EQ(
+        parse(declaration(feld(mode, "6000026", "1", "1", "5", "3") + feld(mode, "6000026", "1", "1", "6", "3")), mode),
+        RAVO_IO_PARSE_FEHLER);
     EXPECT_THAT(reader->getErrorText(), ::testing::EndsWith("): Feld 6000026Usb 3 lfdNr 1 Index 1 doppelt vorhanden"));
 }
 
 TEST_P(BothForms, SameNumberWithAnotherIndexSerialNumberOrInstanceIsAnotherField) {
     const std::uint32_t mode = GetParam();
-    const std::string xml = declaration(feld(mode, "6000026", "1", "1", "a") + feld(mode, "6000026", "1", "2", "b") +
-                                        feld(mode, "6000026", "2", "1", "c") +
-                                        feld(mode, "6000026", "1", "1", "d", "2"));
+    const std::string xml =
+        declaration(feld(mode, "6000026", "1", "1", "a") + feld(mode, "6000026", "1", "2", "b") +
+                    feld(mode, "6000026", "2", "1", "c") + feld(mode, "6000026", "1", "1", "d", "2"));
     ASSERT_EQ(parse(xml, mode), 0u) << reader->getErrorText();
-    EXPECT_THAT(feldwerte(*block),
-                ElementsAre("/EUER/AnlEÜR801/6000026[1,1]=a", "/EUER/AnlEÜR801/6000026[1,2]=b",
-                            "/EUER/AnlEÜR801/6000026[2,1]=c", "/EUER/AnlEÜR801/6000026[1,1]@2=d"));
+    EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000026[1,1]=a", "/EUER/AnlEÜR801/6000026[1,2]=b",
+                                               "/EUER/AnlEÜR801/6000026[2,1]=c", "/EUER/AnlEÜR801/6000026[1,1]@2=d"));
 }
 
 TEST_P(BothForms, FeldEndingOutsideTheFieldPartStillStoresAField) {

@@ -51,8 +51,8 @@ std::string encode(const std::string& text, int width, bool bigEndian) {
     return out;
 }
 
-class ByteOrderMark : public ReaderFixture, public ::testing::WithParamInterface<std::tuple<std::uint32_t, MarkCase>> {
-};
+class ByteOrderMark : public ReaderFixture,
+                      public ::testing::WithParamInterface<std::tuple<std::uint32_t, MarkCase>> {};
 
 // The host takes the span as the data part's bytes in the text it gave.
 TEST_P(ByteOrderMark, SpanCoversTheDataPartInTheTextAsGiven) {
@@ -72,8 +72,7 @@ TEST_P(ByteOrderMark, SpanCoversTheDataPartInTheTextAsGiven) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ByteOrderMark,
     ::testing::Combine(::testing::Values(0u, 1u),
-                       ::testing::Values(MarkCase{"None", "", 1, false},
-                                         MarkCase{"Utf8", "\xEF\xBB\xBF", 1, false},
+                       ::testing::Values(MarkCase{"None", "", 1, false}, MarkCase{"Utf8", "\xEF\xBB\xBF", 1, false},
                                          MarkCase{"Utf16BigEndian", std::string("\xFE\xFF", 2), 2, true},
                                          MarkCase{"Utf16LittleEndian", std::string("\xFF\xFE", 2), 2, false},
                                          MarkCase{"Utf16WithoutMark", "", 2, false,
@@ -93,8 +92,8 @@ struct Utf8Case {
 
 void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
 
-class IllFormedUtf8 : public ReaderFixture, public ::testing::WithParamInterface<std::tuple<std::uint32_t, Utf8Case>> {
-};
+class IllFormedUtf8 : public ReaderFixture,
+                      public ::testing::WithParamInterface<std::tuple<std::uint32_t, Utf8Case>> {};
 
 // A field in the given form whose value is the given text.
 std::string feldMitWert(std::uint32_t mode, const std::string& wert) {
@@ -106,8 +105,9 @@ std::string feldMitWert(std::uint32_t mode, const std::string& wert) {
 // where the sequence stands, not at the start of the document.
 TEST_P(IllFormedUtf8, IsRefusedWhereItStands) {
     const auto& [mode, c] = GetParam();
-    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DatenTeil>\n<Nutzdatenblock><Nutzdaten>"
-                             "<Jahressteuererklaerung>\n  <Vorsatz><AbsName>Jörg</AbsName></Vorsatz>\n";
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DatenTeil>\n<Nutzdatenblock><Nutzdaten>"
+        "<Jahressteuererklaerung>\n  <Vorsatz><AbsName>Jörg</AbsName></Vorsatz>\n";
     const std::string xml = head + feldMitWert(mode, "12" + c.bytes + "00") +
                             "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock></DatenTeil>";
     EXPECT_EQ(parse(xml, mode), RAVO_IO_PARSE_FEHLER);
@@ -137,7 +137,9 @@ TEST_P(BothForms, IllFormedUtf8IsRefusedUnderEveryNameOfUtf8) {
     for (const char* encoding : {"UTF-8", "utf8", "UTF-16"}) {
         SCOPED_TRACE(encoding);
         const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>" +
-                                declaration(feldMitWert(GetParam(), "12\xF7\xBE\xB6\xBE" "00"));
+                                declaration(feldMitWert(GetParam(),
+                                                        "12\xF7\xBE\xB6\xBE"
+                                                        "00"));
         EXPECT_EQ(parse(xml, GetParam()), RAVO_IO_PARSE_FEHLER);
         EXPECT_THAT(reader->getErrorText(), EndsWith("Ungültige UTF-8-Bytefolge F7 BE B6 BE"));
     }
@@ -145,16 +147,21 @@ TEST_P(BothForms, IllFormedUtf8IsRefusedUnderEveryNameOfUtf8) {
 
 TEST_P(BothForms, BytesOfAnotherDeclaredEncodingAreReadInIt) {
     // In ISO 8859-15, F7 is the division sign; A4 the euro sign.
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>" +
-                            declaration(feldMitWert(GetParam(), "12\xF7\xA4"));
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>" + declaration(feldMitWert(GetParam(), "12\xF7\xA4"));
     ASSERT_EQ(parse(xml, GetParam()), 0u) << reader->getErrorText();
     EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000026[1,1]=12÷€"));
 }
 
 TEST_P(BothForms, WellFormedFourByteCharactersAreKept) {
-    ASSERT_EQ(parse(declaration(feldMitWert(GetParam(), "a\xF0\x9F\x98\x80" "b")), GetParam()), 0u)
+    ASSERT_EQ(parse(declaration(feldMitWert(GetParam(),
+                                            "a\xF0\x9F\x98\x80"
+                                            "b")),
+                    GetParam()),
+              0u)
         << reader->getErrorText();
-    EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000026[1,1]=a\xF0\x9F\x98\x80" "b"));
+    EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000026[1,1]=a\xF0\x9F\x98\x80"
+                                               "b"));
 }
 
 // ---- Nesting depth ----
@@ -197,8 +204,8 @@ TEST_P(BothForms, RepeatsOfOneWarningAreBoundedWithOneLineForTheRest) {
     for (int i = 0; i < 1000; ++i) attributes += " a" + std::to_string(i) + "=\"1\"";
     std::string rc;
     for (int i = 0; i < 30; ++i) rc += "<RC/>";
-    const std::string xml = "<Nutzdatenblock" + attributes + "><NutzdatenHeader>" + rc +
-                            "<Zusatz/></NutzdatenHeader></Nutzdatenblock>";
+    const std::string xml =
+        "<Nutzdatenblock" + attributes + "><NutzdatenHeader>" + rc + "<Zusatz/></NutzdatenHeader></Nutzdatenblock>";
     ASSERT_EQ(parse(xml, GetParam()), 0u) << reader->getErrorText();
 
     const std::vector<std::string> w = warnings();
@@ -226,8 +233,8 @@ TEST_P(BothForms, BoundedWarningsAreCountedAlsoWhenTheReadingFails) {
     EXPECT_EQ(parse(xml, GetParam()), RAVO_IO_PARSE_FEHLER);
     const std::vector<std::string> w = warnings();
     ASSERT_EQ(w.size(), 21u);
-    const std::string kind = GetParam() == 0 ? "Unbekanntes Feldattribut …  wird ignoriert"
-                                             : "Unbekanntes Feldattribut … wird ignoriert";
+    const std::string kind =
+        GetParam() == 0 ? "Unbekanntes Feldattribut …  wird ignoriert" : "Unbekanntes Feldattribut … wird ignoriert";
     EXPECT_EQ(w.back(), "5 weitere gleiche Warnungen ausgelassen: " + kind);
     const std::vector<ravo::host::LogLine> lines = ravo::host::hostLogger().lines();
     // The summary stands before the error line.

@@ -52,9 +52,8 @@ TEST_F(NdsHandler, EachFieldTakesItsInstanceFromItsOwnKz) {
         "<Feld nr=\"6000026\" index=\"2\" wert=\"d\"><Kz usb=\"\"/></Feld>"
         "</Vordruck>");
     ASSERT_EQ(parse(xml, kNds), 0u) << reader->getErrorText();
-    EXPECT_THAT(feldwerte(*block),
-                ElementsAre("/EUER/AnlEÜR801/6000026[3,1]=c", "/EUER/AnlEÜR801/6000026[3,2]=d",
-                            "/EUER/AnlEÜR801/6000026[3,1]@1=a", "/EUER/AnlEÜR801/6000026[3,1]@2=b"));
+    EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000026[3,1]=c", "/EUER/AnlEÜR801/6000026[3,2]=d",
+                                               "/EUER/AnlEÜR801/6000026[3,1]@1=a", "/EUER/AnlEÜR801/6000026[3,1]@2=b"));
 }
 
 struct MissingCase {
@@ -89,11 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Zu Viele Kz Elemente gefunden"},
         MissingCase{"NestedVordruck", "<Vordruck lfdNr=\"1\"><Vordruck/></Vordruck>",
                     "Element Vordruck darf nicht verschachtelt werden"},
-        MissingCase{"NestedFeld", "<Vordruck lfdNr=\"1\"><Feld nr=\"6000026\" index=\"1\" wert=\"5\"><Feld/></Feld></Vordruck>",
+        MissingCase{"NestedFeld",
+                    "<Vordruck lfdNr=\"1\"><Feld nr=\"6000026\" index=\"1\" wert=\"5\"><Feld/></Feld></Vordruck>",
                     "Element Feld darf nicht verschachtelt werden"},
-        MissingCase{"NestedKz",
-                    "<Vordruck lfdNr=\"1\"><Feld nr=\"6000026\" index=\"1\" wert=\"5\"><Kz><Kz/></Kz></Feld></Vordruck>",
-                    "Element Kz darf nicht verschachtelt werden"}),
+        MissingCase{
+            "NestedKz",
+            "<Vordruck lfdNr=\"1\"><Feld nr=\"6000026\" index=\"1\" wert=\"5\"><Kz><Kz/></Kz></Feld></Vordruck>",
+            "Element Kz darf nicht verschachtelt werden"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NdsHandler, OneKzPerFieldIsCountedAnewForEachField) {

@@ -134,8 +134,9 @@ TEST_F(ReaderEntry, OnlyOneDataBlockIsTakenAsThePluginAllowsNoMore) {
     ASSERT_EQ(run(Entry::Eds, single), 0u) << errorText;
     EXPECT_LE(dynamic_cast<ZALNutzdatenListe&>(*single.nutzdaten).size(), info.allowMultipleData());
 
-    ravo::host::Request collected("<DatenTeil><Nutzdatenblock><NutzdatenHeader><NutzdatenTicket>1</NutzdatenTicket>"
-                                  "</NutzdatenHeader></Nutzdatenblock><Nutzdatenblock/></DatenTeil>");
+    ravo::host::Request collected(
+        "<DatenTeil><Nutzdatenblock><NutzdatenHeader><NutzdatenTicket>1</NutzdatenTicket>"
+        "</NutzdatenHeader></Nutzdatenblock><Nutzdatenblock/></DatenTeil>");
     EXPECT_EQ(run(Entry::Nds, collected), RAVO_IO_READER_MEHRFACHE_NUTZDATENBLOCK_ELEMENTE);
     EXPECT_EQ(collected.nutzdaten, nullptr);
     EXPECT_THAT(errorText, ::testing::EndsWith(
@@ -162,25 +163,25 @@ TEST_P(DataPartSpan, IsHandedAsRecorded) {
     EXPECT_EQ(request.dataPartSpan->second, GetParam().length);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DataPartSpan,
-    ::testing::Values(
-        // The data block as the root: from 0, and for want of a DatenTeil it ends at 0.
-        SpanCase{"BlockAsRoot", "<Nutzdatenblock><NutzdatenHeader/></Nutzdatenblock>", 0, 0},
-        // An outer element but no DatenTeil: the end stays 0, below the start,
-        // which gives an empty span at the start.
-        SpanCase{"NoDatenTeil", "<Sendung><Nutzdatenblock/></Sendung>", 9, 0},
-        // The start tag before the block need not be its parent.
-        SpanCase{"SiblingBefore", "<DatenTeil><Info/><Nutzdatenblock/></DatenTeil>", 18, 17},
-        SpanCase{"NoBlock", "<Sendung><DatenTeil><Anderes/></DatenTeil></Sendung>", 0, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DataPartSpan,
+                         ::testing::Values(
+                             // The data block as the root: from 0, and for want of a DatenTeil it ends at 0.
+                             SpanCase{"BlockAsRoot", "<Nutzdatenblock><NutzdatenHeader/></Nutzdatenblock>", 0, 0},
+                             // An outer element but no DatenTeil: the end stays 0, below the start,
+                             // which gives an empty span at the start.
+                             SpanCase{"NoDatenTeil", "<Sendung><Nutzdatenblock/></Sendung>", 9, 0},
+                             // The start tag before the block need not be its parent.
+                             SpanCase{"SiblingBefore", "<DatenTeil><Info/><Nutzdatenblock/></DatenTeil>", 18, 17},
+                             SpanCase{"NoBlock", "<Sendung><DatenTeil><Anderes/></DatenTeil></Sendung>", 0, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderEntry, SpanCountsBytesAlsoInALargeInput) {
     // Multi-byte characters and more text than the parser reads at once
     // before the data part.
     std::string padding;
     for (int i = 0; i < 20000; ++i) padding += "<Zeile>Grüße, Äpfel &amp; Öl</Zeile>\n";
-    const std::string xml = "<Sendung><Kopf>" + padding + "</Kopf><DatenTeil>" + declaration("").substr(11) + "</Sendung>";
+    const std::string xml =
+        "<Sendung><Kopf>" + padding + "</Kopf><DatenTeil>" + declaration("").substr(11) + "</Sendung>";
     ravo::host::Request request(xml);
     ASSERT_EQ(run(Entry::Eds, request), 0u) << errorText;
     ASSERT_TRUE(request.dataPartSpan.has_value());
@@ -193,8 +194,8 @@ TEST_F(ReaderEntry, SpanCountsBytesAlsoInALargeInput) {
 std::string manyFields(int count) {
     std::string felder;
     for (int i = 1; i <= count; ++i) {
-        felder += "<Feld nr=\"6000026\" index=\"" + std::to_string(i) + "\" lfdNr=\"1\" wert=\"" + std::to_string(i) +
-                  "\"/>";
+        felder +=
+            "<Feld nr=\"6000026\" index=\"" + std::to_string(i) + "\" lfdNr=\"1\" wert=\"" + std::to_string(i) + "\"/>";
     }
     return declaration(felder);
 }
@@ -357,33 +358,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentType,
     ::testing::Combine(
         ::testing::Values(Entry::Eds, Entry::Nds),
-        ::testing::Values(
-            DoctypeCase{"NameOnly", "<!DOCTYPE Nutzdatenblock>" + ticketOf("T")},
-            DoctypeCase{"ExternalSubset", "<!DOCTYPE Nutzdatenblock SYSTEM \"file:///nicht/vorhanden.dtd\">" +
-                                              ticketOf("T")},
-            DoctypeCase{"ExternalEntity",
-                        "<!DOCTYPE Nutzdatenblock [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>" + ticketOf("&e;")},
-            DoctypeCase{"SmallInternalEntity", "<!DOCTYPE Nutzdatenblock [<!ENTITY t \"T-1\">]>" + ticketOf("&t;")},
-            DoctypeCase{"LargeEntityReferencedOften", largeEntityReferencedOften()},
-            DoctypeCase{"NestedEntities", nestedEntities()},
-            DoctypeCase{"AttributeDefault",
-                        "<?xml version=\"1.0\"?>\n<!-- Kopf -->\r\n  <!DOCTYPE Nutzdatenblock [<!ATTLIST "
-                        "NutzdatenHeader version CDATA \"99\">]>" +
-                            ticketOf("T"),
-                        "Zeile 3 (Spalte 3): "},
-            DoctypeCase{"Utf16", [] {
-                            // UTF-16 LE with its mark: each character followed by a zero byte.
-                            std::string wide("\xFF\xFE", 2);
-                            for (const char c : "\n<!DOCTYPE Nutzdatenblock []>" + ticketOf("T")) {
-                                wide += c;
-                                wide += '\0';
-                            }
-                            return wide;
-                        }(),
-                        "Zeile 2 (Spalte 1): "},
-            DoctypeCase{"EbcdicSeenByTheParser", kEbcdicDoctype, ""},
-            DoctypeCase{"DataBlockFromAnEntity",
-                        "<!DOCTYPE DatenTeil [<!ENTITY b '" + ticketOf("T") + "'>]><DatenTeil>&b;</DatenTeil>"})),
+        ::testing::
+            Values(DoctypeCase{"NameOnly", "<!DOCTYPE Nutzdatenblock>" + ticketOf("T")},
+                   DoctypeCase{"ExternalSubset",
+                               "<!DOCTYPE Nutzdatenblock SYSTEM \"file:///nicht/vorhanden.dtd\">" + ticketOf("T")},
+                   DoctypeCase{
+                       "ExternalEntity",
+                       "<!DOCTYPE Nutzdatenblock [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>" + ticketOf("&e;")},
+                   DoctypeCase{"SmallInternalEntity",
+                               "<!DOCTYPE Nutzdatenblock [<!ENTITY t \"T-1\">]>" + ticketOf("&t;")},
+                   DoctypeCase{"LargeEntityReferencedOften", largeEntityReferencedOften()},
+                   DoctypeCase{"NestedEntities", nestedEntities()},
+                   DoctypeCase{
+                       "AttributeDefault",
+                       "<?xml version=\"1.0\"?>\n<!-- Kopf -->\r\n  <!DOCTYPE Nutzdatenblock [<!ATTLIST "
+                       "NutzdatenHeader version CDATA \"99\">]>" +
+                           ticketOf("T"),
+                       "Zeile 3 (Spalte 3): "},
+                   DoctypeCase{
+                       "Utf16",
+                       [] {
+                           // UTF-16 LE with its mark: each character followed by a zero byte.
+                           std::string wide("\xFF\xFE", 2);
+                           for (const char c : "\n<!DOCTYPE Nutzdatenblock []>" + ticketOf("T")) {
+                               wide += c;
+                               wide += '\0';
+                           }
+                           return wide;
+                       }(),
+                       "Zeile 2 (Spalte 1): "},
+                   DoctypeCase{"EbcdicSeenByTheParser", kEbcdicDoctype, ""},
+                   DoctypeCase{"DataBlockFromAnEntity", "<!DOCTYPE DatenTeil [<!ENTITY b '" + ticketOf("T") +
+                                                            "'>]><DatenTeil>&b;</DatenTeil>"})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) == Entry::Eds ? "Eds_" : "Nds_") + std::get<1>(info.param).name;
     });
@@ -415,8 +421,9 @@ TEST_F(ReaderEntry, StandardExceptionsGiveTheParseErrorCode) {
     EXPECT_THAT(loggedAt(4), ::testing::Contains("XML Reader: Metadaten nicht lesbar"));
 
     const FailingDatenart wrongType(1);
-    EXPECT_EQ(r.readErklXmlDaten(target, 1, declaration("<Vordruck lfdNr=\"1\"><Feld nr=\"1\" index=\"1\" wert=\"\"/>"
-                                                        "</Vordruck>"),
+    EXPECT_EQ(r.readErklXmlDaten(target, 1,
+                                 declaration("<Vordruck lfdNr=\"1\"><Feld nr=\"1\" index=\"1\" wert=\"\"/>"
+                                             "</Vordruck>"),
                                  &wrongType),
               RAVO_IO_PARSE_FEHLER);
     EXPECT_THAT(r.getErrorText(), StartsWith("XML Reader: "));
@@ -439,8 +446,9 @@ TEST_F(ReaderEntry, OtherExceptionsAreLoggedAndPassedOn) {
     ravo::zal2::ZALErklDaten target;
     ErklaerungssteuerReader r(&hostContext);
     ravo::host::clearRecordedCalls();
-    EXPECT_THROW((void)r.readErklXmlDaten(target, 0, declaration("<Feld nr=\"1\" index=\"1\" lfdNr=\"1\" wert=\"\"/>"), &odd),
-                 int);
+    EXPECT_THROW(
+        (void)r.readErklXmlDaten(target, 0, declaration("<Feld nr=\"1\" index=\"1\" lfdNr=\"1\" wert=\"\"/>"), &odd),
+        int);
     const std::string text = "Exception in ravo::zal2::ErklaerungssteuerReader::readErklXmlDaten";
     EXPECT_EQ(r.getErrorText(), text);
     EXPECT_THAT(loggedAt(4), ElementsAre(text));

@@ -57,7 +57,8 @@ std::string ZALErklDaten::formatPfad(const kavrelrules_54_0::IIdentifier* field)
 }
 
 void ZALErklDaten::describe() const {
-    util::writeLog(util::loglevel::kInfo, "ZALErklDaten  Nutzdaten eines Erklaerungssteuerfalls inklusive Vorsatzdaten");
+    util::writeLog(util::loglevel::kInfo,
+                   "ZALErklDaten  Nutzdaten eines Erklaerungssteuerfalls inklusive Vorsatzdaten");
     ZALDaten::describe();
 }
 
@@ -130,8 +131,6 @@ void ZALErklDaten::addNotParsableUntersachbereich(const kavrelrules_54_0::IIdent
     notParsableUntersachbereiche_.emplace(ZALIdentifier(field), value);
 }
 
-const ZALWerteMultiMap& ZALErklDaten::getNotParsableUntersachbereiche() const {
-    return notParsableUntersachbereiche_;
-}
+const ZALWerteMultiMap& ZALErklDaten::getNotParsableUntersachbereiche() const { return notParsableUntersachbereiche_; }
 
 }  // namespace ravo::zal2

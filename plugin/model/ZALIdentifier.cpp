@@ -26,9 +26,7 @@ const std::vector<int>& noIndices() {
     return none;
 }
 
-void appendIndex(std::string& out, int index) {
-    out += util::toText(index == kIndexPlatzhalter ? 0 : index);
-}
+void appendIndex(std::string& out, int index) { out += util::toText(index == kIndexPlatzhalter ? 0 : index); }
 
 }  // namespace
 
@@ -194,11 +192,11 @@ std::string getPfadName(const std::string& feldKey, const kavrelrules_54_0::IMet
         }
         return boost::any_cast<std::string>(feld->getWert(kavrelrules_54_0::MetaFeldKeys::KEY_PfadName()));
     } catch (const boost::bad_any_cast& e) {
-        throw std::runtime_error("Meta-Informationen zum Feld " + quotedKey + " liegen nicht im richtigen Format vor: " +
-                                 e.what());
+        throw std::runtime_error("Meta-Informationen zum Feld " + quotedKey +
+                                 " liegen nicht im richtigen Format vor: " + e.what());
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error("Es liegen keine entsprechenden Meta-Informationen zum Feld " + quotedKey + " vor: " +
-                                 e.what());
+        throw std::runtime_error("Es liegen keine entsprechenden Meta-Informationen zum Feld " + quotedKey +
+                                 " vor: " + e.what());
     }
 }
 

@@ -236,8 +236,7 @@ private:
 template <class... Interfaces>
 class ZALWerteIterator : public Interfaces... {
 public:
-    ZALWerteIterator(ZALWerteMap::const_iterator begin, ZALWerteMap::const_iterator end)
-        : current_(begin), end_(end) {}
+    ZALWerteIterator(ZALWerteMap::const_iterator begin, ZALWerteMap::const_iterator end) : current_(begin), end_(end) {}
 
     bool hasNext() const override { return current_ != end_; }
     // At the end throws std::out_of_range, as do the two reads.

@@ -61,7 +61,7 @@ public:
 
     // Runs the root; the folded code of the steps that ran.
     [[nodiscard]] zal2::HostStatusCode run(plugin2::iface::IRequest& request, zal2::ProcessingContext& context,
-                             plugin2::iface::IErrorCollector& collector) override;
+                                           plugin2::iface::IErrorCollector& collector) override;
     // The root's count: the steps of the tree with that run-time type name.
     std::uint32_t countStepsOfType(const std::string& typeName) const override;
 

@@ -27,8 +27,12 @@ extern const char* const kProcessingInformationGetter;
 extern const char* const kSchemaResolverGetter;
 
 // Service kinds the host registers them under.
-enum ServiceKind : int { SERVICE_SELECT_LIST = 1, SERVICE_DATA_PROCESSING = 2, SERVICE_PROCESSING_INFORMATION = 4,
-                         SERVICE_SCHEMA_RESOLVER = 7 };
+enum ServiceKind : int {
+    SERVICE_SELECT_LIST = 1,
+    SERVICE_DATA_PROCESSING = 2,
+    SERVICE_PROCESSING_INFORMATION = 4,
+    SERVICE_SCHEMA_RESOLVER = 7
+};
 
 // "isBetaVersion" = "false" first, then the given entries in order, leaving out
 // any entry of their own named "isBetaVersion".

@@ -80,7 +80,9 @@ std::string textOf(const boost::any& value) {
     return value.empty() ? std::string() : boost::any_cast<const std::string&>(value);
 }
 
-bool isOffeneEnumeration(const IMetaFeld& feld) { return textOf(feld.getWert(MetaFeldKeys::KEY_Feldtyp())) == kOffeneEnumeration; }
+bool isOffeneEnumeration(const IMetaFeld& feld) {
+    return textOf(feld.getWert(MetaFeldKeys::KEY_Feldtyp())) == kOffeneEnumeration;
+}
 
 std::vector<std::string> enumerationWerte(const IMetaFeld& feld) {
     return boost::any_cast<const std::vector<std::string>&>(feld.getWert(MetaFeldKeys::KEY_EnumerationWerte()));
@@ -96,7 +98,8 @@ const std::vector<T>& listOf(const boost::any& value) {
 void collectFelder(const IMetaContainer& group, std::vector<const IMetaFeld*>& out) {
     const auto& felder = listOf<const IMetaFeld*>(group.getWert(MetaContainerKeys::KEY_FelderListe()));
     out.insert(out.end(), felder.begin(), felder.end());
-    for (const IMetaContainer* sub : listOf<const IMetaContainer*>(group.getWert(MetaContainerKeys::KEY_ContainerListe()))) {
+    for (const IMetaContainer* sub :
+         listOf<const IMetaContainer*>(group.getWert(MetaContainerKeys::KEY_ContainerListe()))) {
         if (sub != nullptr) collectFelder(*sub, out);
     }
 }
@@ -126,7 +129,8 @@ std::uint32_t SelectListService::collect(const std::string& fieldKey, Lists& lis
     if (!fieldKey.empty()) {
         const IMetaFeld* feld = nullptr;
         if (metadata_ != nullptr) {
-            const boost::any answer = metadata_->getWertParams(MetaDatenartKeys::KEY_MetaFeld(), {boost::any(fieldKey)});
+            const boost::any answer =
+                metadata_->getWertParams(MetaDatenartKeys::KEY_MetaFeld(), {boost::any(fieldKey)});
             if (!answer.empty()) feld = boost::any_cast<const IMetaFeld*>(answer);
         }
         if (feld == nullptr) {
@@ -141,7 +145,8 @@ std::uint32_t SelectListService::collect(const std::string& fieldKey, Lists& lis
     const boost::any& z81 = metadata_->getWert(MetaDatenartKeys::KEY_Z81DV());
     const bool pfadNamen = !z81.empty() && boost::any_cast<bool>(z81);
     const std::string& keyProperty = pfadNamen ? MetaFeldKeys::KEY_PfadName() : MetaFeldKeys::KEY_Name();
-    for (const IMetaContainer* top : listOf<const IMetaContainer*>(metadata_->getWert(MetaDatenartKeys::KEY_ContainerListe()))) {
+    for (const IMetaContainer* top :
+         listOf<const IMetaContainer*>(metadata_->getWert(MetaDatenartKeys::KEY_ContainerListe()))) {
         if (top == nullptr) continue;
         std::vector<const IMetaFeld*> felder;
         collectFelder(*top, felder);

@@ -107,8 +107,8 @@ HostStatusCode CheckNotParsableUntersachbereiche::run(plugin2::iface::IProcessin
 CheckEingefuegtKennzeichen::CheckEingefuegtKennzeichen(const kavrelrules_54_0::IMetaDatenartVZApp& meta)
     : meta_(&meta) {}
 
-HostStatusCode CheckEingefuegtKennzeichen::run(plugin2::iface::IProcessingObject*, ZALDaten& block,
-                                               ProcessingContext&, plugin2::iface::IErrorCollector&) {
+HostStatusCode CheckEingefuegtKennzeichen::run(plugin2::iface::IProcessingObject*, ZALDaten& block, ProcessingContext&,
+                                               plugin2::iface::IErrorCollector&) {
     const std::unique_ptr<kavrelrules_54_0::IDatenIterator> it(block.createIterator());
     if (!it) {
         util::writeLog(kError, "Daten-Iterator liefert einen ungueltigen Identifier");
@@ -125,8 +125,7 @@ HostStatusCode CheckEingefuegtKennzeichen::run(plugin2::iface::IProcessingObject
         if (known == marks.end()) {
             Mark mark = Mark::Unknown;
             try {
-                const boost::any entry =
-                    meta_->getWertParams("MetaFeld", std::vector<boost::any>{boost::any(name)});
+                const boost::any entry = meta_->getWertParams("MetaFeld", std::vector<boost::any>{boost::any(name)});
                 const auto* feld = boost::any_cast<const kavrelrules_54_0::IMetaFeld*>(entry);
                 if (feld != nullptr) {
                     // A field whose metadata holds no mark is unmarked.

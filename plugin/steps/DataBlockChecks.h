@@ -31,8 +31,8 @@ public:
     // The field's value is trimmed. Authenticated and the value empty: finding
     // 10442; not authenticated and the value not empty: finding 10441; both
     // give 610001002, otherwise 0.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
     const ZALIdentifier& getField() const noexcept { return field_; }
 
@@ -44,8 +44,8 @@ private:
 class CheckNdhZusatzInfo : public LeafNutzdatenProcessingStep {
 public:
     // 610301006 for the first such text, otherwise 0.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 };
 
 // Reports every field whose sub-area (Usb) could not be read as a detailed
@@ -54,8 +54,8 @@ class CheckNotParsableUntersachbereiche : public LeafNutzdatenProcessingStep {
 public:
     // 0 when there is none, 610001002 after reporting all; 610001032 for a
     // block that is not a declaration block.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 };
 
 // Input data must not hold fields that the data type marks as inserted
@@ -68,8 +68,8 @@ public:
     // 610301106 when such a field was found (every one is logged), else 0;
     // an unknown field is only a warning. A runtime error of the metadata
     // gives 610001032.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     const kavrelrules_54_0::IMetaDatenartVZApp* meta_;

@@ -52,7 +52,8 @@ HostStatusCode AnreichernTeleNummer::run(plugin2::iface::IProcessingObject* /*pr
                                          ProcessingContext& context, plugin2::iface::IErrorCollector& collector) {
     util::writeLog(util::loglevel::kDetail, "Telenummer wird generiert");
     plugin2::iface::ITaxNumberService* service = context.getTaxNumberService();
-    const std::set<std::string> wordsToAvoid = service != nullptr ? service->getWordsToAvoid() : std::set<std::string>();
+    const std::set<std::string> wordsToAvoid =
+        service != nullptr ? service->getWordsToAvoid() : std::set<std::string>();
     std::mt19937 engine = util::seedRandomEngine();
     const std::string teleNummer = util::randomIdExcluding(engine, kLaenge, wordsToAvoid);
     block.setTeleNummer(teleNummer);
@@ -67,8 +68,8 @@ AnreichernDrucksteuernummer::AnreichernDrucksteuernummer(ZALIdentifier source, Z
 
 AnreichernDrucksteuernummer::~AnreichernDrucksteuernummer() = default;
 
-HostStatusCode AnreichernDrucksteuernummer::run(plugin2::iface::IProcessingObject* /*processing*/,
-                                                ZALErklDaten& block, ProcessingContext& context,
+HostStatusCode AnreichernDrucksteuernummer::run(plugin2::iface::IProcessingObject* /*processing*/, ZALErklDaten& block,
+                                                ProcessingContext& context,
                                                 plugin2::iface::IErrorCollector& /*collector*/) {
     if (!block.hasWert(source_)) return status::RAVO_OK;
     plugin2::iface::ITaxNumberService* service = context.getTaxNumberService();
@@ -137,7 +138,8 @@ HostStatusCode AnreichernESt1A::run(plugin2::iface::IProcessingObject* /*process
     const std::size_t laenge = schluessel.size();
     if (laenge != 0) {
         setFeld(block, "0100073", schluessel.substr(0, kSchluesselStueck));
-        if (laenge > kSchluesselStueck) setFeld(block, "0100074", schluessel.substr(kSchluesselStueck, kSchluesselStueck));
+        if (laenge > kSchluesselStueck)
+            setFeld(block, "0100074", schluessel.substr(kSchluesselStueck, kSchluesselStueck));
         if (laenge > 2 * kSchluesselStueck) setFeld(block, "0100075", schluessel.substr(2 * kSchluesselStueck));
     }
 

@@ -35,8 +35,8 @@ public:
     AnreichernContent(Getter getter, ZALIdentifier target);
     ~AnreichernContent() override;
 
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     Getter getter_;
@@ -54,8 +54,8 @@ public:
     AnreichernTeleNummer();
     ~AnreichernTeleNummer() override;
 
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 };
 
 // Stores the host's print form of the source field's tax number in the
@@ -66,8 +66,8 @@ public:
     AnreichernDrucksteuernummer(ZALIdentifier source, ZALIdentifier target);
     ~AnreichernDrucksteuernummer() override;
 
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     ZALIdentifier source_;
@@ -89,8 +89,8 @@ public:
     AnreichernErklOrdnungsbegriff(const AnreichernErklOrdnungsbegriff&) = delete;
     AnreichernErklOrdnungsbegriff& operator=(const AnreichernErklOrdnungsbegriff&) = delete;
 
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     std::unique_ptr<IErklOrdnungsbegriff> builder_;
@@ -109,8 +109,8 @@ public:
     explicit AnreichernESt1A(const kavrelrules_54_0::IMetaDatenartVZApp& meta);
     ~AnreichernESt1A() override;
 
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     void setFeld(ZALErklDaten& block, const char* feld, std::string value) const;

@@ -60,8 +60,8 @@ CheckNotEmpty<Getter>::CheckNotEmpty(std::string elementName, Getter getter, std
       findingId_(findingId) {}
 
 template <typename Getter>
-HostStatusCode CheckNotEmpty<Getter>::run(plugin2::iface::IProcessingObject*, ZALErklDaten& block,
-                                          ProcessingContext&, plugin2::iface::IErrorCollector& collector) {
+HostStatusCode CheckNotEmpty<Getter>::run(plugin2::iface::IProcessingObject*, ZALErklDaten& block, ProcessingContext&,
+                                          plugin2::iface::IErrorCollector& collector) {
     const std::string value = util::trim((block.*getter_)());
     if (!value.empty()) return RAVO_OK;
     util::writeLog(kError, quoted(elementName_) + " ist leer");
@@ -70,8 +70,8 @@ HostStatusCode CheckNotEmpty<Getter>::run(plugin2::iface::IProcessingObject*, ZA
 }
 
 template <typename Getter>
-CheckErklContent<Getter>::CheckErklContent(std::string elementName, Getter getter,
-                                           const std::string& permittedValues, std::uint32_t findingId)
+CheckErklContent<Getter>::CheckErklContent(std::string elementName, Getter getter, const std::string& permittedValues,
+                                           std::uint32_t findingId)
     : elementName_(std::move(elementName)),
       getter_(getter),
       permittedValues_(util::split(permittedValues, ",:;")),
@@ -121,8 +121,8 @@ template class CheckSize<ErklTextGetter>;
 CheckSteuerungszeichen::CheckSteuerungszeichen(ErklTextGetter getter, std::string elementName, bool allowControls)
     : getter_(getter), elementName_(std::move(elementName)), allowControls_(allowControls) {}
 
-HostStatusCode CheckSteuerungszeichen::run(plugin2::iface::IProcessingObject*, ZALErklDaten& block,
-                                           ProcessingContext&, plugin2::iface::IErrorCollector& collector) {
+HostStatusCode CheckSteuerungszeichen::run(plugin2::iface::IProcessingObject*, ZALErklDaten& block, ProcessingContext&,
+                                           plugin2::iface::IErrorCollector& collector) {
     if (util::findFirstInvalidCharacter((block.*getter_)(), allowControls_) < 0) return RAVO_OK;
     util::writeLog(kError, quoted(elementName_) + " enthaelt ungueltige Zeichen");
     plugin2::iface::DetailedFinding finding;
@@ -144,8 +144,8 @@ CheckVorsatz::CheckVorsatz() : steps_(kName) {
     steps_.addStep(std::make_unique<CheckErklContent<Getter>>("VersionsnummerDatensatz",
                                                               &ZALErklDaten::getVersionsnummerDatensatz, "2", 10432));
     steps_.addStep(std::make_unique<CheckNotEmpty<Getter>>("Copyright", &ZALErklDaten::getCopyright, 6));
-    steps_.addStep(std::make_unique<CheckSize<Getter>>("Copyright", &ZALErklDaten::getCopyright,
-                                                       RelationKleinerGleich, 50, 10411));
+    steps_.addStep(std::make_unique<CheckSize<Getter>>("Copyright", &ZALErklDaten::getCopyright, RelationKleinerGleich,
+                                                       50, 10411));
     steps_.addStep(std::make_unique<CheckSteuerungszeichen>(&ZALErklDaten::getCopyright, "Copyright", false));
     steps_.addStep(std::make_unique<CheckRueckuebermittlung>());
     steps_.addStep(std::make_unique<CheckSchluesselRueckuebermittlung>());

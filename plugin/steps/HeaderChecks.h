@@ -19,12 +19,12 @@ using ErklTextGetter = const std::string& (ZALErklDaten::*)() const;
 // ---------------------------------------------------------------------------
 // Length relations of CheckSize: the test is "length, relation, limit".
 enum Relation : std::uint32_t {
-    RelationKleiner = 0,          // length <  limit
-    RelationKleinerGleich = 1,    // length <= limit
-    RelationGleich = 2,           // length == limit
-    RelationGroesserGleich = 3,   // length >= limit
-    RelationGroesser = 4,         // length >  limit
-    RelationUngleich = 5,         // length != limit
+    RelationKleiner = 0,         // length <  limit
+    RelationKleinerGleich = 1,   // length <= limit
+    RelationGleich = 2,          // length == limit
+    RelationGroesserGleich = 3,  // length >= limit
+    RelationGroesser = 4,        // length >  limit
+    RelationUngleich = 5,        // length != limit
 };
 
 // Whether the relation holds; any other code throws std::runtime_error
@@ -41,8 +41,8 @@ template <typename Getter>
 class CheckNotEmpty : public LeafErklProcessingStep {
 public:
     CheckNotEmpty(std::string elementName, Getter getter, std::uint32_t findingId);
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     std::string elementName_;
@@ -59,8 +59,8 @@ class CheckErklContent : public LeafErklProcessingStep {
 public:
     CheckErklContent(std::string elementName, Getter getter, const std::string& permittedValues,
                      std::uint32_t findingId);
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
     const std::vector<std::string>& getPermittedValues() const noexcept { return permittedValues_; }
 
@@ -77,11 +77,10 @@ private:
 template <typename Getter>
 class CheckSize : public LeafErklProcessingStep {
 public:
-    CheckSize(std::string elementName, Getter getter, Relation relation, std::uint64_t limit,
-              std::uint32_t findingId);
+    CheckSize(std::string elementName, Getter getter, Relation relation, std::uint64_t limit, std::uint32_t findingId);
     // An invalid relation throws std::runtime_error "Ungueltige Relation".
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     std::string elementName_;
@@ -102,8 +101,8 @@ extern template class CheckSize<ErklTextGetter>;
 class CheckSteuerungszeichen : public LeafErklProcessingStep {
 public:
     CheckSteuerungszeichen(ErklTextGetter getter, std::string elementName, bool allowControls);
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     ErklTextGetter getter_;
@@ -126,8 +125,8 @@ public:
 
     // 610001032 for a block that is not a declaration block; else the folded
     // status of the inner checks.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
     // Its own match plus the inner checks' count.
     std::uint32_t countStepsOfType(const std::string& typeName) const override;
 

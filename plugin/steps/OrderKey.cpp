@@ -60,8 +60,8 @@ void EUEROrdnungsmerkmal::buildOrdnungsmerkmal(std::string& ordnungsmerkmal,
         ordnungsmerkmal.clear();
         return;
     }
-    ordnungsmerkmal = empfaenger + util::normalizeName(artDesBetriebs, kArtDesBetriebsLaenge) + zeitraum.substr(2, 2) +
-                      teleNummer;
+    ordnungsmerkmal =
+        empfaenger + util::normalizeName(artDesBetriebs, kArtDesBetriebsLaenge) + zeitraum.substr(2, 2) + teleNummer;
 }
 
 }  // namespace ravo::euer

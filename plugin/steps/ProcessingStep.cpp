@@ -37,10 +37,8 @@ std::unique_ptr<plugin2::iface::IProgressReporter> createProgressReporter(const 
 HostStatusCode combineResults(HostStatusCode accumulated, HostStatusCode next) noexcept {
     if (isFatal(accumulated)) return accumulated;
     switch (accumulated) {
-        case RAVO_OK:
-            return next;
-        case RAVO_GLOBAL_HINWEISE:
-            return next == RAVO_OK ? accumulated : next;
+        case RAVO_OK: return next;
+        case RAVO_GLOBAL_HINWEISE: return next == RAVO_OK ? accumulated : next;
         default:  // RAVO_GLOBAL_PRUEF_FEHLER
             return next == RAVO_OK || next == RAVO_GLOBAL_HINWEISE ? accumulated : next;
     }

@@ -79,7 +79,7 @@ class IProcessingStep {
 public:
     virtual ~IProcessingStep();
     [[nodiscard]] virtual HostStatusCode run(plugin2::iface::IRequest& request, ProcessingContext& context,
-                               plugin2::iface::IErrorCollector& collector) = 0;
+                                             plugin2::iface::IErrorCollector& collector) = 0;
     // How many steps of this (sub)tree have the run-time type name
     // (runtimeTypeName); a composite does not count itself.
     virtual std::uint32_t countStepsOfType(const std::string& typeName) const = 0;
@@ -95,7 +95,8 @@ class INutzdatenProcessingStep {
 public:
     virtual ~INutzdatenProcessingStep();
     [[nodiscard]] virtual HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
-                               ProcessingContext& context, plugin2::iface::IErrorCollector& collector) = 0;
+                                             ProcessingContext& context,
+                                             plugin2::iface::IErrorCollector& collector) = 0;
     virtual std::uint32_t countStepsOfType(const std::string& typeName) const = 0;
 
 protected:
@@ -109,7 +110,8 @@ class IErklProcessingStep {
 public:
     virtual ~IErklProcessingStep();
     [[nodiscard]] virtual HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
-                               ProcessingContext& context, plugin2::iface::IErrorCollector& collector) = 0;
+                                             ProcessingContext& context,
+                                             plugin2::iface::IErrorCollector& collector) = 0;
     virtual std::uint32_t countStepsOfType(const std::string& typeName) const = 0;
 
 protected:
@@ -208,7 +210,7 @@ public:
     explicit ProcessingSteps(std::string name);
     ~ProcessingSteps() override;
     [[nodiscard]] HostStatusCode run(plugin2::iface::IRequest& request, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+                                     plugin2::iface::IErrorCollector& collector) override;
 };
 
 // Block-level composite; writes its begin and end lines only when its name is
@@ -217,8 +219,8 @@ class NutzdatenProcessingSteps : public Composite<INutzdatenProcessingStep> {
 public:
     explicit NutzdatenProcessingSteps(std::string name);
     ~NutzdatenProcessingSteps() override;
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 };
 
 // Declaration-level composite; always writes its begin and end lines.
@@ -226,8 +228,8 @@ class ErklProcessingSteps : public Composite<IErklProcessingStep> {
 public:
     explicit ErklProcessingSteps(std::string name);
     ~ErklProcessingSteps() override;
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 };
 
 // ---------------------------------------------------------------------------
@@ -243,8 +245,8 @@ public:
     ErklProcessingStepAdapter(const ErklProcessingStepAdapter&) = delete;
     ErklProcessingStepAdapter& operator=(const ErklProcessingStepAdapter&) = delete;
 
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
     // Its own match plus the inner step's count.
     std::uint32_t countStepsOfType(const std::string& typeName) const override;
 
@@ -267,7 +269,7 @@ public:
     LoopNutzdaten& operator=(const LoopNutzdaten&) = delete;
 
     [[nodiscard]] HostStatusCode run(plugin2::iface::IRequest& request, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+                                     plugin2::iface::IErrorCollector& collector) override;
     // Its own match plus the inner step's count.
     std::uint32_t countStepsOfType(const std::string& typeName) const override;
 

@@ -20,22 +20,19 @@ using util::loglevel::kDetail;
 using util::loglevel::kError;
 using util::loglevel::kWarning;
 
-constexpr const char* kTextIdL =
-    "Als Empfaenger id im NutzdatenHeader ist der Wert 'L' (fuer Landeskuerzel) anzugeben";
+constexpr const char* kTextIdL = "Als Empfaenger id im NutzdatenHeader ist der Wert 'L' (fuer Landeskuerzel) anzugeben";
 constexpr const char* kTextIdF =
     "Als Empfaenger id im NutzdatenHeader ist der Wert 'F' (fuer Finanzamtsnummer) anzugeben";
 constexpr const char* kTextCS = "Als Empfaenger im NutzdatenHeader ist der Wert 'CS' anzugeben";
 constexpr const char* kTextOP = "Als Empfaenger im NutzdatenHeader ist der Wert 'OP' anzugeben";
 constexpr const char* kTextBufaNr = "Empfaenger im NutzdatenHeader enthaelt ungueltige Bundesfinanzamtnummer";
-constexpr const char* kTextLandeskuerzel =
-    "Der Empfaenger im NutzdatenHeader enthaelt ein ungueltiges Landeskuerzel";
+constexpr const char* kTextLandeskuerzel = "Der Empfaenger im NutzdatenHeader enthaelt ein ungueltiges Landeskuerzel";
 constexpr const char* kTextDeaktiviert = "Die Pruefung des Elements <Empfaenger> in den Nutzdaten ist deaktiviert";
-constexpr const char* kTextUnbekannterTyp =
-    "Interner Fehler: Unbekannter Empfaengertyp im NutzdatenHeader erwartet";
+constexpr const char* kTextUnbekannterTyp = "Interner Fehler: Unbekannter Empfaengertyp im NutzdatenHeader erwartet";
 
 // A fixed receiver ("CS" or "OP") given with the id "L".
-HostStatusCode checkFixedReceiver(const std::string& empfaenger, const std::string& empfaengerId,
-                                  const char* expected, const char* wrongReceiverText) {
+HostStatusCode checkFixedReceiver(const std::string& empfaenger, const std::string& empfaengerId, const char* expected,
+                                  const char* wrongReceiverText) {
     if (empfaengerId != "L") {
         util::writeLog(kError, kTextIdL);
         return status::RAVO_GLOBAL_NUTZDATENHEADER_EMPFAENGER_NICHT_KORREKT;

@@ -31,8 +31,8 @@ public:
 
     // checkEmpfaenger of the block's receiver text and receiver id, each
     // trimmed of space, tab, CR and LF, with the context's tax-number service.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
     // The check by the expected receiver type; writes only to the log.
     // Returns 0, 610001869 (wrong receiver kind or fixed receiver),
@@ -40,7 +40,7 @@ public:
     // Without a tax-number service every number and Land code counts as
     // unknown.
     [[nodiscard]] virtual HostStatusCode checkEmpfaenger(const std::string& empfaenger, const std::string& empfaengerId,
-                                           plugin2::iface::ITaxNumberService* taxNumberService) const;
+                                                         plugin2::iface::ITaxNumberService* taxNumberService) const;
 
     const std::string& getExpectedReceiverType() const noexcept { return expectedReceiverType_; }
 
@@ -58,8 +58,8 @@ public:
     // declaration with the order-number kind "S" and the id "F" names a
     // receiver other than the first four bytes of its tax number. Either
     // gives 610001002; otherwise the owned CheckEmpfaenger decides.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     CheckEmpfaenger checkEmpfaenger_;

@@ -20,7 +20,7 @@ public:
     // changes nothing; without a processing object or procedure record there
     // is nothing to write to.
     [[nodiscard]] HostStatusCode run(plugin2::iface::IRequest& request, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+                                     plugin2::iface::IErrorCollector& collector) override;
 };
 
 }  // namespace ravo::zal2

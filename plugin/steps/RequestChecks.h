@@ -29,7 +29,7 @@ public:
     // block and 610001002. A block list that is not the module's gives
     // 610001017, an empty one 610001032.
     [[nodiscard]] HostStatusCode run(plugin2::iface::IRequest& request, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+                                     plugin2::iface::IErrorCollector& collector) override;
 
     std::uint32_t getMaximum() const noexcept { return maximum_; }
     std::uint32_t getFindingId() const noexcept { return findingId_; }
@@ -51,7 +51,7 @@ public:
     // check. A block list that is not the module's gives 610001017, an empty
     // one 610001032.
     [[nodiscard]] HostStatusCode run(plugin2::iface::IRequest& request, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+                                     plugin2::iface::IErrorCollector& collector) override;
 };
 
 // When the request asks for printing into files: every PDF file that
@@ -62,7 +62,7 @@ public:
     // otherwise checkPrintWriteAccess for the tickets of all blocks. A block
     // list that is not the module's gives 610001017.
     [[nodiscard]] HostStatusCode run(plugin2::iface::IRequest& request, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+                                     plugin2::iface::IErrorCollector& collector) override;
 };
 
 // The core of CheckPrintWriteAccess: for every ticket in order the PDF file
@@ -72,7 +72,7 @@ public:
 // removed again). 0 when every file passes, 610501004 for the first that
 // does not, 610001032 without file-system object or file name.
 [[nodiscard]] HostStatusCode checkPrintWriteAccess(plugin2::iface::IHostContext* hostContext,
-                                     plugin2::iface::IProcessingObject& processing,
-                                     const std::vector<std::string>& tickets);
+                                                   plugin2::iface::IProcessingObject& processing,
+                                                   const std::vector<std::string>& tickets);
 
 }  // namespace ravo::zal2

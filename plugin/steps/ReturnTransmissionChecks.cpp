@@ -84,9 +84,10 @@ HostStatusCode CheckRueckuebermittlung::run(plugin2::iface::IProcessingObject* p
     const std::int32_t producer = util::parseIntOrDefault(transfer->getProducerId(), -1);
     const bool fits = bescheid == "ja" ? art == "INTERNET" : art.empty();
     if (!fits && !(producer == kProducerPK && art == "PK")) {
-        fail("Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den Wert "
-             "\"INTERNET\" enthalten, andernfalls muss es leer sein",
-             10150);
+        fail(
+            "Falls eine Bescheidabholung gewünscht ist, darf das Element <ArtRueckuebermittlung> nur den Wert "
+            "\"INTERNET\" enthalten, andernfalls muss es leer sein",
+            10150);
     }
 
     // 6. The key; a value that is too long stays untrimmed.
@@ -103,9 +104,10 @@ HostStatusCode CheckRueckuebermittlung::run(plugin2::iface::IProcessingObject* p
             fail("Das Element <SchluesselRueckuebermittlung> ist leer obwohl der Vorgang send-NoSig ist", 10153);
         }
     } else if (bescheid == "nein" && !key.empty()) {
-        fail("Das Element <SchluesselRueckuebermittlung> ist nicht leer obwohl das Attribut bescheid des Elements "
-             "<Rueckuebermittlung> den Wert \"nein\" hat",
-             10155);
+        fail(
+            "Das Element <SchluesselRueckuebermittlung> ist nicht leer obwohl das Attribut bescheid des Elements "
+            "<Rueckuebermittlung> den Wert \"nein\" hat",
+            10155);
     }
 
     // 8.-9. The address, not trimmed.
@@ -114,9 +116,10 @@ HostStatusCode CheckRueckuebermittlung::run(plugin2::iface::IProcessingObject* p
         fail("Das Element <AdresseRueckuebermittlung> ist laenger als 290 Zeichen", 10414);
     }
     if (bescheid == "nein" && !address.empty()) {
-        fail("Das Element <AdresseRueckuebermittlung> ist nicht leer, obwohl das Attribut bescheid des Elements "
-             "<Rueckuebermittlung> den Wert \"nein\" hat",
-             10158);
+        fail(
+            "Das Element <AdresseRueckuebermittlung> ist nicht leer, obwohl das Attribut bescheid des Elements "
+            "<Rueckuebermittlung> den Wert \"nein\" hat",
+            10158);
     }
     return result;
 }
@@ -132,8 +135,7 @@ HostStatusCode CheckSchluesselRueckuebermittlung::run(plugin2::iface::IProcessin
 
     if (key.size() < kMinPublicKeyLength) {
         // A producer id: it and the request's producer need the permission.
-        const auto hersteller =
-            createService<plugin2::iface::IHersteller>(plugin2::iface::FACTORY_HERSTELLER, context);
+        const auto hersteller = createService<plugin2::iface::IHersteller>(plugin2::iface::FACTORY_HERSTELLER, context);
         if (!hersteller) {
             util::writeLog(kInfo, "Das Interface 'IHersteller' wird vom vorliegenden RaVo-Kern nicht angeboten");
         } else {
@@ -164,10 +166,10 @@ HostStatusCode CheckSchluesselRueckuebermittlung::run(plugin2::iface::IProcessin
     try {
         decoded = util::decodeBase64Text(key);
     } catch (const std::exception& e) {
-        util::writeLog(kError,
-                       std::string("Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen "
-                                   "Base64-Kodierung vor: ") +
-                           e.what());
+        util::writeLog(
+            kError, std::string("Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen "
+                                "Base64-Kodierung vor: ") +
+                        e.what());
         return RAVO_GLOBAL_OEFFENTLICHER_SCHLUESSEL_UNGUELTIG;
     }
     const HostStatusCode code = keyCheck->checkKey(decoded);

@@ -22,8 +22,8 @@ public:
     static constexpr std::int32_t kProducerPK = 200;
 
     // 0 when every rule passes, else 610001002.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 };
 
 // The key of the return transmission: a short key (under 6 bytes) is a
@@ -39,8 +39,8 @@ public:
 
     // 0 when the key passes or is not to be checked; 610001048 for an
     // invalid key; the key check's own code when it refuses the key.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALErklDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 };
 
 }  // namespace ravo::zal2

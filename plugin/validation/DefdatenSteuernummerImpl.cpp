@@ -19,9 +19,7 @@ int FormatierungImpl::getStellenUnterscheidungsnummer() const {
 const std::string& FormatierungImpl::getTextVorFinanzamt() const { return textVorFinanzamt_; }
 const std::string& FormatierungImpl::getTextNachFinanzamt() const { return textNachFinanzamt_; }
 const std::string& FormatierungImpl::getTextNachBezirk() const { return textNachBezirk_; }
-const std::string& FormatierungImpl::getTextNachUnterscheidungsnummer() const {
-    return textNachUnterscheidungsnummer_;
-}
+const std::string& FormatierungImpl::getTextNachUnterscheidungsnummer() const { return textNachUnterscheidungsnummer_; }
 
 void FormatierungImpl::fillFrom(const plugin2::iface::IHostFormatting& host) {
     stellenBezirk_ = host.number1();
@@ -48,8 +46,7 @@ void PruefziffernverfahrenDefinitionImpl::fillFrom(const plugin2::iface::IHostCh
 }
 
 // ---------------------------------------------------------------------------
-DefdatenSteuernummerImpl::DefdatenSteuernummerImpl(plugin2::iface::ITaxNumberService* service)
-    : service_(service) {}
+DefdatenSteuernummerImpl::DefdatenSteuernummerImpl(plugin2::iface::ITaxNumberService* service) : service_(service) {}
 
 DefdatenSteuernummerImpl::~DefdatenSteuernummerImpl() = default;
 

@@ -85,8 +85,8 @@ public:
     // Refills the check-digit member from the service and returns it. Throws
     // std::runtime_error when the service gives no record.
     const kavrelrules_54_0::IPruefziffernverfahrenDefinition* getPruefziffernverfahren(int bundeslandnummer,
-                                                                                      int finanzamtsnummer,
-                                                                                      int bezirk) const override;
+                                                                                       int finanzamtsnummer,
+                                                                                       int bezirk) const override;
     // The service writes the Land code into result; returns result.
     std::string& getLaenderkuerzel(const std::string& landesnummer, std::string& result) const override;
     // Replaces the list member by the service's list and returns it.

@@ -64,8 +64,8 @@ bool decideEmptyContextCheck(const kavrelrules_54_0::IKXValidator& validator) {
     bool known = false;
     if (metadata != nullptr) {
         try {
-            version = boost::any_cast<std::string>(
-                metadata->getWert(MetaDatenartKeys::KEY_eXMLSchemaSpecificationVersion()));
+            version =
+                boost::any_cast<std::string>(metadata->getWert(MetaDatenartKeys::KEY_eXMLSchemaSpecificationVersion()));
             known = true;
         } catch (const std::exception&) {
             known = false;
@@ -76,8 +76,8 @@ bool decideEmptyContextCheck(const kavrelrules_54_0::IKXValidator& validator) {
         return false;
     }
     const bool active = !(version.size() >= 2 && version.compare(0, 2, "1.") == 0);
-    util::writeLog(kDetail, "E-XML Schemaversion " + version + ", Pruefung auf leere Kontexte " +
-                                (active ? "aktiv" : "inaktiv"));
+    util::writeLog(
+        kDetail, "E-XML Schemaversion " + version + ", Pruefung auf leere Kontexte " + (active ? "aktiv" : "inaktiv"));
     return active;
 }
 

@@ -52,8 +52,8 @@ public:
     // field identifier, a failed metadata access, a validator without
     // metadata or a validator run that failed with a ValidatorException).
     // Every other exception of the validator passes on to the caller.
-    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block, ProcessingContext& context,
-                       plugin2::iface::IErrorCollector& collector) override;
+    [[nodiscard]] HostStatusCode run(plugin2::iface::IProcessingObject* processing, ZALDaten& block,
+                                     ProcessingContext& context, plugin2::iface::IErrorCollector& collector) override;
 
 private:
     ApplikationsBedingungen conditions_;

@@ -57,9 +57,9 @@ public:
     MainValidatorController& check() {
         command = std::make_unique<ValidationCommand>(&rules, parameters, &metadata(), &logger);
         command->execute(&daten, {}, &ergebnis);
-        controller_ = std::make_unique<MainValidatorController>(&ergebnis, &command->getContext(),
-                                                                &command->getLogger(), &command->getParameters(),
-                                                                &metadata(), command.get());
+        controller_ =
+            std::make_unique<MainValidatorController>(&ergebnis, &command->getContext(), &command->getLogger(),
+                                                      &command->getParameters(), &metadata(), command.get());
         controller_->beginRule("/EUER/Test/Euer_999999", REGELART_FEHLER, false);
         return *controller_;
     }

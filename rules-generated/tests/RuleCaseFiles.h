@@ -231,8 +231,8 @@ inline bool isHeaderAttribute(const std::string& name) {
     return name == "unterfallart" || name == "ordNrArt" || name == "vorgang";
 }
 inline bool isHeaderElement(const std::string& name) {
-    static const char* const names[] = {"StNr",    "ID",      "IDEhefrau", "Zeitraum", "Erstelldatum", "Erstellzeit",
-                                        "AbsName", "AbsStr",  "AbsPlz",    "AbsOrt"};
+    static const char* const names[] = {"StNr",        "ID",      "IDEhefrau", "Zeitraum", "Erstelldatum",
+                                        "Erstellzeit", "AbsName", "AbsStr",    "AbsPlz",   "AbsOrt"};
     for (const char* n : names) {
         if (name == n) return true;
     }

@@ -159,32 +159,19 @@ inline std::string nameAndRow(const FieldRefSpec& f) { return std::string(f.name
 // repetitions and the other nodes, which the families write each in their way.
 inline std::optional<std::string> commonNodeText(const ExprNode& n) {
     switch (n.op) {
-        case ExprOp::ReadNumber:
-            return std::string("num ") + rs().refs[n.ref].name;
-        case ExprOp::ReadString:
-            return std::string("str ") + rs().refs[n.ref].name;
-        case ExprOp::Literal:
-            return std::string("lit ") + n.text;
-        case ExprOp::AssessmentYear:
-            return "VZ";
-        case ExprOp::Add:
-            return "+";
-        case ExprOp::Subtract:
-            return "-";
-        case ExprOp::Multiply:
-            return "*";
-        case ExprOp::Divide:
-            return "/";
-        case ExprOp::Max:
-            return "max";
-        case ExprOp::Min:
-            return "min";
-        case ExprOp::RoundUp:
-            return "round up " + std::to_string(n.places);
-        case ExprOp::RoundDown:
-            return "round4 " + std::to_string(n.places);
-        default:
-            return std::nullopt;
+        case ExprOp::ReadNumber: return std::string("num ") + rs().refs[n.ref].name;
+        case ExprOp::ReadString: return std::string("str ") + rs().refs[n.ref].name;
+        case ExprOp::Literal: return std::string("lit ") + n.text;
+        case ExprOp::AssessmentYear: return "VZ";
+        case ExprOp::Add: return "+";
+        case ExprOp::Subtract: return "-";
+        case ExprOp::Multiply: return "*";
+        case ExprOp::Divide: return "/";
+        case ExprOp::Max: return "max";
+        case ExprOp::Min: return "min";
+        case ExprOp::RoundUp: return "round up " + std::to_string(n.places);
+        case ExprOp::RoundDown: return "round4 " + std::to_string(n.places);
+        default: return std::nullopt;
     }
 }
 

@@ -70,7 +70,8 @@ TEST(AvseBookValueRules, FrameBySectionShapeAndAnnex) {
         EXPECT_EQ(r->shape, perRow(number) ? Shape::ParticipantRows : Shape::Participants) << name;
         if (r->shape == Shape::ParticipantRows) ++rows;
         const bool earlier = name == "AVSE_658071" || (number >= 659001 && number <= 659008);
-        EXPECT_EQ(section(*r), earlier ? "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben" : "/AVSE/AnlAVSE851/Summenpruefung")
+        EXPECT_EQ(section(*r),
+                  earlier ? "/AVSE/AnlAVSE851/Pruefung_Summe_angegeben" : "/AVSE/AnlAVSE851/Summenpruefung")
             << name;
     }
     EXPECT_EQ(names.size(), 90u);
@@ -78,8 +79,8 @@ TEST(AvseBookValueRules, FrameBySectionShapeAndAnnex) {
     EXPECT_EQ(bySection["/AVSE/AnlAVSE851/Pruefung_Summe_angegeben"], 9);
     EXPECT_EQ(bySection["/AVSE/AnlAVSE851/Summenpruefung"], 81);
     // Every rule of the two number ranges, and no other.
-    for (const char* name : {"AVSE_658006", "AVSE_658080", "AVSE_658106", "AVSE_658180", "AVSE_659001",
-                             "AVSE_659008", "AVSE_659501", "AVSE_659554"}) {
+    for (const char* name : {"AVSE_658006", "AVSE_658080", "AVSE_658106", "AVSE_658180", "AVSE_659001", "AVSE_659008",
+                             "AVSE_659501", "AVSE_659554"}) {
         EXPECT_EQ(names.count(name), 1u) << name;
     }
     for (const std::string& n : names) {

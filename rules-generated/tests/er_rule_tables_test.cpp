@@ -121,8 +121,8 @@ TEST(ErRules, PlacesInTheRunLists) {
     }
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed["part-independent errors"],
-              (std::vector<std::string>{"80 ER_661010", "81 ER_661011", "82 ER_661015", "83 ER_661016",
-                                        "84 ER_661017", "85 ER_661018"}));
+              (std::vector<std::string>{"80 ER_661010", "81 ER_661011", "82 ER_661015", "83 ER_661016", "84 ER_661017",
+                                        "85 ER_661018"}));
     const std::vector<std::string>& er = listed["ER errors"];
     ASSERT_EQ(er.size(), 113u);
     for (size_t i = 0; i < 100; ++i) EXPECT_EQ(er[i].substr(0, er[i].find(' ')), std::to_string(i + 1));
@@ -185,7 +185,8 @@ TEST(ErRules, SumPairsShareTheirFieldsAndPhrases) {
         const StepTest& compare = commonTest(c, 2);
         EXPECT_EQ(compare.kind, TestKind::CompareNumbers) << c.name;
         EXPECT_EQ(compare.op, 1) << c.name;
-        EXPECT_EQ(evaluationOrder(compare), (std::vector<std::string>{"sum " + single + "[1..99]", "num " + sum + "[1]"}))
+        EXPECT_EQ(evaluationOrder(compare),
+                  (std::vector<std::string>{"sum " + single + "[1..99]", "num " + sum + "[1]"}))
             << c.name;
         EXPECT_EQ(compare.lhs, compare.nodes.first + 1) << c.name;
         EXPECT_EQ(compare.rhs, compare.nodes.first) << c.name;
@@ -328,8 +329,7 @@ TEST(ErRules, LowValueAssetRules) {
     const StepTest& compare = commonTest(balance, 0);
     EXPECT_EQ(compare.kind, TestKind::CompareNumbers);
     EXPECT_EQ(compare.op, 1);
-    EXPECT_EQ(evaluationOrder(compare),
-              (std::vector<std::string>{"num 6607637[1]", "lit -1", "num 6607635[1]", "*"}));
+    EXPECT_EQ(evaluationOrder(compare), (std::vector<std::string>{"num 6607637[1]", "lit -1", "num 6607635[1]", "*"}));
     const ExprNode& product = rs().nodes[compare.lhs];
     EXPECT_EQ(compare.lhs, compare.nodes.first + 3);
     EXPECT_EQ(compare.rhs, compare.nodes.first);

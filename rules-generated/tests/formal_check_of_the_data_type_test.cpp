@@ -29,8 +29,10 @@ public:
         auto& c = dynamic_cast<MainValidatorController&>(runtime);
         c.beginRule("/SE/Test/SE_630001", 1, true);
         const Iteration iteration({1, 1, 1}, {c.getDataAccessContext()->getUsbIndex({"SE"}), 1, 1});
-        const FieldRef income = FieldRefBuilder().setName("6300010").setFlag(true).setFirst(-1).addIndex(1).addIndex(1).build();
-        const FieldRef name = FieldRefBuilder().setName("6300001").setFlag(true).setFirst(-1).addIndex(1).addIndex(1).build();
+        const FieldRef income =
+            FieldRefBuilder().setName("6300010").setFlag(true).setFirst(-1).addIndex(1).addIndex(1).build();
+        const FieldRef name =
+            FieldRefBuilder().setName("6300001").setFlag(true).setFirst(-1).addIndex(1).addIndex(1).build();
         c.runRule("6300001", iteration, "630001", "Zum Beteiligten $#Usb$ fehlt der Name ($6300001@e@1@1$).",
                   [&](const IterationState& s) {
                       const bool given = c.presence(resolveFieldRef(income, s), false) == PRESENCE_PRESENT;
@@ -47,14 +49,14 @@ TEST(FormalCheckOfTheDataType, ChecksFieldsAndRunsARule) {
         daten.addWert(&id, value);
     };
     give("Zeitraum", -2, "2016");
-    give("AbsPlz", -2, "1234");                  // not five digits
-    give("AbsName", -2, "M\xC3\xBCller\t");      // a tab
+    give("AbsPlz", -2, "1234");              // not five digits
+    give("AbsName", -2, "M\xC3\xBCller\t");  // a tab
     give("6000101", -2, "1234,56");
-    give("6000201", -2, "12,3");                 // one decimal place
-    give("9999999", -2, "1");                    // no such field
+    give("6000201", -2, "12,3");  // one decimal place
+    give("9999999", -2, "1");     // no such field
     give("6300001", 7, "Anna");
     give("6300010", 7, "100,00");
-    give("6300010", 99999, "200,00");            // a participant without name
+    give("6300010", 99999, "200,00");  // a participant without name
     ValidierungsParameter parameters;
     parameters.Pruefmodus = 2;
     parameters.Regelart = REGELART_ALLE;
@@ -79,8 +81,8 @@ TEST(FormalCheckOfTheDataType, ChecksFieldsAndRunsARule) {
     EXPECT_EQ(hint.field, (runtime_test::IdentifierKey{"/SE/SE_Beteiligter/6300001", {1, 1}, 99999}));
     EXPECT_EQ(hint.message, "Zum Beteiligten 99999 fehlt der Name ($/[99999]/[1]/SE[]/SE_Beteiligter[]/6300001[1]$).");
 
-    MainValidatorController controller(&ergebnis, &command.getContext(), &command.getLogger(),
-                                       &command.getParameters(), &metadata(), &command);
+    MainValidatorController controller(&ergebnis, &command.getContext(), &command.getLogger(), &command.getParameters(),
+                                       &metadata(), &command);
     EXPECT_EQ(controller.presence(RtInternalIdentifier("6000201", {1, 1}, -2), false), PRESENCE_NOT_ADMISSIBLE);
     EXPECT_EQ(controller.presence(RtInternalIdentifier("6000101", {1, 1}, -2), false), PRESENCE_PRESENT);
     EXPECT_EQ(command.getContext().getUsbIndex({"SE"}), 2);

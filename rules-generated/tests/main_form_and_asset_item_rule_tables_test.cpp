@@ -19,10 +19,17 @@ namespace {
 using namespace rule_table_test;
 
 const char* const kFamilyFiles[] = {
-    "interest-add-back.rules",      "add-back-itemisation.rules",    "investment-deduction-reversal.rules",
-    "reserves-and-compensation-items.rules", "withdrawals-and-contributions.rules", "main-form-transfers.rules",
-    "asset-schedule-transfers.rules", "asset-item-descriptions.rules", "asset-column-sums-required.rules",
-    "collective-items.rules",         "asset-group-totals.rules",
+    "interest-add-back.rules",
+    "add-back-itemisation.rules",
+    "investment-deduction-reversal.rules",
+    "reserves-and-compensation-items.rules",
+    "withdrawals-and-contributions.rules",
+    "main-form-transfers.rules",
+    "asset-schedule-transfers.rules",
+    "asset-item-descriptions.rules",
+    "asset-column-sums-required.rules",
+    "collective-items.rules",
+    "asset-group-totals.rules",
 };
 
 bool inFamilies(const RuleDef& r) { return inAnyOf(r, kFamilyFiles); }

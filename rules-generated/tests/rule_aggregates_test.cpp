@@ -28,7 +28,7 @@ ZALRationalNumber marked(const char* literal, bool absent, bool low, bool high) 
 
 TEST(Sums, OverRowsWithTheirMarks) {
     CheckedDeclaration d;
-    d.give("6007306", "100,00", 1).give("6007306", "50,00", 2);  // no sign allowed
+    d.give("6007306", "100,00", 1).give("6007306", "50,00", 2);   // no sign allowed
     d.give("6006706", "100,00", 1).give("6006706", "-50,00", 2);  // sign allowed
     d.give("6000101", "25,00");
     MainValidatorController& c = d.check();
@@ -37,13 +37,11 @@ TEST(Sums, OverRowsWithTheirMarks) {
         const char* expected;
     };
     const Case cases[] = {
-        {{rows("6007306")}, "150.00 L"},      // fewer than 99 rows: the sum may be too low
-        {{rows("6006706")}, "50.00 LH"},      // and too high where empty rows could be negative
-        {{rows("6007306", 1, 2)}, "150.00 -"},
-        {{rows("6007306", 1, 2), field("6000101")}, "175.00 -"},
-        {{rows("6007307")}, "0.00 LH"},       // nothing added
-        {{field("6000201")}, "0.00 LH"},
-        {{}, "0.00 -"},
+        {{rows("6007306")}, "150.00 L"},  // fewer than 99 rows: the sum may be too low
+        {{rows("6006706")}, "50.00 LH"},  // and too high where empty rows could be negative
+        {{rows("6007306", 1, 2)}, "150.00 -"}, {{rows("6007306", 1, 2), field("6000101")}, "175.00 -"},
+        {{rows("6007307")}, "0.00 LH"},  // nothing added
+        {{field("6000201")}, "0.00 LH"},       {{}, "0.00 -"},
     };
     for (const Case& k : cases) {
         ZALRationalNumber sum = UNDEFINED_NUMBER();
@@ -158,8 +156,7 @@ TEST_F(RowAggregates, Counts) {
         {"present, none", run([&] { c.countPresent(n, single(), {}); }), "0.00 -"},
         {"equal text", run([&] { c.countEqualText(n, "Kfz", single(), {rows("6007305")}); }), "2.00 L"},
         {"equal text 1..3", run([&] { c.countEqualText(n, "Kfz", single(), {rows("6007305", 1, 3)}); }), "2.00 -"},
-        {"equal number", run([&] { c.countEqualNumber(n, number("5"), single(), {rows("6006706", 1, 3)}); }),
-         "1.00 L"},
+        {"equal number", run([&] { c.countEqualNumber(n, number("5"), single(), {rows("6006706", 1, 3)}); }), "1.00 L"},
         {"equal, none", run([&] { c.countEqualText(n, "Kfz", single(), {}); }), "0.00 -"},
     };
     for (const Case& k : cases) EXPECT_EQ(describe(k.value), k.expected) << k.what;

@@ -127,11 +127,11 @@ TEST_F(Comparisons, DatesAndDateRanges) {
     };
     const Case cases[] = {
         {3, ZALDate(d1, false, false), ZALDate(d1, false, false), 0},
-        {3, ZALDate(d1, true, false), ZALDate(d1, false, false), 1},  // one marked empty
+        {3, ZALDate(d1, true, false), ZALDate(d1, false, false), 1},   // one marked empty
         {2, ZALDate(d2, false, false), ZALDate(d1, false, false), 2},  // the end before the start: no
         {2, ZALDate(d1, false, false), ZALDate(d2, false, false), 0},
-        {1, ZALDate(d1, false, false), ZALDate(d2, false, true), 2},   // absent
-        {0, ZALDate(d2, false, false), EMPTY_DATE(), 2},               // no value
+        {1, ZALDate(d1, false, false), ZALDate(d2, false, true), 2},  // absent
+        {0, ZALDate(d2, false, false), EMPTY_DATE(), 2},              // no value
         {5, ZALDate(d1, false, false), ZALDate(d1, false, false), 0},
     };
     for (const Case& k : cases) {
@@ -286,9 +286,7 @@ TEST(PredefinedTypes, ValidAndInvalidValuesOfPresentFields) {
         TruthValue invalid;
     };
     const Case cases[] = {
-        {"6000017", 0, 2},
-        {"6000022", 2, 0},
-        {"6000016", 2, 2},  // not given
+        {"6000017", 0, 2}, {"6000022", 2, 0}, {"6000016", 2, 2},  // not given
     };
     for (const Case& k : cases) {
         TruthValue out = -1;
@@ -326,11 +324,11 @@ TEST_F(ValueSets, ValuesInLiteralTexts) {
         {rows("6007305"), {"Porto"}, 2, 0, 1},  // no value in the set; the absent rows make it a reservation
         {rows("6007305"), {"Kfz", "Miete"}, 0, 2, 2},
         {rows("6007305"), {}, 2, 0, 1},
-        {rows("6007307"), {"1"}, 2, 2, 1},     // nothing given
-        {rows("6007306"), {"20"}, 0, 0, 2},    // numbers compare by value
+        {rows("6007307"), {"1"}, 2, 2, 1},   // nothing given
+        {rows("6007306"), {"20"}, 0, 0, 2},  // numbers compare by value
         {rows("6007306"), {"20,0"}, 0, 0, 2},
         {rows("6007306"), {"30"}, 2, 0, 1},
-        {rows("6007405"), {"Kfz"}, 2, 0, 2},   // a refused row
+        {rows("6007405"), {"Kfz"}, 2, 0, 2},  // a refused row
         {field("6007305"), {"Kfz"}, 0, 2, 2},
     };
     for (const Case& k : cases) {
@@ -344,7 +342,8 @@ TEST_F(ValueSets, ValuesInLiteralTexts) {
     EXPECT_THROW(c.anyValueIn(out, single(), {}, {"x"}), std::out_of_range);
     EXPECT_EQ(c.noValueInSets(out, true, single(), {rows("6007305")}, {}, {"Porto"}, false, false), TRUTH_FALSE);
     EXPECT_EQ(c.anyValueNotInSets(out, true, single(), {rows("6007305")}, {}, {"Porto"}, false, false), TRUTH_FALSE);
-    EXPECT_EQ(c.anyValueInSets(out, single(), {rows("6007305")}, {}, {"Kfz"}, true, false), TRUTH_TRUE_WITH_RESERVATION);
+    EXPECT_EQ(c.anyValueInSets(out, single(), {rows("6007305")}, {}, {"Kfz"}, true, false),
+              TRUTH_TRUE_WITH_RESERVATION);
 }
 
 TEST_F(ValueSets, ValuesAmongTheValuesOfOtherFields) {

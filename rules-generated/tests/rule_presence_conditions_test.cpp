@@ -166,15 +166,10 @@ TEST(DataParts, ExistenceAndMissingParts) {
         TruthValue missing;
     };
     const Case cases[] = {
-        {"EUER", 0, 0, 0, 2},
-        {"EUER", 1, 0, 0, 2},
-        {"EUER", 2, 0, 2, 1},
-        {"EUER", 1, -2, 0, 2},
-        {"EUER", 0, 1, 2, 1},   // the main form has no instances
-        {"Vorsatzdat", 0, 0, 0, 2},
-        {"AVEUER", 0, 0, 2, 1},  // a part of the data type that the declaration does not hold
-        {"SE", 0, 1, 2, 1},
-        {"Euer", 0, 0, 2, 1},    // names match exactly
+        {"EUER", 0, 0, 0, 2},       {"EUER", 1, 0, 0, 2},   {"EUER", 2, 0, 2, 1},
+        {"EUER", 1, -2, 0, 2},      {"EUER", 0, 1, 2, 1},    // the main form has no instances
+        {"Vorsatzdat", 0, 0, 0, 2}, {"AVEUER", 0, 0, 2, 1},  // a part of the data type that the declaration does not hold
+        {"SE", 0, 1, 2, 1},         {"Euer", 0, 0, 2, 1},    // names match exactly
     };
     for (const Case& k : cases) {
         TruthValue out = -1;

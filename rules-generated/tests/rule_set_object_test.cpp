@@ -43,20 +43,17 @@ constexpr const char* kHookNames[] = {"record"};
 const RuleHookEntry kHooks[] = {{"record", &recordCall}};
 
 constexpr RuleDef rule(const char* name, const char* path, std::int32_t kind) {
-    return RuleDef{.name = name, .number = "1", .path = path, .kind = kind, .reportedField = "6000016",
-                   .message = "m", .hook = 1};
+    return RuleDef{
+        .name = name, .number = "1", .path = path, .kind = kind, .reportedField = "6000016", .message = "m", .hook = 1};
 }
 
 constexpr RuleDef kRules[] = {
-    rule("Ind_Fehler", "/EUER/T/Ind_Fehler", 0),
-    rule("Ind_Hinweis", "/EUER/T/Ind_Hinweis", 1),
-    rule("Euer_Fehler", "/EUER/T/Euer_Fehler", 0),
-    rule("Euer_Hinweis", "/EUER/T/Euer_Hinweis", 1),
-    rule("SE_Fehler", "/SE/T/SE_Fehler", 0),
-    rule("Vorsatz_Fehler", "/Vorsatzdat/T/Vorsatz_Fehler", 0),
+    rule("Ind_Fehler", "/EUER/T/Ind_Fehler", 0),   rule("Ind_Hinweis", "/EUER/T/Ind_Hinweis", 1),
+    rule("Euer_Fehler", "/EUER/T/Euer_Fehler", 0), rule("Euer_Hinweis", "/EUER/T/Euer_Hinweis", 1),
+    rule("SE_Fehler", "/SE/T/SE_Fehler", 0),       rule("Vorsatz_Fehler", "/Vorsatzdat/T/Vorsatz_Fehler", 0),
 };
 constexpr RunEntry kEntries[] = {
-    {"Ind_Fehler", 0},   {"Ind_Hinweis", 1}, {"Euer_Fehler", 2}, {"Euer_NichtGebaut", -1},
+    {"Ind_Fehler", 0},   {"Ind_Hinweis", 1}, {"Euer_Fehler", 2},    {"Euer_NichtGebaut", -1},
     {"Euer_Hinweis", 3}, {"SE_Fehler", 4},   {"Vorsatz_Fehler", 5},
 };
 // In the order of the tables, which is not the order of the runs: the runner
@@ -65,12 +62,10 @@ constexpr RunList kLists[] = {
     {nullptr, 0, {0, 1}}, {nullptr, 1, {1, 1}}, {"SE", 0, {5, 1}},
     {"EUER", 0, {2, 2}},  {"EUER", 1, {4, 1}},  {"Vorsatzdat", 0, {6, 1}},
 };
-constexpr RuleSet kSet{.rules = {kRules, 6}, .runLists = {kLists, 6}, .runEntries = {kEntries, 7},
-                       .hooks = {kHookNames, 1}};
+constexpr RuleSet kSet{
+    .rules = {kRules, 6}, .runLists = {kLists, 6}, .runEntries = {kEntries, 7}, .hooks = {kHookNames, 1}};
 
-kavrelrules_54_0::IMetaDataValidierung& metadata() {
-    return *Meta_ravo_77_2016::instance().getMetaDataValidierung();
-}
+kavrelrules_54_0::IMetaDataValidierung& metadata() { return *Meta_ravo_77_2016::instance().getMetaDataValidierung(); }
 
 class RuleSetObjectTest : public ::testing::Test {
 protected:
@@ -156,8 +151,10 @@ TEST_F(RuleSetObjectTest, EveryBuiltRuleCallWritesOneTimingLine) {
     const std::vector<std::string> lines = timingLines();
     // The rule that is listed but not built is not called and not timed.
     const std::vector<std::string> patterns = {
-        R"(mvk_Ind_Fehler\(0\): \d+ microsec)", R"(mvk_Ind_Hinweis\(0\): \d+ microsec)",
-        R"(mvk_Euer_Fehler: \d+ microsec)",     R"(mvk_Euer_Hinweis: \d+ microsec)",
+        R"(mvk_Ind_Fehler\(0\): \d+ microsec)",
+        R"(mvk_Ind_Hinweis\(0\): \d+ microsec)",
+        R"(mvk_Euer_Fehler: \d+ microsec)",
+        R"(mvk_Euer_Hinweis: \d+ microsec)",
     };
     ASSERT_EQ(lines.size(), patterns.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -39,7 +39,12 @@ class ValueReads : public ::testing::Test {
 protected:
     ValueReads() {
         declaration.give("6000101", "1234,56").give("6000701", "-5,00").give("6000301", "");
-        declaration.give("6000017", "\xC3\x9C" "bel").give("6000302", "15.03.").give("6000022", "20X6 und mehr");
+        declaration
+            .give("6000017",
+                  "\xC3\x9C"
+                  "bel")
+            .give("6000302", "15.03.")
+            .give("6000022", "20X6 und mehr");
         declaration.give("6000303", "31.02.2016").give("6000027", "abc").give("Zeitraum", "2016");
         declaration.give("6007326", "01.07.2016", 3);
         declaration.check();
@@ -81,7 +86,10 @@ TEST_F(ValueReads, TextsAndTheirLengths) {
         const char* length;
     };
     const Case cases[] = {
-        {"6000017", "'\xC3\x9C" "bel'", "4.00 -"},  // code points, not bytes
+        {"6000017",
+         "'\xC3\x9C"
+         "bel'",
+         "4.00 -"},  // code points, not bytes
         {"6000016", "'' E", "0.00 L"},
         {"6000301", "'' A", "0.00 A"},
     };
@@ -108,8 +116,8 @@ TEST_F(ValueReads, Dates) {
     };
     const Case cases[] = {
         {field("6000302"), single(), "2016-03-15T00:00:00"},  // day and month, read in the assessment year
-        {field("6000303"), single(), "none A"},              // refused by the formal check
-        {field("6000017"), single(), "none"},                // a text field
+        {field("6000303"), single(), "none A"},               // refused by the formal check
+        {field("6000017"), single(), "none"},                 // a text field
         {fieldInRow("6007326"), row(3), "2016-07-01T00:00:00"},
         {fieldInRow("6007326"), row(2), "none E"},
     };
@@ -128,9 +136,7 @@ TEST_F(ValueReads, DigitsAndSubstrings) {
         const char* digits;
     };
     const Case cases[] = {
-        {"Zeitraum", 0, 4, "2016.00 -"},
-        {"Zeitraum", 2, 4, "16.00 -"},
-        {"6000022", 0, 4, "0.00 -"},  // not all digits
+        {"Zeitraum", 0, 4, "2016.00 -"}, {"Zeitraum", 2, 4, "16.00 -"}, {"6000022", 0, 4, "0.00 -"},  // not all digits
         {"6000027", 0, 4, "0.00 -"},  // three characters: the end lies beyond the text
         {"6000016", 0, 4, "0.00 L"},  // empty: the empty substring reads as 0
         {"6000301", 0, 4, "0.00 A"},
@@ -247,7 +253,8 @@ TEST_F(ValueReads, DateAndTimeParts) {
     EXPECT_EQ(valueText(n), "45.00");
     c.secondOf(n, moment);
     EXPECT_EQ(valueText(n), "10.00");
-    c.combineDateTime(d, ZALDate(day(2016, 2, 29), false, false), ZALDate(time_from_string("1970-01-01 08:15:00"), false, false));
+    c.combineDateTime(d, ZALDate(day(2016, 2, 29), false, false),
+                      ZALDate(time_from_string("1970-01-01 08:15:00"), false, false));
     EXPECT_EQ(describe(d), "2016-02-29T08:15:00");
     c.combineDateTime(d, ZALDate(day(2016, 2, 29), false, false), EMPTY_DATE());
     EXPECT_EQ(describe(d), "none E");

@@ -102,7 +102,9 @@ TEST_F(ValidatorCheckAll, TheRuleKindChoosesTheRulesThatReport) {
 TEST_F(ValidatorCheckAll, AFindingCarriesTheRulesPathNumberFieldAndMessage) {
     give("6000024", "9152");
     check(REGELART_FEHLER);
-    const runtime_test::Finding expected{"Fehler", "/EUER/AnlEÜR801/AllgemeineAngaben/Euer_600014", "600014",
+    const runtime_test::Finding expected{"Fehler",
+                                         "/EUER/AnlEÜR801/AllgemeineAngaben/Euer_600014",
+                                         "600014",
                                          {"/EUER/AnlEÜR801/6000024", {1, 1}, -2},
                                          "Die PLZ bei den Adressangaben zum Betrieb ist fünfstellig anzugeben."};
     EXPECT_NE(std::find(ergebnis.findings.begin(), ergebnis.findings.end(), expected), ergebnis.findings.end());
@@ -127,8 +129,9 @@ TEST_F(ValidatorCheckAll, AnUnknownRuleKindIsLoggedAndPassedOnBeforeAnyRuleRuns)
         }
         if (errorLogging) {
             EXPECT_EQ(errors, (std::vector<runtime_test::LogLine>{
-                                  {"error", "Unerwarteter Fehler in Validator_ravo_77_2016::checkAll(): Regelart 7 wird "
-                                            "nicht unterstuetzt."}}));
+                                  {"error",
+                                   "Unerwarteter Fehler in Validator_ravo_77_2016::checkAll(): Regelart 7 wird "
+                                   "nicht unterstuetzt."}}));
         } else {
             EXPECT_TRUE(errors.empty());
         }

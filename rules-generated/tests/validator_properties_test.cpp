@@ -11,7 +11,7 @@ using ravo_77_2016::KXValidator_ravo_77_2016;
 TEST(ValidatorProperties, TextValues) {
     const KXValidator_ravo_77_2016 v;
     const std::pair<const char*, const char*> cases[] = {
-        {"Datenart", "77"}, {"AppVersion", "2016"}, {"Version", "6.0"},
+        {"Datenart", "77"},    {"AppVersion", "2016"}, {"Version", "6.0"},
         {"Anwendung", "ravo"}, {"BranchUrsprung", ""}, {"VZ", "2016"},
     };
     for (const auto& [key, value] : cases) {

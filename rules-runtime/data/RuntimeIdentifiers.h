@@ -216,9 +216,7 @@ private:
 // the path and indices of every key in the bucket it walks (the values the
 // rules read are looked up this way).
 struct RtInternalIdentifierHash {
-    std::size_t operator()(const RtInternalIdentifier& id) const {
-        return static_cast<std::size_t>(id.hashValue());
-    }
+    std::size_t operator()(const RtInternalIdentifier& id) const { return static_cast<std::size_t>(id.hashValue()); }
 };
 
 // ---------------------------------------------------------------------------

@@ -325,7 +325,8 @@ std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<P
         // Of an occurrence given twice only the first is kept: the same
         // identifier has the same numbers but for the place.
         for (std::size_t i = 0; i < packed.size(); ++i) {
-            if (i > 0 && packed[i].high == packed[i - 1].high && packed[i].low >> 32 == packed[i - 1].low >> 32) continue;
+            if (i > 0 && packed[i].high == packed[i - 1].high && packed[i].low >> 32 == packed[i - 1].low >> 32)
+                continue;
             order.push_back(packed[i].pending);
         }
         return order;
@@ -361,8 +362,9 @@ std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<P
         return a.pending->order < b.pending->order;
     });
     for (const Key& key : keys) order.push_back(key.pending);
-    order.erase(std::unique(order.begin(), order.end(), [](const Pending* a, const Pending* b) { return a->id == b->id; }),
-                order.end());
+    order.erase(
+        std::unique(order.begin(), order.end(), [](const Pending* a, const Pending* b) { return a->id == b->id; }),
+        order.end());
     return order;
 }
 
@@ -427,7 +429,8 @@ void CheckCommand::reportById(IErgebnis* ergebnis, const IIdentifier& field, con
                               const std::vector<std::pair<const char*, std::string>>& placeholders) {
     if (!reportFormalErrors_) return;
     std::string message = formalErrorText(id);
-    for (const auto& [placeholder, text] : placeholders) message = replaceAllCopy(std::move(message), placeholder, text);
+    for (const auto& [placeholder, text] : placeholders)
+        message = replaceAllCopy(std::move(message), placeholder, text);
     if (quietly) {
         reportFormalErrorQuietly(ergebnis, field, key, message);
     } else {

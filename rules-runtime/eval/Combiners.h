@@ -279,8 +279,9 @@ struct ReadAt<ZALDateRange> {
 };
 
 template <class Source>
-inline constexpr bool narrowsReferenceWalks =
-    requires(const Source& source, ReferenceWalk& walk) { source.capReferenceLevels(walk); };
+inline constexpr bool narrowsReferenceWalks = requires(const Source& source, ReferenceWalk& walk) {
+    source.capReferenceLevels(walk);
+};
 
 }  // namespace detail
 

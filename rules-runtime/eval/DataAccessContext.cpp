@@ -120,7 +120,7 @@ int IndexFieldMap::lookup(const std::string& group, const std::vector<int>& pref
 }
 
 const std::map<std::string, int>* IndexFieldMap::keysOf(const std::string& group,
-                                                         const std::vector<int>& prefix) const {
+                                                        const std::vector<int>& prefix) const {
     const auto byGroup = keyIndex_.find(group);
     if (byGroup == keyIndex_.end()) return nullptr;
     const auto byPrefix = byGroup->second.find(prefix);
@@ -234,7 +234,8 @@ void DataAccessContext::indexIdentifiers() {
         RtInternalIdentifier internal = internalFromExternal(external, *metadata_);
         internal.setUsb(usbIndexMap_.resolveUsb(internal));
         rejectedFields_.insert(internal);
-        std::optional<RtInternalIdentifier> parent = makeParentIdentifier(internal, metadata_->getPfadName(internal.getName()));
+        std::optional<RtInternalIdentifier> parent =
+            makeParentIdentifier(internal, metadata_->getPfadName(internal.getName()));
         while (parent && rejectedGroups_.insert(*parent).second) {
             parent = makeParentIdentifier(*parent, parent->getName());
         }

@@ -171,8 +171,8 @@ private:
 
     // What the metadata says of a stored field, asked once per name.
     struct NameFacts {
-        bool rowField;     // a field of this unique name: its last index is the row
-        bool hasSubArea;   // the metadata gives it a sub-area maximum
+        bool rowField;    // a field of this unique name: its last index is the row
+        bool hasSubArea;  // the metadata gives it a sub-area maximum
         std::string dataPart;
         // The field's rows and its data part's occurrences, found at the first use.
         std::map<std::vector<int>, int>* rows = nullptr;

@@ -169,8 +169,9 @@ std::vector<LayerSpec> layerSpecsFromState(const std::vector<LayerSpec>& specs, 
     for (std::size_t k = 0; k < resolved.size(); ++k) {
         if (resolved[k].start != INDEX_CURRENT) continue;
         if (k >= stateIndices.size()) {
-            throw std::invalid_argument("given iteration state is insufficient to resolve all iterations in given "
-                                        "layer spec");
+            throw std::invalid_argument(
+                "given iteration state is insufficient to resolve all iterations in given "
+                "layer spec");
         }
         resolved[k] = LayerSpec{stateIndices[k], stateIndices[k]};
     }
@@ -205,8 +206,9 @@ Iteration iterationOfFieldRef(const FieldRef& ref, const IterationState& state, 
             continue;
         }
         if (k >= stateIndices.size()) {
-            throw std::invalid_argument("given iteration state is insufficient to resolve all iterations in given "
-                                        "layer spec");
+            throw std::invalid_argument(
+                "given iteration state is insufficient to resolve all iterations in given "
+                "layer spec");
         }
         lower[k] = upper[k] = stateIndices[k];
     }

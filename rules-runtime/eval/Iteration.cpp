@@ -274,7 +274,8 @@ bool IterationCursor::existenceTestPasses(std::size_t level) {
     const std::int32_t valueLevel = iteration_->valueLevel_;
     if (valueLevel >= 0) {
         checkLevel = valueLevel - 1;
-        if (static_cast<std::size_t>(valueLevel) < prefix_.size()) prefix_[static_cast<std::size_t>(valueLevel)] = kWildcard;
+        if (static_cast<std::size_t>(valueLevel) < prefix_.size())
+            prefix_[static_cast<std::size_t>(valueLevel)] = kWildcard;
     }
     return index->contains(prefix_, checkLevel);
 }

@@ -85,7 +85,8 @@ public:
     // std::runtime_error.
     Iteration(std::vector<int> lower, std::vector<int> upper);
     Iteration(std::vector<int> lower, std::vector<int> upper, ExistenceIndex* existenceIndex, std::int32_t checkLevel);
-    Iteration(std::vector<int> lower, std::vector<int> upper, IterationFilter* filter, const IterationState* outerState);
+    Iteration(std::vector<int> lower, std::vector<int> upper, IterationFilter* filter,
+              const IterationState* outerState);
     Iteration(std::vector<int> lower, std::vector<int> upper, std::vector<std::string> valueFields,
               const DataAccessContext* valueSource);
     Iteration(std::vector<int> lower, std::vector<int> upper, ExistenceIndex* existenceIndex,

@@ -10,7 +10,8 @@ namespace kavrelrules_54_0 {
 
 namespace {
 
-std::string textOrEmpty(const std::string& (IMetaDataValidierung::*read)() const, const IMetaDataValidierung& metadata) {
+std::string textOrEmpty(const std::string& (IMetaDataValidierung::*read)() const,
+                        const IMetaDataValidierung& metadata) {
     try {
         return (metadata.*read)();
     } catch (const boost::bad_any_cast&) {

@@ -35,8 +35,7 @@ private:
 
 class ValidatorException : public KavrelRulesException {
 public:
-    ValidatorException(std::string anwendung, std::string appVersion, std::string datenart,
-                       const std::string& message);
+    ValidatorException(std::string anwendung, std::string appVersion, std::string datenart, const std::string& message);
     ValidatorException(const ValidatorException&) = default;
     ValidatorException& operator=(const ValidatorException&) = default;
     ~ValidatorException() override;

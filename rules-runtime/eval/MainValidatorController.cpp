@@ -40,8 +40,7 @@ std::int64_t numberOf(const std::string& text, std::size_t from, std::size_t to,
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data() + from, text.data() + to, value);
     if (error != std::errc() || end != text.data() + to) {
-        throw std::runtime_error(std::string(kCodeFault) + "Zahl im Platzhalter '" + placeholder +
-                                 "' nicht lesbar");
+        throw std::runtime_error(std::string(kCodeFault) + "Zahl im Platzhalter '" + placeholder + "' nicht lesbar");
     }
     return value;
 }
@@ -56,7 +55,9 @@ std::string escapeDollars(const std::string& text) { return replaceAllCopy(text,
 }  // namespace
 
 const std::string& MainValidatorController::evaluationErrorPrefix() {
-    static const std::string prefix = "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC" "fung auf: ";
+    static const std::string prefix =
+        "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC"
+        "fung auf: ";
     return prefix;
 }
 
@@ -97,7 +98,8 @@ void MainValidatorController::reportEvaluationError(const std::string& fieldName
         field = findingIdentifier(fieldName, state);
     } catch (const std::exception&) {
         const std::vector<int>& indices = state.getIndices();
-        field = RtExternalIdentifier(fieldName, std::vector<int>(indices.begin() + (indices.empty() ? 0 : 1), indices.end()),
+        field = RtExternalIdentifier(fieldName,
+                                     std::vector<int>(indices.begin() + (indices.empty() ? 0 : 1), indices.end()),
                                      indices.empty() ? -2 : indices.front());
     }
     addResultByKind(ruleNumber, message, field);
@@ -123,8 +125,8 @@ void MainValidatorController::evaluateApplikationsbedingung(TruthValue* out, con
     const RtExternalIdentifier external = context_->toExternalIdentifier(field);
     IApplikationsBed* condition = context_->getApplikationsBed(conditionName);
     if (condition == nullptr) {
-        throwValidatorException(*metadata_, "Applikationsbedingung '" + conditionName + "' f\xC3\xBCr Regel '" +
-                                                rulePath_ + "' fehlt");
+        throwValidatorException(
+            *metadata_, "Applikationsbedingung '" + conditionName + "' f\xC3\xBCr Regel '" + rulePath_ + "' fehlt");
     }
     IdentifierPointerSet rejected;
     context_->collectRejectedFields(rejected);
@@ -139,8 +141,8 @@ void MainValidatorController::evaluateApplikationsbedingung(TruthValue* out, con
         failure = "Applikationsbedingung '" + conditionName + "' in Regel '" + rulePath_ + "' wirft Exception: '" +
                   e.what() + "'.";
     } catch (...) {
-        failure = "Applikationsbedingung '" + conditionName + "' in Regel '" + rulePath_ +
-                  "' wirft unbekannte Exception";
+        failure =
+            "Applikationsbedingung '" + conditionName + "' in Regel '" + rulePath_ + "' wirft unbekannte Exception";
     }
     if (logger_->isErrorEnabled()) logger_->error(failure);
     throwValidatorException(*metadata_, failure);

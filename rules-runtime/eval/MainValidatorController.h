@@ -58,8 +58,8 @@ public:
     // resolve to nothing). Raises nothing of its own: a field that cannot be
     // placed through the metadata keeps its name and the state's indices.
     // Exceptions of the result collector pass.
-    void reportEvaluationError(const std::string& fieldName, const IterationState& state,
-                               const std::string& ruleNumber, const std::exception& error);
+    void reportEvaluationError(const std::string& fieldName, const IterationState& state, const std::string& ruleNumber,
+                               const std::exception& error);
 
     // out := 0 when the named application condition holds for the field, 2
     // when not. A missing condition, and any exception of the condition,

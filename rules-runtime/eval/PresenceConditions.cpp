@@ -30,9 +30,8 @@ TruthValue RuntimeController::anyPresent(TruthValue& out, const IterationState& 
     out = TRUTH_FALSE;
     for (const FieldRef& ref : refs) {
         const WalkBound bound = WalkBound::CappedWithExistenceIndex;
-        if (visitReference(*this, ref, state, bound, [&](const RtInternalIdentifier& id) {
-                return presence(id, false) == PRESENCE_PRESENT;
-            })) {
+        if (visitReference(*this, ref, state, bound,
+                           [&](const RtInternalIdentifier& id) { return presence(id, false) == PRESENCE_PRESENT; })) {
             out = ref.isRepeatable() && hasFilter(ref) ? TRUTH_TRUE_WITH_RESERVATION : TRUTH_TRUE;
             return out;
         }
@@ -45,9 +44,8 @@ TruthValue RuntimeController::allPresent(TruthValue& out, const IterationState& 
     bool filtered = false;
     for (const FieldRef& ref : refs) {
         if (ref.isRepeatable() && hasFilter(ref)) filtered = true;
-        if (visitReference(*this, ref, state, WalkBound::Unbounded, [&](const RtInternalIdentifier& id) {
-                return presence(id, false) != PRESENCE_PRESENT;
-            })) {
+        if (visitReference(*this, ref, state, WalkBound::Unbounded,
+                           [&](const RtInternalIdentifier& id) { return presence(id, false) != PRESENCE_PRESENT; })) {
             return out = TRUTH_FALSE;
         }
     }
@@ -56,19 +54,17 @@ TruthValue RuntimeController::allPresent(TruthValue& out, const IterationState& 
 
 TruthValue RuntimeController::nonePresent(TruthValue& out, const IterationState& state,
                                           const std::vector<FieldRef>& refs) const {
-    const bool somethingThere = visitReferences(*this, refs, state, WalkBound::Capped,
-                                                [&](const FieldRef&, const RtInternalIdentifier& id) {
-                                                    return presence(id, true) != PRESENCE_ABSENT;
-                                                });
+    const bool somethingThere = visitReferences(
+        *this, refs, state, WalkBound::Capped,
+        [&](const FieldRef&, const RtInternalIdentifier& id) { return presence(id, true) != PRESENCE_ABSENT; });
     return out = somethingThere ? TRUTH_FALSE : TRUTH_TRUE_WITH_RESERVATION;
 }
 
 TruthValue RuntimeController::anyAbsent(TruthValue& out, const IterationState& state,
                                         const std::vector<FieldRef>& refs) const {
-    const bool absent = visitReferences(*this, refs, state, WalkBound::Unbounded,
-                                        [&](const FieldRef&, const RtInternalIdentifier& id) {
-                                            return presence(id, true) == PRESENCE_ABSENT;
-                                        });
+    const bool absent = visitReferences(
+        *this, refs, state, WalkBound::Unbounded,
+        [&](const FieldRef&, const RtInternalIdentifier& id) { return presence(id, true) == PRESENCE_ABSENT; });
     return out = absent ? TRUTH_TRUE_WITH_RESERVATION : TRUTH_FALSE;
 }
 
@@ -117,13 +113,13 @@ TruthValue RuntimeController::rowsNotAscending(TruthValue& out, const IterationS
 TruthValue RuntimeController::repetitionsConsecutive(TruthValue& out, const IterationState& state,
                                                      const std::vector<FieldRef>& refs) const {
     std::set<int> present;
-    const bool inadmissible = visitReferences(*this, refs, state, WalkBound::Unbounded,
-                                              [&](const FieldRef&, const RtInternalIdentifier& id) {
-                                                  const std::int32_t p = presence(id, false);
-                                                  if (p == PRESENCE_NOT_ADMISSIBLE) return true;
-                                                  if (p == PRESENCE_PRESENT) present.insert(id.getIndices().at(1));
-                                                  return false;
-                                              });
+    const bool inadmissible =
+        visitReferences(*this, refs, state, WalkBound::Unbounded, [&](const FieldRef&, const RtInternalIdentifier& id) {
+            const std::int32_t p = presence(id, false);
+            if (p == PRESENCE_NOT_ADMISSIBLE) return true;
+            if (p == PRESENCE_PRESENT) present.insert(id.getIndices().at(1));
+            return false;
+        });
     if (inadmissible) return out = TRUTH_FALSE;
     const bool numbered = !present.empty() && *present.rbegin() == static_cast<int>(present.size());
     return out = numbered ? TRUTH_TRUE_WITH_RESERVATION : TRUTH_FALSE;
@@ -162,9 +158,9 @@ TruthValue RuntimeController::existsDataPart(TruthValue& out, const std::string&
     return existsDataPartInContext(out, name, occurrence, instance, IterationState(), FieldRef());
 }
 
-TruthValue RuntimeController::existsDataPartInContext(TruthValue& out, const std::string& name,
-                                                      std::int32_t occurrence, std::int32_t instance,
-                                                      const IterationState& state, const FieldRef& ref) const {
+TruthValue RuntimeController::existsDataPartInContext(TruthValue& out, const std::string& name, std::int32_t occurrence,
+                                                      std::int32_t instance, const IterationState& state,
+                                                      const FieldRef& ref) const {
     const std::map<int, std::set<int>>* instances = context_->partOccurrences(name);
     if (instances == nullptr || instances->empty()) return out = TRUTH_FALSE;
     if (occurrence == 0 && instance == 0) return out = TRUTH_TRUE;

@@ -196,8 +196,7 @@ ReferenceWalk::~ReferenceWalk() {
     returnIndexBuffer(std::move(upper));
 }
 
-ReferenceWalk::Cursor::Cursor(const ReferenceWalk& walk)
-    : walk_(&walk), cursor_(walk.iteration_, lendIndexBuffer()) {}
+ReferenceWalk::Cursor::Cursor(const ReferenceWalk& walk) : walk_(&walk), cursor_(walk.iteration_, lendIndexBuffer()) {}
 
 ReferenceWalk::Cursor::~Cursor() { returnIndexBuffer(cursor_.releaseBuffer()); }
 

@@ -21,8 +21,8 @@ namespace kavrelrules_54_0 {
 
 // How a repeatable reference's ranges are walked.
 enum class WalkBound {
-    Unbounded,               // every position of the ranges
-    Capped,                  // narrowed to the data
+    Unbounded,                // every position of the ranges
+    Capped,                   // narrowed to the data
     CappedWithExistenceIndex  // narrowed to the data and pruned by the existence index
 };
 
@@ -44,7 +44,8 @@ bool visitReference(const RuntimeController& controller, const FieldRef& ref, co
     if (bound != WalkBound::Unbounded) {
         const bool lowered = controller.capReferenceLevels(walk);
         if (capped != nullptr && lowered) *capped = true;
-        if (bound == WalkBound::CappedWithExistenceIndex) walk.installExistenceIndex(*controller.getDataAccessContext());
+        if (bound == WalkBound::CappedWithExistenceIndex)
+            walk.installExistenceIndex(*controller.getDataAccessContext());
     }
     for (ReferenceWalk::Cursor cursor = walk.begin(); cursor.hasNext();) {
         cursor.nextInto(id);
@@ -59,7 +60,8 @@ template <class Visit>
 bool visitReferences(const RuntimeController& controller, const std::vector<FieldRef>& refs,
                      const IterationState& state, WalkBound bound, Visit&& visit) {
     for (const FieldRef& ref : refs) {
-        if (visitReference(controller, ref, state, bound, [&](const RtInternalIdentifier& id) { return visit(ref, id); })) {
+        if (visitReference(controller, ref, state, bound,
+                           [&](const RtInternalIdentifier& id) { return visit(ref, id); })) {
             return true;
         }
     }

@@ -157,10 +157,10 @@ TruthValue RuleInterpreter::Run::evaluateCondition(std::uint32_t index, const It
     const Prepared& prepared = *interpreter_->prepared_;
     const RuleDef& rule = set.rules[index];
     if (rule.hook != 0) {
-        const RuleHookContext context{*controller_, state, rule,
-                                      std::span<const FieldRef>(prepared.refs).subspan(rule.refs.first, rule.refs.count),
-                                      std::span<const std::vector<FieldRef>>(prepared.lists)
-                                          .subspan(rule.lists.first, rule.lists.count)};
+        const RuleHookContext context{
+            *controller_, state, rule,
+            std::span<const FieldRef>(prepared.refs).subspan(rule.refs.first, rule.refs.count),
+            std::span<const std::vector<FieldRef>>(prepared.lists).subspan(rule.lists.first, rule.lists.count)};
         return prepared.hooks[rule.hook - 1](context) == TRUTH_FALSE ? TRUTH_FALSE : TRUTH_TRUE;
     }
     for (const rules::Step& step : set.steps.slice(rule.condition.steps)) {

@@ -30,12 +30,12 @@ struct RuleInterpreter::Prepared {
         std::vector<std::string> annexes;
     };
 
-    std::vector<FieldRef> refs;                 // one per row of RuleSet::refs
-    std::vector<std::vector<FieldRef>> lists;   // one per row of RuleSet::refLists
+    std::vector<FieldRef> refs;                         // one per row of RuleSet::refs
+    std::vector<std::vector<FieldRef>> lists;           // one per row of RuleSet::refLists
     std::vector<std::vector<std::string>> literalSets;  // the texts of each literal set, in order
     std::vector<RuleStringSet> literalStringSets;       // the same as the set tests take them
-    std::vector<std::string> testTexts;         // RuleSet::tests[i].text
-    std::vector<std::string> testFields;        // RuleSet::tests[i].field
+    std::vector<std::string> testTexts;                 // RuleSet::tests[i].text
+    std::vector<std::string> testFields;                // RuleSet::tests[i].field
     // The field of an application condition at the state (instance of the
     // state, occurrence 1, row 1), per test; an unset reference for the others.
     std::vector<FieldRef> conditionRefs;

@@ -23,9 +23,7 @@ using rules::ExprOp;
 using rules::StepTest;
 using rules::TestKind;
 
-[[noreturn]] void tableFault(const std::string& what) {
-    throw std::logic_error("Fehlerhafte Regeltabelle: " + what);
-}
+[[noreturn]] void tableFault(const std::string& what) { throw std::logic_error("Fehlerhafte Regeltabelle: " + what); }
 
 // The slot as a value of type T, made from init when it holds another type.
 template <class T>
@@ -68,8 +66,13 @@ void prepareNodes(RuleInterpreter::Prepared& prepared, const rules::RuleSet& set
     for (std::size_t i = 0; i < set.tests.size; ++i) {
         const StepTest& test = set.tests[i];
         if (test.kind != TestKind::ApplicationCondition || test.field == nullptr) continue;
-        prepared.conditionRefs[i] =
-            FieldRefBuilder().setName(test.field).setFlag(true).setFirst(rules::kIndexOfState).addIndex(1).addIndex(1).build();
+        prepared.conditionRefs[i] = FieldRefBuilder()
+                                        .setName(test.field)
+                                        .setFlag(true)
+                                        .setFirst(rules::kIndexOfState)
+                                        .addIndex(1)
+                                        .addIndex(1)
+                                        .build();
     }
 }
 
@@ -104,18 +107,10 @@ void RuleInterpreter::Run::evaluateNodes(rules::Span nodes, const IterationState
         };
 
         switch (node.op) {
-            case ExprOp::ReadNumber:
-                controller.readNumber(numberSlot(slot), state, ref());
-                break;
-            case ExprOp::ReadString:
-                controller.readString(stringSlot(slot), state, ref());
-                break;
-            case ExprOp::ReadDate:
-                controller.readDate(dateSlot(slot), state, ref());
-                break;
-            case ExprOp::SumOverRepetitions:
-                controller.sumOverRepetitions(numberSlot(slot), state, refList());
-                break;
+            case ExprOp::ReadNumber: controller.readNumber(numberSlot(slot), state, ref()); break;
+            case ExprOp::ReadString: controller.readString(stringSlot(slot), state, ref()); break;
+            case ExprOp::ReadDate: controller.readDate(dateSlot(slot), state, ref()); break;
+            case ExprOp::SumOverRepetitions: controller.sumOverRepetitions(numberSlot(slot), state, refList()); break;
             case ExprOp::Literal: {
                 const std::optional<ZALRationalNumber>& literal = prepared.literalNumbers[index];
                 if (!literal) tableFault("ein Literal ohne Zahl");
@@ -129,39 +124,25 @@ void RuleInterpreter::Run::evaluateNodes(rules::Span nodes, const IterationState
                 // Read anew at every use, as the metadata answers it.
                 numberSlot(slot) = ZALRationalNumber::fromLiteral(prepared.assessmentYear->getVZ());
                 break;
-            case ExprOp::YearOf:
-                controller.yearOf(numberSlot(slot), date(node.a));
-                break;
-            case ExprOp::MonthOf:
-                controller.monthOf(numberSlot(slot), date(node.a));
-                break;
-            case ExprOp::DayOf:
-                controller.dayOf(numberSlot(slot), date(node.a));
-                break;
-            case ExprOp::CurrentDate:
-                controller.currentDate(dateSlot(slot));
-                break;
-            case ExprOp::ParticipantCount:
-                controller.getUsbCount(numberSlot(slot));
-                break;
+            case ExprOp::YearOf: controller.yearOf(numberSlot(slot), date(node.a)); break;
+            case ExprOp::MonthOf: controller.monthOf(numberSlot(slot), date(node.a)); break;
+            case ExprOp::DayOf: controller.dayOf(numberSlot(slot), date(node.a)); break;
+            case ExprOp::CurrentDate: controller.currentDate(dateSlot(slot)); break;
+            case ExprOp::ParticipantCount: controller.getUsbCount(numberSlot(slot)); break;
             case ExprOp::Digits: {
                 RtInternalIdentifier id("", {}, INDEX_NO_INSTANCE);
                 controller.toInternalIdentifier(id, state, ref());
                 controller.readDigitsAsNumber(numberSlot(slot), id, node.from, node.to);
                 break;
             }
-            case ExprOp::Add:
-                numberSlot(slot) = ZALRationalNumber::add(number(node.a), number(node.b));
-                break;
+            case ExprOp::Add: numberSlot(slot) = ZALRationalNumber::add(number(node.a), number(node.b)); break;
             case ExprOp::Subtract:
                 numberSlot(slot) = ZALRationalNumber::subtract(number(node.a), number(node.b));
                 break;
             case ExprOp::Multiply:
                 numberSlot(slot) = ZALRationalNumber::multiply(number(node.a), number(node.b));
                 break;
-            case ExprOp::Divide:
-                numberSlot(slot) = ZALRationalNumber::divide(number(node.a), number(node.b));
-                break;
+            case ExprOp::Divide: numberSlot(slot) = ZALRationalNumber::divide(number(node.a), number(node.b)); break;
             case ExprOp::RoundUp:
             case ExprOp::RoundDown: {
                 if (node.places < 0) tableFault("eine Rundung auf negative Stellen");
@@ -189,8 +170,7 @@ void RuleInterpreter::Run::evaluateNodes(rules::Span nodes, const IterationState
                 }
                 break;
             }
-            default:
-                tableFault("unbekannte Operation " + std::to_string(static_cast<int>(node.op)));
+            default: tableFault("unbekannte Operation " + std::to_string(static_cast<int>(node.op)));
         }
     }
 }
@@ -225,37 +205,25 @@ TruthValue RuleInterpreter::Run::evaluateTest(const StepTest& test, const Iterat
         if (test.set >= prepared.literalStringSets.size()) tableFault("ein Test nennt keine Literalmenge der Tabelle");
         return prepared.literalStringSets[test.set];
     };
-    const auto instanceOf = [&]() -> std::int32_t {
-        return test.instanceOfState ? state.index(0) : test.instance;
-    };
+    const auto instanceOf = [&]() -> std::int32_t { return test.instanceOfState ? state.index(0) : test.instance; };
     const std::string& testText = prepared.testTexts[testIndex];
 
     TruthValue out = TRUTH_FALSE;
     switch (test.kind) {
-        case TestKind::AllPresent:
-            return controller.allPresent(out, state, refList());
-        case TestKind::AnyPresent:
-            return controller.anyPresent(out, state, refList());
-        case TestKind::NonePresent:
-            return controller.nonePresent(out, state, refList());
-        case TestKind::PartlyPresent:
-            return controller.partlyPresent(out, state, refList());
+        case TestKind::AllPresent: return controller.allPresent(out, state, refList());
+        case TestKind::AnyPresent: return controller.anyPresent(out, state, refList());
+        case TestKind::NonePresent: return controller.nonePresent(out, state, refList());
+        case TestKind::PartlyPresent: return controller.partlyPresent(out, state, refList());
         case TestKind::CompareNumbers:
             return controller.evalNumberComparison(out, test.op, number(test.lhs), number(test.rhs));
-        case TestKind::CompareDates:
-            return controller.evalDateComparison(out, test.op, date(test.lhs), date(test.rhs));
+        case TestKind::CompareDates: return controller.evalDateComparison(out, test.op, date(test.lhs), date(test.rhs));
         case TestKind::CompareStrings:
             return controller.evalStringComparison(out, test.op, text(test.lhs), text(test.rhs));
-        case TestKind::CompareLiteral:
-            return controller.evalLiteralComparison(out, test.op, text(test.lhs), testText);
-        case TestKind::InSet:
-            return controller.isOneOf(out, state, ref(), literalSet());
-        case TestKind::NotInSet:
-            return controller.isNotOneOf(out, state, ref(), literalSet());
-        case TestKind::MatchesPattern:
-            return controller.matchesPattern(out, test.op, text(test.lhs), testText);
-        case TestKind::DataPartExists:
-            return controller.existsDataPart(out, testText, test.occurrence, instanceOf());
+        case TestKind::CompareLiteral: return controller.evalLiteralComparison(out, test.op, text(test.lhs), testText);
+        case TestKind::InSet: return controller.isOneOf(out, state, ref(), literalSet());
+        case TestKind::NotInSet: return controller.isNotOneOf(out, state, ref(), literalSet());
+        case TestKind::MatchesPattern: return controller.matchesPattern(out, test.op, text(test.lhs), testText);
+        case TestKind::DataPartExists: return controller.existsDataPart(out, testText, test.occurrence, instanceOf());
         case TestKind::DataPartMissing:
             return controller.dataPartMissing(out, testText, test.occurrence, instanceOf(), IterationState(),
                                               FieldRef());
@@ -265,8 +233,7 @@ TruthValue RuleInterpreter::Run::evaluateTest(const StepTest& test, const Iterat
             controller.evaluateApplikationsbedingung(&out, testText, id);
             return out;
         }
-        default:
-            tableFault("unbekannte Testart " + std::to_string(static_cast<int>(test.kind)));
+        default: tableFault("unbekannte Testart " + std::to_string(static_cast<int>(test.kind)));
     }
 }
 

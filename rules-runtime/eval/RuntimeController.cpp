@@ -103,8 +103,6 @@ unsigned RuntimeController::getLevelSize(std::uint64_t k) const {
     return static_cast<unsigned>(context_->getLevelSize(static_cast<std::size_t>(k)));
 }
 
-unsigned RuntimeController::getTopLevelCount() const {
-    return static_cast<unsigned>(context_->getLevelSizeWithUsb(0));
-}
+unsigned RuntimeController::getTopLevelCount() const { return static_cast<unsigned>(context_->getLevelSizeWithUsb(0)); }
 
 }  // namespace kavrelrules_54_0

@@ -54,8 +54,8 @@ class ZALDateRange;
 class ZALRationalNumber;
 
 // The presence of one identifier.
-inline constexpr std::int32_t PRESENCE_PRESENT = 0;       // admissible, with a value entry
-inline constexpr std::int32_t PRESENCE_ABSENT = 1;        // admissible, without a value entry
+inline constexpr std::int32_t PRESENCE_PRESENT = 0;         // admissible, with a value entry
+inline constexpr std::int32_t PRESENCE_ABSENT = 1;          // admissible, without a value entry
 inline constexpr std::int32_t PRESENCE_NOT_ADMISSIBLE = 2;  // carries (or lies under) a formal error
 
 class RuntimeController {
@@ -136,8 +136,8 @@ public:
                                        std::int32_t instance, const IterationState& state, const FieldRef& ref) const;
     // The part does not exist: 1 when its own identifier ("/" + name at the
     // occurrence and instance) is admissible, else 2; an existing part gives 2.
-    TruthValue dataPartMissing(TruthValue& out, const std::string& name, std::int32_t occurrence,
-                               std::int32_t instance, const IterationState& state, const FieldRef& ref) const;
+    TruthValue dataPartMissing(TruthValue& out, const std::string& name, std::int32_t occurrence, std::int32_t instance,
+                               const IterationState& state, const FieldRef& ref) const;
     // The part's occurrences in the instance are not numbered 1 to n: 1; else 2.
     // The occurrence argument is not consulted.
     TruthValue occurrenceNumberingHasGaps(TruthValue& out, const std::string& name, std::int32_t occurrence,
@@ -287,8 +287,7 @@ public:
     // 2 when a rule-text operand is marked empty or absent; else the text
     // comparison (codes 1 and 3; an empty text compares false): 0 or 2.
     TruthValue evalStringComparison(TruthValue& out, const int& code, const ZALString& a, const ZALString& b) const;
-    TruthValue evalLiteralComparison(TruthValue& out, const int& code, const ZALString& a,
-                                     const std::string& b) const;
+    TruthValue evalLiteralComparison(TruthValue& out, const int& code, const ZALString& a, const std::string& b) const;
     TruthValue evalTextToStringComparison(TruthValue& out, const int& code, const std::string& a,
                                           const ZALString& b) const;
     TruthValue evalTextComparison(TruthValue& out, const int& code, const std::string& a, const std::string& b) const;
@@ -362,14 +361,13 @@ public:
     TruthValue noValueInSets(TruthValue& out, const IterationState& state, const std::vector<FieldRef>& refs,
                              const RuleNumberSet& numbers, const TextSet& texts, bool reservation,
                              bool isNumeric) const;
-    TruthValue noValueInSets(TruthValue& out, bool skip, const IterationState& state,
-                             const std::vector<FieldRef>& refs, const RuleNumberSet& numbers, const TextSet& texts,
-                             bool reservation, bool isNumeric) const;
+    TruthValue noValueInSets(TruthValue& out, bool skip, const IterationState& state, const std::vector<FieldRef>& refs,
+                             const RuleNumberSet& numbers, const TextSet& texts, bool reservation,
+                             bool isNumeric) const;
     // Some value occurs twice among the present values: 0 (1 with a filter); else 2.
     TruthValue anyDuplicate(TruthValue& out, const IterationState& state, const std::vector<FieldRef>& refs) const;
     // Two present date ranges overlap: 0 (1 with a filter); else 2.
-    TruthValue anyRangesOverlap(TruthValue& out, const IterationState& state,
-                                const std::vector<FieldRef>& refs) const;
+    TruthValue anyRangesOverlap(TruthValue& out, const IterationState& state, const std::vector<FieldRef>& refs) const;
     // The range of the first field of firstRefs overlaps a present range of refs: 0 (1 with a filter); else 2.
     TruthValue rangeOverlapsAny(TruthValue& out, const IterationState& state, const std::vector<FieldRef>& firstRefs,
                                 const std::vector<FieldRef>& refs) const;
@@ -421,8 +419,7 @@ public:
     // The number of present repetitions; may-be-too-low when the ranges span more.
     void countPresent(ZALRationalNumber& out, const IterationState& state, const std::vector<FieldRef>& refs) const;
     // The number of rows of each group in which some member is present.
-    void countPresentInGroups(ZALRationalNumber& out, const IterationState& state,
-                              const FieldRefGroups& groups) const;
+    void countPresentInGroups(ZALRationalNumber& out, const IterationState& state, const FieldRefGroups& groups) const;
     // The number of present repetitions whose text is the text (or whose number equals the number).
     void countEqualText(ZALRationalNumber& out, const std::string& text, const IterationState& state,
                         const std::vector<FieldRef>& refs) const;

@@ -30,8 +30,7 @@ const std::string& UsbIndexMap::dataPartOf(NameFacts& facts, const std::string& 
 std::uint64_t UsbIndexMap::plainKey(NameFacts& facts, const std::string& name, int usb) {
     if (facts.dataPartNumber < 0) {
         const std::string& part = dataPartOf(facts, name);
-        facts.dataPartNumber =
-            dataPartNumbers_.emplace(part, static_cast<int>(dataPartNumbers_.size())).first->second;
+        facts.dataPartNumber = dataPartNumbers_.emplace(part, static_cast<int>(dataPartNumbers_.size())).first->second;
     }
     return (static_cast<std::uint64_t>(facts.dataPartNumber) << 32) | static_cast<std::uint32_t>(usb);
 }

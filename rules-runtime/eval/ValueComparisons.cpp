@@ -238,8 +238,8 @@ bool visitCappedToContext(const RuntimeController& c, const FieldRef& ref, const
 
 }  // namespace
 
-bool RuntimeController::valueInSet(const RtInternalIdentifier& id, const RuleNumberSet& numbers,
-                                   const TextSet& texts, bool isNumeric) const {
+bool RuntimeController::valueInSet(const RtInternalIdentifier& id, const RuleNumberSet& numbers, const TextSet& texts,
+                                   bool isNumeric) const {
     return presence(id, false) == PRESENCE_PRESENT && inSets(*this, id, numbers, texts, isNumeric);
 }
 
@@ -254,8 +254,9 @@ TruthValue RuntimeController::anyValueInSets(TruthValue& out, const IterationSta
     TruthValue r = TRUTH_FALSE;
     if (!texts.empty()) {
         for (const FieldRef& ref : refs) {
-            if (visitReference(*this, ref, state, WalkBound::CappedWithExistenceIndex,
-                               [&](const RtInternalIdentifier& id) { return valueInSet(id, numbers, texts, isNumeric); })) {
+            if (visitReference(
+                    *this, ref, state, WalkBound::CappedWithExistenceIndex,
+                    [&](const RtInternalIdentifier& id) { return valueInSet(id, numbers, texts, isNumeric); })) {
                 r = ref.isRepeatable() && ref.filter() != nullptr ? TRUTH_TRUE_WITH_RESERVATION : TRUTH_TRUE;
                 break;
             }
@@ -330,27 +331,28 @@ bool RuntimeController::collectPresentTexts(const IterationState& state, const s
 }
 
 bool RuntimeController::noValuePresent(const IterationState& state, const std::vector<FieldRef>& refs) const {
-    return !visitReferences(*this, refs, state, WalkBound::Capped, [&](const FieldRef&, const RtInternalIdentifier& id) {
-        return presence(id, false) == PRESENCE_PRESENT;
-    });
+    return !visitReferences(
+        *this, refs, state, WalkBound::Capped,
+        [&](const FieldRef&, const RtInternalIdentifier& id) { return presence(id, false) == PRESENCE_PRESENT; });
 }
 
 bool RuntimeController::collectValueTexts(const IterationState& state, const std::vector<FieldRef>& refs,
                                           TextSet& texts, bool& reservation) const {
     for (const FieldRef& ref : refs) {
         if (ref.filter() != nullptr) reservation = true;
-        const bool inadmissible = visitCappedToContext(*this, ref, state, reservation, [&](const RtInternalIdentifier& id) {
-            const std::int32_t p = presence(id, false);
-            if (p == PRESENCE_NOT_ADMISSIBLE) return true;
-            if (p == PRESENCE_ABSENT) {
-                reservation = true;
+        const bool inadmissible =
+            visitCappedToContext(*this, ref, state, reservation, [&](const RtInternalIdentifier& id) {
+                const std::int32_t p = presence(id, false);
+                if (p == PRESENCE_NOT_ADMISSIBLE) return true;
+                if (p == PRESENCE_ABSENT) {
+                    reservation = true;
+                    return false;
+                }
+                std::string text;
+                readRawText(text, id);
+                texts.insert(std::move(text));
                 return false;
-            }
-            std::string text;
-            readRawText(text, id);
-            texts.insert(std::move(text));
-            return false;
-        });
+            });
         if (inadmissible) return false;
     }
     return true;
@@ -398,8 +400,8 @@ TruthValue RuntimeController::anyValueNotIn(TruthValue& out, const IterationStat
     return anyValueNotInSets(out, state, refs, toNumberSet(texts, isNumeric), texts, false, isNumeric);
 }
 
-TruthValue RuntimeController::noValueIn(TruthValue& out, const IterationState& state,
-                                        const std::vector<FieldRef>& refs, const TextSet& texts) const {
+TruthValue RuntimeController::noValueIn(TruthValue& out, const IterationState& state, const std::vector<FieldRef>& refs,
+                                        const TextSet& texts) const {
     const bool isNumeric = isNumericField(firstOf(refs).name());
     return noValueInSets(out, state, refs, toNumberSet(texts, isNumeric), texts, false, isNumeric);
 }

@@ -160,7 +160,8 @@ void RuntimeController::constructDateRange(ZALDateRange& out, const IterationSta
         out = EMPTY_DATE_RANGE();
         return;
     }
-    const auto* startFormat = dynamic_cast<const FormatDefinitionDatum*>(metadata_->getFormatDefinition(startRef.name()));
+    const auto* startFormat =
+        dynamic_cast<const FormatDefinitionDatum*>(metadata_->getFormatDefinition(startRef.name()));
     if (startFormat == nullptr) throw std::invalid_argument("RuntimeController::constructDateRange(): formatDefStart");
     const auto* endFormat = dynamic_cast<const FormatDefinitionDatum*>(metadata_->getFormatDefinition(endRef.name()));
     if (endFormat == nullptr) throw std::invalid_argument("RuntimeController::constructDateRange(): formatDefEnd");
@@ -389,8 +390,7 @@ void RuntimeController::combineDateTime(ZALDate& out, const ZALDate& date, const
     out = ZALDate(combineDateAndTime(date.value(), time.value()), date.isMarkedEmpty() || time.isMarkedEmpty(), false);
 }
 
-void RuntimeController::parseDateText(ZALDate& out, const std::string& valueText,
-                                      const std::string& formatText) const {
+void RuntimeController::parseDateText(ZALDate& out, const std::string& valueText, const std::string& formatText) const {
     if (valueText.empty()) {
         out = NO_DATE();
         return;
@@ -409,9 +409,8 @@ void RuntimeController::makeDate(ZALDate& out, const ZALRationalNumber& day, con
     out = withPartMarks(value, {&day, &month, &year});
 }
 
-void RuntimeController::makeDateFromCentury(ZALDate& out, const ZALRationalNumber& day,
-                                            const ZALRationalNumber& month, const ZALRationalNumber& century,
-                                            const ZALRationalNumber& year2) const {
+void RuntimeController::makeDateFromCentury(ZALDate& out, const ZALRationalNumber& day, const ZALRationalNumber& month,
+                                            const ZALRationalNumber& century, const ZALRationalNumber& year2) const {
     const std::int64_t d = day.toInt();
     const std::int64_t m = month.toInt();
     const std::int64_t c = century.toInt();
@@ -435,8 +434,8 @@ void RuntimeController::makeTime(ZALDate& out, const ZALRationalNumber& hour, co
     ptime value = kNoDate;
     const bool plain = !isMarkedOrAbsent(hour) && !isMarkedOrAbsent(minute) && !isMarkedOrAbsent(second);
     if (plain && h >= 0 && m >= 0 && s >= 0) {
-        value = timeFromParts(static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(m),
-                              static_cast<std::uint32_t>(s));
+        value =
+            timeFromParts(static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(m), static_cast<std::uint32_t>(s));
     }
     out = withPartMarks(value, {&hour, &minute, &second});
 }
@@ -448,7 +447,8 @@ void RuntimeController::datesAndFormatsToDateRange(ZALDateRange& out, std::vecto
                                     std::to_string(parsers.size()) + " parsers instead of two");
     }
     const ptime start = parseBoundOrNoDate(parsers[0], dateBound(true), year);
-    if (start.is_not_a_date_time()) throw std::invalid_argument("RuntimeController::datesAndFormatsToDateRange(): start");
+    if (start.is_not_a_date_time())
+        throw std::invalid_argument("RuntimeController::datesAndFormatsToDateRange(): start");
     const ptime end = parseBoundOrNoDate(parsers[1], dateBound(false), year);
     if (end.is_not_a_date_time()) throw std::invalid_argument("RuntimeController::datesAndFormatsToDateRange(): end");
     out = ZALDateRange(start, end, false, false);

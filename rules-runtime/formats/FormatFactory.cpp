@@ -27,16 +27,14 @@ const Record& recordOf(const void* formatRecord, std::int32_t typeCode) {
 IFormatDefinition* createFormatDefinition(std::int32_t typeCode, const void* formatRecord,
                                           MetaDatenartVZApp* metadata) {
     switch (typeCode) {
-        case FORMAT_TYP_ZAHL:
-            return new FormatDefinitionZahl(recordOf<ZahlFormatBeschreibung>(formatRecord, typeCode));
+        case FORMAT_TYP_ZAHL: return new FormatDefinitionZahl(recordOf<ZahlFormatBeschreibung>(formatRecord, typeCode));
         case FORMAT_TYP_STRING:
             return new FormatDefinitionString(recordOf<StringFormatBeschreibung>(formatRecord, typeCode));
         case FORMAT_TYP_DATUM:
             return new FormatDefinitionDatum(recordOf<DatumFormatBeschreibung>(formatRecord, typeCode));
         case FORMAT_TYP_DATUM_BEREICH:
             return new FormatDefinitionDatumBereich(recordOf<DatumBereichFormatBeschreibung>(formatRecord, typeCode));
-        case FORMAT_TYP_JA:
-            return new FormatDefinitionJa(recordOf<JaFormatBeschreibung>(formatRecord, typeCode));
+        case FORMAT_TYP_JA: return new FormatDefinitionJa(recordOf<JaFormatBeschreibung>(formatRecord, typeCode));
         case FORMAT_TYP_JA_NEIN:
             return new FormatDefinitionJaNein(recordOf<JaNeinFormatBeschreibung>(formatRecord, typeCode));
         case FORMAT_TYP_VORDEFINIERT:
@@ -55,8 +53,7 @@ IFormatDefinition* createFormatDefinition(std::int32_t typeCode, const void* for
             return new FormatDefinitionString(recordOf<TabellenEnumerationFormatBeschreibung>(formatRecord, typeCode),
                                               cache);
         }
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 

@@ -15,8 +15,8 @@ std::string unpack(const GeneratedTableRecord& record) {
     uLongf length = static_cast<uLongf>(record.unpackedSize);
     Bytef* target = text.empty() ? nullptr : reinterpret_cast<Bytef*>(&text[0]);
     Bytef dummy = 0;
-    const int rc = uncompress(target != nullptr ? target : &dummy, &length, record.data,
-                              static_cast<uLong>(record.packedSize));
+    const int rc =
+        uncompress(target != nullptr ? target : &dummy, &length, record.data, static_cast<uLong>(record.packedSize));
     if (rc != Z_OK || length != static_cast<uLongf>(record.unpackedSize)) {
         throw std::runtime_error(std::to_string(rc) + " != Z_OK || " + std::to_string(length) +
                                  " != static_cast<uLongf>(" + std::to_string(record.unpackedSize) + ")");
@@ -83,8 +83,6 @@ ITableCache::ITableCache(const GeneratedTableRecord* records) {
     }
 }
 
-const CodeTable& ITableCache::getTable(const std::string& name) const {
-    return tables_.at(name);
-}
+const CodeTable& ITableCache::getTable(const std::string& name) const { return tables_.at(name); }
 
 }  // namespace kavrelrules_54_0

@@ -12,10 +12,10 @@ namespace kavrelrules_54_0 {
 
 // One generated table; an array of them ends with a record whose data is null.
 struct GeneratedTableRecord {
-    const char* name;               // zero-terminated
-    std::uint32_t unpackedSize;     // size of the CSV text in bytes
-    std::uint32_t packedSize;       // size of the packed data in bytes
-    const unsigned char* data;      // zlib format; null ends the array
+    const char* name;            // zero-terminated
+    std::uint32_t unpackedSize;  // size of the CSV text in bytes
+    std::uint32_t packedSize;    // size of the packed data in bytes
+    const unsigned char* data;   // zlib format; null ends the array
 };
 
 // Column name -> the column's entries in row order.

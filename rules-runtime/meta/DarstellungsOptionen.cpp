@@ -16,8 +16,7 @@ const std::string& dezimalTrennerKey() {
 
 }  // namespace
 
-DarstellungsOptionen::DarstellungsOptionen(char defaultSeparator, const DarstellungsInformation& information,
-                                           int year)
+DarstellungsOptionen::DarstellungsOptionen(char defaultSeparator, const DarstellungsInformation& information, int year)
     : information_(information),
       date_(year, information_),
       defaultDezimalTrenner_(defaultSeparator),
@@ -39,12 +38,9 @@ DarstellungsOptionen::DarstellungsOptionen(char defaultSeparator, const Darstell
 
 std::string DarstellungsOptionen::trennerMuster(int index) {
     switch (index) {
-        case 0:
-            return "\\.";
-        case 1:
-            return ",";
-        default:
-            throw std::out_of_range("Ungueltiger Index fuer Dezimaltrenner: " + std::to_string(index));
+        case 0: return "\\.";
+        case 1: return ",";
+        default: throw std::out_of_range("Ungueltiger Index fuer Dezimaltrenner: " + std::to_string(index));
     }
 }
 
@@ -59,8 +55,7 @@ std::string DarstellungsOptionen::dateToDisplay(const std::string& value, const 
 }
 
 std::string DarstellungsOptionen::rangeFromDisplay(const std::string& value, const std::string& format,
-                                                   const std::string& rangeSeparator,
-                                                   std::int32_t yearChange) const {
+                                                   const std::string& rangeSeparator, std::int32_t yearChange) const {
     return information_.isEmpty() ? value : date_.rangeFromDisplay(value, format, rangeSeparator, yearChange);
 }
 

@@ -39,10 +39,10 @@ public:
     // presentation store is empty.
     std::string dateFromDisplay(const std::string& value, const std::string& format, bool complete) const;
     std::string dateToDisplay(const std::string& value, const std::string& format, bool complete) const;
-    std::string rangeFromDisplay(const std::string& value, const std::string& format,
-                                 const std::string& rangeSeparator, std::int32_t yearChange) const;
-    std::string rangeToDisplay(const std::string& value, const std::string& format,
-                               const std::string& rangeSeparator, std::int32_t yearChange) const;
+    std::string rangeFromDisplay(const std::string& value, const std::string& format, const std::string& rangeSeparator,
+                                 std::int32_t yearChange) const;
+    std::string rangeToDisplay(const std::string& value, const std::string& format, const std::string& rangeSeparator,
+                               std::int32_t yearChange) const;
     std::string displayFormat(const std::string& format) const;
     const std::string& rangeSeparatorOr(const std::string& rangeSeparator) const;
     bool isTrailingSeparatorOptional(const std::string& format) const;

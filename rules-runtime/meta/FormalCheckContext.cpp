@@ -10,7 +10,8 @@ namespace kavrelrules_54_0 {
 
 FormalCheckContext::FormalCheckContext(std::string wert, const IIdentifier& identifier, IErgebnis* ergebnis,
                                        bool suppressed, const DarstellungsOptionen* options,
-                                       const IDefdatenSteuernummer* referenceData, ValidationLogger* logger, IDaten* daten)
+                                       const IDefdatenSteuernummer* referenceData, ValidationLogger* logger,
+                                       IDaten* daten)
     : wert_(std::move(wert)),
       identifier_(&identifier),
       ergebnis_(ergebnis),

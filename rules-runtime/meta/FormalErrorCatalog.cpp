@@ -164,13 +164,9 @@ const DefaultFehlerLookup& defaultFehlerLookup() {
 
 namespace detail {
 
-void setFormalErrorCatalogSource(CatalogDocumentSource source) {
-    catalog().source = source;
-}
+void setFormalErrorCatalogSource(CatalogDocumentSource source) { catalog().source = source; }
 
-bool formalErrorCatalogLoaded() {
-    return catalog().loaded;
-}
+bool formalErrorCatalogLoaded() { return catalog().loaded; }
 
 }  // namespace detail
 

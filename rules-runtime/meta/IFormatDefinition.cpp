@@ -7,7 +7,8 @@ IFormatDefinition::~IFormatDefinition() = default;
 const boost::any& IFormatDefinition::getWert(const std::string& /*key*/) const { return empty_; }
 
 std::string IFormatDefinition::convertForOutput(const std::string& value, const DarstellungsOptionen* /*options*/,
-                                                bool /*forOutput*/, const IDefdatenSteuernummer* /*referenceData*/) const {
+                                                bool /*forOutput*/,
+                                                const IDefdatenSteuernummer* /*referenceData*/) const {
     return value;
 }
 

@@ -22,8 +22,8 @@ struct ValidierungsParameter;
 class IKXValidator {
 public:
     virtual ~IKXValidator() = default;
-    virtual void checkAll(IDaten* data, const std::map<std::string, IApplikationsBed*>& conditions,
-                          IErgebnis* result, const ValidierungsParameter& parameters, ILogger* logger) const = 0;
+    virtual void checkAll(IDaten* data, const std::map<std::string, IApplikationsBed*>& conditions, IErgebnis* result,
+                          const ValidierungsParameter& parameters, ILogger* logger) const = 0;
     virtual const IMetaDatenartVZApp* getMeta() const = 0;
     virtual boost::any getProperty(const std::string& key) const = 0;
 };

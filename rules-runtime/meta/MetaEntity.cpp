@@ -9,8 +9,7 @@ IMetaFeld::~IMetaFeld() = default;
 
 // ---------------------------------------------------------------------------
 
-SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::string& key,
-                                                                     const IMetaEntity* entity)
+SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::string& key, const IMetaEntity* entity)
     : std::runtime_error("Unbekannter Schluessel '" + key + "' beim Zugriff auf die Metadatenschnittstelle."),
       key_(key),
       entity_(entity) {}
@@ -80,8 +79,7 @@ boost::any annotationWertParams(const IMetaEntity& entity, const std::vector<boo
     return boost::any(it->second);
 }
 
-boost::any basisWertParams(const IMetaEntity& entity, const std::string& key,
-                           const std::vector<boost::any>& params) {
+boost::any basisWertParams(const IMetaEntity& entity, const std::string& key, const std::vector<boost::any>& params) {
     if (key == MetaDatenartKeys::KEY_Annotation()) {
         return annotationWertParams(entity, params);
     }
@@ -123,8 +121,6 @@ bool eXMLRootGroupLevelAsRootOf(const IMetaDatenartVZApp& datenart) {
     return extract<bool>(datenart, MetaDatenartKeys::KEY_eXMLRootGroupLevelAsRoot());
 }
 
-bool isTransientField(const IMetaFeld& feld) {
-    return extract<bool>(feld, MetaFeldKeys::KEY_TransientField());
-}
+bool isTransientField(const IMetaFeld& feld) { return extract<bool>(feld, MetaFeldKeys::KEY_TransientField()); }
 
 }  // namespace kavrelrules_54_0

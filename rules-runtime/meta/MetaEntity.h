@@ -93,8 +93,8 @@ public:
     // Checks the value and converts it between its stored form and its
     // display form under info (null: empty display information); forOutput
     // true converts stored form to display form.
-    virtual std::string convertForOutput(const std::string& value, const DarstellungsInformation* info,
-                                         bool forOutput, const IDefdatenSteuernummer* taxData) const = 0;
+    virtual std::string convertForOutput(const std::string& value, const DarstellungsInformation* info, bool forOutput,
+                                         const IDefdatenSteuernummer* taxData) const = 0;
 
 protected:
     IMetaFeld() = default;
@@ -174,12 +174,12 @@ boost::any basisWertParams(const IMetaEntity& entity, const std::string& key, co
 // ---------------------------------------------------------------------------
 // Accessors over one key. Each extracts with the key's value type, so a key
 // without a value raises boost::bad_any_cast.
-std::string anhaengeNamespaceOf(const IMetaDatenartVZApp& datenart);                // "AnhaengeNamespace"
-std::string anhaengeVersionOf(const IMetaDatenartVZApp& datenart);                  // "AnhaengeVersion"
-std::string dvlNamespaceOf(const IMetaDatenartVZApp& datenart);                     // "DVLNamespace"
-std::string eXMLRootElementNameOf(const IMetaDatenartVZApp& datenart);              // "eXMLRootElementName"
-std::string eXMLSchemaSpecificationVersionOf(const IMetaDatenartVZApp& datenart);   // "eXMLSchemaSpecificationVersion"
-bool eXMLRootGroupLevelAsRootOf(const IMetaDatenartVZApp& datenart);                // "eXMLRootGroupLevelAsRoot"
-bool isTransientField(const IMetaFeld& feld);                                       // "TransientField"
+std::string anhaengeNamespaceOf(const IMetaDatenartVZApp& datenart);               // "AnhaengeNamespace"
+std::string anhaengeVersionOf(const IMetaDatenartVZApp& datenart);                 // "AnhaengeVersion"
+std::string dvlNamespaceOf(const IMetaDatenartVZApp& datenart);                    // "DVLNamespace"
+std::string eXMLRootElementNameOf(const IMetaDatenartVZApp& datenart);             // "eXMLRootElementName"
+std::string eXMLSchemaSpecificationVersionOf(const IMetaDatenartVZApp& datenart);  // "eXMLSchemaSpecificationVersion"
+bool eXMLRootGroupLevelAsRootOf(const IMetaDatenartVZApp& datenart);               // "eXMLRootGroupLevelAsRoot"
+bool isTransientField(const IMetaFeld& feld);                                      // "TransientField"
 
 }  // namespace kavrelrules_54_0

@@ -23,20 +23,20 @@ namespace kavrelrules_54_0 {
 
 // Keys of the data type (MetaDatenartVZApp).
 struct MetaDatenartKeys {
-    static const std::string& KEY_Datenart();                        // "Datenart": text
-    static const std::string& KEY_VZ();                              // "VZ": text; no value when none
-    static const std::string& KEY_AppVersion();                      // "AppVersion": text; no value when none
-    static const std::string& KEY_Anwendung();                       // "Anwendung": text
-    static const std::string& KEY_Version();                         // "Version": text
-    static const std::string& KEY_BranchUrsprung();                  // "BranchUrsprung": text
-    static const std::string& KEY_Dezimaltrenner();                  // "Dezimaltrenner": char
-    static const std::string& KEY_VZbasiert();                       // "VZbasiert": bool
-    static const std::string& KEY_MetaContainer();                   // "MetaContainer": const IMetaContainer*, getWertParams only
-    static const std::string& KEY_ContainerListe();                  // "ContainerListe": std::vector<const IMetaContainer*>
-    static const std::string& KEY_MetaFeld();                        // "MetaFeld": const IMetaFeld*, getWertParams only
-    static const std::string& KEY_XMLReader();                       // "XMLReader": const IXMLReader*
-    static const std::string& KEY_XMLWriter();                       // "XMLWriter": const IXMLWriter*
-    static const std::string& KEY_IndexFields();                     // "IndexFields": bool
+    static const std::string& KEY_Datenart();        // "Datenart": text
+    static const std::string& KEY_VZ();              // "VZ": text; no value when none
+    static const std::string& KEY_AppVersion();      // "AppVersion": text; no value when none
+    static const std::string& KEY_Anwendung();       // "Anwendung": text
+    static const std::string& KEY_Version();         // "Version": text
+    static const std::string& KEY_BranchUrsprung();  // "BranchUrsprung": text
+    static const std::string& KEY_Dezimaltrenner();  // "Dezimaltrenner": char
+    static const std::string& KEY_VZbasiert();       // "VZbasiert": bool
+    static const std::string& KEY_MetaContainer();   // "MetaContainer": const IMetaContainer*, getWertParams only
+    static const std::string& KEY_ContainerListe();  // "ContainerListe": std::vector<const IMetaContainer*>
+    static const std::string& KEY_MetaFeld();        // "MetaFeld": const IMetaFeld*, getWertParams only
+    static const std::string& KEY_XMLReader();       // "XMLReader": const IXMLReader*
+    static const std::string& KEY_XMLWriter();       // "XMLWriter": const IXMLWriter*
+    static const std::string& KEY_IndexFields();     // "IndexFields": bool
     static const std::string& KEY_eXMLRootGroupLevelAsRoot();        // "eXMLRootGroupLevelAsRoot": bool
     static const std::string& KEY_eXMLRootElementName();             // "eXMLRootElementName": text
     static const std::string& KEY_eXMLSchemaSpecificationVersion();  // "eXMLSchemaSpecificationVersion": text
@@ -45,7 +45,7 @@ struct MetaDatenartKeys {
     static const std::string& KEY_AnhaengeNamespace();               // "AnhaengeNamespace": text
     static const std::string& KEY_Z81DV();                           // "Z81DV": bool
     static const std::string& KEY_Annotation();                      // "Annotation": std::map<std::string, std::string>
-    static const std::string& KEY_ALL_AnnotatedEntities();           // "ALL_AnnotatedEntities": text map, getWertParams only
+    static const std::string& KEY_ALL_AnnotatedEntities();  // "ALL_AnnotatedEntities": text map, getWertParams only
 
     // "MetaFeldEindeutig": const IMetaFeld*, getWertParams only. Not part of
     // the key list: getWert refuses it with its own message.
@@ -97,22 +97,22 @@ struct MetaFeldKeys {
     static const std::string& KEY_EnumerationFreitextBezeichnung();  // "EnumerationFreitextBezeichnung": never a value
     static const std::string& KEY_VordruckZeilennummer();            // "VordruckZeilennummer": text
     static const std::string& KEY_MaxIndices();                      // "MaxIndices": std::vector<long>
-    static const std::string& KEY_EnumerationOberflaechenwerte();    // "EnumerationOberflaechenwerte": the format's type
-    static const std::string& KEY_SValue();                          // "SValue": the format's type
-    static const std::string& KEY_ExplicitlyMandatory();             // "ExplicitlyMandatory": bool
+    static const std::string& KEY_EnumerationOberflaechenwerte();  // "EnumerationOberflaechenwerte": the format's type
+    static const std::string& KEY_SValue();                        // "SValue": the format's type
+    static const std::string& KEY_ExplicitlyMandatory();           // "ExplicitlyMandatory": bool
     // "EnumerationCategoryValues": std::map<std::string, std::map<std::string, std::string>>
     static const std::string& KEY_EnumerationCategoryValues();
-    static const std::string& KEY_InterneNr();                       // "InterneNr": never a value
-    static const std::string& KEY_Validierung();                     // "Validierung": int (getWert); formal check (getWertParams)
-    static const std::string& KEY_TransientField();                  // "TransientField": bool
-    static const std::string& KEY_SbKzRepetition1();                 // "SbKzRepetition1": std::vector<long>; no value when none
+    static const std::string& KEY_InterneNr();        // "InterneNr": never a value
+    static const std::string& KEY_Validierung();      // "Validierung": int (getWert); formal check (getWertParams)
+    static const std::string& KEY_TransientField();   // "TransientField": bool
+    static const std::string& KEY_SbKzRepetition1();  // "SbKzRepetition1": std::vector<long>; no value when none
     // "SbKz": std::map<std::vector<long>, std::pair<std::string, std::string>> (Sachbereich, Kennzahl)
     static const std::string& KEY_SbKz();
-    static const std::string& KEY_IndexFieldRequired4SbKzQuery();    // "IndexFieldRequired4SbKzQuery": const IMetaFeld*
-    static const std::string& KEY_IndexField();                      // "IndexField": bool
-    static const std::string& KEY_HierarchyLevel4UsbMapping();       // "HierarchyLevel4UsbMapping": int
-    static const std::string& KEY_CustomErrorMessageForRequired();   // "CustomErrorMessageForRequired": text
-    static const std::string& KEY_Annotation();                      // "Annotation": std::map<std::string, std::string>
+    static const std::string& KEY_IndexFieldRequired4SbKzQuery();   // "IndexFieldRequired4SbKzQuery": const IMetaFeld*
+    static const std::string& KEY_IndexField();                     // "IndexField": bool
+    static const std::string& KEY_HierarchyLevel4UsbMapping();      // "HierarchyLevel4UsbMapping": int
+    static const std::string& KEY_CustomErrorMessageForRequired();  // "CustomErrorMessageForRequired": text
+    static const std::string& KEY_Annotation();                     // "Annotation": std::map<std::string, std::string>
 
     // The 34 keys above in the order listed, ended by a null pointer.
     static const char* const* keyList() noexcept;

@@ -17,20 +17,16 @@ const char CODE_ERROR_PREFIX[] = "Fehlerhafte Codeerzeugung: ";
     throw std::runtime_error(message);
 }
 
-bool isOrderCode(int code) {
-    return code == 0 || code == 2 || code == 4 || code == 5;
-}
+bool isOrderCode(int code) { return code == 0 || code == 2 || code == 4 || code == 5; }
 
-bool isToleranceCode(int code) {
-    return code >= 8 && code <= 11;
-}
+bool isToleranceCode(int code) { return code >= 8 && code <= 11; }
 
 int toleranceOf(int code) {
     switch (code) {
-    case 8: return 10;
-    case 9: return 5;
-    case 10: return 2;
-    default: return 1;
+        case 8: return 10;
+        case 9: return 5;
+        case 10: return 2;
+        default: return 1;
     }
 }
 
@@ -42,22 +38,23 @@ TruthValue compareNumbers(const int& code, const ZALRationalNumber& a, const ZAL
     }
     bool holds = false;
     switch (code) {
-    case 0: holds = ZALRationalNumber::greaterThan(a, b); break;
-    case 1: holds = ZALRationalNumber::notEquals(a, b); break;
-    case 2: holds = ZALRationalNumber::lessThan(a, b); break;
-    case 3: holds = ZALRationalNumber::equals(a, b); break;
-    case 4: holds = ZALRationalNumber::greaterOrEqual(a, b); break;
-    case 5: holds = ZALRationalNumber::lessOrEqual(a, b); break;
-    case 8:
-    case 9:
-    case 10:
-    case 11: {
-        const ZALRationalNumber difference = ZALRationalNumber::abs(ZALRationalNumber::subtract(a, b));
-        const ZALRationalNumber tolerance = ZALRationalNumber::fromInt(toleranceOf(code), false, false, false, false);
-        holds = ZALRationalNumber::greaterThan(difference, tolerance);
-        break;
-    }
-    default: throwUnknownOperator(code, false);
+        case 0: holds = ZALRationalNumber::greaterThan(a, b); break;
+        case 1: holds = ZALRationalNumber::notEquals(a, b); break;
+        case 2: holds = ZALRationalNumber::lessThan(a, b); break;
+        case 3: holds = ZALRationalNumber::equals(a, b); break;
+        case 4: holds = ZALRationalNumber::greaterOrEqual(a, b); break;
+        case 5: holds = ZALRationalNumber::lessOrEqual(a, b); break;
+        case 8:
+        case 9:
+        case 10:
+        case 11: {
+            const ZALRationalNumber difference = ZALRationalNumber::abs(ZALRationalNumber::subtract(a, b));
+            const ZALRationalNumber tolerance =
+                ZALRationalNumber::fromInt(toleranceOf(code), false, false, false, false);
+            holds = ZALRationalNumber::greaterThan(difference, tolerance);
+            break;
+        }
+        default: throwUnknownOperator(code, false);
     }
     if (!holds) {
         return TRUTH_FALSE;
@@ -68,14 +65,14 @@ TruthValue compareNumbers(const int& code, const ZALRationalNumber& a, const ZAL
     const bool bH = b.mayBeTooHigh();
     bool reservation = false;
     switch (code) {
-    case 0:
-    case 4: reservation = aH || bL; break;
-    case 2:
-    case 5: reservation = aL || bH; break;
-    case 3: reservation = aH || bH || aL || bL; break;
-    default:  // 1 and 8 to 11
-        reservation = ZALRationalNumber::lessThan(a, b) ? (aL || bH) : (aH || bL);
-        break;
+        case 0:
+        case 4: reservation = aH || bL; break;
+        case 2:
+        case 5: reservation = aL || bH; break;
+        case 3: reservation = aH || bH || aL || bL; break;
+        default:  // 1 and 8 to 11
+            reservation = ZALRationalNumber::lessThan(a, b) ? (aL || bH) : (aH || bL);
+            break;
     }
     return reservation ? TRUTH_TRUE_WITH_RESERVATION : TRUTH_TRUE;
 }
@@ -85,13 +82,13 @@ bool compareDateTimes(const int& code, const DateTime& a, const DateTime& b) {
         return false;
     }
     switch (code) {
-    case 0: return a > b;
-    case 1: return a != b;
-    case 2: return a < b;
-    case 3: return a == b;
-    case 4: return a >= b;
-    case 5: return a <= b;
-    default: throwUnknownOperator(code, true);
+        case 0: return a > b;
+        case 1: return a != b;
+        case 2: return a < b;
+        case 3: return a == b;
+        case 4: return a >= b;
+        case 5: return a <= b;
+        default: throwUnknownOperator(code, true);
     }
 }
 

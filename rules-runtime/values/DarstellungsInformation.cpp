@@ -11,11 +11,10 @@ const std::string& nullText() {
 
 }  // namespace
 
-void DarstellungsInformation::setWert(const std::string& key, const std::string& qualifier,
-                                      const std::string& value) {
+void DarstellungsInformation::setWert(const std::string& key, const std::string& qualifier, const std::string& value) {
     if (key.empty()) {
-        throw std::runtime_error("Ungueltiger (leerer) Schluessel fuer Darstellungsinformation (Schluessel = '" +
-                                 key + "', Wert = '" + value + "')");
+        throw std::runtime_error("Ungueltiger (leerer) Schluessel fuer Darstellungsinformation (Schluessel = '" + key +
+                                 "', Wert = '" + value + "')");
     }
     entries_[std::make_pair(key, qualifier)] = value;
 }

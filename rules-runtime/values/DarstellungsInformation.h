@@ -32,8 +32,7 @@ private:
 
 class UngueltigeDarstellungsInformationException : public std::runtime_error {
 public:
-    explicit UngueltigeDarstellungsInformationException(const std::string& message)
-        : std::runtime_error(message) {}
+    explicit UngueltigeDarstellungsInformationException(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace kavrelrules_54_0

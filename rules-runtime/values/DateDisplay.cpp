@@ -13,8 +13,7 @@ namespace {
 constexpr char kNull[] = "null";
 
 bool isKnownOrder(const std::string& order) {
-    return order == "JMT" || order == "JTM" || order == "MTJ" || order == "MJT" || order == "TMJ" ||
-           order == "TJM";
+    return order == "JMT" || order == "JTM" || order == "MTJ" || order == "MJT" || order == "TMJ" || order == "TJM";
 }
 
 std::int32_t lengthOf(const std::string& text) { return static_cast<std::int32_t>(text.size()); }
@@ -39,8 +38,8 @@ DatumDarstellung::DatumDarstellung(std::int32_t referenceYear, const Darstellung
     referenceYear_ = referenceYear;
 
     if (nullen != kNull && nullen != "j" && nullen != "n") {
-        throw UngueltigeDarstellungsInformationException(
-            "Schluessel 'DatumNullenOptional' hat unzulaessigen Wert '" + nullen + "'");
+        throw UngueltigeDarstellungsInformationException("Schluessel 'DatumNullenOptional' hat unzulaessigen Wert '" +
+                                                         nullen + "'");
     }
     if (datumTrenner_ == " ") {
         throw UngueltigeDarstellungsInformationException("Datumstrenner darf nicht das Leerzeichen sein");
@@ -52,8 +51,8 @@ DatumDarstellung::DatumDarstellung(std::int32_t referenceYear, const Darstellung
     if (datumBereichTrenner_ != kNull && datumBereichTrenner_.size() != 1) {
         throw UngueltigeDarstellungsInformationException("DatumsBereichtrenner darf nur ein Zeichen umfassen");
     }
-    const int given = (datumTrenner_ != kNull ? 1 : 0) + (datumBereichTrenner_ != kNull ? 1 : 0) +
-                      (reihenfolge_.empty() ? 0 : 1);
+    const int given =
+        (datumTrenner_ != kNull ? 1 : 0) + (datumBereichTrenner_ != kNull ? 1 : 0) + (reihenfolge_.empty() ? 0 : 1);
     if (given != 0 && given != 3) {
         throw UngueltigeDarstellungsInformationException(
             "Wenn fuer einen der Schluessel 'DatumTrenner', 'DatumBereichTrenner' oder 'DatumReihenfolge' ein "
@@ -139,8 +138,7 @@ std::string DatumDarstellung::dateToDisplay(const std::string& value, const std:
     return display.value();
 }
 
-std::string DatumDarstellung::dateToDisplay(const std::string& value, const std::string& format,
-                                            bool complete) const {
+std::string DatumDarstellung::dateToDisplay(const std::string& value, const std::string& format, bool complete) const {
     return dateToDisplay(value, format, complete, referenceYear_);
 }
 
@@ -150,8 +148,7 @@ std::string DatumDarstellung::rangeFromDisplay(const std::string& value, const s
     splitDateRange(value, rangeSeparatorOr(rangeSeparator), texts);
     const std::string display = displayFormat(format);
     std::vector<std::int32_t> years;
-    rangeYears(display, texts[0], texts[1], yearChange, referenceYear_, isTrailingSeparatorOptional(display),
-               years);
+    rangeYears(display, texts[0], texts[1], yearChange, referenceYear_, isTrailingSeparatorOptional(display), years);
     return dateFromDisplay(texts[0], format, false, years[0]) + rangeSeparator +
            dateFromDisplay(texts[1], format, false, years[1]);
 }
@@ -184,8 +181,7 @@ std::int32_t DatumDarstellung::maxDisplayLength(const std::string& format) const
     return lengthOf(replaceAllCopy(display, "'", ""));
 }
 
-std::int32_t DatumDarstellung::displayRangeLength(const std::string& format,
-                                                  const std::string& rangeSeparator) const {
+std::int32_t DatumDarstellung::displayRangeLength(const std::string& format, const std::string& rangeSeparator) const {
     return 2 * displayLength(format) + lengthOf(rangeSeparatorOr(rangeSeparator));
 }
 

@@ -45,10 +45,10 @@ public:
     std::string dateToDisplay(const std::string& value, const std::string& format, bool complete) const;
 
     // Conversions of a date range.
-    std::string rangeFromDisplay(const std::string& value, const std::string& format,
-                                 const std::string& rangeSeparator, std::int32_t yearChange) const;
-    std::string rangeToDisplay(const std::string& value, const std::string& format,
-                               const std::string& rangeSeparator, std::int32_t yearChange) const;
+    std::string rangeFromDisplay(const std::string& value, const std::string& format, const std::string& rangeSeparator,
+                                 std::int32_t yearChange) const;
+    std::string rangeToDisplay(const std::string& value, const std::string& format, const std::string& rangeSeparator,
+                               std::int32_t yearChange) const;
 
     // Lengths in display form.
     std::int32_t maxDisplayLength(const std::string& format) const;

@@ -72,8 +72,8 @@ bool partsAreValid(const DatumPartsList& parts) {
 
 ptime buildDateTime(const DatumPartsList& parts) {
     const boost::gregorian::date date(partOr(parts, 'y', 1970), partOr(parts, 'M', 1), partOr(parts, 'd', 1));
-    const long seconds = (static_cast<long>(partOr(parts, 'H', 0)) * 60 + partOr(parts, 'm', 0)) * 60 +
-                         partOr(parts, 's', 0);
+    const long seconds =
+        (static_cast<long>(partOr(parts, 'H', 0)) * 60 + partOr(parts, 'm', 0)) * 60 + partOr(parts, 's', 0);
     return ptime(date, boost::posix_time::seconds(seconds));
 }
 
@@ -207,8 +207,7 @@ std::vector<char> dateFormatLetters(const std::string& format) {
     locate("HH", nullptr, 'H');
     locate("mm", nullptr, 'm');
     locate("ss", nullptr, 's');
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<char> letters;
     letters.reserve(found.size());
     for (const auto& entry : found) {
@@ -293,9 +292,9 @@ ptime timeFromParts(std::uint32_t hour, std::uint32_t minute, std::uint32_t seco
     if (hour >= 24 || minute >= 60 || second >= 60) {
         return ptime(boost::posix_time::not_a_date_time);
     }
-    return ptime(boost::gregorian::date(1970, 1, 1), boost::posix_time::hours(hour) +
-                                                         boost::posix_time::minutes(minute) +
-                                                         boost::posix_time::seconds(second));
+    return ptime(
+        boost::gregorian::date(1970, 1, 1),
+        boost::posix_time::hours(hour) + boost::posix_time::minutes(minute) + boost::posix_time::seconds(second));
 }
 
 ptime combineDateAndTime(const ptime& date, const ptime& time) {
@@ -319,24 +318,12 @@ std::string formatDateTime(const ptime& dateTime, const std::string& format) {
     std::size_t nextSeparator = 0;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         switch (letters[i]) {
-            case 'd':
-                out += twoDigits(date.day());
-                break;
-            case 'M':
-                out += twoDigits(date.month());
-                break;
-            case 'y':
-                out += std::to_string(date.year());
-                break;
-            case 'H':
-                out += twoDigits(timeOfDay.hours());
-                break;
-            case 'm':
-                out += twoDigits(timeOfDay.minutes());
-                break;
-            default:
-                out += twoDigits(timeOfDay.seconds());
-                break;
+            case 'd': out += twoDigits(date.day()); break;
+            case 'M': out += twoDigits(date.month()); break;
+            case 'y': out += std::to_string(date.year()); break;
+            case 'H': out += twoDigits(timeOfDay.hours()); break;
+            case 'm': out += twoDigits(timeOfDay.minutes()); break;
+            default: out += twoDigits(timeOfDay.seconds()); break;
         }
         if (i + 1 < letters.size() && nextSeparator < separators.size()) {
             out += separators[nextSeparator++];

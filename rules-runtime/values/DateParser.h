@@ -128,8 +128,7 @@ boost::posix_time::ptime timeFromParts(std::uint32_t hour, std::uint32_t minute,
 
 // The date of the first with the time of day of the second; not_a_date_time
 // when either is not_a_date_time.
-boost::posix_time::ptime combineDateAndTime(const boost::posix_time::ptime& date,
-                                            const boost::posix_time::ptime& time);
+boost::posix_time::ptime combineDateAndTime(const boost::posix_time::ptime& date, const boost::posix_time::ptime& time);
 
 // The value text of the date-time in the format. Day, month, minute and second
 // get two digits, the year is not padded.

@@ -20,8 +20,7 @@ namespace kavrelrules_54_0 {
 // Appends the start and the end text of the range text. A non-empty separator
 // is cut at its first occurrence (the whole text twice when it does not
 // occur); the empty separator cuts the text in the middle.
-void splitDateRange(const std::string& rangeText, const std::string& separator,
-                    std::vector<std::string>& out);
+void splitDateRange(const std::string& rangeText, const std::string& separator, std::vector<std::string>& out);
 
 // True when the setting is not 0 and the end day lies strictly before the
 // start day, both read in the leap year 2000 where they have no year. Texts

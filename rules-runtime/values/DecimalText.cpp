@@ -13,13 +13,9 @@ namespace kavrelrules_54_0 {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isSeparator(char c) {
-    return c == ',' || c == '.';
-}
+bool isSeparator(char c) { return c == ',' || c == '.'; }
 
 [[noreturn]] void throwUnexpected(std::string_view text, std::size_t index) {
     const char c = text[index];
@@ -159,9 +155,7 @@ RationalNumber parseDecimalText(std::string_view text) {
 
 }  // namespace
 
-RationalNumber parseDecimal(const std::string& text) {
-    return parseDecimalText(text);
-}
+RationalNumber parseDecimal(const std::string& text) { return parseDecimalText(text); }
 
 RationalNumber parseDecimal(const char* text) {
     if (text == nullptr) {
@@ -184,11 +178,11 @@ BigInt roundInteger(const RationalNumber& x, const BigInt& scale, int mode) {
     const BigInt magnitude = boost::multiprecision::abs(a);
     // Integer division of cpp_int truncates toward zero.
     switch (mode) {
-    case ROUND_HALF_AWAY_FROM_ZERO: return s * ((magnitude + d / 2) / d);
-    case ROUND_AWAY_FROM_ZERO: return s * ((magnitude + d - 1) / d);
-    case ROUND_TOWARD_ZERO: return a / d;
-    case ROUND_TOWARD_PLUS_INFINITY: return s >= 0 ? BigInt((a + d - 1) / d) : BigInt(a / d);
-    default: return s < 0 ? BigInt((a - d + 1) / d) : BigInt(a / d);
+        case ROUND_HALF_AWAY_FROM_ZERO: return s * ((magnitude + d / 2) / d);
+        case ROUND_AWAY_FROM_ZERO: return s * ((magnitude + d - 1) / d);
+        case ROUND_TOWARD_ZERO: return a / d;
+        case ROUND_TOWARD_PLUS_INFINITY: return s >= 0 ? BigInt((a + d - 1) / d) : BigInt(a / d);
+        default: return s < 0 ? BigInt((a - d + 1) / d) : BigInt(a / d);
     }
 }
 

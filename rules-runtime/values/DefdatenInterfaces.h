@@ -79,9 +79,8 @@ public:
     virtual bool isFinanzamtsnummerGueltig(int finanzamtsnummer) const = 0;
     // The check-digit method for a Bundeslandnummer, tax office (-1 when the
     // caller could not read one) and district; never null, refilled on every call.
-    virtual const IPruefziffernverfahrenDefinition* getPruefziffernverfahren(int bundeslandnummer,
-                                                                            int finanzamtsnummer,
-                                                                            int bezirk) const = 0;
+    virtual const IPruefziffernverfahrenDefinition* getPruefziffernverfahren(int bundeslandnummer, int finanzamtsnummer,
+                                                                             int bezirk) const = 0;
     // The Land code of a Land number, written into result; returns result.
     virtual std::string& getLaenderkuerzel(const std::string& landesnummer, std::string& result) const = 0;
     // The negative patterns of a Bundeslandnummer (a valid tax number matches

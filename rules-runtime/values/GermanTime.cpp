@@ -39,19 +39,17 @@ boost::posix_time::ptime nowGermanLocalTime() {
     if (gmtime_r(&seconds, &broken) == nullptr) {
         throw std::runtime_error("could not convert calendar time to UTC time");
     }
-    const boost::posix_time::ptime utc(
-        boost::gregorian::date(static_cast<unsigned short>(broken.tm_year + 1900),
-                               static_cast<unsigned short>(broken.tm_mon + 1),
-                               static_cast<unsigned short>(broken.tm_mday)),
-        boost::posix_time::hours(broken.tm_hour) + boost::posix_time::minutes(broken.tm_min) +
-            boost::posix_time::seconds(broken.tm_sec));
+    const boost::posix_time::ptime utc(boost::gregorian::date(static_cast<unsigned short>(broken.tm_year + 1900),
+                                                              static_cast<unsigned short>(broken.tm_mon + 1),
+                                                              static_cast<unsigned short>(broken.tm_mday)),
+                                       boost::posix_time::hours(broken.tm_hour) +
+                                           boost::posix_time::minutes(broken.tm_min) +
+                                           boost::posix_time::seconds(broken.tm_sec));
     return germanLocalTime(utc);
 }
 
 boost::gregorian::date todayGermanLocal() { return nowGermanLocalTime().date(); }
 
-boost::gregorian::date germanLocalDate(const boost::posix_time::ptime& utc) {
-    return germanLocalTime(utc).date();
-}
+boost::gregorian::date germanLocalDate(const boost::posix_time::ptime& utc) { return germanLocalTime(utc).date(); }
 
 }  // namespace kavrelrules_54_0

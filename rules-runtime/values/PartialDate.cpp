@@ -54,14 +54,10 @@ const DateComponent& hourComponent() {
 
 const DateComponent& dateComponentByLetter(char letter) {
     switch (letter) {
-        case 'J':
-            return yearComponent();
-        case 'M':
-            return monthComponent();
-        case 'T':
-            return dayComponent();
-        default:
-            throw std::runtime_error(std::string("Unerlaubte Eingabe ") + letter);
+        case 'J': return yearComponent();
+        case 'M': return monthComponent();
+        case 'T': return dayComponent();
+        default: throw std::runtime_error(std::string("Unerlaubte Eingabe ") + letter);
     }
 }
 
@@ -238,8 +234,7 @@ std::int32_t DatumParser::partialDateErrorId(std::int32_t kind) const {
     const bool d00 = day == "00";
     const bool d0 = day == "0";
     switch (kind) {
-        case Bekannt:
-            return 0;
+        case Bekannt: return 0;
         case TagOptional:
             if (d0) return 64;
             if (m0) return 58;
@@ -263,8 +258,7 @@ std::int32_t DatumParser::partialDateErrorId(std::int32_t kind) const {
             if (m0 && d00) return 63;
             if (m00 && !d00) return 60;
             return 0;
-        default:
-            throw std::runtime_error("Unbekannte Art der Teilbekanntheit: '" + std::to_string(kind));
+        default: throw std::runtime_error("Unbekannte Art der Teilbekanntheit: '" + std::to_string(kind));
     }
 }
 

@@ -67,8 +67,7 @@ std::string boundMonthText(const DateBound& bound);
 // The index of the separator-delimited part of the format that holds the
 // component's letter. Raises std::runtime_error "Illegales
 // TeilbekanntesDatum <format>, <separator>" when no part holds it.
-std::size_t partIndexOf(const std::string& format, const std::string& separator,
-                        const DateComponent& component);
+std::size_t partIndexOf(const std::string& format, const std::string& separator, const DateComponent& component);
 
 // The last day of the month of the parsed value ("28" to "31"). The
 // calendar's errors of the parse pass to the caller.
@@ -76,7 +75,6 @@ std::string lastDayOfMonthText(const DatumParser& parser);
 
 // addYear, fillMissingParts and parse on the caller's parser; any error gives
 // not_a_date_time.
-boost::posix_time::ptime parseDateAsBound(DatumParser& parser, const DateBound& bound,
-                                          std::int32_t year);
+boost::posix_time::ptime parseDateAsBound(DatumParser& parser, const DateBound& bound, std::int32_t year);
 
 }  // namespace kavrelrules_54_0

@@ -78,8 +78,8 @@ bool RegexMatcher::find() {
     if (matchData_ == nullptr || regex_->code() == nullptr) {
         return false;
     }
-    const int rc = pcre2_match(regex_->code(), reinterpret_cast<PCRE2_SPTR>(subject_->data()),
-                               subject_->size(), offset_, 0, matchData_, nullptr);
+    const int rc = pcre2_match(regex_->code(), reinterpret_cast<PCRE2_SPTR>(subject_->data()), subject_->size(),
+                               offset_, 0, matchData_, nullptr);
     if (rc < 0) {
         return false;
     }
@@ -129,8 +129,7 @@ std::string RegexMatcher::group(std::size_t i) const {
     return subject_->substr(start, end - start);
 }
 
-PatternCache::PatternCache(Compiler compile)
-    : compile_(compile != nullptr ? compile : &compileWithoutOptions) {}
+PatternCache::PatternCache(Compiler compile) : compile_(compile != nullptr ? compile : &compileWithoutOptions) {}
 
 const Regex& PatternCache::get(const std::string& pattern) {
     boost::mutex::scoped_lock lock(mutex_);

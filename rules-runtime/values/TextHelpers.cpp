@@ -9,19 +9,13 @@ namespace kavrelrules_54_0 {
 
 namespace {
 
-bool isBlankOrTab(char c) {
-    return c == ' ' || c == '\t';
-}
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-char lowerClassic(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lowerClassic(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
-bool isNullText(const std::string& t) {
-    return t.empty() || t == "null";
-}
+bool isNullText(const std::string& t) { return t.empty() || t == "null"; }
 
 bool startsWith(const std::string& t, const std::string& prefix) {
     return t.size() >= prefix.size() && t.compare(0, prefix.size(), prefix) == 0;
@@ -31,13 +25,9 @@ bool endsWith(const std::string& t, const std::string& suffix) {
     return t.size() >= suffix.size() && t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool startsWithBlank(const std::string& t) {
-    return !t.empty() && isBlankOrTab(t.front());
-}
+bool startsWithBlank(const std::string& t) { return !t.empty() && isBlankOrTab(t.front()); }
 
-bool endsWithBlank(const std::string& t) {
-    return !t.empty() && isBlankOrTab(t.back());
-}
+bool endsWithBlank(const std::string& t) { return !t.empty() && isBlankOrTab(t.back()); }
 
 std::size_t countChar(const std::string& t, char c) {
     std::size_t count = 0;
@@ -59,8 +49,8 @@ bool isBlankText(const std::string& t) {
 
 std::int32_t toLong(const std::string& t) {
     std::size_t p = 0;
-    while (p < t.size() && (t[p] == ' ' || t[p] == '\t' || t[p] == '\n' || t[p] == '\v' || t[p] == '\f' ||
-                            t[p] == '\r')) {
+    while (p < t.size() &&
+           (t[p] == ' ' || t[p] == '\t' || t[p] == '\n' || t[p] == '\v' || t[p] == '\f' || t[p] == '\r')) {
         ++p;
     }
     bool negative = false;
@@ -160,9 +150,7 @@ std::string trimRight(const std::string& t, const std::string& set) {
     return last == std::string::npos ? std::string() : t.substr(0, last + 1);
 }
 
-std::string trimText(const std::string& t, const std::string& set) {
-    return trimLeft(trimRight(t, set), set);
-}
+std::string trimText(const std::string& t, const std::string& set) { return trimLeft(trimRight(t, set), set); }
 
 std::string trimBlanks(const std::string& t) {
     static const std::string blanks(" \t\n\v\f\r");
@@ -176,15 +164,15 @@ std::string escapeText(const std::string& t, char quote) {
     for (const char c : t) {
         const auto byte = static_cast<unsigned char>(c);
         switch (byte) {
-        case 7: result.append("\\a"); continue;
-        case 8: result.append("\\b"); continue;
-        case 9: result.append("\\t"); continue;
-        case 10: result.append("\\n"); continue;
-        case 11: result.append("\\v"); continue;
-        case 12: result.append("\\f"); continue;
-        case 13: result.append("\\r"); continue;
-        case '\\': result.append("\\\\"); continue;
-        default: break;
+            case 7: result.append("\\a"); continue;
+            case 8: result.append("\\b"); continue;
+            case 9: result.append("\\t"); continue;
+            case 10: result.append("\\n"); continue;
+            case 11: result.append("\\v"); continue;
+            case 12: result.append("\\f"); continue;
+            case 13: result.append("\\r"); continue;
+            case '\\': result.append("\\\\"); continue;
+            default: break;
         }
         if (c == quote) {
             result.push_back('\\');

@@ -70,8 +70,7 @@ std::optional<DateTime> monthStepOrNone(const DateTime& d, std::int64_t k) {
     const std::int64_t year = ymd.year;
     const std::int64_t month = ymd.month;
     const unsigned dayOfMonth = ymd.day;
-    const bool lastOfMonth =
-        dayOfMonth == boost::gregorian::gregorian_calendar::end_of_month_day(ymd.year, ymd.month);
+    const bool lastOfMonth = dayOfMonth == boost::gregorian::gregorian_calendar::end_of_month_day(ymd.year, ymd.month);
 
     std::int64_t targetMonth = month + k % 12;
     std::int64_t targetYear = year + k / 12;
@@ -191,9 +190,7 @@ ZALDate::ZALDate(const DateTime& value, bool isMarkedEmpty, bool isAbsent)
 
 ZALDate::~ZALDate() = default;
 
-ZALDate ZALDate::withEmptyMark(const ZALDate& d) {
-    return ZALDate(d.value_, true, d.isAbsent_);
-}
+ZALDate ZALDate::withEmptyMark(const ZALDate& d) { return ZALDate(d.value_, true, d.isAbsent_); }
 
 bool operator==(const ZALDate& a, const ZALDate& b) {
     return compareInstants(a.value_, b.value_) == 0 && a.isMarkedEmpty_ == b.isMarkedEmpty_ &&
@@ -242,19 +239,19 @@ ZALDate ZALDate::addPeriod(const ZALDate& d, const ZALRationalNumber& n, int uni
     const std::int64_t k = n.toInt();
     DateTime value;
     switch (unit) {
-    case UNIT_YEAR: value = monthStep(d.value_, 12 * k); break;
-    case UNIT_MONTH: {
-        const std::optional<DateTime> moved = addMonthsOrNone(d.value_, k);
-        if (!moved) {
-            throw boost::gregorian::bad_year();
+        case UNIT_YEAR: value = monthStep(d.value_, 12 * k); break;
+        case UNIT_MONTH: {
+            const std::optional<DateTime> moved = addMonthsOrNone(d.value_, k);
+            if (!moved) {
+                throw boost::gregorian::bad_year();
+            }
+            value = *moved;
+            break;
         }
-        value = *moved;
-        break;
-    }
-    case UNIT_DAY: value = addMicros(d.value_, k, MICROS_PER_DAY); break;
-    case UNIT_HOUR: value = addMicros(d.value_, k, MICROS_PER_HOUR); break;
-    case UNIT_MINUTE: value = addMicros(d.value_, k, MICROS_PER_MINUTE); break;
-    default: value = addMicros(d.value_, k, MICROS_PER_SECOND); break;
+        case UNIT_DAY: value = addMicros(d.value_, k, MICROS_PER_DAY); break;
+        case UNIT_HOUR: value = addMicros(d.value_, k, MICROS_PER_HOUR); break;
+        case UNIT_MINUTE: value = addMicros(d.value_, k, MICROS_PER_MINUTE); break;
+        default: value = addMicros(d.value_, k, MICROS_PER_SECOND); break;
     }
     return ZALDate(value, marked, false);
 }
@@ -276,12 +273,12 @@ ZALRationalNumber ZALDate::component(const ZALDate& d, int unit) {
     std::int64_t value = 0;
     if (d.hasValue() && !d.value_.is_special()) {
         switch (unit) {
-        case UNIT_YEAR: value = d.value_.date().year(); break;
-        case UNIT_MONTH: value = d.value_.date().month(); break;
-        case UNIT_DAY: value = d.value_.date().day(); break;
-        case UNIT_HOUR: value = d.value_.time_of_day().hours(); break;
-        case UNIT_MINUTE: value = d.value_.time_of_day().minutes(); break;
-        default: value = d.value_.time_of_day().seconds(); break;
+            case UNIT_YEAR: value = d.value_.date().year(); break;
+            case UNIT_MONTH: value = d.value_.date().month(); break;
+            case UNIT_DAY: value = d.value_.date().day(); break;
+            case UNIT_HOUR: value = d.value_.time_of_day().hours(); break;
+            case UNIT_MINUTE: value = d.value_.time_of_day().minutes(); break;
+            default: value = d.value_.time_of_day().seconds(); break;
         }
     }
     return unmarkedOrBoth(value, marked);
@@ -303,9 +300,7 @@ bool ZALDateRange::equals(const ZALDateRange& a, const ZALDateRange& b) {
            a.isMarkedEmpty_ == b.isMarkedEmpty_ && a.isAbsent_ == b.isAbsent_;
 }
 
-bool ZALDateRange::notEquals(const ZALDateRange& a, const ZALDateRange& b) {
-    return !equals(a, b);
-}
+bool ZALDateRange::notEquals(const ZALDateRange& a, const ZALDateRange& b) { return !equals(a, b); }
 
 bool ZALDateRange::lessThan(const ZALDateRange& a, const ZALDateRange& b) {
     int c = compareInstants(a.start_, b.start_);

@@ -8,13 +8,9 @@ namespace kavrelrules_54_0 {
 
 namespace {
 
-int signOf(const RationalNumber& r) {
-    return r.get().sign();
-}
+int signOf(const RationalNumber& r) { return r.get().sign(); }
 
-bool hasMark(const ZALRationalNumber& x) {
-    return x.mayBeTooLow() || x.mayBeTooHigh();
-}
+bool hasMark(const ZALRationalNumber& x) { return x.mayBeTooLow() || x.mayBeTooHigh(); }
 
 // Bound marks of a product. side(x, y): y > 0 and x too low, or y < 0 and x too high.
 bool productTooLow(bool aL, bool aH, int signA, bool bL, bool bH, int signB) {
@@ -29,9 +25,11 @@ bool productTooHigh(bool aL, bool aH, int signA, bool bL, bool bH, int signB) {
 
 }  // namespace
 
-ZALRationalNumber::ZALRationalNumber(RationalNumber value, bool absent, bool mayBeTooLow, bool mayBeTooHigh,
-                                     bool empty)
-    : value_(std::move(value)), absent_(absent), mayBeTooLow_(mayBeTooLow), mayBeTooHigh_(mayBeTooHigh),
+ZALRationalNumber::ZALRationalNumber(RationalNumber value, bool absent, bool mayBeTooLow, bool mayBeTooHigh, bool empty)
+    : value_(std::move(value)),
+      absent_(absent),
+      mayBeTooLow_(mayBeTooLow),
+      mayBeTooHigh_(mayBeTooHigh),
       empty_(empty) {}
 
 ZALRationalNumber::~ZALRationalNumber() = default;
@@ -60,21 +58,13 @@ ZALRationalNumber ZALRationalNumber::fromInt(std::int32_t value, bool absent, bo
     return ZALRationalNumber(RationalNumber(BigRational(value)), absent, mayBeTooLow, mayBeTooHigh, empty);
 }
 
-bool ZALRationalNumber::isNegative() const {
-    return isUndefined() || signOf(value_) < 0;
-}
+bool ZALRationalNumber::isNegative() const { return isUndefined() || signOf(value_) < 0; }
 
-bool ZALRationalNumber::isPositive() const {
-    return !isUndefined() && signOf(value_) > 0;
-}
+bool ZALRationalNumber::isPositive() const { return !isUndefined() && signOf(value_) > 0; }
 
-std::int32_t ZALRationalNumber::toInt() const {
-    return value_.getInt();
-}
+std::int32_t ZALRationalNumber::toInt() const { return value_.getInt(); }
 
-bool ZALRationalNumber::isEven() const {
-    return toInt() % 2 == 0;
-}
+bool ZALRationalNumber::isEven() const { return toInt() % 2 == 0; }
 
 ZALRationalNumber ZALRationalNumber::add(const ZALRationalNumber& a, const ZALRationalNumber& b) {
     if (a.isUndefined() || b.isUndefined()) {
@@ -240,8 +230,8 @@ ZALRationalNumber ZALRationalNumber::round(const ZALRationalNumber& a, std::uint
     if (a.isUndefined()) {
         return UNDEFINED_NUMBER();
     }
-    return ZALRationalNumber(roundToPlaces(a.value_, places, mode, TEN()), a.absent_, a.mayBeTooLow_,
-                             a.mayBeTooHigh_, false);
+    return ZALRationalNumber(roundToPlaces(a.value_, places, mode, TEN()), a.absent_, a.mayBeTooLow_, a.mayBeTooHigh_,
+                             false);
 }
 
 ZALRationalNumber ZALRationalNumber::roundMode0(const ZALRationalNumber& a, std::uint32_t places) {

@@ -22,9 +22,7 @@ bool ZALString::compare(const ZALString& a, const ZALString& b) {
     return a.text_.compare(b.text_) < 0;
 }
 
-bool ZALString::equals(const ZALString& a, const ZALString& b) {
-    return a.text_ == b.text_;
-}
+bool ZALString::equals(const ZALString& a, const ZALString& b) { return a.text_ == b.text_; }
 
 ZALString ZALString::concat(const ZALString& a, const ZALString& b) {
     std::string text;
@@ -55,10 +53,10 @@ const std::array<std::string, 2>& PERSON_LABELS() {
     return value;
 }
 
-#define KAVREL_TEXT_CONSTANT(name, text)            \
-    const std::string& name() {                     \
-        static const std::string value(text);       \
-        return value;                               \
+#define KAVREL_TEXT_CONSTANT(name, text)      \
+    const std::string& name() {               \
+        static const std::string value(text); \
+        return value;                         \
     }
 
 KAVREL_TEXT_CONSTANT(INDEX_OFFSET_PATTERN, "#\\d+[+-]\\d+")

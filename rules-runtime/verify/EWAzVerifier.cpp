@@ -91,14 +91,10 @@ const std::vector<std::int32_t>& gewichte(std::int32_t verfahren) {
     static const std::vector<std::int32_t> m2 = {0, 0, 1, 3, 7, 1, 3, 7, 1, 3, 7, 1, 3, 7, 1, 3, 7};
     static const std::vector<std::int32_t> m4 = {0, 1, 2, 3, 4, 7, 8, 9, 2, 3, 4, 7, 8};
     switch (verfahren) {
-        case 0:
-            return m0;
-        case 1:
-            return m1;
-        case 2:
-            return m2;
-        case 4:
-            return m4;
+        case 0: return m0;
+        case 1: return m1;
+        case 2: return m2;
+        case 4: return m4;
         default:
             throw std::runtime_error("Es wird kein Prüfziffernverfahren mit der Bezeichnung \"" +
                                      std::to_string(verfahren) + "\" unterstützt.");

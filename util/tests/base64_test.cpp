@@ -42,12 +42,12 @@ const std::vector<Case> kCases = {
     {"TQ==", "M", true},
     {"TW\r\nFu", "Man", true},
     {"\r\nTW\nFu\r\n", "Man", true},
-    {"TW=u", std::string("\x4D\x60\x2E", 3), true},            // "=" inside a group only adds zero bits
-    {"TQ=u", std::string("\x4D\x00\x2E", 3), true},            // c is "=" but d is not: three bytes
-    {"TQ==TWFu", std::string("M\x00\x00M", 4), true},          // the count is cut only at the end
+    {"TW=u", std::string("\x4D\x60\x2E", 3), true},    // "=" inside a group only adds zero bits
+    {"TQ=u", std::string("\x4D\x00\x2E", 3), true},    // c is "=" but d is not: three bytes
+    {"TQ==TWFu", std::string("M\x00\x00M", 4), true},  // the count is cut only at the end
     {"+/+/", "\xFB\xFF\xBF", true},
-    {"TW!u", std::string("\x4D\x6F\xEE", 3), false},           // "!" reads as 255 and still decodes
-    {"TW\xC3\xA4", std::string("\x4D\x6F\xFF", 3), false},     // bytes from 128 up as well
+    {"TW!u", std::string("\x4D\x6F\xEE", 3), false},        // "!" reads as 255 and still decodes
+    {"TW\xC3\xA4", std::string("\x4D\x6F\xFF", 3), false},  // bytes from 128 up as well
 };
 
 TEST(Base64Test, DecodesVectorsAndReportsValidity) {
@@ -77,8 +77,7 @@ TEST(Base64Test, NullInputAppendsNothing) {
 TEST(Base64Test, DecodeIntoBuffer) {
     for (const auto& c : kCases) {
         std::vector<std::uint8_t> buffer(c.decoded.size() + 4, 0xAA);
-        EXPECT_EQ(decodeBase64Into(buffer.data(), buffer.size(), c.encoded.data(), c.encoded.size()),
-                  c.decoded.size())
+        EXPECT_EQ(decodeBase64Into(buffer.data(), buffer.size(), c.encoded.data(), c.encoded.size()), c.decoded.size())
             << c.encoded;
         EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(c.decoded.size())),
                   c.decoded);

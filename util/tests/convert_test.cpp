@@ -154,8 +154,8 @@ TEST(ConvertRead, Bool) {
         const char* text;
         bool value;
     };
-    const Case cases[] = {{"JA", true},  {"Nein", false}, {"true", true}, {"YES", true}, {"ok", true},
-                          {"1", true},   {"0", false},    {"No", false},  {"FALSE", false}};
+    const Case cases[] = {{"JA", true}, {"Nein", false}, {"true", true}, {"YES", true},   {"ok", true},
+                          {"1", true},  {"0", false},    {"No", false},  {"FALSE", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(parseBool(c.text), c.value) << c.text;
     }
@@ -224,9 +224,18 @@ TEST(ConvertGerman, Decimals) {
         std::int64_t integer;
     };
     const Case cases[] = {
-        {"1.234,5", 0.0, 0}, {"-0,25", -0.25, 0}, {"-12,9", -12.9, -12}, {" 42 ", 42.0, 42},
-        {"+7", 7.0, 7},      {",5", 0.5, 0},      {"-", 0.0, 0},         {"abc", 0.0, 0},
-        {"", 0.0, 0},        {"1,2,3", 0.0, 0},   {"007,5", 7.5, 7},     {"-,5", -0.5, 0},
+        {"1.234,5", 0.0, 0},
+        {"-0,25", -0.25, 0},
+        {"-12,9", -12.9, -12},
+        {" 42 ", 42.0, 42},
+        {"+7", 7.0, 7},
+        {",5", 0.5, 0},
+        {"-", 0.0, 0},
+        {"abc", 0.0, 0},
+        {"", 0.0, 0},
+        {"1,2,3", 0.0, 0},
+        {"007,5", 7.5, 7},
+        {"-,5", -0.5, 0},
         {"99999999999999999999", 1e20, std::numeric_limits<std::int64_t>::max()},
     };
     for (const Case& c : cases) {
@@ -241,8 +250,7 @@ TEST(ConvertGerman, FloatRange) {
     EXPECT_EQ(parseGermanDecimalAsFloat(huge), std::numeric_limits<float>::infinity());
     EXPECT_EQ(parseGermanDecimalAsFloat("-" + huge), -std::numeric_limits<float>::infinity());
     // Just above the largest float still rounds to it.
-    EXPECT_EQ(parseGermanDecimalAsFloat("340282350000000000000000000000000000001"),
-              std::numeric_limits<float>::max());
+    EXPECT_EQ(parseGermanDecimalAsFloat("340282350000000000000000000000000000001"), std::numeric_limits<float>::max());
 }
 
 TEST_F(GermanGlobalLocale, GermanDecimalsUseTheGlobalDecimalPoint) {

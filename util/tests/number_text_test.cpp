@@ -22,25 +22,13 @@ TEST(NumberTextTests, Shapes) {
         bool integer, decimal, twoPlaces;
     };
     const Case cases[] = {
-        {" +42 ", true, true, false},
-        {"007", true, true, false},
-        {"", false, false, false},
-        {"  ", false, false, false},
-        {"-", false, true, false},
-        {"+", false, true, false},
-        {",", false, true, false},
-        {"4,2", false, true, false},
-        {"4 2", false, false, false},
+        {" +42 ", true, true, false},      {"007", true, true, false},     {"", false, false, false},
+        {"  ", false, false, false},       {"-", false, true, false},      {"+", false, true, false},
+        {",", false, true, false},         {"4,2", false, true, false},    {"4 2", false, false, false},
         {"\xD9\xA1", false, false, false},  // a non-ASCII digit
-        {"1,5", false, true, false},
-        {"-1", true, true, false},
-        {",5", false, true, false},
-        {"1,2,3", false, false, false},
-        {"1.5", false, false, false},
-        {"1,50", false, true, true},
-        {",50", false, true, true},
-        {" -3,25 ", false, true, true},
-        {"150", true, true, false},
+        {"1,5", false, true, false},       {"-1", true, true, false},      {",5", false, true, false},
+        {"1,2,3", false, false, false},    {"1.5", false, false, false},   {"1,50", false, true, true},
+        {",50", false, true, true},        {" -3,25 ", false, true, true}, {"150", true, true, false},
         {"- 5", true, true, false},  // the rest is trimmed again after the sign
         {"--5", false, false, false},
     };
@@ -61,15 +49,9 @@ TEST(NumberTextForms, SignAndDigits) {
         std::string text, stripped, digits, integer, signNormalized;
     };
     const Case cases[] = {
-        {" -12 ", "12", "12", "-12", "-12"},
-        {"+12", "12", "12", "12", "12"},
-        {" -,5", ",5", ",5", "-,5", "-0,5"},
-        {"-", "", "0", "-0", "-0"},
-        {"+", "", "0", "0", "0"},
-        {"", "", "0", "0", ""},
-        {"--5", "-5", "-5", "--5", "-0-5"},
-        {"- 7", "7", "7", "-7", "-7"},
-        {"abc", "abc", "abc", "abc", "0abc"},
+        {" -12 ", "12", "12", "-12", "-12"}, {"+12", "12", "12", "12", "12"}, {" -,5", ",5", ",5", "-,5", "-0,5"},
+        {"-", "", "0", "-0", "-0"},          {"+", "", "0", "0", "0"},        {"", "", "0", "0", ""},
+        {"--5", "-5", "-5", "--5", "-0-5"},  {"- 7", "7", "7", "-7", "-7"},   {"abc", "abc", "abc", "abc", "0abc"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(stripSign(c.text), c.stripped) << c.text;
@@ -84,8 +66,16 @@ TEST(NumberTextForms, NormalizeDecimalText) {
         std::string text, expected;
     };
     const Case cases[] = {
-        {"  -007,50 ", "-7,50"} /* only the zeros go */, {"000", "0"}, {"-0", "-0"},   {"00,5", "0,5"}, {"+5", "5"},
-        {"abc", "abc"},          {"", "0"},    {",25", "0,25"}, {"120", "120"}, {"-,5", "-0,5"},
+        {"  -007,50 ", "-7,50"} /* only the zeros go */,
+        {"000", "0"},
+        {"-0", "-0"},
+        {"00,5", "0,5"},
+        {"+5", "5"},
+        {"abc", "abc"},
+        {"", "0"},
+        {",25", "0,25"},
+        {"120", "120"},
+        {"-,5", "-0,5"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(normalizeDecimalText(c.text), c.expected) << c.text;
@@ -99,9 +89,8 @@ TEST(NumberTextForms, ZeroPad) {
         std::string padded, paddedDigits;
     };
     const Case cases[] = {
-        {"5", 2, "05", "05"},     {"-5", 2, "-05", "05"}, {"+5", 2, "05", "05"},
-        {"123", 2, "123", "123"}, {"", 2, "00", "00"},    {" 7 ", 4, "0007", "0007"},
-        {"2016", 4, "2016", "2016"},
+        {"5", 2, "05", "05"}, {"-5", 2, "-05", "05"},     {"+5", 2, "05", "05"},       {"123", 2, "123", "123"},
+        {"", 2, "00", "00"},  {" 7 ", 4, "0007", "0007"}, {"2016", 4, "2016", "2016"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zeroPad(c.text, c.width), c.padded) << c.text;
@@ -123,11 +112,16 @@ TEST(NumberTextForms, ThousandsSeparators) {
         {"1234", "1.234"},
         {"123456", "123.456"},
         {"+1234567", "+1.234.567"},
-        {"12 345", "12 .345"},  // every character of the integer part counts
+        {"12 345", "12 .345"},     // every character of the integer part counts
         {"1,2,3456", "1,2,3456"},  // only the last comma ends the fraction
         {",5", ",5"},
-        {"\xC3\xA4" "1234", "\xC3\xA4" "1.234"},
-        {"\xC3\xA4" "123", "\xC3\xA4.123"},  // a multi-byte character stays whole
+        {"\xC3\xA4"
+         "1234",
+         "\xC3\xA4"
+         "1.234"},
+        {"\xC3\xA4"
+         "123",
+         "\xC3\xA4.123"},  // a multi-byte character stays whole
     };
     for (const Case& c : cases) {
         EXPECT_EQ(insertThousandsSeparators(c.text), c.expected) << c.text;

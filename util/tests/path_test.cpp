@@ -140,14 +140,14 @@ TEST(PathTextTest, ReplaceExtension) {
         const char* expected;
     };
     const Case cases[] = {
-        {"x/y.txt", "pdf", "x/y.pdf"}, {"x/y", "pdf", "x/y.pdf"},     {"x.d/y", "pdf", "x.d/y.pdf"},
-        {"x/y.txt", ".pdf", "x/y.pdf"}, {"x/y.txt", "", "x/y"},       {"x/y", "", "x/y"},
-        {"x/..", "pdf", "x/...pdf"},    {".profile", "pdf", ".pdf"},  {"a.b.c", "d", "a.b.d"},
-        {"", "pdf", ".pdf"},
+        {"x/y.txt", "pdf", "x/y.pdf"}, {"x/y", "pdf", "x/y.pdf"},
+        {"x.d/y", "pdf", "x.d/y.pdf"}, {"x/y.txt", ".pdf", "x/y.pdf"},
+        {"x/y.txt", "", "x/y"},        {"x/y", "", "x/y"},
+        {"x/..", "pdf", "x/...pdf"},   {".profile", "pdf", ".pdf"},
+        {"a.b.c", "d", "a.b.d"},       {"", "pdf", ".pdf"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Path(c.path).replaceExtension(c.extension).str(), c.expected)
-            << c.path << " with " << c.extension;
+        EXPECT_EQ(Path(c.path).replaceExtension(c.extension).str(), c.expected) << c.path << " with " << c.extension;
     }
 }
 
@@ -157,7 +157,7 @@ TEST(PathTextTest, RemoveLastComponentAndParent) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/a/b", "/a"}, {"/a", "/"}, {"/", "/"}, {"a/b/", "a/b"}, {"a", ""},
+        {"/a/b", "/a"}, {"/a", "/"}, {"/", "/"},   {"a/b/", "a/b"},        {"a", ""},
         {"a/b", "a"},   {"", ""},    {"//a", "/"}, {"/a/b/c.txt", "/a/b"},
     };
     for (const auto& c : cases) {
@@ -271,8 +271,8 @@ TEST_F(PathFileSystemTest, OtherFailuresRaiseTheModuleException) {
     const auto looped = thrown([&] { u::getPathKind(Path(loop)); });
     ASSERT_TRUE(looped.has_value());
     EXPECT_EQ(looped->getCode(), 610001053u);
-    EXPECT_EQ(looped->getText(), "Die Dateiattribute von " + loop +
-                                     " konnten nicht gelesen werden, Systemfehlercode " + std::to_string(ELOOP));
+    EXPECT_EQ(looped->getText(), "Die Dateiattribute von " + loop + " konnten nicht gelesen werden, Systemfehlercode " +
+                                     std::to_string(ELOOP));
     EXPECT_THROW(u::pathExists(Path(loop)), RavoException);
 
     const std::string longName = root + "/" + std::string(300, 'n');
@@ -316,8 +316,8 @@ TEST_F(PathFileSystemTest, CurrentDirectoryThatWasRemovedRaisesTheModuleExceptio
 
     ASSERT_TRUE(current.has_value());
     EXPECT_EQ(current->getCode(), 610001014u);
-    EXPECT_EQ(current->getText(), "Konnte das aktuelle Arbeitsverzeichnis nicht ermitteln, Systemfehlercode " +
-                                      std::to_string(ENOENT));
+    EXPECT_EQ(current->getText(),
+              "Konnte das aktuelle Arbeitsverzeichnis nicht ermitteln, Systemfehlercode " + std::to_string(ENOENT));
     ASSERT_TRUE(canonical.has_value());
     EXPECT_EQ(canonical->getCode(), 610001053u);
     EXPECT_EQ(canonical->getText(), "Der Dateipfad von \"rel\" konnte nicht kanonisiert werden");

@@ -17,10 +17,12 @@ struct Sample {
 
 // RFC 3492, section 7.1.
 const Sample kRfc3492Samples[] = {
-    {"A Arabic (Egyptian)", "\u0644\u064A\u0647\u0645\u0627\u0628\u062A\u0643\u0644\u0645\u0648\u0634\u0639\u0631\u0628\u064A\u061F",
+    {"A Arabic (Egyptian)",
+     "\u0644\u064A\u0647\u0645\u0627\u0628\u062A\u0643\u0644\u0645\u0648\u0634\u0639\u0631\u0628\u064A\u061F",
      "egbpdaj6bu4bxfgehfvwxn"},
     {"B Chinese (simplified)", "\u4ED6\u4EEC\u4E3A\u4EC0\u4E48\u4E0D\u8BF4\u4E2D\u6587", "ihqwcrb4cv8a8dqg056pqjye"},
-    {"C Chinese (traditional)", "\u4ED6\u5011\u7232\u4EC0\u9EBD\u4E0D\u8AAA\u4E2D\u6587", "ihqwctvzc91f659drss3x8bo0yb"},
+    {"C Chinese (traditional)", "\u4ED6\u5011\u7232\u4EC0\u9EBD\u4E0D\u8AAA\u4E2D\u6587",
+     "ihqwctvzc91f659drss3x8bo0yb"},
     {"D Czech", "Pro\u010Dprost\u011Bnemluv\u00ED\u010Desky", "Proprostnemluvesky-uyb24dma41a"},
     {"E Hebrew",
      "\u05DC\u05DE\u05D4\u05D4\u05DD\u05E4\u05E9\u05D5\u05D8\u05DC\u05D0\u05DE\u05D3\u05D1\u05E8\u05D9\u05DD\u05E2"
@@ -41,7 +43,8 @@ const Sample kRfc3492Samples[] = {
      "\u043F\u043E\u0447\u0435\u043C\u0443\u0436\u0435\u043E\u043D\u0438\u043D\u0435\u0433\u043E\u0432\u043E\u0440"
      "\u044F\u0442\u043F\u043E\u0440\u0443\u0441\u0441\u043A\u0438",
      "b1abfaaepdrnnbgefbaDotcwatmq2g4l"},
-    {"J Spanish", "Porqu\u00E9nopuedensimplementehablarenEspa\u00F1ol", "PorqunopuedensimplementehablarenEspaol-fmd56a"},
+    {"J Spanish", "Porqu\u00E9nopuedensimplementehablarenEspa\u00F1ol",
+     "PorqunopuedensimplementehablarenEspaol-fmd56a"},
     {"K Vietnamese", "T\u1EA1isaoh\u1ECDkh\u00F4ngth\u1EC3ch\u1EC9n\u00F3iti\u1EBFngVi\u1EC7t",
      "TisaohkhngthchnitingVit-kjcr8268qyxafd2f1b9g"},
     {"L", "3\u5E74B\u7D44\u91D1\u516B\u5148\u751F", "3B-ww4c5e180e575a65lsy2b"},
@@ -117,7 +120,7 @@ TEST(PunycodeTest, EncodingOverflow) {
 }
 
 TEST(PunycodeTest, CodePointsBeyondSixteenBitsAreNotCut) {
-    EXPECT_EQ(punycodeDecode("e28h"), "\xF0\x9F\x98\x80");  // U+1F600
+    EXPECT_EQ(punycodeDecode("e28h"), "\xF0\x9F\x98\x80");   // U+1F600
     EXPECT_EQ(punycodeDecode("dn32g"), "\xF4\x8F\xBF\xBF");  // U+10FFFF
     std::string out;
     EXPECT_FALSE(toUnicodeDomain("a@xn--e28h.de", out));
@@ -147,7 +150,9 @@ TEST(PunycodeTest, Labels) {
         {"m\xC3\xBCller", "xn--mller-kva"},
         {"DE", "DE"},
         {"", ""},
-        {"b\xC3\xBC" "cher", "xn--bcher-kva"},
+        {"b\xC3\xBC"
+         "cher",
+         "xn--bcher-kva"},
     };
     for (const auto& c : encodeCases) {
         EXPECT_EQ(encodeLabel(c.label), c.decoded) << c.label;
@@ -162,7 +167,9 @@ TEST(PunycodeTest, ToUnicodeDomain) {
     };
     const std::vector<Case> cases = {
         {"info@xn--mller-kva.de", true, "info@m\xC3\xBCller.de"},
-        {"xn--bcher-kva.example", true, "b\xC3\xBC" "cher.example"},
+        {"xn--bcher-kva.example", true,
+         "b\xC3\xBC"
+         "cher.example"},
         {"a@b@xn--mller-kva.de", true, "a@b@m\xC3\xBCller.de"},
         {"xn--mller-kva@plain.de", true, "xn--mller-kva@plain.de"},  // the local part is left alone
         {"x@xn--!", false, "x@xn--!"},
@@ -190,7 +197,9 @@ TEST(PunycodeTest, ToAsciiDomain) {
     };
     const std::vector<Case> cases = {
         {"info@M\xC3\xBCller.DE", true, "info@xn--mller-kva.DE"},
-        {"J\xC3\xBCrgen@b\xC3\xBC" "cher.de", true, "J\xC3\xBCrgen@xn--bcher-kva.de"},
+        {"J\xC3\xBCrgen@b\xC3\xBC"
+         "cher.de",
+         true, "J\xC3\xBCrgen@xn--bcher-kva.de"},
         {"plain.example", true, "plain.example"},
         {"a..b", true, "a..b"},
         {"x@", true, "x@"},

@@ -43,8 +43,8 @@ bool operator==(const Fields& a, const Fields& b) {
 }
 
 std::ostream& operator<<(std::ostream& out, const Fields& f) {
-    return out << f.year << "-" << f.month << "-" << f.day << " " << f.hour << ":" << f.minute << ":" << f.second
-               << "." << f.millisecond;
+    return out << f.year << "-" << f.month << "-" << f.day << " " << f.hour << ":" << f.minute << ":" << f.second << "."
+               << f.millisecond;
 }
 
 // Points in time given in UTC.
@@ -200,8 +200,14 @@ TEST(CalendarTest, LeapYearsMonthsAndDayNumbers) {
     struct MonthCase {
         int dayOfYear, year, month;
     };
-    for (const auto& c : std::vector<MonthCase>{{0, 2016, 1}, {30, 2016, 1}, {31, 2016, 2}, {59, 2016, 2},
-                                                {59, 2015, 3}, {364, 2015, 12}, {365, 2016, 12}, {365, 2015, 12},
+    for (const auto& c : std::vector<MonthCase>{{0, 2016, 1},
+                                                {30, 2016, 1},
+                                                {31, 2016, 2},
+                                                {59, 2016, 2},
+                                                {59, 2015, 3},
+                                                {364, 2015, 12},
+                                                {365, 2016, 12},
+                                                {365, 2015, 12},
                                                 {-7, 2015, 1}}) {
         EXPECT_EQ(monthOfDayOfYear(c.dayOfYear, c.year), c.month) << c.dayOfYear << " " << c.year;
     }
@@ -269,10 +275,8 @@ TEST(SimpleTimeTest, SecondsAndMillisecondsOfDay) {
         std::int64_t milliseconds;
         int hour, minute, second, millisecond;
     };
-    for (const auto& c : std::vector<Case>{{86400000, 0, 0, 0, 0},
-                                           {-1, 0, 0, 0, 0},
-                                           {86399999, 23, 59, 59, 999},
-                                           {3723004, 1, 2, 3, 4}}) {
+    for (const auto& c : std::vector<Case>{
+             {86400000, 0, 0, 0, 0}, {-1, 0, 0, 0, 0}, {86399999, 23, 59, 59, 999}, {3723004, 1, 2, 3, 4}}) {
         SimpleTime t(9, 9, 9, 9);
         t.setFromMillisecondsOfDay(c.milliseconds);
         EXPECT_EQ(t.getHour(), c.hour) << c.milliseconds;
@@ -322,8 +326,7 @@ TEST(RavoDateTest, AddAndSubtractCarryDays) {
 TEST(RavoDateTest, Difference) {
     const RavoDate a = makeDate(2016, 3, 1, 12, 0, 0, 250);
     const RavoDate b = makeDate(2016, 2, 28, 10, 30, 15, 0);
-    for (const auto& [d, positive] :
-         std::vector<std::pair<RavoDate::Difference, int>>{{a - b, 1}, {b - a, 0}}) {
+    for (const auto& [d, positive] : std::vector<std::pair<RavoDate::Difference, int>>{{a - b, 1}, {b - a, 0}}) {
         EXPECT_EQ(d.positive, positive);
         EXPECT_EQ(d.days, 2);
         EXPECT_EQ(d.hours, 1);

@@ -9,9 +9,7 @@
 
 using ravo::util::errorCodeName;
 
-TEST(StatusCodeNames, TableHoldsEveryNameOnce) {
-    EXPECT_EQ(ravo::util::errorCodeNameCount(), 231u);
-}
+TEST(StatusCodeNames, TableHoldsEveryNameOnce) { EXPECT_EQ(ravo::util::errorCodeNameCount(), 231u); }
 
 TEST(StatusCodeNames, KnownCodesAndGaps) {
     struct Case {

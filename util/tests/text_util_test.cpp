@@ -28,7 +28,11 @@ TEST(TextTrim, Blanks) {
         {"", kBlanks, "", "", ""},
         {" a ", "", " a ", " a ", " a "},
         {"..a..", ".", "a", "a..", "..a"},
-        {"\xC2\xA0" "a\xC2\xA0", "\xC2\xA0", "a", "a\xC2\xA0", "\xC2\xA0" "a"},
+        {"\xC2\xA0"
+         "a\xC2\xA0",
+         "\xC2\xA0", "a", "a\xC2\xA0",
+         "\xC2\xA0"
+         "a"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(trim(c.text, c.chars), c.both) << c.text;
@@ -49,11 +53,8 @@ TEST(TextTrim, UndecodableSequencesKept) {
         std::string trimmed;
     };
     const Case cases[] = {
-        {" " + kEmoji + " ", kEmoji},
-        {"ab" + kEmoji, "ab" + kEmoji},
-        {"\xFF  ", "\xFF"},
-        {" a\xFF\xFE\t", "a\xFF\xFE"},
-        {"x \xE2\x82", "x \xE2\x82"},  // a cut-off three-byte character at the end
+        {" " + kEmoji + " ", kEmoji},  {"ab" + kEmoji, "ab" + kEmoji}, {"\xFF  ", "\xFF"},
+        {" a\xFF\xFE\t", "a\xFF\xFE"}, {"x \xE2\x82", "x \xE2\x82"},  // a cut-off three-byte character at the end
         {"\xE2\x82 ", "\xE2\x82"},
     };
     for (const Case& c : cases) {
@@ -73,7 +74,10 @@ TEST(TextReplace, ReplaceAndRemove) {
     EXPECT_EQ(removeAll("abc", ""), "abc");
     EXPECT_EQ(removeAll("xaxbx", "x"), "ab");
     EXPECT_EQ(removeCodePoint("a-b-c", '-'), "abc");
-    EXPECT_EQ(removeCodePoint("\xC3\xA4" "b\xC3\xA4", 0xE4), "b");
+    EXPECT_EQ(removeCodePoint("\xC3\xA4"
+                              "b\xC3\xA4",
+                              0xE4),
+              "b");
 }
 
 TEST(TextTests, PrefixSuffixContains) {
@@ -103,11 +107,22 @@ TEST(TextTests, ByteOrderMarks) {
         bool expected;
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBF<", true}, {"\xFE\xFF", true},          {"\xFF\xFE" "a", true},
-        {"\xF7\x64\x4C", true},  {"+/v8", true},              {"+/v9", true},
-        {"+/v+", true},          {"+/v/", true},              {"\xDD\x73\x66\x73", true},
-        {"<?xml", false},        {"\xEF\xBB", false},         {"+/v", false},
-        {"", false},             {"+/vA", false},
+        {"\xEF\xBB\xBF<", true},
+        {"\xFE\xFF", true},
+        {"\xFF\xFE"
+         "a",
+         true},
+        {"\xF7\x64\x4C", true},
+        {"+/v8", true},
+        {"+/v9", true},
+        {"+/v+", true},
+        {"+/v/", true},
+        {"\xDD\x73\x66\x73", true},
+        {"<?xml", false},
+        {"\xEF\xBB", false},
+        {"+/v", false},
+        {"", false},
+        {"+/vA", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hasByteOrderMark(c.text), c.expected) << c.text;
@@ -162,7 +177,9 @@ TEST(TextPieces, TakeToken) {
         {"12:30", ":", "12", "30"},
         {"1230", ":", "1230", ""},
         {"a, b", ", ", "a", " b"},  // only the delimiter's first code point goes
-        {"1\xE2\x80\x93" "2", "\xE2\x80\x93", "1", "2"},
+        {"1\xE2\x80\x93"
+         "2",
+         "\xE2\x80\x93", "1", "2"},
         {":x", ":", "", "x"},
         {"abc", "", "abc", ""},
     };
@@ -221,8 +238,8 @@ TEST(TextOther, DuplicateWideText) {
 }
 
 TEST(TextOther, ScrambleRoundTrip) {
-    const std::string texts[] = {"", "a", "ab", "abc", "Kennwort 123", std::string("\0\xFF\x80", 3),
-                                 std::string(300, 'x') + "y"};
+    const std::string texts[] = {
+        "", "a", "ab", "abc", "Kennwort 123", std::string("\0\xFF\x80", 3), std::string(300, 'x') + "y"};
     for (const std::string& text : texts) {
         const std::string scrambled = scrambleText(text);
         EXPECT_EQ(scrambled.size(), 2 * text.size());

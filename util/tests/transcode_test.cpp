@@ -114,7 +114,8 @@ TEST(TranscodeTest, ToUtf8) {
         {u"M\u00FCller", "M\xC3\xBCller"},
         {u"\u20AC", "\xE2\x82\xAC"},
         {u"\U0001F600", "\xF0\x9F\x98\x80"},  // a surrogate pair
-        {std::u16string(5000, u'\u00E4'), [] {
+        {std::u16string(5000, u'\u00E4'),
+         [] {
              std::string s;
              for (int i = 0; i < 5000; ++i) s += "\xC3\xA4";
              return s;
@@ -226,7 +227,9 @@ TEST(TranscodeTest, FromUtf8) {
 
 TEST(TranscodeTest, FromUtf8RejectsMalformedInputInsteadOfDroppingIt) {
     const TranscoderHandle utf8 = createTranscoder(0);
-    for (const std::string bad : {"a\xFF" "b", "a\xC3", "a\xE2\x82", "\x80"}) {
+    for (const std::string bad : {"a\xFF"
+                                  "b",
+                                  "a\xC3", "a\xE2\x82", "\x80"}) {
         EXPECT_THROW(transcodeFromUtf8(bad, utf8), std::runtime_error) << bad;
     }
     EXPECT_THROW(transcodeFromUtf8("a", TranscoderHandle()), std::runtime_error);
@@ -244,8 +247,14 @@ TEST(TranscodeTest, FromUtf8RefusesEveryIllFormedSequenceWithItsOffset) {
         std::size_t offset;
     };
     const Case cases[] = {
-        {"beyond U+10FFFF", "12\xF7\xBE\xB6\xBE" "00", 2},
-        {"beyond U+10FFFF after 40 characters", lead + "\xF7\xBE\xB6\xBE" "00", 40},
+        {"beyond U+10FFFF",
+         "12\xF7\xBE\xB6\xBE"
+         "00",
+         2},
+        {"beyond U+10FFFF after 40 characters",
+         lead + "\xF7\xBE\xB6\xBE"
+                "00",
+         40},
         {"beyond U+10FFFF at the end", lead + "\xF7\xBE\xB6\xBE", 40},
         {"first value beyond U+10FFFF", lead + "\xF4\x90\x80\x80", 40},
         {"surrogate half", lead + "\xED\xA0\x80", 40},
@@ -260,13 +269,14 @@ TEST(TranscodeTest, FromUtf8RefusesEveryIllFormedSequenceWithItsOffset) {
             transcodeFromUtf8(c.text, utf8);
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Fehler beim Transkodieren nach Unicode: \"Ungueltige UTF-8-Zeichenfolge "
-                                             "an Byte " + std::to_string(c.offset) + "\" Fehlercode: 0");
+            EXPECT_EQ(std::string(e.what()),
+                      "Fehler beim Transkodieren nach Unicode: \"Ungueltige UTF-8-Zeichenfolge "
+                      "an Byte " +
+                          std::to_string(c.offset) + "\" Fehlercode: 0");
         }
     }
     // Well-formed four-byte characters still convert, wherever they stand.
-    EXPECT_EQ(wide(transcodeFromUtf8(lead + "\xF4\x8F\xBF\xBF", utf8).get()),
-              std::u16string(40, u'a') + u"\U0010FFFF");
+    EXPECT_EQ(wide(transcodeFromUtf8(lead + "\xF4\x8F\xBF\xBF", utf8).get()), std::u16string(40, u'a') + u"\U0010FFFF");
 }
 
 // The library would pair a high half with whatever follows it, losing that
@@ -279,8 +289,12 @@ TEST(TranscodeTest, ToUtf8RefusesUnpairedSurrogatesInEveryMode) {
         std::string message;   // mode 1, behind the common prefix
     };
     const Case cases[] = {
-        {u"a\xD800" u"b", "a?b", "Ungepaartes Ersatzzeichen an Stelle 1"},
-        {u"ab\xDC00" u"c", "ab?c", "Ungepaartes Ersatzzeichen an Stelle 2"},
+        {u"a\xD800"
+         u"b",
+         "a?b", "Ungepaartes Ersatzzeichen an Stelle 1"},
+        {u"ab\xDC00"
+         u"c",
+         "ab?c", "Ungepaartes Ersatzzeichen an Stelle 2"},
         {u"a\xDC00", "a?", "Ungepaartes Ersatzzeichen an Stelle 1"},
         {u"\xD800\xD800\xDC00", "???", "Ungepaartes Ersatzzeichen an Stelle 0"},
     };
@@ -301,7 +315,9 @@ TEST(TranscodeTest, ToUtf8RefusesUnpairedSurrogatesInEveryMode) {
 
 TEST(TranscodeTest, RoundTrip) {
     const TranscoderHandle utf8 = createTranscoder(0);
-    const std::string text = "Stra\xC3\x9F" "e <\xE2\x82\xAC> \xF0\x9F\x98\x80";
+    const std::string text =
+        "Stra\xC3\x9F"
+        "e <\xE2\x82\xAC> \xF0\x9F\x98\x80";
     const WideText units = transcodeFromUtf8(text, utf8);
     EXPECT_EQ(transcodeToUtf8(units.get(), utf8, 1), text);
 }

@@ -25,7 +25,10 @@ const Case kCases[] = {
     {"highest code point", "x\xF4\x8F\xBF\xBF", kWellFormed, kWellFormed},
     {"last before the surrogates", "\xED\x9F\xBF", kWellFormed, kWellFormed},
     {"first after the surrogates", "\xEE\x80\x80", kWellFormed, kWellFormed},
-    {"beyond U+10FFFF by lead F7", "12\xF7\xBE\xB6\xBE" "00", 2, 2},
+    {"beyond U+10FFFF by lead F7",
+     "12\xF7\xBE\xB6\xBE"
+     "00",
+     2, 2},
     {"beyond U+10FFFF by lead F4", "1\xF4\x90\x80\x80", 1, 1},
     {"leads F5 to FF", "a\xF5\x80\x80\x80", 1, 1},
     {"surrogate half", "ab\xED\xA0\x80", 2, 2},
@@ -36,7 +39,10 @@ const Case kCases[] = {
     {"continuation as lead", "ab\x80", 2, 2},
     {"cut short at the end", "ab\xE2\x82", 2, 2},
     {"cut short by a lead", "\xE2\x82\xE2\x82\xAC", 0, 0},
-    {"control character", "a\x01" "b", kWellFormed, 1},
+    {"control character",
+     "a\x01"
+     "b",
+     kWellFormed, 1},
     {"nul", std::string("ab\0", 3), kWellFormed, 2},
     {"U+FFFE", "a\xEF\xBF\xBE", kWellFormed, 1},
     {"U+FFFF", "\xEF\xBF\xBF", kWellFormed, 0},

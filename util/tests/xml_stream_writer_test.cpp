@@ -145,12 +145,13 @@ TEST_F(XmlStreamWriterTest, CDataCommentAndProcessingInstructionGuardTheirTermin
     indented.writeProcessingInstruction("t", "d?>e");
     indented.writeProcessingInstruction("raw ?>");
     indented.writeEndElement();
-    EXPECT_EQ(out, "<r><![CDATA[a]]]]><![CDATA[>b]]>"
-                   "<![CDATA[]]]]><![CDATA[>]]]]><![CDATA[>]]>"
-                   "<!--x--&gt;y--&gt;-->"
-                   "\r\n\t<?t d?&gt;e?>"
-                   "\r\n\t<?raw ?>?>"
-                   "</r>");
+    EXPECT_EQ(out,
+              "<r><![CDATA[a]]]]><![CDATA[>b]]>"
+              "<![CDATA[]]]]><![CDATA[>]]]]><![CDATA[>]]>"
+              "<!--x--&gt;y--&gt;-->"
+              "\r\n\t<?t d?&gt;e?>"
+              "\r\n\t<?raw ?>?>"
+              "</r>");
 }
 
 TEST_F(XmlStreamWriterTest, DtdAndRawGetNoLineBreak) {

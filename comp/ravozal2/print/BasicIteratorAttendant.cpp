@@ -50,13 +50,16 @@ bool BasicIteratorAttendant::findDataSetService(FormatState* state, BaseIntrusiv
 std::string BasicIteratorAttendant::readVeranlagungszeitraum(FormatState* state) {
     BaseIntrusivePtr<FormatStateVariables> local;
     std::string year;
-    if (!getScopeVariables(state, SCOPE_LOCAL, local) || !local->getStringVariable("export.meta.veranlagungszeitraum", year)) {
+    if (!getScopeVariables(state, SCOPE_LOCAL, local) ||
+        !local->getStringVariable("export.meta.veranlagungszeitraum", year)) {
         year.clear();
     }
     return year;
 }
 
-void BasicIteratorAttendant::setFirstFieldFlag(FormatStateVariables& store) { store.setIntVariable(kFirstFieldFlag, 1); }
+void BasicIteratorAttendant::setFirstFieldFlag(FormatStateVariables& store) {
+    store.setIntVariable(kFirstFieldFlag, 1);
+}
 
 void BasicIteratorAttendant::onBlockBegin(FormatState* state) {
     BaseIntrusivePtr<FormatStateVariables> local;
@@ -89,7 +92,8 @@ void BasicIteratorAttendant::onVordruckBegin(FormatState* state, FormatTemplateI
     local->setStringVariable("vordruck.name", element != nullptr ? element->getName() : std::string());
 }
 
-void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceAbstract* /*instance*/, DataField* field) {
+void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceAbstract* /*instance*/,
+                                     DataField* field) {
     BaseIntrusivePtr<FormatStateVariables> local;
     if (state == nullptr || !state->getVariables(SCOPE_LOCAL, local) || !local) {
         util::writeLog(kError, kNoLocalStore);
@@ -112,7 +116,8 @@ void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceA
         }
         local->setStringVariable("haru.platzDavor", spacing);
         BaseIntrusivePtr<FormatStateVariables> enclosing;
-        if (state->getParentVariables(SCOPE_LOCAL, enclosing) && enclosing) enclosing->setIntVariable(kFirstFieldFlag, 0);
+        if (state->getParentVariables(SCOPE_LOCAL, enclosing) && enclosing)
+            enclosing->setIntVariable(kFirstFieldFlag, 0);
     }
 
     local->setStringVariable(getPrintOutput_VAR_FIELD_SBKEY(), "99");

@@ -257,7 +257,8 @@ std::string EnumerationFormatter::format(const FieldContext& context, std::strin
     const std::string& value = valueOf(context);
     setKennzahl(kennzahlText, value);
     std::string ignored;
-    if (context.printDaten != nullptr && readVariable(context.formatState, SCOPE_LOCAL, "oberflaechenwertDrucken", ignored)) {
+    if (context.printDaten != nullptr &&
+        readVariable(context.formatState, SCOPE_LOCAL, "oberflaechenwertDrucken", ignored)) {
         return context.printDaten->getOberflaechenwert(idOf(context), value);
     }
     return value;
@@ -280,13 +281,14 @@ FormatterRegistry::FormatterRegistry() : default_(new StringFormatter()) {
     add("Ja", BaseIntrusivePtr<Formatter>(new JaFormatter()));
     add("JaNein", BaseIntrusivePtr<Formatter>(new JaNeinFormatter()));
     const BaseIntrusivePtr<Formatter> vordefiniert(new VordefiniertFormatter());
-    for (const char* name : {"EMail", "IDNr", "EinheitswertAktenzeichen", "IBAN", "BIC", "Steuernummer",
-                             "Bundesfinanzamtsnummer", "Länderkürzel", "Laenderkuerzel", "UStIdNr",
-                             "DATUM_MMJJ", "DATUM_TTMMJJ"}) {
+    for (const char* name :
+         {"EMail", "IDNr", "EinheitswertAktenzeichen", "IBAN", "BIC", "Steuernummer", "Bundesfinanzamtsnummer",
+          "Länderkürzel", "Laenderkuerzel", "UStIdNr", "DATUM_MMJJ", "DATUM_TTMMJJ"}) {
         add(name, vordefiniert);
     }
     add("Enumeration", BaseIntrusivePtr<Formatter>(new EnumerationFormatter()));
-    for (const char* name : {"NichtAbgeschlosseneEnumeration", "Bundessteuernummer", "WirtschaftsIdentifikationsnummer"}) {
+    for (const char* name :
+         {"NichtAbgeschlosseneEnumeration", "Bundessteuernummer", "WirtschaftsIdentifikationsnummer"}) {
         add(name, default_);
     }
 }

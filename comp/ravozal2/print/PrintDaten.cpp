@@ -34,7 +34,9 @@ std::string textEntry(const boost::any& value) {
     return boost::any_cast<const std::string&>(value);
 }
 
-std::vector<long> longIndices(const std::vector<int>& indices) { return std::vector<long>(indices.begin(), indices.end()); }
+std::vector<long> longIndices(const std::vector<int>& indices) {
+    return std::vector<long>(indices.begin(), indices.end());
+}
 
 }  // namespace
 
@@ -74,7 +76,9 @@ void PrintDaten::bringIntoPrintOrder(const IMetaDatenartVZApp& meta) {
     block_ = copy_.get();
 }
 
-const IMetaDatenartVZApp* PrintDaten::metadata() const { return validator_ != nullptr ? validator_->getMeta() : nullptr; }
+const IMetaDatenartVZApp* PrintDaten::metadata() const {
+    return validator_ != nullptr ? validator_->getMeta() : nullptr;
+}
 
 const IMetaFeld* PrintDaten::metaFeld(const std::string& name) const {
     const IMetaFeld* field = nullptr;

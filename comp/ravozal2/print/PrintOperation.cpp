@@ -68,8 +68,7 @@ HostStatusCode createPdfDocuments(plugin2::iface::IRequest* request, print2::IPr
                                   print2::IPdfCreator& pdfCreator, print2::ObjectFactory* factory,
                                   print2::ITaxNumberConverter* converter,
                                   const std::map<std::string, std::string>& pluginProperties,
-                                  const std::string& pageDescription,
-                                  const kavrelrules_54_0::IKXValidator* validator) {
+                                  const std::string& pageDescription, const kavrelrules_54_0::IKXValidator* validator) {
     auto* blocks = request != nullptr ? dynamic_cast<ZALNutzdatenListe*>(request->getNutzdaten()) : nullptr;
     if (blocks == nullptr) {
         util::writeLog(kError, "Keine Nutzdaten vorhanden");
@@ -84,7 +83,8 @@ HostStatusCode createPdfDocuments(plugin2::iface::IRequest* request, print2::IPr
             ZALDaten* block = blocks->at(i);
             const bool nameOnly = printSettings != nullptr && printSettings->getPdfTarget() != nullptr;
             const std::string pattern = printSettings != nullptr ? printSettings->getPdfFilePattern() : std::string();
-            const std::string fileName = makePdfFileName(pattern, block->getNutzdatenTicket(), nameOnly, multipleBlocks);
+            const std::string fileName =
+                makePdfFileName(pattern, block->getNutzdatenTicket(), nameOnly, multipleBlocks);
             PrintDaten printData(block, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(count), validator,
                                  printSettings, fileName, converter);
             util::writeLog(kDetail, "Beginn PDF-Erstellung des " + ordinal(i) + "-ten Nutzdatenblocks");
@@ -95,14 +95,16 @@ HostStatusCode createPdfDocuments(plugin2::iface::IRequest* request, print2::IPr
                                            util::errorCodeName(static_cast<std::int32_t>(status)));
                 result = status;
             } else {
-                util::writeLog(kDetail, "Beende PDF-Erstellung des " + ordinal(i) + "-ten Nutzdatenblocks: Keine Fehler");
+                util::writeLog(kDetail,
+                               "Beende PDF-Erstellung des " + ordinal(i) + "-ten Nutzdatenblocks: Keine Fehler");
             }
         } catch (const std::exception& e) {
             util::writeLog(kError, std::string("Es wurde eine Ausnahme beim Druck erzeugt und gefangen: ") + e.what());
             result = kFailure;
         }
     }
-    util::writeLog(kInfo, result == 0 ? "Beende PDF-Erstellung: Keine Fehler" : "Beende PDF-Erstellung: Fehler sind aufgetreten");
+    util::writeLog(
+        kInfo, result == 0 ? "Beende PDF-Erstellung: Keine Fehler" : "Beende PDF-Erstellung: Fehler sind aufgetreten");
     return result;
 }
 

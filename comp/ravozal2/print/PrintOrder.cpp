@@ -77,8 +77,10 @@ void collectContainerOrdering(const ZALDaten& block, const std::string& path, co
         util::writeLog(kError, "Unerwarteter Fehler: MetaContainer für Kontext " + path + " ist NULL.");
         return;
     }
-    const auto* const* indexFields = entryOf<const FieldList*>(container->getWert(MetaContainerKeys::KEY_IndexFields()));
-    if (indexFields != nullptr && *indexFields != nullptr && !(*indexFields)->empty() && (*indexFields)->front() != nullptr) {
+    const auto* const* indexFields =
+        entryOf<const FieldList*>(container->getWert(MetaContainerKeys::KEY_IndexFields()));
+    if (indexFields != nullptr && *indexFields != nullptr && !(*indexFields)->empty() &&
+        (*indexFields)->front() != nullptr) {
         const IMetaFeld& field = *(*indexFields)->front();
         IndexInfo info;
         info.pfad = textEntry(field.getWert(MetaFeldKeys::KEY_PfadName()));
@@ -102,7 +104,8 @@ void collectContainerOrdering(const ZALDaten& block, const std::string& path, co
             }
             if (type == "Zahl") {
                 std::vector<std::pair<std::int32_t, std::string>> numbers;
-                for (const std::string& value : values) numbers.emplace_back(boost::lexical_cast<std::int32_t>(value), value);
+                for (const std::string& value : values)
+                    numbers.emplace_back(boost::lexical_cast<std::int32_t>(value), value);
                 std::stable_sort(numbers.begin(), numbers.end(),
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
                 for (const auto& [number, value] : numbers) info.ordinale.emplace(value, ++ordinal);
@@ -133,8 +136,8 @@ void collectIndexOrdering(const ZALDaten& block, const IMetaDatenartVZApp& metad
     for (std::size_t i = 0; i < containers->size(); ++i) {
         const IMetaContainer* container = (*containers)[i];
         if (container == nullptr) {
-            util::writeLog(kError, "Unerwarteter Fehler: MetaContainer[" + util::toText(static_cast<unsigned long long>(i)) +
-                                       "] ist NULL.");
+            util::writeLog(kError, "Unerwarteter Fehler: MetaContainer[" +
+                                       util::toText(static_cast<unsigned long long>(i)) + "] ist NULL.");
             continue;
         }
         collectContainerOrdering(block, textEntry(container->getWert(MetaContainerKeys::KEY_PfadName())), metadata,

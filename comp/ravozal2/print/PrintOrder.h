@@ -27,11 +27,11 @@ namespace ravo::zal2 {
 
 // The index field of one container.
 struct IndexInfo {
-    std::string pfad;                            // path of the container's first index field
-    std::uint64_t tiefeFeld = 0;                 // '/' characters in pfad
-    std::uint64_t tiefeContainer = 0;            // '/' characters in the container's path
+    std::string pfad;                              // path of the container's first index field
+    std::uint64_t tiefeFeld = 0;                   // '/' characters in pfad
+    std::uint64_t tiefeContainer = 0;              // '/' characters in the container's path
     std::map<std::string, std::int32_t> ordinale;  // index value -> ordinal (1-based)
-    std::string vorgabe;                         // the index field's default value
+    std::string vorgabe;                           // the index field's default value
 };
 
 // Container path -> its index field.

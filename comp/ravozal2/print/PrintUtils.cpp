@@ -46,7 +46,8 @@ bool PrintUtils::getPageDescription(plugin2::iface::IHostContext* hostContext, c
             const std::unique_ptr<IFileSystemObject> file =
                 createHostObject<IFileSystemObject>(plugin2::iface::FACTORY_FILE_SYSTEM, hostContext, factoryFound);
             if (!file) {
-                util::writeLog(kError, "Interner Fehler: Die Klasse 'IFileSystemObject' konnte nicht instanziiert werden");
+                util::writeLog(kError,
+                               "Interner Fehler: Die Klasse 'IFileSystemObject' konnte nicht instanziiert werden");
             } else {
                 const std::string path = out;
                 file->setPath(path);
@@ -67,8 +68,8 @@ bool PrintUtils::getPageDescription(plugin2::iface::IHostContext* hostContext, c
     }
     out.resize(uncompressedSize);
     uLongf length = static_cast<uLongf>(uncompressedSize);
-    const int status = uncompress(reinterpret_cast<Bytef*>(out.data()), &length, compressed,
-                                  static_cast<uLong>(compressedSize));
+    const int status =
+        uncompress(reinterpret_cast<Bytef*>(out.data()), &length, compressed, static_cast<uLong>(compressedSize));
     if (status != Z_OK) {
         out.clear();
         return false;

@@ -98,15 +98,9 @@ void PropertyPublisherAttendant::onField(FormatState* state, FormatTemplateInsta
         }
         if (name == kNichtExportiert || !haveStore) continue;
         switch (property.type) {
-            case DataItemProperty::TYPE_TEXT:
-                local->setStringVariable(name, property.textValue);
-                break;
-            case DataItemProperty::TYPE_INT:
-                local->setIntVariable(name, property.intValue);
-                break;
-            case DataItemProperty::TYPE_UNSIGNED:
-                local->setUnsignedVariable(name, property.unsignedValue);
-                break;
+            case DataItemProperty::TYPE_TEXT: local->setStringVariable(name, property.textValue); break;
+            case DataItemProperty::TYPE_INT: local->setIntVariable(name, property.intValue); break;
+            case DataItemProperty::TYPE_UNSIGNED: local->setUnsignedVariable(name, property.unsignedValue); break;
             default:
                 util::writeLog(kWarning, "Unerwartete Typinformation, Property nicht exportiert: " + property.name);
                 break;

@@ -295,12 +295,10 @@ protected:
     }
 };
 
-#define PRINTTEST_CONDITION(Name, expression)               \
-    class Name : public StandInCondition {                  \
-    public:                                                 \
-        bool evaluate(FormatState* state) override {        \
-            return (expression);                            \
-        }                                                   \
+#define PRINTTEST_CONDITION(Name, expression)                               \
+    class Name : public StandInCondition {                                  \
+    public:                                                                 \
+        bool evaluate(FormatState* state) override { return (expression); } \
     };
 
 PRINTTEST_CONDITION(Bedingung_nichtFuerFABestimmt, read(state, 1, "export.steuerfall.istSigniert") == "ja")
@@ -312,9 +310,8 @@ PRINTTEST_CONDITION(Bedingung_hatMZI_1_istSachbereichswechsel,
 PRINTTEST_CONDITION(Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel,
                     field(state) && field(state)->hasUntersachbereich() && field(state)->hasMzi() &&
                         field(state)->getMzi() == 1 && sbChange(state))
-PRINTTEST_CONDITION(Bedingung_mitSendAuthVersendet,
-                    read(state, 1, "export.meta.datenuebermittlung.datum") != "-" &&
-                        read(state, 1, "export.steuerfall.istSigniert") == "ja")
+PRINTTEST_CONDITION(Bedingung_mitSendAuthVersendet, read(state, 1, "export.meta.datenuebermittlung.datum") != "-" &&
+                                                        read(state, 1, "export.steuerfall.istSigniert") == "ja")
 #undef PRINTTEST_CONDITION
 
 // The module's classes as the print operation registers them.

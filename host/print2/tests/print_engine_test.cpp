@@ -183,13 +183,16 @@ TEST_F(PrintEngineTest, ConditionalLayoutsTakeTheFirstAlternativeThatHolds) {
     };
     const Case cases[] = {
         {R"(auswerten="Bedingung_variablenWert" varname="export.druckmodus" varstringwert="LIVE")", "wahl: 1"},
-        {R"(auswerten="Bedingung_variablenWert" varname="export.druckmodus" varstringwert="LIVE" negiert="ja")", "wahl: 2"},
+        {R"(auswerten="Bedingung_variablenWert" varname="export.druckmodus" varstringwert="LIVE" negiert="ja")",
+         "wahl: 2"},
         {R"(auswerten="Bedingung_variablenWert" varname="unbekannt" varstringwert="")", "wahl: 2"},
         {R"(auswerten="Bedingung_istGesetzt" varname="k_global")", "wahl: 1"},
         {R"(auswerten="Bedingung_istGesetzt" varname="export.steuerfall.istSigniert")", "wahl: 1"},
         {R"(auswerten="Bedingung_istGesetzt" varname="nichtda")", "wahl: 2"},
-        {R"(auswerten="Bedingung_arithmetisch" wert1="${export.meta.veranlagungszeitraum}" operation="groesser" wert2="2015")", "wahl: 1"},
-        {R"(auswerten="Bedingung_arithmetisch" wert1="${export.meta.veranlagungszeitraum}" operation="kleiner" wert2="2015")", "wahl: 2"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="${export.meta.veranlagungszeitraum}" operation="groesser" wert2="2015")",
+         "wahl: 1"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="${export.meta.veranlagungszeitraum}" operation="kleiner" wert2="2015")",
+         "wahl: 2"},
         {R"(auswerten="Bedingung_arithmetisch" wert1="abc" operation="gleich" wert2="1")", "wahl: 2"},
         {R"(auswerten="Bedingung_fuerFABestimmt")", "wahl: 1"},
         {R"(auswerten="Bedingung_nichtFuerFABestimmt")", "wahl: 2"},
@@ -198,7 +201,8 @@ TEST_F(PrintEngineTest, ConditionalLayoutsTakeTheFirstAlternativeThatHolds) {
     for (const Case& c : cases) {
         std::string layouts = kLayouts;
         const std::string conditional = std::string(R"(<bedingtevorlage id="wahl"><alternativen>
-          <alternative><bedingung )") + c.condition + R"(/><vorlage/></alternative>
+          <alternative><bedingung )") + c.condition +
+                                        R"(/><vorlage/></alternative>
           <alternative><bedingung auswerten="Bedingung_istWahr"/><vorlage/></alternative>
         </alternativen></bedingtevorlage>)";
         layouts.insert(layouts.find("</formatvorlagen>"), conditional);
@@ -267,7 +271,8 @@ TEST_F(PrintEngineTest, TextTallerThanAPageIsSplitAcrossPagesWithoutLosingLines)
 }
 
 TEST_F(PrintEngineTest, MalformedOrHostileTemplatesGiveAClearError) {
-    const std::string run = R"(<laufdaten><vordruck name="A" vorlageRef="leer"><block name="1" uid="1"><feld id="/A/B/1" vorlageRef="spalte"/></block></vordruck></laufdaten>)";
+    const std::string run =
+        R"(<laufdaten><vordruck name="A" vorlageRef="leer"><block name="1" uid="1"><feld id="/A/B/1" vorlageRef="spalte"/></block></vordruck></laufdaten>)";
     std::string deep = "<?xml version=\"1.0\"?><ravoprint>";
     for (int i = 0; i < 200; ++i) deep += "<a>";
     struct Case {
@@ -275,7 +280,8 @@ TEST_F(PrintEngineTest, MalformedOrHostileTemplatesGiveAClearError) {
         std::string text;
         const char* message;
     };
-    std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]><r>&b;</r>";
+    std::string bomb =
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]><r>&b;</r>";
     std::string external =
         "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><ravoprint>&e;</ravoprint>";
     auto replaced = [&](const std::string& from, const std::string& to) {
@@ -292,7 +298,8 @@ TEST_F(PrintEngineTest, MalformedOrHostileTemplatesGiveAClearError) {
         {"entity expansion", bomb, "DOCTYPE"},
         {"nesting", deep, "zu tief geschachtelt"},
         {"root", "<?xml version=\"1.0\"?><druck/>", "Wurzelelement"},
-        {"unknown layout", replaced(R"(vorlageRef="spalte")", R"(vorlageRef="fehlt")"), "Vorlage 'fehlt' ist nicht definiert"},
+        {"unknown layout", replaced(R"(vorlageRef="spalte")", R"(vorlageRef="fehlt")"),
+         "Vorlage 'fehlt' ist nicht definiert"},
         {"unknown class", replaced(R"(klassenname="ErklIteratorAttendant")", R"(klassenname="Unbekannt")"),
          "Klasse 'Unbekannt' ist nicht registriert"},
         {"unknown element", replaced("<vorlage id=\"leer\"/>", "<vorlage id=\"leer\"><Bild/></vorlage>"),
@@ -305,8 +312,8 @@ TEST_F(PrintEngineTest, MalformedOrHostileTemplatesGiveAClearError) {
         {"missing id", replaced(R"(feld id="/A/B/1")", "feld"), "ohne Attribut 'id'"},
         {"no renderer", replaced("FormatTemplateRendererIndexed", "ErklIteratorAttendant"),
          "keine Komponente der Klasse FormatTemplateRendererIndexed"},
-        {"fixation of another kind", replaced(R"(klassenname="EUERVorbereitung")", R"(klassenname="Bedingung_istWahr")"),
-         "keine Fixierungsklasse"},
+        {"fixation of another kind",
+         replaced(R"(klassenname="EUERVorbereitung")", R"(klassenname="Bedingung_istWahr")"), "keine Fixierungsklasse"},
     };
     add("/A/B/1", "x");
     for (const Case& c : cases) {
@@ -329,8 +336,7 @@ TEST_F(PrintEngineTest, ReferencesThatExpandWithoutBoundAreCutOff) {
     // Each level doubles the one below: 2^40 times the text if expanded.
     for (int i = 0; i < 40; ++i) {
         defs += "<variable varname=\"v" + std::to_string(i) + "\" varstringwert=\"" + std::string(32, 'x') + "${v" +
-                std::to_string(i + 1) +
-                "}${v" + std::to_string(i + 1) + "}\"/>";
+                std::to_string(i + 1) + "}${v" + std::to_string(i + 1) + "}\"/>";
     }
     defs += R"(<variable varname="v40" varstringwert="x"/><variable varname="k_global" varstringwert="${v0}"/>)";
     const auto at = text.find(R"(<variable varname="k_global" varstringwert="G"/>)");
@@ -355,7 +361,8 @@ TEST_F(PrintEngineTest, PdfCreatorWritesTheFileTheBlockNames) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     data.pdfName = std::string(dir) + "/block.pdf";
     HaruPdfCreator creator;
-    const std::uint32_t status = creator.createPdf(nullptr, &data, &factory, {}, templateWith(kSmallRun), false, 0, true);
+    const std::uint32_t status =
+        creator.createPdf(nullptr, &data, &factory, {}, templateWith(kSmallRun), false, 0, true);
     EXPECT_EQ(status, 0U) << creator.lastError();
     ASSERT_EQ(creator.writtenFiles().size(), 1U);
     std::ifstream in(data.pdfName, std::ios::binary);

@@ -105,14 +105,14 @@ TEST(ZALDaten, BothIteratorsWalkInIdentifierOrder) {
     EXPECT_TRUE(walkPrint(block).empty());
 
     const std::vector<ZALIdentifier> scrambled = {
-        {"B", {1}},       {"A", {1, 3}},       {"A", {1, 2, 0}}, {"A", {1, 2}}, {"A", {1}, 0},
-        {"AB", {1}},      {"/Z/Y", {1, 1}},    {"0100070", {1}}, {"A", {-1}},
+        {"B", {1}},  {"A", {1, 3}},    {"A", {1, 2, 0}}, {"A", {1, 2}}, {"A", {1}, 0},
+        {"AB", {1}}, {"/Z/Y", {1, 1}}, {"0100070", {1}}, {"A", {-1}},
     };
     for (const auto& id : scrambled) block.addWert(&id, id.getName());
     const Entries expected = {
-        {"/Z/Y@-2,1,1", "/Z/Y"}, {"0100070@-2,1", "0100070"}, {"A@-2,-1", "A"},    {"A@-2,1,2", "A"},
-        {"A@-2,1,2,0", "A"},     {"A@-2,1,3", "A"},           {"A@0,1", "A"},      {"AB@-2,1", "AB"},
-        {"B@-2,1", "B"},
+        {"/Z/Y@-2,1,1", "/Z/Y"}, {"0100070@-2,1", "0100070"}, {"A@-2,-1", "A"},
+        {"A@-2,1,2", "A"},       {"A@-2,1,2,0", "A"},         {"A@-2,1,3", "A"},
+        {"A@0,1", "A"},          {"AB@-2,1", "AB"},           {"B@-2,1", "B"},
     };
     EXPECT_EQ(walk(block), expected);
     EXPECT_EQ(walkPrint(block), expected);
@@ -150,8 +150,8 @@ TEST(ZALDaten, ValuesOfOneNameComeInAnyOrder) {
         EXPECT_EQ(block.insertWert(steps[i].id, std::to_string(i)), steps[i].stored) << "step " << i;
     }
     const Entries expected = {
-        {"/A/E@7,1,1", "5"},  {"/A/F@-2,1,1", "4"}, {"/A/F@1,1,1", "0"}, {"/A/F@2,1,1", "2"},
-        {"/A/F@2,1,2", "6"},  {"/A/F@2,1,5", "9"},  {"/A/F@3,1,1", "3"}, {"/A/G@-2,1,1", "1"},
+        {"/A/E@7,1,1", "5"}, {"/A/F@-2,1,1", "4"}, {"/A/F@1,1,1", "0"}, {"/A/F@2,1,1", "2"},
+        {"/A/F@2,1,2", "6"}, {"/A/F@2,1,5", "9"},  {"/A/F@3,1,1", "3"}, {"/A/G@-2,1,1", "1"},
     };
     EXPECT_EQ(walk(block), expected);
     EXPECT_EQ(block.getWert(&steps[6].id), "6");

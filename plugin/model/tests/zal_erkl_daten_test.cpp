@@ -135,8 +135,7 @@ TEST(ZALErklDaten, PrivateKennnummerOncePerField) {
         block.addPrivateKennnummer(ForeignIdentifier("/EUER/AnlEÜR801/6000026", {1, 2}), "K2");
         FAIL() << "no PrivateKennnummerFehler";
     } catch (const PrivateKennnummerFehler& e) {
-        EXPECT_STREQ(e.what(),
-                     "Unter /EUER/AnlEÜR801/6000026 ist bereits eine private Kennnummer hinterlegt worden");
+        EXPECT_STREQ(e.what(), "Unter /EUER/AnlEÜR801/6000026 ist bereits eine private Kennnummer hinterlegt worden");
     }
     EXPECT_EQ(block.getPrivateKennnummer(id), "K1");
     EXPECT_EQ(block.getPrivateKennnummer(ZALIdentifier("/EUER/AnlEÜR801/6000026", {1, 3})), "");

@@ -154,12 +154,10 @@ TEST(ZALIdentifierConstruction, CopiesShareTheirName) {
     EXPECT_EQ(made.getUsb(), 5);
     EXPECT_EQ(ravo::zal2::formatKurzPfad(made), "D/3.4@5");
     EXPECT_EQ(invalidArgumentText([&] { ZALIdentifier(name, ZALIdentifier::SharedIndices(), 5); }), kIndexFehlt);
-    EXPECT_EQ(invalidArgumentText(
-                  [&] { ZALIdentifier(name, ZALIdentifier::SharedIndices(std::vector<int>{}), 5); }),
+    EXPECT_EQ(invalidArgumentText([&] { ZALIdentifier(name, ZALIdentifier::SharedIndices(std::vector<int>{}), 5); }),
               kIndexFehlt);
-    EXPECT_EQ(ZALIdentifier(ZALIdentifier::SharedName(), ZALIdentifier::SharedIndices(std::vector<int>{1}), 1)
-                  .getName(),
-              "");
+    EXPECT_EQ(
+        ZALIdentifier(ZALIdentifier::SharedName(), ZALIdentifier::SharedIndices(std::vector<int>{1}), 1).getName(), "");
 }
 
 TEST(ZALIdentifierConstruction, CloneIsIndependent) {

@@ -70,7 +70,8 @@ TEST_F(ModuleLoad, InitialisingAgainDoesTheSameAgain) {
     module.initialize(first);
     module.initialize(second);
     ASSERT_EQ(second.registrations.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(first.registrations[i].properties, second.registrations[i].properties);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(first.registrations[i].properties, second.registrations[i].properties);
 }
 
 // The getter a registration names, as the host finds it.
@@ -115,9 +116,7 @@ TEST_F(ModuleLoad, HostCreatesTheInformationAndResolverServicesThroughTheRegiste
               (std::vector<std::string>{"HostContext.~HostContext()", "HostContext.~HostContext()"}));
 }
 
-TEST_F(ModuleLoad, TypeListGetsTheSingleValueTwo) {
-    EXPECT_EQ(module.types(), (std::vector<std::int32_t>{2}));
-}
+TEST_F(ModuleLoad, TypeListGetsTheSingleValueTwo) { EXPECT_EQ(module.types(), (std::vector<std::int32_t>{2})); }
 
 TEST_F(ModuleLoad, ValidatorFactoryPairIsExportedUnderItsQualifiedName) {
     // Mangled names of ravo_77_2016::ErzeugeKXValidator_ravo_77_2016() and

@@ -51,7 +51,8 @@ std::string headerOnlyDeclaration(const std::string& ticket = "T-1") {
   <DatenTeil>
     <Nutzdatenblock>
       <NutzdatenHeader version="11">
-        <NutzdatenTicket>)" + ticket + R"(</NutzdatenTicket>
+        <NutzdatenTicket>)" +
+           ticket + R"(</NutzdatenTicket>
         <Empfaenger id="F">9198</Empfaenger>
       </NutzdatenHeader>
       <Nutzdaten>
@@ -217,7 +218,8 @@ Outcome runOnce(IKavrelDataProcessingService& service, const std::string& xml) {
         for (const auto& [key, value] : f.record.values) text += "|" + key + "=" + value;
         out.findings.push_back(text);
     }
-    for (const auto& [ticket, id] : collector.numberedFindings) out.findings.push_back(ticket + "#" + std::to_string(id));
+    for (const auto& [ticket, id] : collector.numberedFindings)
+        out.findings.push_back(ticket + "#" + std::to_string(id));
     for (const auto& d : collector.detailedFindings) out.findings.push_back(d.fieldName + ":" + d.message);
     // Detail lines (levels 0 and 1) may show the drawn telephone key of the block.
     for (const auto& line : ravo::host::hostLogger().lines())
@@ -243,8 +245,8 @@ TEST_F(ModuleServices, TheWrittenDataBlockReadBackIsWrittenAgainUnchanged) {
     // The written block is the reduced form; read back and written again it
     // gives the same text, so every field, header value and form group came
     // back as it was written.
-    for (const char* name : {"small-business-full.xml", "small-business-reduced.xml",
-                             "partnership-three-participants.xml"}) {
+    for (const char* name :
+         {"small-business-full.xml", "small-business-reduced.xml", "partnership-three-participants.xml"}) {
         SCOPED_TRACE(name);
         const std::string xml = sourceFile(std::string("examples/") + name);
         auto service = dataProcessing();

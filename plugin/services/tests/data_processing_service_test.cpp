@@ -37,9 +37,9 @@ namespace {
 
 using check_test::CheckFixture;
 using check_test::loggedLines;
+using ravo::euer::EUERDataProcessingService;
 using ::testing::Contains;
 using ::testing::HasSubstr;
-using ravo::euer::EUERDataProcessingService;
 
 constexpr std::uint32_t kOk = 0;
 constexpr std::uint32_t kFailure = 610001001;
@@ -292,8 +292,9 @@ TEST_F(DataProcessingService, ABlockThatIsNoDeclarationBlockEndsWritingAtTheBoun
     request.setNutzdaten(std::move(liste));
     EXPECT_EQ(service->writeNutzdatenXml(request), kFailure);
     ASSERT_FALSE(errorLines().empty());
-    EXPECT_THAT(errorLines().back(),
-                ::testing::StartsWith("Unerwartete Ausnahme in ravo::euer::EUERDataProcessingService::writeNutzdatenXml"));
+    EXPECT_THAT(
+        errorLines().back(),
+        ::testing::StartsWith("Unerwartete Ausnahme in ravo::euer::EUERDataProcessingService::writeNutzdatenXml"));
     EXPECT_FALSE(request.writtenDataBlock.has_value());
 }
 

@@ -138,16 +138,15 @@ public:
         auto* block = dynamic_cast<ZALErklDaten*>(data);
         if (block == nullptr) throw std::logic_error("check-all without a declaration block");
         const ZALIdentifier bufa = feld("Bundesfinanzamtsnummer");
-        ravo::host::recordCall("Validator.checkAll(" + block->getNutzdatenTicket() +
-                               ", Bundesfinanzamtsnummer=" + block->getWert(&bufa) +
-                               ", TeleNummer=" + block->getTeleNummer() + ")");
+        ravo::host::recordCall("Validator.checkAll(" + block->getNutzdatenTicket() + ", Bundesfinanzamtsnummer=" +
+                               block->getWert(&bufa) + ", TeleNummer=" + block->getTeleNummer() + ")");
         checkedTickets.push_back(block->getNutzdatenTicket());
 
         conditionNames.clear();
         for (const auto& entry : conditions) conditionNames.push_back(entry.first);
         const auto bescheid = conditions.find("Bescheid_gewuenscht");
-        bescheidIsCheckBescheid = bescheid != conditions.end() &&
-                                  dynamic_cast<zal2::CheckBescheid*>(bescheid->second) != nullptr;
+        bescheidIsCheckBescheid =
+            bescheid != conditions.end() && dynamic_cast<zal2::CheckBescheid*>(bescheid->second) != nullptr;
         if (bescheidIsCheckBescheid) {
             kavrelrules_54_0::IdentifierPointerSet identifiers, rejected;
             bescheidAnswer = bescheid->second->evaluate(data, bufa, identifiers, rejected, nullptr);
@@ -386,20 +385,20 @@ TEST_F(EuerTreeTest, OneCleanBlockRunsEveryStepInOrder) {
     // (signature, receiver, validation with the receiver already copied and
     // no TeleNummer yet, the enrichments), then the receiver of the request.
     const std::vector<std::string> expectedCalls = {
-        "ProcessingObject.isPrintWanted()",                                      // 3
-        "Progress.report(30, 0, 1)",                                             // 4
-        "TransferData.isAuthenticated()",                                        // 4.1
-        "TaxNumberService.isTaxOfficeKnown(1116)",                               // 4.5
-        "Validator.checkAll(T1, Bundesfinanzamtsnummer=1116, TeleNummer=)",      // 4.7, 4.8
-        "TaxNumberService.getWordsToAvoid()",                                    // 4.9.1
-        "ErrorCollector.setTeleNummer(" + tele + ", T1)",                        // 4.9.1
-        "TaxNumberService.printTaxNumber(1116012345678)",                        // 4.9.2
-        "ErrorCollector.setOrderKey(" + key + ", T1)",                           // 4.9.3
-        "Progress.report(30, 1, 1)",                                             // 4
-        "Progress.~Progress()",                                                  // 4
-        "TaxNumberService.getLandCode(11)",                                      // 5
-        "ProcedureRecord.setReceiverText(BE)",                                   // 5
-        "ProcedureRecord.setReceiverKind(L)",                                    // 5
+        "ProcessingObject.isPrintWanted()",                                  // 3
+        "Progress.report(30, 0, 1)",                                         // 4
+        "TransferData.isAuthenticated()",                                    // 4.1
+        "TaxNumberService.isTaxOfficeKnown(1116)",                           // 4.5
+        "Validator.checkAll(T1, Bundesfinanzamtsnummer=1116, TeleNummer=)",  // 4.7, 4.8
+        "TaxNumberService.getWordsToAvoid()",                                // 4.9.1
+        "ErrorCollector.setTeleNummer(" + tele + ", T1)",                    // 4.9.1
+        "TaxNumberService.printTaxNumber(1116012345678)",                    // 4.9.2
+        "ErrorCollector.setOrderKey(" + key + ", T1)",                       // 4.9.3
+        "Progress.report(30, 1, 1)",                                         // 4
+        "Progress.~Progress()",                                              // 4
+        "TaxNumberService.getLandCode(11)",                                  // 5
+        "ProcedureRecord.setReceiverText(BE)",                               // 5
+        "ProcedureRecord.setReceiverKind(L)",                                // 5
     };
     EXPECT_EQ(callsWithPrefixes({"ProcessingObject.isPrintWanted", "Progress.", "TransferData.isAuthenticated",
                                  "TaxNumberService.", "Validator.", "ErrorCollector.set", "ProcedureRecord.set"}),

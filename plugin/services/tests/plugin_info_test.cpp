@@ -51,16 +51,20 @@ TEST(HostPropertyMap, NotPeriodBasedGivesVersionInsteadOfPeriod) {
     FakeValidator v;
     v.props = {{"Version", std::string("1.0")}, {"BranchUrsprung", std::string("b7")},
                {"Datenart", std::string("12")}, {"VZbasiert", false},
-               {"VZ", std::string("2016")}, {"AppVersion", std::string("2020")}};
-    const ravo::plugin2::iface::TextMap expected = {{"Label-Information", "1.0"}, {"Branch-Information", "b7"},
-                                                    {"Datenart", "12"}, {"Version", "2020"},
+               {"VZ", std::string("2016")},     {"AppVersion", std::string("2020")}};
+    const ravo::plugin2::iface::TextMap expected = {{"Label-Information", "1.0"},
+                                                    {"Branch-Information", "b7"},
+                                                    {"Datenart", "12"},
+                                                    {"Version", "2020"},
                                                     {"ZAL Runtime-Version", "54_0"}};
     EXPECT_EQ(buildHostPropertyMap(v), expected);
 }
 
 TEST(HostPropertyMap, EmptyOrWronglyTypedPropertiesAreLeftOut) {
     FakeValidator v;
-    v.props = {{"Version", boost::any()}, {"BranchUrsprung", std::string()},
-               {"Datenart", 77}, {"VZbasiert", std::string("true")}};
+    v.props = {{"Version", boost::any()},
+               {"BranchUrsprung", std::string()},
+               {"Datenart", 77},
+               {"VZbasiert", std::string("true")}};
     EXPECT_EQ(buildHostPropertyMap(v), (ravo::plugin2::iface::TextMap{{"ZAL Runtime-Version", "54_0"}}));
 }

@@ -20,8 +20,8 @@ namespace {
 
 using check_test::CheckFixture;
 using check_test::loggedLines;
-using ::testing::Contains;
 using ravo::zal2::SelectListService;
+using ::testing::Contains;
 
 constexpr std::uint32_t kOk = 0;
 constexpr std::uint32_t kFailure = 610001001;
@@ -128,8 +128,11 @@ TEST_F(SelectListTest, AllFieldsAreListedInKeyOrderAndTheFirstListOfAKeyWins) {
     };
     const Case cases[] = {
         {"Names", false, {{"1000001", {"b"}}, {"5000001", {"s"}}, {"6000602", {"12", "Schreib &amp; Co", ""}}}},
-        {"PathNames", true,
-         {{"/A/6000602", {"12", "Schreib &amp; Co", ""}}, {"/A/S/5000001", {"s"}}, {"/B/1000001", {"b"}},
+        {"PathNames",
+         true,
+         {{"/A/6000602", {"12", "Schreib &amp; Co", ""}},
+          {"/A/S/5000001", {"s"}},
+          {"/B/1000001", {"b"}},
           {"/B/6000602", {"doppelt"}}}},
     };
     for (const Case& c : cases) {

@@ -87,8 +87,9 @@ TEST_F(Authentification, NoProcessingObjectIsAnInternalError) {
     auto block = erklBlock("T1");
     CheckAuthentification step(ZALIdentifier(kSignatur, false));
     EXPECT_EQ(step.run(nullptr, *block, context, collector), INTERN);
-    EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{{kError, "Interner Fehler: Es liegen keine Uebermittlungsdaten zur Verarbeitung vor"}}));
+    EXPECT_EQ(
+        loggedLines(),
+        (std::vector<Line>{{kError, "Interner Fehler: Es liegen keine Uebermittlungsdaten zur Verarbeitung vor"}}));
     EXPECT_TRUE(collector.numberedFindings.empty());
 }
 
@@ -186,8 +187,7 @@ TEST_F(NotParsableUntersachbereiche, NoEntriesOrNoDeclarationBlock) {
 // A field of the metadata; its store may lack keys.
 class FakeFeld : public meta_test::FakeFeld {
 public:
-    explicit FakeFeld(const char* const* keys = kavrelrules_54_0::MetaFeldKeys::keyList())
-        : meta_test::FakeFeld(keys) {
+    explicit FakeFeld(const char* const* keys = kavrelrules_54_0::MetaFeldKeys::keyList()) : meta_test::FakeFeld(keys) {
         setTypName("MetaFeld");
     }
 };
@@ -232,8 +232,8 @@ protected:
     }
 
     static Line markLine(const std::string& name) {
-        return {kError, "Nutzdaten enthalten das Feld \"" + name +
-                            "\" mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\""};
+        return {kError,
+                "Nutzdaten enthalten das Feld \"" + name + "\" mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\""};
     }
     static Line unknownLine(const std::string& name) {
         return {kWarning, "Unbekanntes Feld \"" + name +
@@ -256,10 +256,14 @@ TEST_F(EingefuegtKennzeichen, MarksJAndPAreRefusedAfterAllFieldsAreSeen) {
         {"no fields", {}, OK, {}},
         {"other marks pass", {"/A/E", "/A/S", "/A/leer", "/A/klein"}, OK, {}},
         {"unknown field alone is a warning", {"/A/fremd"}, OK, {unknownLine("/A/fremd")}},
-        {"three fields marked P", {"/A/P1", "/A/P2", "/A/P3"}, UNERWARTETE_ELEMENTE,
+        {"three fields marked P",
+         {"/A/P1", "/A/P2", "/A/P3"},
+         UNERWARTETE_ELEMENTE,
          {markLine("/A/P1"), markLine("/A/P2"), markLine("/A/P3")}},
         // Fields are visited in identifier order: "/A/E" < "/A/J1" < "/A/P1" < "/A/fremd".
-        {"marks and unknown fields, in field order", {"/A/fremd", "/A/P1", "/A/E", "/A/J1"}, UNERWARTETE_ELEMENTE,
+        {"marks and unknown fields, in field order",
+         {"/A/fremd", "/A/P1", "/A/E", "/A/J1"},
+         UNERWARTETE_ELEMENTE,
          {markLine("/A/J1"), markLine("/A/P1"), unknownLine("/A/fremd")}},
     };
     for (const Case& c : cases) {
@@ -276,8 +280,9 @@ TEST_F(EingefuegtKennzeichen, MetadataErrorEndsTheCheck) {
     EXPECT_EQ(runWith({"/A/J1", "boom", "zz"}), INTERN);
     EXPECT_EQ(loggedLines(),
               (std::vector<Line>{markLine("/A/J1"),
-                                 {kError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"boom\" : "
-                                          "kaputt"}}));
+                                 {kError,
+                                  "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"boom\" : "
+                                  "kaputt"}}));
     EXPECT_EQ(meta.asked, (std::vector<std::string>{"MetaFeld:/A/J1", "MetaFeld:boom"}));
 
     // A field entry that does not know the key raises the metadata's runtime error.
@@ -286,9 +291,10 @@ TEST_F(EingefuegtKennzeichen, MetadataErrorEndsTheCheck) {
     meta.addFeld("/A/ohne", &ohneKennzeichen);
     EXPECT_EQ(runWith({"/A/ohne"}), INTERN);
     EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{{kError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/A/ohne\" "
-                                          ": Unbekannter Schluessel 'EingefuegtKennzeichen' beim Zugriff auf die "
-                                          "Metadatenschnittstelle."}}));
+              (std::vector<Line>{{kError,
+                                  "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"/A/ohne\" "
+                                  ": Unbekannter Schluessel 'EingefuegtKennzeichen' beim Zugriff auf die "
+                                  "Metadatenschnittstelle."}}));
 }
 
 TEST_F(EingefuegtKennzeichen, FieldWithoutAMarkIsUnmarked) {

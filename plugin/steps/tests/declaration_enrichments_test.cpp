@@ -281,12 +281,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OrderKeyStepCases,
     ::testing::Values(
         OrderCase{"NewDeclaration", "O", true, false, kKey13, OK, true, kKey13, kKey13, {kNeu}},
-        OrderCase{"KeyOf12", "O", true, false, "2613MLLR16A7", INTERN, true, std::nullopt, "2613081508152",
+        OrderCase{"KeyOf12",
+                  "O",
+                  true,
+                  false,
+                  "2613MLLR16A7",
+                  INTERN,
+                  true,
+                  std::nullopt,
+                  "2613081508152",
                   {kNeu, kNichtGeneriert}},
-        OrderCase{"KeyOf14", "O", true, false, kKey13 + "X", INTERN, true, std::nullopt, "2613081508152",
+        OrderCase{"KeyOf14",
+                  "O",
+                  true,
+                  false,
+                  kKey13 + "X",
+                  INTERN,
+                  true,
+                  std::nullopt,
+                  "2613081508152",
                   {kNeu, kNichtGeneriert}},
-        OrderCase{"NoKeyBuilt", "O", true, false, "", INTERN, true, std::nullopt, "2613081508152",
-                  {kNeu, kNichtGeneriert}},
+        OrderCase{
+            "NoKeyBuilt", "O", true, false, "", INTERN, true, std::nullopt, "2613081508152", {kNeu, kNichtGeneriert}},
         OrderCase{"NotWanted", "O", false, false, kKey13, OK, false, "", "2613081508152", {kNeu}},
         OrderCase{"ErrorsRecorded", "O", true, true, kKey13, OK, false, "", "2613081508152", {kNeu}},
         OrderCase{"ExistingTaxNumber", "S", true, false, kKey13, OK, false, "", "2613081508152", {}},
@@ -373,8 +389,8 @@ TEST_F(ESt1ATest, SplitsReturnKeyIntoPiecesOf999Bytes) {
         std::size_t length;
         std::size_t piece73, piece74, piece75;  // 0: field not set
     };
-    const std::vector<Case> cases = {{1, 1, 0, 0},       {999, 999, 0, 0},     {1000, 999, 1, 0},
-                                     {1998, 999, 999, 0}, {1999, 999, 999, 1}, {2500, 999, 999, 502},
+    const std::vector<Case> cases = {{1, 1, 0, 0},          {999, 999, 0, 0},    {1000, 999, 1, 0},
+                                     {1998, 999, 999, 0},   {1999, 999, 999, 1}, {2500, 999, 999, 502},
                                      {4000, 999, 999, 2002}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -404,10 +420,9 @@ TEST_F(ESt1ATest, BescheidWishOnlyForRecordVersionTwo) {
         std::string bescheid;
         std::optional<std::string> field76;
     };
-    const std::vector<Case> cases = {{"2", "ja", "1"},           {"2", "nein", "2"},
-                                     {"2", " ja", std::nullopt}, {"2", "", std::nullopt},
-                                     {"2", "JA", std::nullopt},  {"1", "ja", std::nullopt},
-                                     {" 2", "nein", std::nullopt}};
+    const std::vector<Case> cases = {
+        {"2", "ja", "1"},          {"2", "nein", "2"},        {"2", " ja", std::nullopt},  {"2", "", std::nullopt},
+        {"2", "JA", std::nullopt}, {"1", "ja", std::nullopt}, {" 2", "nein", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version + "/" + c.bescheid);
         block = ZALErklDaten();

@@ -184,18 +184,25 @@ TEST_F(Vorsatz, EveryCheckRunsAndReports) {
         Expected expected;
     };
     const Case cases[] = {
-        {"empty version: two findings", [](ZALErklDaten& b) { b.setVersionsnummerDatensatz(""); },
-         {PRUEF_FEHLER, {{"T1", 10421}, {"T1", 10432}}, {},
+        {"empty version: two findings",
+         [](ZALErklDaten& b) { b.setVersionsnummerDatensatz(""); },
+         {PRUEF_FEHLER,
+          {{"T1", 10421}, {"T1", 10432}},
+          {},
           {"\"VersionsnummerDatensatz\" ist leer", "\"VersionsnummerDatensatz\" ist nicht 2"}}},
         {"version is trimmed", [](ZALErklDaten& b) { b.setVersionsnummerDatensatz(" 2 "); }, {OK, {}, {}, {}}},
-        {"other version", [](ZALErklDaten& b) { b.setVersionsnummerDatensatz("3"); },
+        {"other version",
+         [](ZALErklDaten& b) { b.setVersionsnummerDatensatz("3"); },
          {PRUEF_FEHLER, {{"T1", 10432}}, {}, {"\"VersionsnummerDatensatz\" ist nicht 2"}}},
         {"copyright of 50 umlauts", [](ZALErklDaten& b) { b.setCopyright(repeat("ä", 50)); }, {OK, {}, {}, {}}},
-        {"copyright of 51 code points", [](ZALErklDaten& b) { b.setCopyright(repeat("ä", 50) + "x"); },
+        {"copyright of 51 code points",
+         [](ZALErklDaten& b) { b.setCopyright(repeat("ä", 50) + "x"); },
          {PRUEF_FEHLER, {{"T1", 10411}}, {}, {"Die Laenge von \"Copyright\" ist nicht kleiner als oder gleich 50"}}},
-        {"empty copyright: finding 6 only", [](ZALErklDaten& b) { b.setCopyright(""); },
+        {"empty copyright: finding 6 only",
+         [](ZALErklDaten& b) { b.setCopyright(""); },
          {PRUEF_FEHLER, {{"T1", 6}}, {}, {"\"Copyright\" ist leer"}}},
-        {"copyright with line feed", [](ZALErklDaten& b) { b.setCopyright("Zeile 1\nZeile 2"); },
+        {"copyright with line feed",
+         [](ZALErklDaten& b) { b.setCopyright("Zeile 1\nZeile 2"); },
          {PRUEF_FEHLER, {}, {"ZeichenNichtImZeichensatz"}, {"\"Copyright\" enthaelt ungueltige Zeichen"}}},
         {"address with tab, return wanted",
          [](ZALErklDaten& b) {
@@ -204,7 +211,10 @@ TEST_F(Vorsatz, EveryCheckRunsAndReports) {
              b.setSchluesselRueckuebermittlung("QUJDREVG");
              b.setAdresseRueckuebermittlung("Weg 1\tBerlin");
          },
-         {PRUEF_FEHLER, {}, {"ZeichenNichtImZeichensatz"}, {"\"AdresseRueckuebermittlung\" enthaelt ungueltige Zeichen"}}},
+         {PRUEF_FEHLER,
+          {},
+          {"ZeichenNichtImZeichensatz"},
+          {"\"AdresseRueckuebermittlung\" enthaelt ungueltige Zeichen"}}},
         {"findings of several checks",
          [](ZALErklDaten& b) {
              b.setVersionsnummerDatensatz("");

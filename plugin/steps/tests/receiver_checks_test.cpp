@@ -109,22 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
     Types, CheckEmpfaengerCases,
     ::testing::Values(
         // "F", also the type when the property list does not name one.
-        EmpfaengerCase{"", "2613", "F", OK, {}, {kKnown2613}},
-        EmpfaengerCase{"F", "2613", "F", OK, {}, {kKnown2613}},
+        EmpfaengerCase{"", "2613", "F", OK, {}, {kKnown2613}}, EmpfaengerCase{"F", "2613", "F", OK, {}, {kKnown2613}},
         EmpfaengerCase{"Fxy", " \t2613\r\n", " F ", OK, {}, {kKnown2613}},
         EmpfaengerCase{"F", "+2613", "F", OK, {}, {kKnown2613}},
         EmpfaengerCase{"F", "2613", "L", EMPFAENGER_NICHT_KORREKT, {{4, kTextIdF}}, {}},
         EmpfaengerCase{"F", "2613", "", EMPFAENGER_NICHT_KORREKT, {{4, kTextIdF}}, {}},
-        EmpfaengerCase{"F", "1234", "F", BUFANR_UNBEKANNT, {{4, kTextBufaNr}},
-                       {"TaxNumberService.isTaxOfficeKnown(1234)"}},
+        EmpfaengerCase{
+            "F", "1234", "F", BUFANR_UNBEKANNT, {{4, kTextBufaNr}}, {"TaxNumberService.isTaxOfficeKnown(1234)"}},
         EmpfaengerCase{"F", "26a3", "F", BUFANR_UNBEKANNT, {{4, kTextBufaNr}}, {}},
         EmpfaengerCase{"F", "26 13", "F", BUFANR_UNBEKANNT, {{4, kTextBufaNr}}, {}},
         EmpfaengerCase{"F", "", "F", BUFANR_UNBEKANNT, {{4, kTextBufaNr}}, {}},
         EmpfaengerCase{"F", "2147483648", "F", BUFANR_UNBEKANNT, {{4, kTextBufaNr}}, {}},
         // "L": a Land code.
         EmpfaengerCase{"L", "BY", "L", OK, {}, {"TaxNumberService.isLandCodeKnown(BY)"}},
-        EmpfaengerCase{"L", "XX", "L", LANDESKUERZEL_UNBEKANNT, {{4, kTextLand}},
-                       {"TaxNumberService.isLandCodeKnown(XX)"}},
+        EmpfaengerCase{
+            "L", "XX", "L", LANDESKUERZEL_UNBEKANNT, {{4, kTextLand}}, {"TaxNumberService.isLandCodeKnown(XX)"}},
         EmpfaengerCase{"L", "BY", "F", EMPFAENGER_NICHT_KORREKT, {{4, kTextIdL}}, {}},
         // "C" and "O": fixed receivers with the id "L"; the id is tested first.
         EmpfaengerCase{"C", "CS", "L", OK, {}, {}},
@@ -199,10 +198,24 @@ INSTANTIATE_TEST_SUITE_P(
         ErklCase{"KindNotTrimmed", "2613", "F", " S", "9198081508152", OK, {}, {}, {kKnown2613}},
         // The owned general check decides last.
         ErklCase{"LetterAmongDigits", "26a3", "F", "O", "", BUFANR_UNBEKANNT, {}, {{4, kTextBufaNr}}, {}},
-        ErklCase{"UnknownTaxOffice", "1234", "F", "S", "1234081508152", BUFANR_UNBEKANNT, {}, {{4, kTextBufaNr}},
+        ErklCase{"UnknownTaxOffice",
+                 "1234",
+                 "F",
+                 "S",
+                 "1234081508152",
+                 BUFANR_UNBEKANNT,
+                 {},
+                 {{4, kTextBufaNr}},
                  {"TaxNumberService.isTaxOfficeKnown(1234)"}},
-        ErklCase{"OtherIdGoesToGeneralCheck", "2613", "X", "S", "9198081508152", EMPFAENGER_NICHT_KORREKT, {},
-                 {{4, kTextIdF}}, {}}),
+        ErklCase{"OtherIdGoesToGeneralCheck",
+                 "2613",
+                 "X",
+                 "S",
+                 "9198081508152",
+                 EMPFAENGER_NICHT_KORREKT,
+                 {},
+                 {{4, kTextIdF}},
+                 {}}),
     [](const ::testing::TestParamInfo<ErklCase>& info) { return info.param.name; });
 
 TEST_F(ReceiverCheckTest, OwnedCheckUsesTheSameExpectedType) {

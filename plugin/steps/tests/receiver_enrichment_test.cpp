@@ -86,26 +86,23 @@ TEST_P(ReceiverEnrichmentCases, WritesReceiverAsLandCode) {
     EXPECT_TRUE(loggedLines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReceiverEnrichmentCases,
-    ::testing::Values(
-        // A tax-office number: the host gives the Land code of its first two
-        // digits, which it takes as a number.
-        EmpfaengerCase{"F", "2613", "HE", {"TaxNumberService.getLandCode(26)"}},
-        EmpfaengerCase{"F", "9", "BY", {"TaxNumberService.getLandCode(9)"}},
-        EmpfaengerCase{"F", "0912", "BY", {"TaxNumberService.getLandCode(9)"}},
-        // Not beginning with digits (the text is not trimmed): Land number 0.
-        EmpfaengerCase{"F", "XY12", "NULL", {"TaxNumberService.getLandCode(0)"}},
-        EmpfaengerCase{"F", " 2613", "NULL", {"TaxNumberService.getLandCode(0)"}},
-        EmpfaengerCase{"F", "", "NULL", {"TaxNumberService.getLandCode(0)"}},
-        // A Land number the host does not know gives the empty code, which is written.
-        EmpfaengerCase{"F", "9999", "", {"TaxNumberService.getLandCode(99)"}},
-        // Any other id: the text unchanged; the host is not asked.
-        EmpfaengerCase{"L", "BY", "BY", {}},
-        EmpfaengerCase{"L", " by ", " by ", {}},
-        EmpfaengerCase{"f", "2613", "2613", {}},
-        EmpfaengerCase{" F", "2613", "2613", {}},
-        EmpfaengerCase{"", "", "", {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReceiverEnrichmentCases,
+                         ::testing::Values(
+                             // A tax-office number: the host gives the Land code of its first two
+                             // digits, which it takes as a number.
+                             EmpfaengerCase{"F", "2613", "HE", {"TaxNumberService.getLandCode(26)"}},
+                             EmpfaengerCase{"F", "9", "BY", {"TaxNumberService.getLandCode(9)"}},
+                             EmpfaengerCase{"F", "0912", "BY", {"TaxNumberService.getLandCode(9)"}},
+                             // Not beginning with digits (the text is not trimmed): Land number 0.
+                             EmpfaengerCase{"F", "XY12", "NULL", {"TaxNumberService.getLandCode(0)"}},
+                             EmpfaengerCase{"F", " 2613", "NULL", {"TaxNumberService.getLandCode(0)"}},
+                             EmpfaengerCase{"F", "", "NULL", {"TaxNumberService.getLandCode(0)"}},
+                             // A Land number the host does not know gives the empty code, which is written.
+                             EmpfaengerCase{"F", "9999", "", {"TaxNumberService.getLandCode(99)"}},
+                             // Any other id: the text unchanged; the host is not asked.
+                             EmpfaengerCase{"L", "BY", "BY", {}}, EmpfaengerCase{"L", " by ", " by ", {}},
+                             EmpfaengerCase{"f", "2613", "2613", {}}, EmpfaengerCase{" F", "2613", "2613", {}},
+                             EmpfaengerCase{"", "", "", {}}));
 
 TEST_F(ReceiverEnrichmentTest, OnlyTheFirstBlockCounts) {
     std::vector<std::unique_ptr<ZALErklDaten>> blocks;

@@ -138,10 +138,18 @@ TEST_F(NutzdatenTickets, UniqueTicketsAndFileNameCharacters) {
         {"collective delivery: slash in the first ticket", {"A/1", "B"}, FORMALE_FEHLER, kCharacterText},
         {"collective delivery: clean tickets", {"A1", "B2", "C3"}, OK, ""},
         {"case counts", {"a1", "A1"}, OK, ""},
-        {"duplicate on the second block", {"A1", "A1"}, TICKETS_NICHT_EINDEUTIG, "Nutzdatenticket A1 kommt mehrfach vor"},
-        {"duplicate later in the list", {"A", "B", "A"}, TICKETS_NICHT_EINDEUTIG, "Nutzdatenticket A kommt mehrfach vor"},
+        {"duplicate on the second block",
+         {"A1", "A1"},
+         TICKETS_NICHT_EINDEUTIG,
+         "Nutzdatenticket A1 kommt mehrfach vor"},
+        {"duplicate later in the list",
+         {"A", "B", "A"},
+         TICKETS_NICHT_EINDEUTIG,
+         "Nutzdatenticket A kommt mehrfach vor"},
         {"character test of block 1 before duplicate test of block 2", {"A:1", "A:1"}, FORMALE_FEHLER, kCharacterText},
-        {"duplicate test before character test of the same ticket", {"A", "B", "A", "C*"}, TICKETS_NICHT_EINDEUTIG,
+        {"duplicate test before character test of the same ticket",
+         {"A", "B", "A", "C*"},
+         TICKETS_NICHT_EINDEUTIG,
          "Nutzdatenticket A kommt mehrfach vor"},
     };
     for (const Case& c : cases) {
@@ -308,16 +316,15 @@ TEST_F(PrintWriteAccess, CollectiveDeliveryChecksEveryBlocksFileInOrder) {
     EXPECT_EQ(callsStartingWith("FileSystem.setPath"),
               (std::vector<std::string>{"FileSystem.setPath(" + dir + "/beleg_T1.pdf)",
                                         "FileSystem.setPath(" + dir + "/beleg_T2.pdf)"}));
-    EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{{kError, "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + dir +
-                                              "/beleg_T2.pdf"}}));
+    EXPECT_EQ(loggedLines(), (std::vector<Line>{{kError, "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " +
+                                                             dir + "/beleg_T2.pdf"}}));
     EXPECT_FALSE(fs::exists(dir + "/beleg_T1.pdf"));
 
     printInto(dir + "/%t.pdf");
     EXPECT_EQ(runFor({"T1", "T3"}), OK);
-    EXPECT_EQ(callsStartingWith("FileSystem.setPath"),
-              (std::vector<std::string>{"FileSystem.setPath(" + dir + "/T1.pdf)",
-                                        "FileSystem.setPath(" + dir + "/T3.pdf)"}));
+    EXPECT_EQ(
+        callsStartingWith("FileSystem.setPath"),
+        (std::vector<std::string>{"FileSystem.setPath(" + dir + "/T1.pdf)", "FileSystem.setPath(" + dir + "/T3.pdf)"}));
 }
 
 TEST_F(PrintWriteAccess, TicketThatLeadsOutOfTheTargetDirectoryIsNotTouched) {
@@ -325,19 +332,16 @@ TEST_F(PrintWriteAccess, TicketThatLeadsOutOfTheTargetDirectoryIsNotTouched) {
     printInto(dir + "/sub/%t.pdf");
     ravo::host::Request request("<xml/>");
     ravo::host::clearRecordedCalls();
-    EXPECT_EQ(ravo::zal2::checkPrintWriteAccess(&hostContext, *request.getProcessingObject(), {"T1", "../T2"}),
-              INTERN);
+    EXPECT_EQ(ravo::zal2::checkPrintWriteAccess(&hostContext, *request.getProcessingObject(), {"T1", "../T2"}), INTERN);
     EXPECT_EQ(callsStartingWith("FileSystem.setPath"),
               (std::vector<std::string>{"FileSystem.setPath(" + dir + "/sub/T1.pdf)"}));
-    EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{{kError, "Vollstaendiger PDF-Dateiname kann nicht bestimmt werden"}}));
+    EXPECT_EQ(loggedLines(), (std::vector<Line>{{kError, "Vollstaendiger PDF-Dateiname kann nicht bestimmt werden"}}));
 }
 
 TEST_F(PrintWriteAccess, NoFileNameOrNoFileSystemObject) {
     printInto("");
     EXPECT_EQ(runFor({"T1"}), INTERN);
-    EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{{kError, "Vollstaendiger PDF-Dateiname kann nicht bestimmt werden"}}));
+    EXPECT_EQ(loggedLines(), (std::vector<Line>{{kError, "Vollstaendiger PDF-Dateiname kann nicht bestimmt werden"}}));
     EXPECT_TRUE(wasCalled("FileSystem.~FileSystem()"));
 
     // Without a host context the host's factory makes no object.

@@ -13,11 +13,11 @@ using check_test::CheckFixture;
 using check_test::erklBlock;
 using check_test::kError;
 using check_test::kInfo;
-using check_test::repeat;
 using check_test::kWarning;
 using check_test::Line;
 using check_test::loggedLines;
 using check_test::Numbered;
+using check_test::repeat;
 using ravo::zal2::CheckRueckuebermittlung;
 using ravo::zal2::CheckSchluesselRueckuebermittlung;
 using ravo::zal2::HostStatusCode;
@@ -95,65 +95,76 @@ TEST_F(Rueckuebermittlung, RulesReportInOrderAndAllRun) {
     const std::vector<Case> cases = {
         {"no return wanted", Header{}, {}},
         {"version 2, empty bescheid: both bescheid rules", with([](Header& h) { h.bescheid = ""; }), {10151, 10152}},
-        {"bescheid of another version is not checked", with([](Header& h) {
+        {"bescheid of another version is not checked",
+         with([](Header& h) {
              h.version = "1";
              h.bescheid = "";
          }),
          {}},
         {"bescheid neither ja nor nein", with([](Header& h) { h.bescheid = "vielleicht"; }), {10152}},
-        {"bescheid and version are trimmed", with([](Header& h) {
+        {"bescheid and version are trimmed",
+         with([](Header& h) {
              h.version = " 2";
              h.bescheid = " ja\t";
              h.art = "INTERNET";
              h.key = "k";
          }),
          {}},
-        {"return wanted by INTERNET without key in send-NoSig", with([](Header& h) {
+        {"return wanted by INTERNET without key in send-NoSig",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = "INTERNET";
          }),
          {10153}},
-        {"empty key in another procedure", with([](Header& h) {
+        {"empty key in another procedure",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = "INTERNET";
              h.procedure = "send-Auth";
          }),
          {}},
-        {"return wanted without way", with([](Header& h) {
+        {"return wanted without way",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.key = "k";
          }),
          {10150}},
         {"no return wanted but a way", with([](Header& h) { h.art = "INTERNET"; }), {10150}},
-        {"producer 200 may use PK with nein", with([](Header& h) {
+        {"producer 200 may use PK with nein",
+         with([](Header& h) {
              h.art = "PK";
              h.producerId = "00200";
          }),
          {}},
-        {"producer 200 may use PK with ja", with([](Header& h) {
+        {"producer 200 may use PK with ja",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = "PK";
              h.key = "k";
              h.producerId = "00200";
          }),
          {}},
-        {"PK of another producer", with([](Header& h) {
+        {"PK of another producer",
+         with([](Header& h) {
              h.art = "PK";
              h.producerId = "00201";
          }),
          {10150}},
-        {"producer id that is no number", with([](Header& h) {
+        {"producer id that is no number",
+         with([](Header& h) {
              h.art = "PK";
              h.producerId = "abc";
          }),
          {10150}},
-        {"way of ten characters is trimmed", with([](Header& h) {
+        {"way of ten characters is trimmed",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = "INTERNET  ";
              h.key = "k";
          }),
          {}},
-        {"way of eleven characters stays untrimmed", with([](Header& h) {
+        {"way of eleven characters stays untrimmed",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = "INTERNET   ";
              h.key = "k";
@@ -161,25 +172,29 @@ TEST_F(Rueckuebermittlung, RulesReportInOrderAndAllRun) {
          {10412, 10150}},
         // A text that cannot be decoded throughout counts by its bytes: three
         // four-byte characters are twelve.
-        {"way of three emoji", with([](Header& h) {
+        {"way of three emoji",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = repeat("\xF0\x9F\x98\x80", 3);
              h.key = "k";
          }),
          {10412, 10150}},
-        {"way of two emoji and two letters", with([](Header& h) {
+        {"way of two emoji and two letters",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = repeat("\xF0\x9F\x98\x80", 2) + "ab";
              h.key = "k";
          }),
          {10150}},
-        {"key of 2997 code points", with([](Header& h) {
+        {"key of 2997 code points",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = "INTERNET";
              h.key = repeat("ä", 2997);
          }),
          {}},
-        {"key of 2998 code points", with([](Header& h) {
+        {"key of 2998 code points",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = "INTERNET";
              h.key = repeat("ä", 2998);
@@ -187,14 +202,16 @@ TEST_F(Rueckuebermittlung, RulesReportInOrderAndAllRun) {
          {10413}},
         {"key with nein", with([](Header& h) { h.key = "abc"; }), {10155}},
         {"blank key with nein", with([](Header& h) { h.key = " \t "; }), {}},
-        {"address of 290 code points", with([](Header& h) {
+        {"address of 290 code points",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = "INTERNET";
              h.key = "k";
              h.address = repeat("ß", 290);
          }),
          {}},
-        {"address of 291 code points", with([](Header& h) {
+        {"address of 291 code points",
+         with([](Header& h) {
              h.bescheid = "ja";
              h.art = "INTERNET";
              h.key = "k";
@@ -202,7 +219,8 @@ TEST_F(Rueckuebermittlung, RulesReportInOrderAndAllRun) {
          }),
          {10414}},
         {"address with nein, also only blanks", with([](Header& h) { h.address = " "; }), {10158}},
-        {"everything wrong", with([](Header& h) {
+        {"everything wrong",
+         with([](Header& h) {
              h.art = repeat("x", 11);
              h.key = repeat("k", 2998);
              h.address = repeat("a", 291);
@@ -229,8 +247,9 @@ TEST_F(Rueckuebermittlung, NoProcessingObjectIsAnInternalError) {
     auto erkl = erklBlock("T1");
     CheckRueckuebermittlung step;
     EXPECT_EQ(step.run(nullptr, *erkl, context, collector), INTERN);
-    EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{{kError, "Interner Fehler: Es liegen keine Uebermittlungsdaten zur Verarbeitung vor"}}));
+    EXPECT_EQ(
+        loggedLines(),
+        (std::vector<Line>{{kError, "Interner Fehler: Es liegen keine Uebermittlungsdaten zur Verarbeitung vor"}}));
     EXPECT_TRUE(collector.numberedFindings.empty());
 }
 
@@ -260,8 +279,8 @@ protected:
     static std::vector<std::string> serviceCalls() {
         std::vector<std::string> out;
         for (const auto& call : ravo::host::recordedCalls())
-            if (call.rfind("Hersteller", 0) == 0 || call.rfind("KeyCheck", 0) == 0 ||
-                call == "getFactoryFuncById(6)" || call == "getFactoryFuncById(7)")
+            if (call.rfind("Hersteller", 0) == 0 || call.rfind("KeyCheck", 0) == 0 || call == "getFactoryFuncById(6)" ||
+                call == "getFactoryFuncById(7)")
                 out.push_back(call);
         return out;
     }
@@ -282,10 +301,9 @@ TEST_F(SchluesselRueckuebermittlung, NothingToCheck) {
 TEST_F(SchluesselRueckuebermittlung, ShortKeyIsAProducerIdThatNeedsThePermission) {
     EXPECT_EQ(runWith("ja", "ABCDE"), SCHLUESSEL_UNGUELTIG);
     EXPECT_EQ(loggedLines(), (std::vector<Line>{kInvalidKey}));
-    EXPECT_EQ(serviceCalls(),
-              (std::vector<std::string>{"getFactoryFuncById(7)", "HerstellerFactory(context)",
-                                        "Hersteller.selectProducer(ABCDE)", "Hersteller.hasPermission(4)",
-                                        "Hersteller.~Hersteller()"}));
+    EXPECT_EQ(serviceCalls(), (std::vector<std::string>{"getFactoryFuncById(7)", "HerstellerFactory(context)",
+                                                        "Hersteller.selectProducer(ABCDE)",
+                                                        "Hersteller.hasPermission(4)", "Hersteller.~Hersteller()"}));
 
     editProfile([](ravo::host::HostProfile& p) {
         p.producerPermissions = {"4"};
@@ -293,11 +311,10 @@ TEST_F(SchluesselRueckuebermittlung, ShortKeyIsAProducerIdThatNeedsThePermission
     });
     EXPECT_EQ(runWith("ja", " PID "), OK);
     EXPECT_TRUE(loggedLines().empty());
-    EXPECT_EQ(serviceCalls(),
-              (std::vector<std::string>{"getFactoryFuncById(7)", "HerstellerFactory(context)",
-                                        "Hersteller.selectProducer(PID)", "Hersteller.hasPermission(4)",
-                                        "Hersteller.selectProducer(04711)", "Hersteller.hasPermission(4)",
-                                        "Hersteller.~Hersteller()"}));
+    EXPECT_EQ(serviceCalls(), (std::vector<std::string>{"getFactoryFuncById(7)", "HerstellerFactory(context)",
+                                                        "Hersteller.selectProducer(PID)", "Hersteller.hasPermission(4)",
+                                                        "Hersteller.selectProducer(04711)",
+                                                        "Hersteller.hasPermission(4)", "Hersteller.~Hersteller()"}));
 }
 
 TEST_F(SchluesselRueckuebermittlung, LongKeyIsAPublicKeyForTheKeyCheck) {
@@ -317,22 +334,22 @@ TEST_F(SchluesselRueckuebermittlung, LongKeyIsAPublicKeyForTheKeyCheck) {
                                                  "Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in "
                                                  "einer gueltigen Base64-Kodierung vor: Invalid source, size is not a "
                                                  "multiple of 4"}}));
-    EXPECT_EQ(serviceCalls(), (std::vector<std::string>{"getFactoryFuncById(6)", "KeyCheckFactory(context)",
-                                                        "KeyCheck.~KeyCheck()"}));
+    EXPECT_EQ(serviceCalls(),
+              (std::vector<std::string>{"getFactoryFuncById(6)", "KeyCheckFactory(context)", "KeyCheck.~KeyCheck()"}));
 }
 
 TEST_F(SchluesselRueckuebermittlung, MissingHostServices) {
     // Without a host context the factories make no objects.
     ravo::zal2::ProcessingContext noHost(nullptr, nullptr);
     EXPECT_EQ(runIn(noHost, "ja", "QUJDREVG"), OK);
-    EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{{kWarning, "Das Element <SchluesselRueckuebermittlung> kann mit der vorliegenden "
-                                            "Version des RaVo-Kerns nicht geprueft werden"}}));
+    EXPECT_EQ(loggedLines(), (std::vector<Line>{{kWarning,
+                                                 "Das Element <SchluesselRueckuebermittlung> kann mit der vorliegenden "
+                                                 "Version des RaVo-Kerns nicht geprueft werden"}}));
 
     EXPECT_EQ(runIn(noHost, "ja", "PID"), SCHLUESSEL_UNGUELTIG);
     EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{
-                  {kInfo, "Das Interface 'IHersteller' wird vom vorliegenden RaVo-Kern nicht angeboten"}, kInvalidKey}));
+              (std::vector<Line>{{kInfo, "Das Interface 'IHersteller' wird vom vorliegenden RaVo-Kern nicht angeboten"},
+                                 kInvalidKey}));
 }
 
 TEST_F(SchluesselRueckuebermittlung, NoProcessingObjectWhenTheRequestsProducerIsNeeded) {
@@ -342,8 +359,9 @@ TEST_F(SchluesselRueckuebermittlung, NoProcessingObjectWhenTheRequestsProducerIs
     block->setSchluesselRueckuebermittlung("PID");
     CheckSchluesselRueckuebermittlung step;
     EXPECT_EQ(step.run(nullptr, *block, context, collector), INTERN);
-    EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{{kError, "Interner Fehler: Es liegen keine Uebermittlungsdaten zur Verarbeitung vor"}}));
+    EXPECT_EQ(
+        loggedLines(),
+        (std::vector<Line>{{kError, "Interner Fehler: Es liegen keine Uebermittlungsdaten zur Verarbeitung vor"}}));
 }
 
 }  // namespace

@@ -200,8 +200,8 @@ TEST_F(DefdatenSteuernummer, QuestionsForwardTheServiceAnswerUnchanged) {
     const Case cases[] = {
         {"known tax office", [](const IDefdatenSteuernummer& r) { return r.isFinanzamtsnummerGueltig(9198); }, true,
          "13:9198"},
-        {"unknown tax office", [](const IDefdatenSteuernummer& r) { return r.isFinanzamtsnummerGueltig(1234); },
-         false, "13:1234"},
+        {"unknown tax office", [](const IDefdatenSteuernummer& r) { return r.isFinanzamtsnummerGueltig(1234); }, false,
+         "13:1234"},
         {"negative number", [](const IDefdatenSteuernummer& r) { return r.isFinanzamtsnummerGueltig(-1); }, false,
          "13:-1"},
         {"known Land code", [](const IDefdatenSteuernummer& r) { return r.isLaenderkuerzelGueltig("BY"); }, true,

@@ -306,21 +306,11 @@ TEST_F(AdapterFixture, TestIdErrorsVanishInATestCaseOnly) {
         auto a = adapter(block);
         const auto& field = *id(kBetrag, {1, 1, 1, 1});
         switch (c.call) {
-            case Fehler:
-                a.addFehler("R", c.errorId, field, "t");
-                break;
-            case Fehler5:
-                a.addFehler("R", c.errorId, field, "t", "t5");
-                break;
-            case Hinweis:
-                a.addHinweis("R", c.errorId, field, "t");
-                break;
-            case Hinweis5:
-                a.addHinweis("R", c.errorId, field, "t", "t5");
-                break;
-            case Info:
-                a.addInfo("R", c.errorId, field, "t");
-                break;
+            case Fehler: a.addFehler("R", c.errorId, field, "t"); break;
+            case Fehler5: a.addFehler("R", c.errorId, field, "t", "t5"); break;
+            case Hinweis: a.addHinweis("R", c.errorId, field, "t"); break;
+            case Hinweis5: a.addHinweis("R", c.errorId, field, "t", "t5"); break;
+            case Info: a.addInfo("R", c.errorId, field, "t"); break;
         }
         const std::size_t expectedCount = c.kind.empty() ? 0 : 1;
         ASSERT_EQ(collector.findings.size(), expectedCount);

@@ -93,8 +93,8 @@ TEST_F(LoggerAdapter, WithoutSettingsOnlyTheRuleTraceIsOff) {
     // A null context gets no settings object from the host.
     ZalLoggerAdapter adapter(nullptr);
     ZalLoggerAdapter none(std::unique_ptr<ravo::plugin2::iface::ISettings>{});
-    for (const kavrelrules_54_0::ILogger* logger : {static_cast<kavrelrules_54_0::ILogger*>(&adapter),
-                                                    static_cast<kavrelrules_54_0::ILogger*>(&none)}) {
+    for (const kavrelrules_54_0::ILogger* logger :
+         {static_cast<kavrelrules_54_0::ILogger*>(&adapter), static_cast<kavrelrules_54_0::ILogger*>(&none)}) {
         EXPECT_FALSE(logger->isTraceEnabled());
         EXPECT_FALSE(logger->isInfoEnabled());
         EXPECT_TRUE(logger->isDebugEnabled());

@@ -35,6 +35,8 @@
 #include "rules-runtime/values/RuntimeInterfaces.h"
 #include "util/Clock.h"
 
+using boost::posix_time::ptime;
+using boost::posix_time::time_from_string;
 using kavrelrules_54_0::IApplikationsBed;
 using kavrelrules_54_0::IDaten;
 using kavrelrules_54_0::IErgebnis;
@@ -49,15 +51,13 @@ using model_test::Line;
 using model_test::loggedLines;
 using ravo::zal2::HostStatusCode;
 using ravo::zal2::ProcessingContext;
+using ravo::zal2::ZalApplikationsbedingung;
 using ravo::zal2::ZALDaten;
 using ravo::zal2::ZALDatenWrapper;
-using ravo::zal2::ZalApplikationsbedingung;
 using ravo::zal2::ZALErklDaten;
 using ravo::zal2::ZALErklDatenWrapper;
 using ravo::zal2::ZALIdentifier;
 using ravo::zal2::ZalValidator;
-using boost::posix_time::ptime;
-using boost::posix_time::time_from_string;
 namespace iface = ravo::plugin2::iface;
 
 namespace {
@@ -175,8 +175,8 @@ ravo::util::SystemTimePoint fixedNow() {
 const ptime kGermanNow = time_from_string("2016-07-01 12:00:00");
 
 std::vector<std::string> texts(const iface::DetailedFinding& f) {
-    std::vector<std::string> out{f.ticket,        f.fieldName,     f.lastIndex, f.firstIndex,  f.furtherText,
-                                 f.fieldValue,    f.privateNumber, f.checkKind, f.findingCode, f.message};
+    std::vector<std::string> out{f.ticket,     f.fieldName,     f.lastIndex, f.firstIndex,  f.furtherText,
+                                 f.fieldValue, f.privateNumber, f.checkKind, f.findingCode, f.message};
     if (!f.pairs.empty()) out.push_back("<pairs>");
     return out;
 }
@@ -550,11 +550,15 @@ TEST_F(ValidationStepTest, CountsBecomeTheStatusCode) {
     const std::vector<Case> cases = {
         {{}, 0, OK, {1, kKeineFehler}},
         {{{Kind::Info, "I1"}, {Kind::Info, "I2"}}, 0, OK, {1, kKeineFehler}},
-        {{{Kind::Hinweis, "H1"}, {Kind::Hinweis, "H2"}, {Kind::Info, "I1"}}, 0, HINWEISE,
+        {{{Kind::Hinweis, "H1"}, {Kind::Hinweis, "H2"}, {Kind::Info, "I1"}},
+         0,
+         HINWEISE,
          {2, "Es wurden 2 Hinweise gefunden"}},
-        {{{Kind::Hinweis, "H1"}, {Kind::Fehler, "F1"}}, 0, FEHLER, {2, "Es wurden 1 Plausibilisierungsfehler gefunden"}},
-        {{{Kind::Fehler, "F1"}, {Kind::Fehler, "F2"}}, 1, FEHLER,
-         {2, "Es wurden 3 Plausibilisierungsfehler gefunden"}},
+        {{{Kind::Hinweis, "H1"}, {Kind::Fehler, "F1"}},
+         0,
+         FEHLER,
+         {2, "Es wurden 1 Plausibilisierungsfehler gefunden"}},
+        {{{Kind::Fehler, "F1"}, {Kind::Fehler, "F2"}}, 1, FEHLER, {2, "Es wurden 3 Plausibilisierungsfehler gefunden"}},
         {{{Kind::Hinweis, "H1"}}, 1, FEHLER, {2, "Es wurden 1 Plausibilisierungsfehler gefunden"}},
         {{}, 1, FEHLER, {2, "Es wurden 1 Plausibilisierungsfehler gefunden"}},
         {{{Kind::Fehler, "testIDNummer"}}, 0, FEHLER, {2, "Es wurden 1 Plausibilisierungsfehler gefunden"}},

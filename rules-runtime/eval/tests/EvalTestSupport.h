@@ -41,9 +41,7 @@ public:
         }
         return out;
     }
-    const boost::any& getWert(const std::string& key) const override {
-        return key == "SValue" ? sValue : emptyWert();
-    }
+    const boost::any& getWert(const std::string& key) const override { return key == "SValue" ? sValue : emptyWert(); }
     std::string getMuster(const kavrelrules_54_0::IMetaDataValidierung&,
                           const kavrelrules_54_0::DarstellungsInformation&) const override {
         return muster_;

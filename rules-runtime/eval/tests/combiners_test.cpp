@@ -42,10 +42,12 @@ TEST(NumberCombiners, SetAsideEmptyFieldsDecideTheMarks) {
     const ZALRationalNumber min = feed(MinWertCombiner(), {number("-3"), emptyField()});
     EXPECT_EQ(marksOf(min), (Marks{false, true, false}));
 
-    const ZALRationalNumber firstAfterEmpty = feed(FirstValueCombinerNumber(), {emptyField(), number("7"), number("9")});
+    const ZALRationalNumber firstAfterEmpty =
+        feed(FirstValueCombinerNumber(), {emptyField(), number("7"), number("9")});
     EXPECT_TRUE(ZALRationalNumber::equals(firstAfterEmpty, number("7")));
     EXPECT_EQ(marksOf(firstAfterEmpty), (Marks{false, true, false}));
-    const ZALRationalNumber firstBeforeEmpty = feed(FirstValueCombinerNumber(), {number("7"), emptyField(), number("9")});
+    const ZALRationalNumber firstBeforeEmpty =
+        feed(FirstValueCombinerNumber(), {number("7"), emptyField(), number("9")});
     EXPECT_EQ(marksOf(firstBeforeEmpty), (Marks{false, false, false}));
 
     // Filtered: both bound marks, whatever was added.
@@ -123,8 +125,8 @@ TEST(OtherCombiners, FirstTextAndDifferentValues) {
     const DateTime day(boost::gregorian::date(2016, 5, 1));
     const DateTime other(boost::gregorian::date(2016, 6, 1));
     NumberOfDifferentValuesCombiner<ZALDate> dates;
-    for (const ZALDate& d : {ZALDate(day, false, false), ZALDate(day, false, false), ZALDate(other, false, false),
-                             NO_DATE()}) {
+    for (const ZALDate& d :
+         {ZALDate(day, false, false), ZALDate(day, false, false), ZALDate(other, false, false), NO_DATE()}) {
         dates.add(d, nullptr, true);
     }
     ZALRationalNumber count = ABSENT_NUMBER();
@@ -192,7 +194,8 @@ class CombineDriveTest : public ::testing::Test, public eval_test::RunFixture {
 protected:
     CombineDriveTest() : controller(&ergebnis, &context, &logger, &parameters, &meta, nullptr), source(controller) {}
     ZALRationalNumber maxOverRows() {
-        const FieldRef rows = FieldRefBuilder().setName("6000020").setFlag(true).setFirst(-2).addIndex(1).addRange(1, 99).build();
+        const FieldRef rows =
+            FieldRefBuilder().setName("6000020").setFlag(true).setFirst(-2).addIndex(1).addRange(1, 99).build();
         MaxWertCombiner combiner;
         ZALRationalNumber out = UNDEFINED_NUMBER();
         combine(source, out, IterationState({-2, 1, 1}), {rows}, combiner, true);

@@ -113,7 +113,8 @@ TEST_F(SemanticIndexTest, KeysFindTheirRepetitionInCanonicalForm) {
     EXPECT_EQ(context.semanticIndexOf("G", "7"), 3);
     EXPECT_EQ(context.semanticIndexOf("G", "9"), -5);
     EXPECT_EQ(context.keyTextsOf({"/G"}, {-2, 1, 1}), (std::set<std::string>{"0", "7"}));
-    EXPECT_EQ(context.indexFieldIdentifier(val("7")), RtInternalIdentifier("Key", {-4, 1}, -2, "", SemanticIndexSpec("7")));
+    EXPECT_EQ(context.indexFieldIdentifier(val("7")),
+              RtInternalIdentifier("Key", {-4, 1}, -2, "", SemanticIndexSpec("7")));
     // The key named by another field's value.
     store("StNr", {1, 1}, -2, "7");
     const RtInternalIdentifier byField("Val", {-4, 1}, -2, "",

@@ -25,8 +25,8 @@ TEST(ExistenceIndex, WildcardPositionMatchesAnyIndexExceptAtThePrefixEnd) {
     ExistenceIndex index;
     index.registerIdentifier(RtInternalIdentifier("f", {2, 3}, 1));
     index.registerIdentifier(RtInternalIdentifier("g", {5, 3}, 4));
-    EXPECT_TRUE(index.contains({1, 7, 3}, 0));   // position 1 is a wildcard
-    EXPECT_FALSE(index.contains({1, 7}, 0));     // the last position is compared as it is
+    EXPECT_TRUE(index.contains({1, 7, 3}, 0));  // position 1 is a wildcard
+    EXPECT_FALSE(index.contains({1, 7}, 0));    // the last position is compared as it is
     EXPECT_TRUE(index.contains({1, 2}, 0));
     EXPECT_FALSE(index.contains({1, 7, 4}, 0));
     EXPECT_TRUE(index.contains({4, 1, 3}, 0));

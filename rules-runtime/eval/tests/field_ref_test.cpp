@@ -77,8 +77,8 @@ TEST(FieldRefText, LevelTexts) {
         const char* text;
         LayerSpec spec;
     };
-    const Case cases[] = {{"e", {-1, -1}}, {"-2", {-2, -2}}, {"-4", {-4, -4}}, {"-6", {-6, -6}},
-                          {"3", {3, 3}},   {"1-99", {1, 99}}};
+    const Case cases[] = {{"e", {-1, -1}},  {"-2", {-2, -2}}, {"-4", {-4, -4}},
+                          {"-6", {-6, -6}}, {"3", {3, 3}},    {"1-99", {1, 99}}};
     for (const Case& c : cases) EXPECT_EQ(parseLayerSpec(c.text), c.spec) << c.text;
     for (const char* bad : {"-5", "7-", "x", ""}) EXPECT_THROW(parseLayerSpec(bad), boost::bad_lexical_cast) << bad;
     EXPECT_THROW(parseFieldRef("600@-2@1@"), boost::bad_lexical_cast);  // trailing '@': an empty level
@@ -86,7 +86,8 @@ TEST(FieldRefText, LevelTexts) {
 }
 
 TEST(FieldRefText, IdentifierRoundTrip) {
-    const FieldRef path = fieldRefFromIdentifier(RtInternalIdentifier("/A/B", {1, 4}, 2, "Spalte", SemanticIndexSpec()));
+    const FieldRef path =
+        fieldRefFromIdentifier(RtInternalIdentifier("/A/B", {1, 4}, 2, "Spalte", SemanticIndexSpec()));
     EXPECT_EQ(path.nameKind(), FieldRef::NAME_PATH);
     EXPECT_EQ(path.first(), (LayerSpec{2, 2}));
     EXPECT_EQ(path.levels(), (Levels{{1, 1}, {4, 4}}));
@@ -126,9 +127,9 @@ TEST(FieldResolution, ResolvesReferencesAtTheState) {
     EXPECT_EQ(semantic.getIndices(), (std::vector<int>{-4}));
     EXPECT_EQ(semantic.getSpec().getText(), "X");
 
-    EXPECT_THROW(resolveFieldRef(FieldRefBuilder().setName("f").setFirst(-2).addRange(1, 9).build(),
-                                 IterationState({-2, 1})),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        resolveFieldRef(FieldRefBuilder().setName("f").setFirst(-2).addRange(1, 9).build(), IterationState({-2, 1})),
+        std::invalid_argument);
     // A -1 level the state has no entry for, and a missing outer state.
     EXPECT_THROW(resolveFieldRef(ref, IterationState({-2, 1})), std::runtime_error);
     EXPECT_THROW(resolveFieldRef(FieldRefBuilder(ref).setUseOuterState(true).build(), IterationState({-2, 1, 1})),

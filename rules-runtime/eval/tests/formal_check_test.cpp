@@ -20,8 +20,8 @@ using runtime_test::Finding;
 
 // The permitted characters of the data type.
 const GeneratedCodePointRange kRanges[] = {
-    {0x0A, 0x0A},   {0x0D, 0x0D},   {0x20, 0x7E},   {0xA1, 0xA3},   {0xA5, 0xA5},   {0xA7, 0xA7},
-    {0xAA, 0xAC},   {0xAE, 0xB3},   {0xB5, 0xB5},   {0xB9, 0xBB},   {0xBF, 0xFF},   {0x152, 0x153},
+    {0x0A, 0x0A},   {0x0D, 0x0D},   {0x20, 0x7E},   {0xA1, 0xA3},     {0xA5, 0xA5}, {0xA7, 0xA7},
+    {0xAA, 0xAC},   {0xAE, 0xB3},   {0xB5, 0xB5},   {0xB9, 0xBB},     {0xBF, 0xFF}, {0x152, 0x153},
     {0x160, 0x161}, {0x178, 0x178}, {0x17D, 0x17E}, {0x20AC, 0x20AC},
 };
 
@@ -124,12 +124,15 @@ TEST_F(FormalCheckTest, FindingsCarryTheFieldItsPathAndTheCatalogueText) {
     logger.enable("debug");
     check();
     ASSERT_EQ(ergebnis.findings.size(), 1u);
-    EXPECT_EQ(ergebnis.findings[0],
-              (Finding{"Fehler", "formalePruefung", "feldLeer", {"6000017", {1, 1}, -2},
-                       "Der Wert des Feldes '$/[]/6000017[1]$' darf kein Leerstring sein."}));
+    EXPECT_EQ(ergebnis.findings[0], (Finding{"Fehler",
+                                             "formalePruefung",
+                                             "feldLeer",
+                                             {"6000017", {1, 1}, -2},
+                                             "Der Wert des Feldes '$/[]/6000017[1]$' darf kein Leerstring sein."}));
     EXPECT_TRUE(std::find(logger.lines.begin(), logger.lines.end(),
-                          runtime_test::LogLine{"debug", "Feld </[]/6000017[1]> hat formalen Fehler feldLeer: Der Wert "
-                                                         "des Feldes '$<fieldName>$' darf kein Leerstring sein."}) !=
+                          runtime_test::LogLine{"debug",
+                                                "Feld </[]/6000017[1]> hat formalen Fehler feldLeer: Der Wert "
+                                                "des Feldes '$<fieldName>$' darf kein Leerstring sein."}) !=
                 logger.lines.end());
 }
 

@@ -25,7 +25,9 @@ namespace {
 
 using runtime_test::Finding;
 
-const std::string kErrorPrefix = "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC" "fung auf: ";
+const std::string kErrorPrefix =
+    "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC"
+    "fung auf: ";
 
 class ControllerTest : public ::testing::Test, public eval_test::RunFixture {
 protected:
@@ -114,11 +116,11 @@ TEST_F(ControllerTest, CodeListAndIndexedValuePlaceholders) {
     };
     const Case cases[] = {
         {"$Art@-2@1@1->Gruppe$", "B"},
-        {"$Art@-2@1@1->Lang$", ""},                  // no such column
-        {"$index(Art@-2@e@e)->Kurz$", "LF"},         // the state's levels, the last one 1
+        {"$Art@-2@1@1->Lang$", ""},           // no such column
+        {"$index(Art@-2@e@e)->Kurz$", "LF"},  // the state's levels, the last one 1
         {"$index(Art@-2@e@e->Kurz)$", "LF"},
-        {"$index(Art@-2@e@e).Wert$", "<1>"},         // converted for display by the field
-        {"$index(6000017@-2@e@e).Wert$", ""},        // no value
+        {"$index(Art@-2@e@e).Wert$", "<1>"},   // converted for display by the field
+        {"$index(6000017@-2@e@e).Wert$", ""},  // no value
     };
     for (const Case& c : cases) EXPECT_EQ(resolve(c.message, {-2, 1, 7}), c.resolved) << c.message;
     // The state's own value takes the place of the field's.
@@ -135,10 +137,11 @@ TEST_F(ControllerTest, FindingCarriesFieldRowAndInstance) {
     controller.reportRuleResult("6000020", IterationState({-2, 1, 4}), "600003", "Zeile $#2+0$: $StNr@-2@1@1$");
     controller.reportRuleResult("6000017", IterationState({2, 1, 1}), "600003", "x");
     ASSERT_EQ(ergebnis.findings.size(), 2u);
-    EXPECT_EQ(ergebnis.findings[0],
-              (Finding{"Fehler", "/EUER/Regeln/Euer_600003", "600003",
-                       {"/EUER/AnlEUR/Zeilen/6000020", {1, 4}, -2},
-                       "Zeile 4: $/Vorsatzdat/Vorsatzdaten/StNr@-2@1@1$"}));
+    EXPECT_EQ(ergebnis.findings[0], (Finding{"Fehler",
+                                             "/EUER/Regeln/Euer_600003",
+                                             "600003",
+                                             {"/EUER/AnlEUR/Zeilen/6000020", {1, 4}, -2},
+                                             "Zeile 4: $/Vorsatzdat/Vorsatzdaten/StNr@-2@1@1$"}));
     // A rule of the main form takes the instance from the state.
     EXPECT_EQ(ergebnis.findings[1].field, (runtime_test::IdentifierKey{"/EUER/AnlEUR/Allgemein/6000017", {1, 1}, 2}));
 }
@@ -172,10 +175,10 @@ TEST_F(ControllerTest, TraceLinesOnlyWhenWanted) {
     sink.enable("trace");
     sink.enable("info");
     controller.reportRuleResult("6000017", IterationState({-2, 1, 1}), "1", "m");
-    EXPECT_EQ(sink.lines, (std::vector<runtime_test::LogLine>{
-                              {"trace", "Fuege Fehler ein"},
-                              {"debug", "Regel '/EUER/Regeln/Euer_600003' feuert fuer "
-                                        "'/EUER/AnlEUR/Allgemein/6000017@-2@1@1'"}}));
+    EXPECT_EQ(sink.lines, (std::vector<runtime_test::LogLine>{{"trace", "Fuege Fehler ein"},
+                                                              {"debug",
+                                                               "Regel '/EUER/Regeln/Euer_600003' feuert fuer "
+                                                               "'/EUER/AnlEUR/Allgemein/6000017@-2@1@1'"}}));
 }
 
 // Runs a single-state rule whose condition throws the given exception.

@@ -90,7 +90,8 @@ TEST_F(ReferenceIterationTest, NextIntoRewritesOneIdentifierAsNextBuildsThem) {
         for (ReferenceCursor cursor = walk.begin(); cursor.hasNext();) built.push_back(cursor.next());
         ASSERT_FALSE(built.empty());
         // One identifier that held another field before the walk.
-        RtInternalIdentifier id("/EUER/Gruppe/Feld", {4, 5, 6, 7}, 9, "alter Text", SemanticIndexSpec(std::string("Z")));
+        RtInternalIdentifier id("/EUER/Gruppe/Feld", {4, 5, 6, 7}, 9, "alter Text",
+                                SemanticIndexSpec(std::string("Z")));
         std::size_t k = 0;
         for (ReferenceCursor cursor = walk.begin(); cursor.hasNext(); ++k) {
             cursor.nextInto(id);

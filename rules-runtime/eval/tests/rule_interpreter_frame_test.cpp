@@ -24,7 +24,9 @@ using rules::RuleSet;
 using rules::Shape;
 using runtime_test::Finding;
 
-const std::string kErrorPrefix = "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC" "fung auf: ";
+const std::string kErrorPrefix =
+    "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC"
+    "fung auf: ";
 
 // The hook's behaviour, set by each test: the truth value (or exception) at a
 // state, and the states it was asked at.
@@ -41,17 +43,17 @@ const RuleHookEntry kHooks[] = {{"scripted", &scriptedHook}};
 constexpr const char* kAnnexes[] = {"SE"};
 
 RuleDef hookRule(Shape shape, const char* field, const char* message) {
-    return RuleDef{.name = "Euer_600900",
-                   .number = "600900",
-                   .path = "/EUER/Test/Euer_600900",
-                   .kind = 0,
-                   .instanceMapping = shape == Shape::Participants || shape == Shape::ParticipantRows,
-                   .shape = shape,
-                   .annexes = shape == Shape::Participants || shape == Shape::ParticipantRows ? rules::Span{0, 1}
-                                                                                            : rules::Span{},
-                   .reportedField = field,
-                   .message = message,
-                   .hook = 1};
+    return RuleDef{
+        .name = "Euer_600900",
+        .number = "600900",
+        .path = "/EUER/Test/Euer_600900",
+        .kind = 0,
+        .instanceMapping = shape == Shape::Participants || shape == Shape::ParticipantRows,
+        .shape = shape,
+        .annexes = shape == Shape::Participants || shape == Shape::ParticipantRows ? rules::Span{0, 1} : rules::Span{},
+        .reportedField = field,
+        .message = message,
+        .hook = 1};
 }
 
 class RuleFrameTest : public ::testing::Test, public eval_test::RunFixture {
@@ -98,10 +100,11 @@ TEST_F(RuleFrameTest, ASingleStateRuleReportsOnceWhenItsConditionIsNotFalse) {
             continue;
         }
         ASSERT_EQ(ergebnis.findings.size(), 1u) << c.answer;
-        EXPECT_EQ(ergebnis.findings[0],
-                  (Finding{"Fehler", "/EUER/Test/Euer_600900", "600900",
-                           {"/EUER/AnlEUR/Allgemein/6000017", {1, 1}, -2},
-                           "Im Feld $/EUER/AnlEUR/Allgemein/6000017@-2@1@1$ fehlt etwas."}));
+        EXPECT_EQ(ergebnis.findings[0], (Finding{"Fehler",
+                                                 "/EUER/Test/Euer_600900",
+                                                 "600900",
+                                                 {"/EUER/AnlEUR/Allgemein/6000017", {1, 1}, -2},
+                                                 "Im Feld $/EUER/AnlEUR/Allgemein/6000017@-2@1@1$ fehlt etwas."}));
     }
 }
 
@@ -171,9 +174,12 @@ TEST_F(RuleFrameTest, AnExceptionEndsTheWalkWithOneEvaluationErrorAtTheFirstStat
         std::function<void()> raise;
     };
     const Case cases[] = {
-        {"runtime_error", [] { throw std::runtime_error("Fehlerhafte Codeerzeugung: Unbekannter Vergleichsoperator <7>"); }},
+        {"runtime_error",
+         [] { throw std::runtime_error("Fehlerhafte Codeerzeugung: Unbekannter Vergleichsoperator <7>"); }},
         {"invalid_argument",
-         [] { throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!"); }},
+         [] {
+             throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
+         }},
         {"out_of_range", [] { throw std::out_of_range("invalid vector subscript"); }},
         {"bad_alloc", [] { throw std::bad_alloc(); }},
     };

@@ -1,3 +1,5 @@
+// The tables of this file are laid out by hand, one row per case.
+// clang-format off
 // The expression nodes and tests of the rule tables as the interpreter
 // evaluates them: one small rule set per case (a single-state rule whose
 // steps are the case's tests), run against the evaluation fixture's data.

@@ -175,8 +175,10 @@ void rowRule(MainValidatorController& c) {
     c.beginRule("/EUER/Regeln/Euer_600100", 0, false);
     const int rows = std::min(c.getRowCount(), 99);
     Iteration iteration({-2, 1, 1}, {-2, 1, rows});
-    const FieldRef row = FieldRefBuilder().setName("6000020").setFlag(true).setFirst(-2).addIndex(1).addIndex(-1).build();
-    const FieldRef total = FieldRefBuilder().setName("6000017").setFlag(true).setFirst(-2).addIndex(1).addIndex(1).build();
+    const FieldRef row =
+        FieldRefBuilder().setName("6000020").setFlag(true).setFirst(-2).addIndex(1).addIndex(-1).build();
+    const FieldRef total =
+        FieldRefBuilder().setName("6000017").setFlag(true).setFirst(-2).addIndex(1).addIndex(1).build();
     c.runRule("6000020", iteration, "600100", "Zeile $#2+0$ ohne Summe ($6000017@-2@1@1$)",
               [&](const IterationState& s) {
                   const bool filled = c.presence(resolveFieldRef(row, s), false) == PRESENCE_PRESENT;
@@ -190,7 +192,8 @@ void participantRule(MainValidatorController& c) {
     c.beginRule("/SE/Regeln/SE_650100", 1, true);
     const int participants = c.getDataAccessContext()->getUsbIndex({"SE"});
     const Iteration iteration({1, 1, 1}, {participants, 1, 1});
-    const FieldRef name = FieldRefBuilder().setName("6500001").setFlag(true).setFirst(-1).addIndex(1).addIndex(1).build();
+    const FieldRef name =
+        FieldRefBuilder().setName("6500001").setFlag(true).setFirst(-1).addIndex(1).addIndex(1).build();
     c.runRule("6500001", iteration, "650100", "Beteiligter $#Usb$: Name fehlt", [&](const IterationState& s) {
         return c.presence(resolveFieldRef(name, s), false) == PRESENCE_ABSENT ? TRUTH_TRUE : TRUTH_FALSE;
     });
@@ -205,13 +208,17 @@ TEST_F(ValidationCommandTest, RulesReportFindingsWithFieldRowParticipantAndText)
     rules.rules = {rowRule, participantRule};
     execute();
     ASSERT_EQ(ergebnis.findings.size(), 3u);
-    EXPECT_EQ(ergebnis.findings[0],
-              (Finding{"Fehler", "/EUER/Regeln/Euer_600100", "600100", {"/EUER/A/6000020", {1, 2}, -2},
-                       "Zeile 2 ohne Summe ($/[]/[1]/EUER[]/A[]/6000017[1]$)"}));
+    EXPECT_EQ(ergebnis.findings[0], (Finding{"Fehler",
+                                             "/EUER/Regeln/Euer_600100",
+                                             "600100",
+                                             {"/EUER/A/6000020", {1, 2}, -2},
+                                             "Zeile 2 ohne Summe ($/[]/[1]/EUER[]/A[]/6000017[1]$)"}));
     EXPECT_EQ(ergebnis.findings[1].field, (runtime_test::IdentifierKey{"/EUER/A/6000020", {1, 5}, -2}));
-    EXPECT_EQ(ergebnis.findings[2],
-              (Finding{"Hinweis", "/SE/Regeln/SE_650100", "650100", {"/SE/B/6500001", {1, 1}, 4711},
-                       "Beteiligter 4711: Name fehlt"}));
+    EXPECT_EQ(ergebnis.findings[2], (Finding{"Hinweis",
+                                             "/SE/Regeln/SE_650100",
+                                             "650100",
+                                             {"/SE/B/6500001", {1, 1}, 4711},
+                                             "Beteiligter 4711: Name fehlt"}));
 }
 
 TEST_F(ValidationCommandTest, ParticipantRowsOverSparseData) {
@@ -222,7 +229,8 @@ TEST_F(ValidationCommandTest, ParticipantRowsOverSparseData) {
     rules.rules = {[&](MainValidatorController& c) {
         c.beginRule("/SE/Regeln/SE_650200", 0, true);
         const Iteration iteration({1, 1, 1}, {c.getDataAccessContext()->getUsbIndex({"SE"}), 1, c.getRowCount()});
-        const FieldRef row = FieldRefBuilder().setName("6500002").setFlag(true).setFirst(-1).addIndex(1).addIndex(-1).build();
+        const FieldRef row =
+            FieldRefBuilder().setName("6500002").setFlag(true).setFirst(-1).addIndex(1).addIndex(-1).build();
         c.runRule("6500002", iteration, "650200", "Zeile $#2+0$", [&](const IterationState& s) {
             const bool present = c.presence(resolveFieldRef(row, s), false) == PRESENCE_PRESENT;
             if (present) fired.push_back(s.getIndices());
@@ -277,7 +285,8 @@ TEST_F(ValidationCommandTest, RuleThatThrowsReportsItsEvaluationErrorAndTheRunGo
     execute();
     ASSERT_EQ(ergebnis.findings.size(), 2u);
     EXPECT_EQ(ergebnis.findings[0].message,
-              "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC" "fung auf: zu weit");
+              "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC"
+              "fung auf: zu weit");
     EXPECT_EQ(ergebnis.findings[1].ruleNumber, "600100");
 }
 

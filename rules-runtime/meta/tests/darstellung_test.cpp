@@ -102,10 +102,10 @@ TEST(DarstellungsOptionen, TruthWordsAndConversionFlags) {
     EXPECT_EQ(options.getWert("Sonstiges"), "abc");
     EXPECT_EQ(options.getWert("Fehlt"), "null");
 
-    EXPECT_FALSE(DarstellungsOptionen(',', infoWith("KonvertiereEnumerationen", "ja"), 2016)
-                     .isKonvertiereEnumerationen());
-    EXPECT_TRUE(DarstellungsOptionen(',', infoWith("KonvertiereEnumerationen", "j"), 2016)
-                    .isKonvertiereEnumerationen());
+    EXPECT_FALSE(
+        DarstellungsOptionen(',', infoWith("KonvertiereEnumerationen", "ja"), 2016).isKonvertiereEnumerationen());
+    EXPECT_TRUE(
+        DarstellungsOptionen(',', infoWith("KonvertiereEnumerationen", "j"), 2016).isKonvertiereEnumerationen());
 }
 
 TEST(DarstellungsOptionen, SeparatorPatterns) {

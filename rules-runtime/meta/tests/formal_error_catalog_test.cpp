@@ -1,3 +1,5 @@
+// The tables of this file are laid out by hand, one row per case.
+// clang-format off
 // The JSON reader includes the deprecated global bind placeholders.
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 

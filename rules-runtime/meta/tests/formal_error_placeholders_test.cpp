@@ -52,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"Der Betrag 0<DezimalTrenner>00 sowie '-0<DezimalTrenner>00'",
                         "Der Betrag 0<decimalSeparator>00 sowie '-0<decimalSeparator>00'"},
         TranslationCase{"<DezimalTrenner> allein", "<DezimalTrenner> allein"},
-        TranslationCase{"Ein Text ohne Platzhalter.", "Ein Text ohne Platzhalter."},
-        TranslationCase{"", ""}));
+        TranslationCase{"Ein Text ohne Platzhalter.", "Ein Text ohne Platzhalter."}, TranslationCase{"", ""}));
 
 TEST(PlaceholderTranslationSpecialCase, WrongValueTextIsReplacedWhole) {
     EXPECT_EQ(translateFormalErrorPlaceholders("Das Feld '$<FeldName>$' enthält einen ungültigen Wert."),

@@ -55,12 +55,8 @@ inline ZALRationalNumber num(const char* decimal, const std::string& marks = "")
 
 namespace kavrelrules_54_0 {
 
-inline void PrintTo(const RationalNumber& r, std::ostream* os) {
-    *os << number_test::ratText(r);
-}
+inline void PrintTo(const RationalNumber& r, std::ostream* os) { *os << number_test::ratText(r); }
 
-inline void PrintTo(const ZALRationalNumber& n, std::ostream* os) {
-    *os << number_test::describe(n);
-}
+inline void PrintTo(const ZALRationalNumber& n, std::ostream* os) { *os << number_test::describe(n); }
 
 }  // namespace kavrelrules_54_0

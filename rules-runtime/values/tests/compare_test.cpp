@@ -118,9 +118,7 @@ TEST(CompareTest, UnknownNumberCodesAreRefused) {
     }
 }
 
-DateTime at(const char* text) {
-    return boost::posix_time::time_from_string(text);
-}
+DateTime at(const char* text) { return boost::posix_time::time_from_string(text); }
 
 const DateTime NADT(boost::posix_time::not_a_date_time);
 

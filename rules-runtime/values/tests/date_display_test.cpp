@@ -104,18 +104,16 @@ TEST_P(DisplayFormat, FollowsOrderSeparatorAndZeros) {
     EXPECT_EQ(darstellung(GetParam().keys).displayFormat(GetParam().format), GetParam().display);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DisplayFormat,
-                         ::testing::Values(FormatCase{kNone, "dd.MM.yyyy", "dd.MM.yyyy"},
-                                           FormatCase{kNone, "dd.MM.", "dd.MM."},
-                                           FormatCase{kIso, "dd.MM.yyyy", "yyyy-MM-dd"},
-                                           FormatCase{kGermanShort, "dd.MM.yyyy", "d.M.yyyy"},
-                                           FormatCase{kGerman, "dd.MM.", "dd.MM"},
-                                           FormatCase{kPacked, "dd.MM.yyyy", "ddMMyyyy"},
-                                           FormatCase{{"/", "-", "MTJ", std::nullopt}, "dd.MM.yyyy", "MM/dd/yyyy"},
-                                           FormatCase{{".", "/", "MTJ", std::nullopt}, "dd.MM.", "MM.dd"},
-                                           FormatCase{kIso, "MM.yyyy", "yyyy-MM"},
-                                           // date-times are not rearranged
-                                           FormatCase{kIso, "dd.MM.yyyy HH:mm", "dd.MM.yyyy HH:mm"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayFormat,
+    ::testing::Values(FormatCase{kNone, "dd.MM.yyyy", "dd.MM.yyyy"}, FormatCase{kNone, "dd.MM.", "dd.MM."},
+                      FormatCase{kIso, "dd.MM.yyyy", "yyyy-MM-dd"}, FormatCase{kGermanShort, "dd.MM.yyyy", "d.M.yyyy"},
+                      FormatCase{kGerman, "dd.MM.", "dd.MM"}, FormatCase{kPacked, "dd.MM.yyyy", "ddMMyyyy"},
+                      FormatCase{{"/", "-", "MTJ", std::nullopt}, "dd.MM.yyyy", "MM/dd/yyyy"},
+                      FormatCase{{".", "/", "MTJ", std::nullopt}, "dd.MM.", "MM.dd"},
+                      FormatCase{kIso, "MM.yyyy", "yyyy-MM"},
+                      // date-times are not rearranged
+                      FormatCase{kIso, "dd.MM.yyyy HH:mm", "dd.MM.yyyy HH:mm"}));
 
 struct OptionalCase {
     DateKeys keys;
@@ -157,15 +155,15 @@ TEST_P(Conversion, ToAndFromDisplay) {
     EXPECT_EQ(d.dateFromDisplay(c.display, c.format, false), c.internal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Conversion,
-                         ::testing::Values(ConversionCase{kNone, "dd.MM.yyyy", "24.12.2016", "24.12.2016"},
-                                           ConversionCase{kIso, "dd.MM.yyyy", "05.03.2016", "2016-03-05"},
-                                           ConversionCase{kGermanShort, "dd.MM.yyyy", "05.03.2016", "05.03.2016"},
-                                           ConversionCase{kPacked, "dd.MM.yyyy", "24.12.2016", "24122016"},
-                                           ConversionCase{kGerman, "dd.MM.", "24.12.", "24.12"},
-                                           ConversionCase{{"/", "-", "MTJ", std::nullopt}, "dd.MM.yyyy",
-                                                          "24.12.2016", "12/24/2016"},
-                                           ConversionCase{kIso, "MM.yyyy", "03.2016", "2016-03"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Conversion,
+    ::testing::Values(ConversionCase{kNone, "dd.MM.yyyy", "24.12.2016", "24.12.2016"},
+                      ConversionCase{kIso, "dd.MM.yyyy", "05.03.2016", "2016-03-05"},
+                      ConversionCase{kGermanShort, "dd.MM.yyyy", "05.03.2016", "05.03.2016"},
+                      ConversionCase{kPacked, "dd.MM.yyyy", "24.12.2016", "24122016"},
+                      ConversionCase{kGerman, "dd.MM.", "24.12.", "24.12"},
+                      ConversionCase{{"/", "-", "MTJ", std::nullopt}, "dd.MM.yyyy", "24.12.2016", "12/24/2016"},
+                      ConversionCase{kIso, "MM.yyyy", "03.2016", "2016-03"}));
 
 TEST(Conversion, RelaxedDisplayFormsAreAccepted) {
     EXPECT_EQ(darstellung(kGermanShort).dateFromDisplay("5.3.2016", "dd.MM.yyyy", false), "05.03.2016");

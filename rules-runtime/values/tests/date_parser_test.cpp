@@ -72,44 +72,43 @@ TEST_P(CheckedParse, GivesDateOrTheRightRefusal) {
 
 INSTANTIATE_TEST_SUITE_P(
     TokenLanguage, CheckedParse,
-    ::testing::Values(
-        ParseCase{"24.12.2016", "dd.MM.yyyy", Outcome::Valid, "2016-12-24 00:00:00"},
-        ParseCase{"1.2.2016", "d.M.yyyy", Outcome::Valid, "2016-02-01 00:00:00"},
-        ParseCase{"01.02.2016", "d.M.yyyy", Outcome::Valid, "2016-02-01 00:00:00"},
-        ParseCase{"24122016", "ddMMyyyy", Outcome::Valid, "2016-12-24 00:00:00"},
-        ParseCase{"12.2016", "MM.yyyy", Outcome::Valid, "2016-12-01 00:00:00"},
-        ParseCase{"2016", "yyyy", Outcome::Valid, "2016-01-01 00:00:00"},
-        ParseCase{"2016-03-05T07:08:09", "yyyy-MM-dd'T'HH:mm:ss", Outcome::Valid, "2016-03-05 07:08:09"},
-        ParseCase{"29.02.2016", "dd.MM.yyyy", Outcome::Valid, "2016-02-29 00:00:00"},
-        ParseCase{"29.02.2000", "dd.MM.yyyy", Outcome::Valid, "2000-02-29 00:00:00"},
-        ParseCase{"31.12.9999", "dd.MM.yyyy", Outcome::Valid, "9999-12-31 00:00:00"},
-        ParseCase{"01.01.1400", "dd.MM.yyyy", Outcome::Valid, "1400-01-01 00:00:00"},
-        // another separator than the format's
-        ParseCase{"24-12-2016", "dd.MM.yyyy", Outcome::Unfit, nullptr},
-        // the T separator must be T
-        ParseCase{"2016-03-05X07:08:09", "yyyy-MM-dd'T'HH:mm:ss", Outcome::Unfit, nullptr},
-        // a digit in a separator position is taken for a number
-        ParseCase{"2401122016", "dd.MM.yyyy", Outcome::Unfit, nullptr},
-        ParseCase{"1.1.2016", "dd.MM.yyyy", Outcome::Unfit, nullptr},
-        ParseCase{"24.12.2016 ", "dd.MM.yyyy", Outcome::Unfit, nullptr},
-        ParseCase{"", "dd.MM.yyyy", Outcome::Unfit, nullptr},
-        // two-digit years and lone letters stay literal letters
-        ParseCase{"24.12.16", "dd.MM.yy", Outcome::Unfit, nullptr},
-        ParseCase{"24.12.16", "", Outcome::Unfit, nullptr},
-        // fits the pattern, fails the part check
-        ParseCase{"39.12.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
-        ParseCase{"00.12.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
-        ParseCase{"24.13.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
-        ParseCase{"24.00.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
-        ParseCase{"31.04.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
-        ParseCase{"31.06.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
-        ParseCase{"29.02.2015", "dd.MM.yyyy", Outcome::BadParts, nullptr},
-        ParseCase{"29.02.1900", "dd.MM.yyyy", Outcome::BadParts, nullptr},
-        ParseCase{"24.12.1399", "dd.MM.yyyy", Outcome::BadParts, nullptr},
-        ParseCase{"2016-03-05T24:00:00", "yyyy-MM-dd'T'HH:mm:ss", Outcome::BadParts, nullptr},
-        // without a year February has 28 days, without a month every day up to 31 passes
-        ParseCase{"29.02", "dd.MM", Outcome::BadParts, nullptr},
-        ParseCase{"31", "dd", Outcome::Valid, "1970-01-31 00:00:00"}));
+    ::testing::Values(ParseCase{"24.12.2016", "dd.MM.yyyy", Outcome::Valid, "2016-12-24 00:00:00"},
+                      ParseCase{"1.2.2016", "d.M.yyyy", Outcome::Valid, "2016-02-01 00:00:00"},
+                      ParseCase{"01.02.2016", "d.M.yyyy", Outcome::Valid, "2016-02-01 00:00:00"},
+                      ParseCase{"24122016", "ddMMyyyy", Outcome::Valid, "2016-12-24 00:00:00"},
+                      ParseCase{"12.2016", "MM.yyyy", Outcome::Valid, "2016-12-01 00:00:00"},
+                      ParseCase{"2016", "yyyy", Outcome::Valid, "2016-01-01 00:00:00"},
+                      ParseCase{"2016-03-05T07:08:09", "yyyy-MM-dd'T'HH:mm:ss", Outcome::Valid, "2016-03-05 07:08:09"},
+                      ParseCase{"29.02.2016", "dd.MM.yyyy", Outcome::Valid, "2016-02-29 00:00:00"},
+                      ParseCase{"29.02.2000", "dd.MM.yyyy", Outcome::Valid, "2000-02-29 00:00:00"},
+                      ParseCase{"31.12.9999", "dd.MM.yyyy", Outcome::Valid, "9999-12-31 00:00:00"},
+                      ParseCase{"01.01.1400", "dd.MM.yyyy", Outcome::Valid, "1400-01-01 00:00:00"},
+                      // another separator than the format's
+                      ParseCase{"24-12-2016", "dd.MM.yyyy", Outcome::Unfit, nullptr},
+                      // the T separator must be T
+                      ParseCase{"2016-03-05X07:08:09", "yyyy-MM-dd'T'HH:mm:ss", Outcome::Unfit, nullptr},
+                      // a digit in a separator position is taken for a number
+                      ParseCase{"2401122016", "dd.MM.yyyy", Outcome::Unfit, nullptr},
+                      ParseCase{"1.1.2016", "dd.MM.yyyy", Outcome::Unfit, nullptr},
+                      ParseCase{"24.12.2016 ", "dd.MM.yyyy", Outcome::Unfit, nullptr},
+                      ParseCase{"", "dd.MM.yyyy", Outcome::Unfit, nullptr},
+                      // two-digit years and lone letters stay literal letters
+                      ParseCase{"24.12.16", "dd.MM.yy", Outcome::Unfit, nullptr},
+                      ParseCase{"24.12.16", "", Outcome::Unfit, nullptr},
+                      // fits the pattern, fails the part check
+                      ParseCase{"39.12.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
+                      ParseCase{"00.12.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
+                      ParseCase{"24.13.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
+                      ParseCase{"24.00.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
+                      ParseCase{"31.04.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
+                      ParseCase{"31.06.2016", "dd.MM.yyyy", Outcome::BadParts, nullptr},
+                      ParseCase{"29.02.2015", "dd.MM.yyyy", Outcome::BadParts, nullptr},
+                      ParseCase{"29.02.1900", "dd.MM.yyyy", Outcome::BadParts, nullptr},
+                      ParseCase{"24.12.1399", "dd.MM.yyyy", Outcome::BadParts, nullptr},
+                      ParseCase{"2016-03-05T24:00:00", "yyyy-MM-dd'T'HH:mm:ss", Outcome::BadParts, nullptr},
+                      // without a year February has 28 days, without a month every day up to 31 passes
+                      ParseCase{"29.02", "dd.MM", Outcome::BadParts, nullptr},
+                      ParseCase{"31", "dd", Outcome::Valid, "1970-01-31 00:00:00"}));
 
 TEST(DatumParser, UncheckedParsePassesCalendarErrors) {
     EXPECT_THROW(DatumParser("39.12.2016", "dd.MM.yyyy").parse(), std::out_of_range);
@@ -142,18 +141,10 @@ TEST_P(ParserEdits, ChangeValueAndFormatInStep) {
     const EditCase& c = GetParam();
     DatumParser parser(c.value, c.format);
     switch (c.op) {
-        case Op::AddYear:
-            parser.addYear(2016);
-            break;
-        case Op::Align:
-            parser.alignTrailingSeparator();
-            break;
-        case Op::PrepareOptional:
-            parser.prepare(c.prepareFormat, true, 2016);
-            break;
-        case Op::PrepareStrict:
-            parser.prepare(c.prepareFormat, false, 2016);
-            break;
+        case Op::AddYear: parser.addYear(2016); break;
+        case Op::Align: parser.alignTrailingSeparator(); break;
+        case Op::PrepareOptional: parser.prepare(c.prepareFormat, true, 2016); break;
+        case Op::PrepareStrict: parser.prepare(c.prepareFormat, false, 2016); break;
     }
     EXPECT_EQ(parser.value(), c.expectedValue);
     EXPECT_EQ(parser.format(), c.expectedFormat);
@@ -233,8 +224,7 @@ TEST_P(FormatDateTime, WritesEveryPartInTheFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatDateTime,
-                         ::testing::Values(FormatCase{"dd.MM.yyyy", "05.03.2016"},
-                                           FormatCase{"d.M.yyyy", "05.03.2016"},
+                         ::testing::Values(FormatCase{"dd.MM.yyyy", "05.03.2016"}, FormatCase{"d.M.yyyy", "05.03.2016"},
                                            FormatCase{"dd.MM.", "05.03."}, FormatCase{"ddMMyyyy", "05032016"},
                                            FormatCase{"yyyy-MM-dd'T'HH:mm:ss", "2016-03-05T07:08:09"},
                                            FormatCase{"HH:mm", "07:08"}, FormatCase{"MM.yyyy", "03.2016"},
@@ -242,8 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatDateTime,
                                            FormatCase{"", "532016"}, FormatCase{"-", "5-3-2016"}));
 
 TEST(FormatDateTime, LateTimesAndTheYear) {
-    EXPECT_EQ(formatDateTime(time_from_string("1583-10-16 23:59:59"), "dd.MM.yyyy HH:mm:ss"),
-              "16.10.1583 23:59:59");
+    EXPECT_EQ(formatDateTime(time_from_string("1583-10-16 23:59:59"), "dd.MM.yyyy HH:mm:ss"), "16.10.1583 23:59:59");
 }
 
 struct ValidityCase {
@@ -270,14 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidityCase{"122016", "MMyyyy", true}, ValidityCase{"132016", "MMyyyy", false},
                       ValidityCase{"002016", "MMyyyy", false}, ValidityCase{"29.02.", "dd.MM.", false},
                       ValidityCase{"28.02.", "dd.MM.", true}, ValidityCase{"1.1.2016", "dd.MM.yyyy", false},
-                      ValidityCase{"2a.02.2016", "dd.MM.yyyy", false},
-                      ValidityCase{"-1.02.2016", "dd.MM.yyyy", false},
-                      ValidityCase{"29.02.2016", "dd.MM.yyyy", true},
-                      ValidityCase{"29.02.1900", "dd.MM.yyyy", false},
+                      ValidityCase{"2a.02.2016", "dd.MM.yyyy", false}, ValidityCase{"-1.02.2016", "dd.MM.yyyy", false},
+                      ValidityCase{"29.02.2016", "dd.MM.yyyy", true}, ValidityCase{"29.02.1900", "dd.MM.yyyy", false},
                       ValidityCase{"29.02.2000", "dd.MM.yyyy", true},
                       // separators are not compared
-                      ValidityCase{"24-12-2016", "dd.MM.yyyy", true},
-                      ValidityCase{"2016", "yyyy", true},
+                      ValidityCase{"24-12-2016", "dd.MM.yyyy", true}, ValidityCase{"2016", "yyyy", true},
                       // a day without a month cannot be checked
                       ValidityCase{"24.2016", "dd.yyyy", false},
                       // no known token

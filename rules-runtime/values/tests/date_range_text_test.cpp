@@ -32,16 +32,14 @@ TEST_P(SplitDateRange, AppendsStartAndEnd) {
     EXPECT_EQ(out[2], c.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SplitDateRange,
-                         ::testing::Values(SplitCase{"01.01.2016-31.12.2016", "-", "01.01.2016", "31.12.2016"},
-                                           SplitCase{"01.01.2016-31.12.2016", "/", "01.01.2016-31.12.2016",
-                                                     "01.01.2016-31.12.2016"},
-                                           SplitCase{"0101201631122016", "", "01012016", "31122016"},
-                                           SplitCase{"abcde", "", "ab", "cde"},
-                                           SplitCase{"01.01.-31.03.-x", "-", "01.01.", "31.03.-x"},
-                                           SplitCase{"-31.12.2016", "-", "", "31.12.2016"},
-                                           SplitCase{"01.01.2016-", "-", "01.01.2016", ""},
-                                           SplitCase{"", "-", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitDateRange,
+    ::testing::Values(SplitCase{"01.01.2016-31.12.2016", "-", "01.01.2016", "31.12.2016"},
+                      SplitCase{"01.01.2016-31.12.2016", "/", "01.01.2016-31.12.2016", "01.01.2016-31.12.2016"},
+                      SplitCase{"0101201631122016", "", "01012016", "31122016"}, SplitCase{"abcde", "", "ab", "cde"},
+                      SplitCase{"01.01.-31.03.-x", "-", "01.01.", "31.03.-x"},
+                      SplitCase{"-31.12.2016", "-", "", "31.12.2016"}, SplitCase{"01.01.2016-", "-", "01.01.2016", ""},
+                      SplitCase{"", "-", "", ""}));
 
 struct YearsCase {
     const char* start;

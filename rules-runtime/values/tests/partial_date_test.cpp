@@ -67,18 +67,16 @@ TEST_P(ComponentText, ReadsThePartOfTheComponent) {
     EXPECT_EQ(DatumParser(c.value, c.format).componentText(component), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ComponentText,
-                         ::testing::Values(TextCase{"00.10.2016", "dd.MM.yyyy", 'M', "10"},
-                                           TextCase{"00.10.2016", "dd.MM.yyyy", 'd', "00"},
-                                           TextCase{"00102016", "ddMMyyyy", 'y', "2016"},
-                                           TextCase{"00102016", "ddMMyyyy", 'M', "10"},
-                                           TextCase{"00.10.2016", "dd.MM.yyyy", 'H', ""},
-                                           TextCase{"0.0.2016", "d.M.yyyy", 'M', "0"},
-                                           TextCase{"24.12.", "dd.MM.", 'y', ""},
-                                           // a value with fewer parts than its format
-                                           TextCase{"24", "dd.MM.yyyy", 'y', ""},
-                                           // without separator the part is cut at the value's end
-                                           TextCase{"001020", "ddMMyyyy", 'y', "20"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComponentText,
+    ::testing::Values(TextCase{"00.10.2016", "dd.MM.yyyy", 'M', "10"}, TextCase{"00.10.2016", "dd.MM.yyyy", 'd', "00"},
+                      TextCase{"00102016", "ddMMyyyy", 'y', "2016"}, TextCase{"00102016", "ddMMyyyy", 'M', "10"},
+                      TextCase{"00.10.2016", "dd.MM.yyyy", 'H', ""}, TextCase{"0.0.2016", "d.M.yyyy", 'M', "0"},
+                      TextCase{"24.12.", "dd.MM.", 'y', ""},
+                      // a value with fewer parts than its format
+                      TextCase{"24", "dd.MM.yyyy", 'y', ""},
+                      // without separator the part is cut at the value's end
+                      TextCase{"001020", "ddMMyyyy", 'y', "20"}));
 
 TEST(ComponentText, ShortValueWithoutSeparatorIsAnOutOfRangeError) {
     EXPECT_THROW(DatumParser("001", "ddMMyyyy").componentText(yearComponent()), std::out_of_range);
@@ -185,16 +183,16 @@ TEST_P(FillMissingParts, CompletesTheFormatForTheBound) {
     EXPECT_EQ(parser.format(), c.expectedFormat);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FillMissingParts,
-    ::testing::Values(BoundCase{"2016", "yyyy", true, "01012016", "ddMMyyyy"},
-                      BoundCase{"2016", "yyyy", false, "31122016", "ddMMyyyy"},
-                      BoundCase{"02.2015", "MM.yyyy", false, "28.02.2015", "dd.MM.yyyy"},
-                      BoundCase{"02.2016", "MM.yyyy", false, "29.02.2016", "dd.MM.yyyy"},
-                      BoundCase{"02.2016", "MM.yyyy", true, "01.02.2016", "dd.MM.yyyy"},
-                      BoundCase{"24.12.2016", "dd.MM.yyyy", false, "24.12.2016", "dd.MM.yyyy"},
-                      BoundCase{"2016-03-05T07", "yyyy-MM-dd'T'HH", false, "2016-03-05T07", "yyyy-MM-dd'T'HH"},
-                      BoundCase{"2016 07", "yyyy HH", false, "2016 07", "yyyy HH"}));
+INSTANTIATE_TEST_SUITE_P(Cases, FillMissingParts,
+                         ::testing::Values(BoundCase{"2016", "yyyy", true, "01012016", "ddMMyyyy"},
+                                           BoundCase{"2016", "yyyy", false, "31122016", "ddMMyyyy"},
+                                           BoundCase{"02.2015", "MM.yyyy", false, "28.02.2015", "dd.MM.yyyy"},
+                                           BoundCase{"02.2016", "MM.yyyy", false, "29.02.2016", "dd.MM.yyyy"},
+                                           BoundCase{"02.2016", "MM.yyyy", true, "01.02.2016", "dd.MM.yyyy"},
+                                           BoundCase{"24.12.2016", "dd.MM.yyyy", false, "24.12.2016", "dd.MM.yyyy"},
+                                           BoundCase{"2016-03-05T07", "yyyy-MM-dd'T'HH", false, "2016-03-05T07",
+                                                     "yyyy-MM-dd'T'HH"},
+                                           BoundCase{"2016 07", "yyyy HH", false, "2016 07", "yyyy HH"}));
 
 TEST(ParseDateAsBound, AddsYearFillsAndParses) {
     DatumParser month("02.2016", "MM.yyyy");
@@ -225,10 +223,8 @@ TEST(ParseWithDefaults, LatestMomentAndUnknownParts) {
     EXPECT_LT(day, dayMonth);
     EXPECT_LT(dayMonth, all);
     EXPECT_GT(next, dayMonth);
-    EXPECT_EQ(DatumParser("00.02.2016", "dd.MM.yyyy").parseWithDefaults(),
-              time_from_string("2016-02-29 23:59:59.997"));
-    EXPECT_EQ(DatumParser("00.04.2015", "dd.MM.yyyy").parseWithDefaults(),
-              time_from_string("2015-04-30 23:59:59.997"));
+    EXPECT_EQ(DatumParser("00.02.2016", "dd.MM.yyyy").parseWithDefaults(), time_from_string("2016-02-29 23:59:59.997"));
+    EXPECT_EQ(DatumParser("00.04.2015", "dd.MM.yyyy").parseWithDefaults(), time_from_string("2015-04-30 23:59:59.997"));
     // a format without year reads as year 4000
     EXPECT_EQ(DatumParser("24.12.", "dd.MM.").parseWithDefaults(), time_from_string("4000-12-24 23:59:59.997"));
     // formats with hours are parsed as they are
@@ -252,22 +248,21 @@ TEST_P(PartialDateErrorId, ByKindOfPartialKnowledge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PartialDateErrorId,
-    ::testing::Values(
-        ErrorIdCase{Bekannt, "00.00.0000", 0}, ErrorIdCase{Bekannt, "0.0.2016", 0},
-        ErrorIdCase{TagOptional, "00.10.2016", 0}, ErrorIdCase{TagOptional, "15.00.2016", 57},
-        ErrorIdCase{TagOptional, "15.0.2016", 58}, ErrorIdCase{TagOptional, "15.10.0000", 59},
-        ErrorIdCase{TagOptional, "0.10.2016", 64}, ErrorIdCase{TagOptional, "15.10.2016", 0},
-        ErrorIdCase{MonatOptional, "00.00.2016", 0}, ErrorIdCase{MonatOptional, "15.00.2016", 60},
-        ErrorIdCase{MonatOptional, "0.10.2016", 64}, ErrorIdCase{MonatOptional, "0.00.2016", 65},
-        ErrorIdCase{MonatOptional, "00.0.2016", 63}, ErrorIdCase{MonatOptional, "15.0.2016", 61},
-        ErrorIdCase{MonatOptional, "00.10.0000", 59}, ErrorIdCase{MonatOptional, "00.10.2016", 0},
-        ErrorIdCase{JahrOptional, "00.00.0000", 0}, ErrorIdCase{JahrOptional, "15.10.0000", 62},
-        ErrorIdCase{JahrOptional, "00.10.0000", 62}, ErrorIdCase{JahrOptional, "00.0.0000", 66},
-        ErrorIdCase{JahrOptional, "0.00.2016", 65}, ErrorIdCase{JahrOptional, "0.10.2016", 64},
-        ErrorIdCase{JahrOptional, "15.0.2016", 61}, ErrorIdCase{JahrOptional, "00.0.2016", 63},
-        ErrorIdCase{JahrOptional, "15.00.2016", 60}, ErrorIdCase{JahrOptional, "00.00.2016", 0},
-        // only the exact placeholder texts count
-        ErrorIdCase{JahrOptional, "000.10.2016", 0}, ErrorIdCase{TagOptional, "15.1.2016", 0}));
+    ::testing::Values(ErrorIdCase{Bekannt, "00.00.0000", 0}, ErrorIdCase{Bekannt, "0.0.2016", 0},
+                      ErrorIdCase{TagOptional, "00.10.2016", 0}, ErrorIdCase{TagOptional, "15.00.2016", 57},
+                      ErrorIdCase{TagOptional, "15.0.2016", 58}, ErrorIdCase{TagOptional, "15.10.0000", 59},
+                      ErrorIdCase{TagOptional, "0.10.2016", 64}, ErrorIdCase{TagOptional, "15.10.2016", 0},
+                      ErrorIdCase{MonatOptional, "00.00.2016", 0}, ErrorIdCase{MonatOptional, "15.00.2016", 60},
+                      ErrorIdCase{MonatOptional, "0.10.2016", 64}, ErrorIdCase{MonatOptional, "0.00.2016", 65},
+                      ErrorIdCase{MonatOptional, "00.0.2016", 63}, ErrorIdCase{MonatOptional, "15.0.2016", 61},
+                      ErrorIdCase{MonatOptional, "00.10.0000", 59}, ErrorIdCase{MonatOptional, "00.10.2016", 0},
+                      ErrorIdCase{JahrOptional, "00.00.0000", 0}, ErrorIdCase{JahrOptional, "15.10.0000", 62},
+                      ErrorIdCase{JahrOptional, "00.10.0000", 62}, ErrorIdCase{JahrOptional, "00.0.0000", 66},
+                      ErrorIdCase{JahrOptional, "0.00.2016", 65}, ErrorIdCase{JahrOptional, "0.10.2016", 64},
+                      ErrorIdCase{JahrOptional, "15.0.2016", 61}, ErrorIdCase{JahrOptional, "00.0.2016", 63},
+                      ErrorIdCase{JahrOptional, "15.00.2016", 60}, ErrorIdCase{JahrOptional, "00.00.2016", 0},
+                      // only the exact placeholder texts count
+                      ErrorIdCase{JahrOptional, "000.10.2016", 0}, ErrorIdCase{TagOptional, "15.1.2016", 0}));
 
 TEST(PartialDateErrorId, UnknownKindIsRefused) {
     try {

@@ -27,16 +27,15 @@ TEST_P(WholeMatch, MatchesOnlyTheWholeSubject) {
     EXPECT_EQ(matcher.matchesWhole(), c.matches) << c.pattern << " on " << c.subject;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WholeMatch,
-    ::testing::Values(WholeCase{"[0-9]+", "123", true}, WholeCase{"[0-9]+", "123x", false},
-                      WholeCase{"[0-9]+", "x123", false}, WholeCase{"ab|abc", "abc", true},
-                      WholeCase{"ab|abc", "ab", true}, WholeCase{"[0-9]*", "", true},
-                      WholeCase{"a", std::string("a\0", 2), false},
-                      // UTF mode: one letter is one character, not two bytes
-                      WholeCase{".", "\xC3\xA4", true},
-                      // invalid UTF-8 is no match, not an error
-                      WholeCase{".*", "a\xC3", false}, WholeCase{".*", "\xFF", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, WholeMatch,
+                         ::testing::Values(WholeCase{"[0-9]+", "123", true}, WholeCase{"[0-9]+", "123x", false},
+                                           WholeCase{"[0-9]+", "x123", false}, WholeCase{"ab|abc", "abc", true},
+                                           WholeCase{"ab|abc", "ab", true}, WholeCase{"[0-9]*", "", true},
+                                           WholeCase{"a", std::string("a\0", 2), false},
+                                           // UTF mode: one letter is one character, not two bytes
+                                           WholeCase{".", "\xC3\xA4", true},
+                                           // invalid UTF-8 is no match, not an error
+                                           WholeCase{".*", "a\xC3", false}, WholeCase{".*", "\xFF", false}));
 
 TEST(RegexMatcher, GroupsOfTheLastMatch) {
     const Regex regex("(a)|(b)");

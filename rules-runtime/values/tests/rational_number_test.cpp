@@ -28,8 +28,8 @@ TEST(RationalNumberTest, LiteralArithmeticIsExact) {
 }
 
 TEST(RationalNumberTest, UndefinedOperandsAndZeroDivisorNeverRaise) {
-    const std::vector<Z> operands = {num("5"), num("0"), num("-3", "L"), num("2", "AH"), EMPTY_NUMBER(),
-                                     ABSENT_NUMBER()};
+    const std::vector<Z> operands = {num("5"),       num("0"),       num("-3", "L"),
+                                     num("2", "AH"), EMPTY_NUMBER(), ABSENT_NUMBER()};
     for (const Z& x : operands) {
         SCOPED_TRACE(describe(x));
         EXPECT_EQ(describe(Z::divide(x, num("0"))), "NaN");

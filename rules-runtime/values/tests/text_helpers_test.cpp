@@ -131,12 +131,7 @@ TEST(TextHelpersTest, JoinAndSplit) {
     EXPECT_EQ(join(Parts{"a", "", "b"}, '/'), "a//b");
 
     const std::vector<std::pair<std::string, Parts>> cases = {
-        {",", {"", ""}},
-        {"a,,b", {"a", "", "b"}},
-        {"", {""}},
-        {"a,", {"a", ""}},
-        {",a", {"", "a"}},
-        {"abc", {"abc"}},
+        {",", {"", ""}}, {"a,,b", {"a", "", "b"}}, {"", {""}}, {"a,", {"a", ""}}, {",a", {"", "a"}}, {"abc", {"abc"}},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);

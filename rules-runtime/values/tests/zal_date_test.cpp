@@ -22,9 +22,7 @@ DateTime at(const std::string& text) {
     return boost::posix_time::time_from_string(text.find(' ') == std::string::npos ? text + " 00:00:00" : text);
 }
 
-ZALDate date(const std::string& text) {
-    return ZALDate(at(text), false, false);
-}
+ZALDate date(const std::string& text) { return ZALDate(at(text), false, false); }
 
 std::string text(const ZALDate& d) {
     std::string result = d.hasValue() ? boost::posix_time::to_iso_extended_string(d.value()) : "none";
@@ -208,9 +206,14 @@ TEST(ZALDateTest, EqualityAndOrder) {
     EXPECT_TRUE(NO_DATE() == NO_DATE());
     EXPECT_FALSE(NO_DATE() == EMPTY_DATE());
     // Dates first by value (not-a-date-time last), then unmarked before marked.
-    const std::vector<ZALDate> expectedOrder = {date("2015-12-31"), day, ZALDate::withEmptyMark(day),
-                                                ZALDate(at("2016-01-01"), true, true), date("2016-01-02"),
-                                                NO_DATE(), ABSENT_DATE(), EMPTY_DATE()};
+    const std::vector<ZALDate> expectedOrder = {date("2015-12-31"),
+                                                day,
+                                                ZALDate::withEmptyMark(day),
+                                                ZALDate(at("2016-01-01"), true, true),
+                                                date("2016-01-02"),
+                                                NO_DATE(),
+                                                ABSENT_DATE(),
+                                                EMPTY_DATE()};
     std::vector<ZALDate> sorted(expectedOrder.rbegin(), expectedOrder.rend());
     std::sort(sorted.begin(), sorted.end());
     ASSERT_EQ(sorted.size(), expectedOrder.size());

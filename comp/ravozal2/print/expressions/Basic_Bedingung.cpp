@@ -23,7 +23,8 @@ bool Basic_Bedingung::getDataSetService(FormatState* state, BaseIntrusivePtr<Dat
         out = dynamicPointerCast<DataSetServiceRaVoDataImpl>(service);
         if (out) return true;
     }
-    util::writeLog(kError, "Kann Service " + name + " zum Zugriff auf RaVoData nicht auffinden - Bedingung wird ignoriert");
+    util::writeLog(kError,
+                   "Kann Service " + name + " zum Zugriff auf RaVoData nicht auffinden - Bedingung wird ignoriert");
     return false;
 }
 

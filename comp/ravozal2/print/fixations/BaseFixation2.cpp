@@ -79,7 +79,8 @@ bool BaseFixation2::isSigned(plugin2::iface::IPrintDaten* printData) {
         throw PrintException("Kein Steuerfall übergeben! - Abbruch.", kSource, __LINE__);
     }
     const ITransferRecord* record = transferRecordOf(printData);
-    util::writeLog(kDetail, "Steuerfall Versandart: " + (record != nullptr ? record->getShippingKind() : std::string()));
+    util::writeLog(kDetail,
+                   "Steuerfall Versandart: " + (record != nullptr ? record->getShippingKind() : std::string()));
     return record != nullptr && record->isSigned();
 }
 
@@ -91,7 +92,8 @@ void BaseFixation2::exportSignatureState(BaseIntrusivePtr<FormatStateVariables>&
         return;
     }
     const ITransferRecord* record = transferRecordOf(printData);
-    util::writeLog(kDetail, "Steuerfall Versandart: " + (record != nullptr ? record->getShippingKind() : std::string()));
+    util::writeLog(kDetail,
+                   "Steuerfall Versandart: " + (record != nullptr ? record->getShippingKind() : std::string()));
     globals->setStringVariable(kIstSigniert, signedCase ? "ja" : "nein");
     util::writeLog(kDetail, signedCase ? "Ausdruck gilt als signiert" : "Ausdruck gilt als nicht signiert");
 }
@@ -112,7 +114,8 @@ void BaseFixation2::exportTestMark(BaseIntrusivePtr<DataSetServiceRaVoDataImpl> 
 void BaseFixation2::exportOperatingMode(FormatState* state, BaseIntrusivePtr<FormatStateVariables>& globals) {
     BaseIntrusivePtr<DataSetServiceRaVoDataImpl> service;
     if (!getDataSetService(state, service)) {
-        throw PrintException("DataSetService nicht vorhanden - exportOperatingMode wird abgebrochen", kSource, __LINE__);
+        throw PrintException("DataSetService nicht vorhanden - exportOperatingMode wird abgebrochen", kSource,
+                             __LINE__);
     }
     if (globals->isDefined(kBetriebsmodus)) return;
     std::string given;

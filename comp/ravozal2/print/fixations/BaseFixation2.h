@@ -68,8 +68,8 @@ public:
     // A sender block n from field ids under a common prefix.
     virtual bool exportAbsender(FormatState* state, SimplyTypedMap* classVariables, SimplyTypedMap* exportVariables,
                                 int n, std::string heading, unsigned kind, std::string fieldPrefix,
-                                AbsenderNameFields name, AbsenderAddressFields address1,
-                                AbsenderAddressFields address2, AbsenderAddressFields address3);
+                                AbsenderNameFields name, AbsenderAddressFields address1, AbsenderAddressFields address2,
+                                AbsenderAddressFields address3);
     // A sender block n from sixteen single field ids (f1 at position 0).
     virtual bool exportAbsenderByFieldIds(FormatState* state, SimplyTypedMap* classVariables,
                                           SimplyTypedMap* exportVariables, int n, const std::string& heading,
@@ -91,8 +91,8 @@ public:
     virtual void exportOperatingMode(FormatState* state, BaseIntrusivePtr<FormatStateVariables>& globals);
     // Footer text and "export.meta.programmversion".
     virtual void exportProgramVersion(plugin2::iface::IPrintDaten* printData,
-                                      BaseIntrusivePtr<FormatStateVariables>& globals,
-                                      SimplyTypedMap* classVariables, SimplyTypedMap* exportVariables);
+                                      BaseIntrusivePtr<FormatStateVariables>& globals, SimplyTypedMap* classVariables,
+                                      SimplyTypedMap* exportVariables);
     virtual void onClientMode(BaseIntrusivePtr<FormatStateVariables>& globals);
     virtual void onServerMode(BaseIntrusivePtr<FormatStateVariables>& globals);
     // "1, 2, 3, 0" -> "1.2.3".
@@ -103,7 +103,8 @@ public:
     // "export.meta.datenuebermittlung.datum" and ".zeit" from the transfer record.
     virtual void exportTransmissionTime(plugin2::iface::IPrintDaten* printData, SimplyTypedMap* exportVariables);
     // The debug variables of the data items; only in the debug print mode.
-    virtual void exportDebugVariables(FormatState* state, SimplyTypedMap* exportVariables, const std::string& debugName);
+    virtual void exportDebugVariables(FormatState* state, SimplyTypedMap* exportVariables,
+                                      const std::string& debugName);
     // "export.steuerfall.istSigniert", once per print state.
     virtual void exportSignatureState(BaseIntrusivePtr<FormatStateVariables>& globals,
                                       plugin2::iface::IPrintDaten* printData);
@@ -125,9 +126,9 @@ public:
                        SimplyTypedMap* exportVariables);
     // A sender block n from six field ids of ready-made parts.
     void exportAbsenderSimple(FormatState* state, SimplyTypedMap* classVariables, SimplyTypedMap* exportVariables,
-                              int n, const std::string& heading, const std::string& nameId,
-                              const std::string& streetId, const std::string& postcodeId, const std::string& townId,
-                              const std::string& phoneId, const std::string& emailId);
+                              int n, const std::string& heading, const std::string& nameId, const std::string& streetId,
+                              const std::string& postcodeId, const std::string& townId, const std::string& phoneId,
+                              const std::string& emailId);
 
     // The print mode of the global store; 0 (unknown) when it is not defined.
     [[nodiscard]] static int readPrintMode(const FormatStateVariables& globals);

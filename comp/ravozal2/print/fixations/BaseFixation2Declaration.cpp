@@ -197,8 +197,8 @@ bool BaseFixation2::exportAssessmentPeriod(SimplyTypedMap* exportVariables, cons
         } else if (code >= 41 && code <= 44) {
             period = util::toText(code - 40) + ". Kalendervierteljahr";
         } else {
-            util::writeLog(kError, "Quartal/Monat im Veranlagungszeitraum nicht aufloesbar: " + periodCode +
-                                       " - wird ignoriert");
+            util::writeLog(
+                kError, "Quartal/Monat im Veranlagungszeitraum nicht aufloesbar: " + periodCode + " - wird ignoriert");
         }
     }
     setText(exportVariables, variableName, period + " " + year);

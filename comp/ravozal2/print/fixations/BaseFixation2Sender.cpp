@@ -83,14 +83,9 @@ bool BaseFixation2::exportAbsender(FormatState* state, SimplyTypedMap* classVari
             break;
         }
         case 1:
-        case 3:
-            senderName = part(name.felder[4]).value;
-            break;
-        case 2:
-            senderName = part(name.felder[1]).value;
-            break;
-        default:
-            break;
+        case 3: senderName = part(name.felder[4]).value; break;
+        case 2: senderName = part(name.felder[1]).value; break;
+        default: break;
     }
     if (senderName.empty()) return true;
     setText(exportVariables, variable(n, "name"), util::trim(senderName, util::kBlanks));
@@ -115,11 +110,11 @@ bool BaseFixation2::exportAbsender(FormatState* state, SimplyTypedMap* classVari
     }
     if (!street.empty()) setText(exportVariables, variable(n, "strasseMitHausNr"), util::trim(street, util::kBlanks));
     setText(exportVariables, variable(n, "plzort"), util::trim(town, util::kBlanks));
-    static_cast<void>(
-        exportDataField(state, fieldPrefix + name.felder[7], exportVariables, variable(n, "telefonnr"), true, telPrefix));
+    static_cast<void>(exportDataField(state, fieldPrefix + name.felder[7], exportVariables, variable(n, "telefonnr"),
+                                      true, telPrefix));
     if (!name.felder[8].empty()) {
-        static_cast<void>(
-            exportDataField(state, fieldPrefix + name.felder[8], exportVariables, variable(n, "email"), true, mailPrefix));
+        static_cast<void>(exportDataField(state, fieldPrefix + name.felder[8], exportVariables, variable(n, "email"),
+                                          true, mailPrefix));
     }
     return true;
 }

@@ -128,7 +128,8 @@ void ErklVorbereitung::exportTaxNumberOrOrderTerm(DataSetServiceRaVoDataImpl& /*
             util::writeLog(kError, "convertToBescheidEWAz: ");
         }
     } else {
-        util::writeLog(kError, "Weder Steuernummer oder Einheitswert-Aktenzeichen noch Ordnungsbegriff sind verfuegbar!");
+        util::writeLog(kError,
+                       "Weder Steuernummer oder Einheitswert-Aktenzeichen noch Ordnungsbegriff sind verfuegbar!");
     }
 }
 
@@ -143,10 +144,11 @@ void ErklVorbereitung::exportMitwirkungTelefon(DataSetServiceRaVoDataImpl& servi
                                                SimplyTypedMap* exportVariables) {
     std::string fieldId;
     BaseIntrusivePtr<DataItemDataField> item;
-    const bool configured = classVariables != nullptr && classVariables->getStringVariable("mitwirkung.telefon.feldid", fieldId);
+    const bool configured =
+        classVariables != nullptr && classVariables->getStringVariable("mitwirkung.telefon.feldid", fieldId);
     if (!configured || !service.findDataItem(fieldId, item) || !item) {
-        util::writeLog(kDetail, "Daten für das Feld " + fieldId +
-                                    " (Telefonnummer im Bereich Mitwirkung) wurden nicht gefunden.");
+        util::writeLog(
+            kDetail, "Daten für das Feld " + fieldId + " (Telefonnummer im Bereich Mitwirkung) wurden nicht gefunden.");
         return;
     }
     const std::string prefix = textOf(classVariables, "mitwirkung.telefon.prefixWennNumerisch");

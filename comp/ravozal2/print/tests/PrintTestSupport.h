@@ -86,8 +86,8 @@ public:
 // offices it knows have a name; file references print behind "EW ".
 class TaxNumberConverter : public ITaxNumberConverter {
 public:
-    std::map<std::string, std::pair<std::string, std::string>> offices = {
-        {"9198", {"Musterstadt-Nord", ""}}, {"9181", {"Probstadt", "Außenstelle Süd"}}};
+    std::map<std::string, std::pair<std::string, std::string>> offices = {{"9198", {"Musterstadt-Nord", ""}},
+                                                                          {"9181", {"Probstadt", "Außenstelle Süd"}}};
 
     std::uint32_t convertTaxNumber(const std::string& taxNumber, std::string& printForm) override {
         if (taxNumber.size() != 13 || taxNumber.find_first_not_of("0123456789") != std::string::npos) return 1;
@@ -150,8 +150,9 @@ public:
                                  const kavrelrules_54_0::IDefdatenSteuernummer*) const override {
         const auto it = texts_.find(value);
         if (it == texts_.end()) {
-            throw std::runtime_error("Der Wert '" + value +
-                                     "' ist mit der gegebenen Darstellungsinformation formal ungueltig: kein Schluessel");
+            throw std::runtime_error(
+                "Der Wert '" + value +
+                "' ist mit der gegebenen Darstellungsinformation formal ungueltig: kein Schluessel");
         }
         return it->second;
     }

@@ -40,8 +40,8 @@ protected:
         StateFixture::SetUp();
         block = erklaerung();
         feld(*block, "/EUER/AnlEÜR801/6000101", "123456");
-        printData = std::make_unique<ravo::zal2::PrintDaten>(block.get(), 0, 1, &validator, &settings, "x.pdf",
-                                                             &converter);
+        printData =
+            std::make_unique<ravo::zal2::PrintDaten>(block.get(), 0, 1, &validator, &settings, "x.pdf", &converter);
         attach(printData.get());
     }
     // Enters an element for a field, fills it and returns the field's store.
@@ -115,8 +115,9 @@ TEST_F(IteratorAttendants, SpacingBeforeTheFirstFieldOfABlockAndOfEachRow) {
     const auto second = print(attendant, field("/A/B/2", "b"));
     EXPECT_EQ(text(first, "haru.platzDavor"), "5");
     EXPECT_EQ(text(second, "haru.platzDavor"), "<undefined>");
-    EXPECT_TRUE(wasLogged(1, "Abstandswert nicht als Variable 'layout.pdf.zeilenabstand.erstesFeldImBlock' in der "
-                             "Seitenbeschreibung definiert - ignoriere und benutze Default: 5"));
+    EXPECT_TRUE(wasLogged(1,
+                          "Abstandswert nicht als Variable 'layout.pdf.zeilenabstand.erstesFeldImBlock' in der "
+                          "Seitenbeschreibung definiert - ignoriere und benutze Default: 5"));
 
     globals().setStringVariable("layout.pdf.zeilenabstand.erstesFeldImBlock", "2");
     const Instance row("mzi");
@@ -192,14 +193,14 @@ TEST_P(LegalForms, TextOfTheValue) {
               GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LegalForms,
-                         ::testing::Values(LegalForm{"13", "Land- oder Forstwirt"}, LegalForm{"+13", "Land- oder Forstwirt"},
-                                           LegalForm{"013", "Land- oder Forstwirt"},
-                                           LegalForm{"72", "Öffentliche oder unter Staatsaufsicht stehende Sparkasse"},
-                                           LegalForm{"99", "Sonstige ausländische Rechtsform"},
-                                           LegalForm{"13a", "Schlüssel unbekannt"}, LegalForm{"0", "Schlüssel unbekannt"},
-                                           LegalForm{"17", "Schlüssel unbekannt"}, LegalForm{"", "Schlüssel unbekannt"},
-                                           LegalForm{" 13", "Schlüssel unbekannt"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LegalForms,
+    ::testing::Values(LegalForm{"13", "Land- oder Forstwirt"}, LegalForm{"+13", "Land- oder Forstwirt"},
+                      LegalForm{"013", "Land- oder Forstwirt"},
+                      LegalForm{"72", "Öffentliche oder unter Staatsaufsicht stehende Sparkasse"},
+                      LegalForm{"99", "Sonstige ausländische Rechtsform"}, LegalForm{"13a", "Schlüssel unbekannt"},
+                      LegalForm{"0", "Schlüssel unbekannt"}, LegalForm{"17", "Schlüssel unbekannt"},
+                      LegalForm{"", "Schlüssel unbekannt"}, LegalForm{" 13", "Schlüssel unbekannt"}));
 
 struct Religion {
     std::string fieldNumber;
@@ -255,7 +256,8 @@ protected:
     }
     void publish(PropertyPublisherAttendant& attendant, std::vector<DataItemProperty> properties) {
         BaseIntrusivePtr<DataItemDataField> item(new DataItemDataField(
-            field("/A/B/1", "x"), BaseIntrusivePtr<DataItemPropertySet>(new DataItemPropertySet(std::move(properties)))));
+            field("/A/B/1", "x"),
+            BaseIntrusivePtr<DataItemPropertySet>(new DataItemPropertySet(std::move(properties)))));
         attendant.onField(&state, nullptr, item.get());
     }
     static DataItemProperty text(const std::string& name, const std::string& value) {

@@ -84,8 +84,8 @@ const Case kCases[] = {
     {"YesNoWithoutTextsPrintsValue", "JaNein", "1", "1", "1", "", -1, "", "", "1"},
     {"YesPrintsValueWithoutTexts", "Ja", "X", "X", "X"},
     // Predefined types.
-    {"TaxNumberWithoutPrintDataAsGiven", "Steuernummer", "9198012345678", "9198012345678", "9198012345678", "", -1,
-     "", "Steuernummer"},
+    {"TaxNumberWithoutPrintDataAsGiven", "Steuernummer", "9198012345678", "9198012345678", "9198012345678", "", -1, "",
+     "Steuernummer"},
     {"ShortDatePredefined", "DATUM_TTMMJJ", "31.12.16", "31.12.16", "311216", "", -1, "", "DATUM_TTMMJJ"},
     {"EmailDomainDecoded", "EMail", "info@xn--mller-kva.de", "info@müller.de", "info@xn--mller-kva.de", "", -1, "",
      "EMail"},
@@ -102,8 +102,9 @@ class FormatterLogs : public StateFixture {};
 
 TEST_F(FormatterLogs, UnknownFormatNameIsLoggedOnEveryUse) {
     for (int i = 0; i < 2; ++i) static_cast<void>(FormatterRegistry::instance().getFormatter("Waehrung"));
-    EXPECT_EQ(logged(4), std::vector<std::string>(2, "Unbekanntes Feldformat: Waehrung. Es wird das Feldformat "
-                                                     "'String' verwendet."));
+    EXPECT_EQ(logged(4), std::vector<std::string>(2,
+                                                  "Unbekanntes Feldformat: Waehrung. Es wird das Feldformat "
+                                                  "'String' verwendet."));
 }
 
 TEST_F(FormatterLogs, PredefinedFieldWithoutTypeNameIsLogged) {
@@ -114,7 +115,8 @@ TEST_F(FormatterLogs, PredefinedFieldWithoutTypeNameIsLogged) {
     FieldContext context;
     context.dataField = field.get();
     static_cast<void>(FormatterRegistry::instance().getFormatter("IDNr").format(context, nullptr));
-    EXPECT_EQ(logged(4), std::vector<std::string>{"Illegales Feldformat für VordefiniertFormatter: /EUER/AnlEÜR801/6000099"});
+    EXPECT_EQ(logged(4),
+              std::vector<std::string>{"Illegales Feldformat für VordefiniertFormatter: /EUER/AnlEÜR801/6000099"});
 }
 
 TEST_F(FormatterLogs, EmailThatCannotBeDecodedPrintsAsGiven) {
@@ -126,8 +128,10 @@ TEST_F(FormatterLogs, EmailThatCannotBeDecodedPrintsAsGiven) {
     FieldContext context;
     context.dataField = field.get();
     EXPECT_EQ(FormatterRegistry::instance().getFormatter("EMail").format(context, nullptr), "a@xn--9999999999999a");
-    EXPECT_TRUE(wasLogged(4, "VordefiniertFormatter: Dekodierung von E-Mail-Addresse \"a@xn--9999999999999a\" in Feld /E/M "
-                             "fehlgeschlagen."));
+    EXPECT_TRUE(
+        wasLogged(4,
+                  "VordefiniertFormatter: Dekodierung von E-Mail-Addresse \"a@xn--9999999999999a\" in Feld /E/M "
+                  "fehlgeschlagen."));
 }
 
 // Texts of the print run replace the values of yes and yes/no fields.
@@ -192,8 +196,8 @@ protected:
     void SetUp() override {
         StateFixture::SetUp();
         block = erklaerung();
-        printData = std::make_unique<ravo::zal2::PrintDaten>(block.get(), 0, 1, &validator, &settings, "x.pdf",
-                                                             &converter);
+        printData =
+            std::make_unique<ravo::zal2::PrintDaten>(block.get(), 0, 1, &validator, &settings, "x.pdf", &converter);
     }
     std::string format(const std::string& formatName, DataFieldDescription d, std::string* kennzahl = nullptr) {
         const auto field = dataItem(std::move(d));
@@ -212,9 +216,10 @@ protected:
 
 TEST_F(FormattersWithPrintData, TaxNumberInPrintFormKennzahlUnconverted) {
     std::string kennzahl;
-    EXPECT_EQ(format("Steuernummer", described("/SE/SE_Beteiligter/6300002", "9198012345678", "Steuernummer", "Steuernummer"),
-                     &kennzahl),
-              "198/123/45678");
+    EXPECT_EQ(
+        format("Steuernummer", described("/SE/SE_Beteiligter/6300002", "9198012345678", "Steuernummer", "Steuernummer"),
+               &kennzahl),
+        "198/123/45678");
     EXPECT_EQ(kennzahl, "9198012345678");
     // A tax number the converter refuses prints as given, without a log line.
     EXPECT_EQ(format("Steuernummer", described("/X", "12", "Steuernummer", "Steuernummer")), "12");
@@ -222,11 +227,14 @@ TEST_F(FormattersWithPrintData, TaxNumberInPrintFormKennzahlUnconverted) {
 }
 
 TEST_F(FormattersWithPrintData, FileReferenceConvertedOrLogged) {
-    EXPECT_EQ(format("EinheitswertAktenzeichen", described("/X/1", "123", "EinheitswertAktenzeichen", "EinheitswertAktenzeichen")),
+    EXPECT_EQ(format("EinheitswertAktenzeichen",
+                     described("/X/1", "123", "EinheitswertAktenzeichen", "EinheitswertAktenzeichen")),
               "EW 123");
-    EXPECT_EQ(format("EinheitswertAktenzeichen", described("/X/2", "", "EinheitswertAktenzeichen", "EinheitswertAktenzeichen")),
+    EXPECT_EQ(format("EinheitswertAktenzeichen",
+                     described("/X/2", "", "EinheitswertAktenzeichen", "EinheitswertAktenzeichen")),
               "");
-    EXPECT_EQ(logged(4), std::vector<std::string>{"VordefiniertFormatter: convertToBescheidEWAz fehlgeschlagen bei Feld /X/2"});
+    EXPECT_EQ(logged(4),
+              std::vector<std::string>{"VordefiniertFormatter: convertToBescheidEWAz fehlgeschlagen bei Feld /X/2"});
 }
 
 TEST_F(FormattersWithPrintData, EnumerationTextOnlyWhenTheFieldAsksForIt) {

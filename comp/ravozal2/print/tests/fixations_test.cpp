@@ -133,7 +133,8 @@ TEST_F(Fixations, SignedTestCaseInPreview) {
     EXPECT_EQ(exported("export.steuerfall.istTestfall"), "ja");
     EXPECT_EQ(exported("export.druckmodus"), "PREVIEW");
     EXPECT_EQ(exported("export.druckmodus.hinweis"), "*** Vorschau ***");
-    EXPECT_EQ(exported("export.block103031.beschreibung"), "Mit Authentifizierung übermittelt. Keine Unterschrift nötig. Danke");
+    EXPECT_EQ(exported("export.block103031.beschreibung"),
+              "Mit Authentifizierung übermittelt. Keine Unterschrift nötig. Danke");
     EXPECT_EQ(exported("ravoprint.output.filename"), "2016_9198012345678_04452397687_Preview.pdf");
     // Without a transmission time the preparation date is today's.
     EXPECT_EQ(exported("export.meta.datenuebermittlung.datum"), "<undefined>");
@@ -156,8 +157,9 @@ TEST_F(Fixations, WithoutPrintDataNothingIsExported) {
     EUERVorbereitung().evaluate(&state, {}, &classVariables, exports());
     EXPECT_EQ(global("ravo.print.PluginName"), "ravo_euer2016");
     EXPECT_EQ(exports()->size(), 0U);
-    EXPECT_TRUE(wasLogged(4, "Keine Steuerfalldaten vorhanden. Besteht eine RaVoData Anbindung? Klasse nicht "
-                             "funktionsfaehig!"));
+    EXPECT_TRUE(wasLogged(4,
+                          "Keine Steuerfalldaten vorhanden. Besteht eine RaVoData Anbindung? Klasse nicht "
+                          "funktionsfaehig!"));
     // The base fixation alone refuses to run without them.
     EXPECT_THROW(BaseFixation2().evaluate(&state, {}, &classVariables, exports()), PrintException);
 }
@@ -202,15 +204,15 @@ TEST_P(OrderTerms, HeaderVariables) {
     EXPECT_EQ(exported("steuernummer_oder_ordnungsbegriff_seite2ff"), c.page2ff);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OrderTerms,
-    ::testing::Values(
-        OrdNrCase{"TaxNumber", "S", "Steuernummer 198/123/45678", "Steuernummer 198/123/45678", "Steuernummer 198/123/45678"},
-        OrdNrCase{"OrderTerm", "O", "Ordnungsbegriff 9198012345678", " ", "Ordnungsbegriff 9198012345678"},
-        OrdNrCase{"FileReference", "A", "Aktenzeichen: EW 2801-123", "Aktenzeichen: EW 2801-123",
-                  "Aktenzeichen: EW 2801-123"},
-        OrdNrCase{"Other", "X", "<undefined>", "<undefined>", "<undefined>"}),
-    [](const ::testing::TestParamInfo<OrdNrCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OrderTerms,
+                         ::testing::Values(OrdNrCase{"TaxNumber", "S", "Steuernummer 198/123/45678",
+                                                     "Steuernummer 198/123/45678", "Steuernummer 198/123/45678"},
+                                           OrdNrCase{"OrderTerm", "O", "Ordnungsbegriff 9198012345678", " ",
+                                                     "Ordnungsbegriff 9198012345678"},
+                                           OrdNrCase{"FileReference", "A", "Aktenzeichen: EW 2801-123",
+                                                     "Aktenzeichen: EW 2801-123", "Aktenzeichen: EW 2801-123"},
+                                           OrdNrCase{"Other", "X", "<undefined>", "<undefined>", "<undefined>"}),
+                         [](const ::testing::TestParamInfo<OrdNrCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Fixations, PrintFormOfTheTaxNumberIsTrimmed) {
     class Padding : public TaxNumberConverter {
@@ -230,10 +232,12 @@ TEST_F(Fixations, PrintFormOfTheTaxNumberIsTrimmed) {
 // Base fixation steps.
 
 TEST(BaseFixationSteps, PrintModes) {
-    const std::vector<std::tuple<int, std::string, std::string>> modes = {
-        {0, "UNKNOWN", "Unbekannter Druckmodus"}, {1, "PREVIEW", "*** Vorschau ***"}, {2, "LIVE", " "},
-        {3, "DEBUG", "*** Debugversion ***"},     {4, "UNGUELTIG", "Ungueltiger Druckmodus"},
-        {-1, "UNGUELTIG", "Ungueltiger Druckmodus"}};
+    const std::vector<std::tuple<int, std::string, std::string>> modes = {{0, "UNKNOWN", "Unbekannter Druckmodus"},
+                                                                          {1, "PREVIEW", "*** Vorschau ***"},
+                                                                          {2, "LIVE", " "},
+                                                                          {3, "DEBUG", "*** Debugversion ***"},
+                                                                          {4, "UNGUELTIG", "Ungueltiger Druckmodus"},
+                                                                          {-1, "UNGUELTIG", "Ungueltiger Druckmodus"}};
     for (const auto& [mode, text, notice] : modes) {
         SimplyTypedMap exports;
         BaseFixation2().exportPrintMode(mode, &exports);
@@ -296,7 +300,8 @@ TEST_F(Fixations, OperatingModes) {
     std::string value;
     EXPECT_TRUE(g->getStringVariable("export.ravoprint.betriebsmodus", value));
     EXPECT_EQ(value, "client");
-    EXPECT_TRUE(wasLogged(3, "Betriebsmodus per Variable ravo.betriebsmodus NICHT angegeben - Annahme: Client - Betrieb"));
+    EXPECT_TRUE(
+        wasLogged(3, "Betriebsmodus per Variable ravo.betriebsmodus NICHT angegeben - Annahme: Client - Betrieb"));
 }
 
 TEST_F(Fixations, TransmissionTimes) {
@@ -348,8 +353,9 @@ TEST_F(Fixations, DebugVariablesOnlyInTheDebugPrintMode) {
         BaseFixation2().exportDebugVariables(&state, exports(), "RavoPrintDebugVariable");
         EXPECT_EQ(exports()->size(), before) << mode;
         EXPECT_TRUE(logged(4).empty()) << mode;
-        EXPECT_TRUE(wasLogged(1, "Debug-Variablen wurden nicht gesetzt, da diese Funktionalitaet nur im Druckmodus "
-                                 ">DEBUG< moeglich ist!"))
+        EXPECT_TRUE(wasLogged(1,
+                              "Debug-Variablen wurden nicht gesetzt, da diese Funktionalitaet nur im Druckmodus "
+                              ">DEBUG< moeglich ist!"))
             << mode;
     }
     globals().setIntVariable(getRAVOPRINT2_CONTEXT_PRINT_MODE(), 3);
@@ -401,8 +407,9 @@ TEST_F(Fixations, TaxpayerNames) {
     SimplyTypedMap out;
     base.exportTaxpayerNames(service, &others, &out);
     EXPECT_EQ(out.size(), 0U);
-    EXPECT_TRUE(wasLogged(4, "Name(n) fuer Steuerpflichtige(r) nicht exportierbar! Entweder >6000097< oder >6000098< "
-                             "muss im Nutzdatensatz vorhanden sein."));
+    EXPECT_TRUE(wasLogged(4,
+                          "Name(n) fuer Steuerpflichtige(r) nicht exportierbar! Entweder >6000097< oder >6000098< "
+                          "muss im Nutzdatensatz vorhanden sein."));
     others.setStringVariable("stpfl.name.optional", "ja");
     base.exportTaxpayerNames(service, &others, &out);
     std::string names = "<undefined>";
@@ -417,7 +424,8 @@ TEST(BaseFixationSteps, InsuranceTextAsSentencesForSpecialDocuments) {
     SimplyTypedMap exports;
     exports.setStringVariable("export.dokument.typ", "FZD");
     BaseFixation2 base;
-    base.exportBlock103031(true, false, "1031_lang", "1031_kurz", "1030_lang", "1030_kurz", "linie", &classes, &exports);
+    base.exportBlock103031(true, false, "1031_lang", "1031_kurz", "1030_lang", "1030_kurz", "linie", &classes,
+                           &exports);
     std::string v;
     const auto text = [&](const std::string& name) { return exports.getStringVariable(name, v) ? v : "<undefined>"; };
     EXPECT_EQ(text("export.block103031.beschreibung.1"), "Erster Satz.");
@@ -426,7 +434,8 @@ TEST(BaseFixationSteps, InsuranceTextAsSentencesForSpecialDocuments) {
     EXPECT_EQ(text("export.block103031.beschreibung"), "-");
     SimplyTypedMap longText;
     longText.setStringVariable("export.dokument.typ", "KEeU");
-    base.exportBlock103031(true, true, "1031_lang", "1031_kurz", "1030_lang", "1030_kurz", "linie", &classes, &longText);
+    base.exportBlock103031(true, true, "1031_lang", "1031_kurz", "1030_lang", "1030_kurz", "linie", &classes,
+                           &longText);
     EXPECT_TRUE(longText.getStringVariable("export.block103031.beschreibung.1", v));
     EXPECT_EQ(v, "Ein Satz.");
     EXPECT_TRUE(longText.getStringVariable("export.block103031.beschreibung.2", v));
@@ -437,9 +446,12 @@ TEST(BaseFixationSteps, AssessmentPeriods) {
     BaseFixation2 base;
     SimplyTypedMap exports;
     std::string v;
-    for (const auto& [code, text] : std::vector<std::pair<std::string, std::string>>{
-             {"", "Kalenderjahr 2016"}, {"3", "März 2016"}, {"19", "Kalenderjahr 2016"},
-             {"42", "2. Kalendervierteljahr 2016"}, {"20", " 2016"}}) {
+    for (const auto& [code, text] :
+         std::vector<std::pair<std::string, std::string>>{{"", "Kalenderjahr 2016"},
+                                                          {"3", "März 2016"},
+                                                          {"19", "Kalenderjahr 2016"},
+                                                          {"42", "2. Kalendervierteljahr 2016"},
+                                                          {"20", " 2016"}}) {
         EXPECT_TRUE(base.exportAssessmentPeriod(&exports, "zeitraum", "2016", code));
         EXPECT_TRUE(exports.getStringVariable("zeitraum", v));
         EXPECT_EQ(v, text) << code;
@@ -453,7 +465,10 @@ TEST(PdfName, DeclarationPartsAreCleaned) {
     EXPECT_EQ(cleanFileNamePart("2016"), "2016");
     EXPECT_EQ(cleanFileNamePart("../../etc/passwd"), "____etc_passwd");
     EXPECT_EQ(cleanFileNamePart("a\\b:c"), "a_b_c");
-    EXPECT_EQ(cleanFileNamePart(std::string("a\0b\n\x7F" "c", 6)), "abc");
+    EXPECT_EQ(cleanFileNamePart(std::string("a\0b\n\x7F"
+                                            "c",
+                                            6)),
+              "abc");
     EXPECT_EQ(cleanFileNamePart("1.2"), "1.2");
     EXPECT_EQ(cleanFileNamePart("..."), "_");
     EXPECT_EQ(cleanFileNamePart("Müller"), "Müller");
@@ -520,7 +535,8 @@ TEST_F(Senders, AddressRecordsAndPostOfficeBox) {
     EXPECT_EQ(exported("export.absender.3.strasseMitHausNr"), "Postfach 4711");
     EXPECT_EQ(exported("export.absender.3.plzort"), "");
     AbsenderNameFields noName;
-    EXPECT_TRUE(base.exportAbsender(&state, &classVariables, exports(), 4, "Kopf", 1, "S_", noName, first, second, box));
+    EXPECT_TRUE(
+        base.exportAbsender(&state, &classVariables, exports(), 4, "Kopf", 1, "S_", noName, first, second, box));
     EXPECT_EQ(exported("export.absender.4.ueberschrift"), "Kopf");
     EXPECT_EQ(exported("export.absender.4.name"), "<undefined>");
 }
@@ -539,7 +555,8 @@ TEST_F(Senders, ByFieldIdsAndSimple) {
     EXPECT_EQ(exported("export.absender.1.plzort"), "Musterstadt");
     EXPECT_FALSE(base.exportAbsenderByFieldIds(&state, &classVariables, exports(), 2, "", {}));
 
-    base.exportAbsenderSimple(&state, &classVariables, exports(), 5, "Kopf", "S_Name", "S_Strasse", "", "S_Ort", "", "");
+    base.exportAbsenderSimple(&state, &classVariables, exports(), 5, "Kopf", "S_Name", "S_Strasse", "", "S_Ort", "",
+                              "");
     EXPECT_EQ(exported("export.absender.5.plzort"), "Musterstadt");
     EXPECT_EQ(exported("export.absender.5.telefonnr"), "<undefined>");
 }

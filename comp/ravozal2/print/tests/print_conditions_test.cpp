@@ -147,7 +147,9 @@ const FieldSetting kFields[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldConditions, ::testing::ValuesIn(kFields),
-                         [](const ::testing::TestParamInfo<FieldSetting>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FieldSetting>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FieldConditions, SubAreaIsNotPrintedForSpecialDocumentTypes) {
     current({"", true, 1, true, "50", std::nullopt, {}});

@@ -105,13 +105,13 @@ TEST_F(PrintLoop, SecondOfThreeFailsAndStopsThePrint) {
     creator.answers = {0, 610501004};
     EXPECT_EQ(run(), 610501004U);
     ASSERT_EQ(creator.calls.size(), 2U);
-    EXPECT_EQ(lines(), (std::vector<std::string>{
-                           "Beginne PDF-Erstellung von 3 Nutzdatenbloecken",
-                           "Beginn PDF-Erstellung des 0-ten Nutzdatenblocks",
-                           "Beende PDF-Erstellung des 0-ten Nutzdatenblocks: Keine Fehler",
-                           "Beginn PDF-Erstellung des 1-ten Nutzdatenblocks",
-                           "Aufruf der PDF-Erstellung ist gescheitert, Fehlercode = RAVO_PRINT_UNGUELTIGER_DATEI_PFAD",
-                           "Beende PDF-Erstellung: Fehler sind aufgetreten"}));
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{
+                  "Beginne PDF-Erstellung von 3 Nutzdatenbloecken", "Beginn PDF-Erstellung des 0-ten Nutzdatenblocks",
+                  "Beende PDF-Erstellung des 0-ten Nutzdatenblocks: Keine Fehler",
+                  "Beginn PDF-Erstellung des 1-ten Nutzdatenblocks",
+                  "Aufruf der PDF-Erstellung ist gescheitert, Fehlercode = RAVO_PRINT_UNGUELTIGER_DATEI_PFAD",
+                  "Beende PDF-Erstellung: Fehler sind aufgetreten"}));
 }
 
 TEST_F(PrintLoop, ExceptionOfTheCreatorIsCaught) {
@@ -119,7 +119,8 @@ TEST_F(PrintLoop, ExceptionOfTheCreatorIsCaught) {
     creator.throwAt = 1;
     EXPECT_EQ(run(), kFailure);
     EXPECT_EQ(creator.calls.size(), 2U);
-    EXPECT_TRUE(wasLogged(4, "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: Seite konnte nicht gesetzt werden"));
+    EXPECT_TRUE(
+        wasLogged(4, "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: Seite konnte nicht gesetzt werden"));
     EXPECT_EQ(lines().back(), "Beende PDF-Erstellung: Fehler sind aufgetreten");
 }
 
@@ -155,29 +156,40 @@ TEST_F(PrintLoop, PrintRequestReportsWhatTheEngineRaises) {
             return 0;
         }
     } engine;
-    EXPECT_EQ(ravo::zal2::printRequest(&context, &request, &settings, &converter, &engine, {}, &brokenValidator), kFailure);
+    EXPECT_EQ(ravo::zal2::printRequest(&context, &request, &settings, &converter, &engine, {}, &brokenValidator),
+              kFailure);
     EXPECT_TRUE(wasLogged(4, "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: Metadaten nicht lesbar"));
-    EXPECT_EQ(ravo::zal2::printRequest(&context, &request, &settings, &converter, nullptr, {}, &brokenValidator), kFailure);
+    EXPECT_EQ(ravo::zal2::printRequest(&context, &request, &settings, &converter, nullptr, {}, &brokenValidator),
+              kFailure);
 }
 
 TEST(PrintClasses, AllFifteenAreRegistered) {
     ObjectFactory factory;
     ravo::zal2::registerPrintClasses(factory);
     const std::vector<std::string> names = factory.registeredNames();
-    const std::set<std::string> expected = {
-        "PropertyPublisherAttendant", "ErklIteratorAttendant", "EUERGenericIteratorAttendant", "EUERVorbereitung",
-        "Bedingung_fuerFABestimmt", "Bedingung_nichtFuerFABestimmt", "Bedingung_istVorschau",
-        "Bedingung_hatKennzahl_istSachbereichswechsel", "Bedingung_hatKennzahl_keinSachbereichswechsel",
-        "Bedingung_hatMZI_1", "Bedingung_hatMZI_1_istSachbereichswechsel", "Bedingung_hatUSB",
-        "Bedingung_hatUSB_hatKennzahl", "Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel",
-        "Bedingung_mitSendAuthVersendet"};
+    const std::set<std::string> expected = {"PropertyPublisherAttendant",
+                                            "ErklIteratorAttendant",
+                                            "EUERGenericIteratorAttendant",
+                                            "EUERVorbereitung",
+                                            "Bedingung_fuerFABestimmt",
+                                            "Bedingung_nichtFuerFABestimmt",
+                                            "Bedingung_istVorschau",
+                                            "Bedingung_hatKennzahl_istSachbereichswechsel",
+                                            "Bedingung_hatKennzahl_keinSachbereichswechsel",
+                                            "Bedingung_hatMZI_1",
+                                            "Bedingung_hatMZI_1_istSachbereichswechsel",
+                                            "Bedingung_hatUSB",
+                                            "Bedingung_hatUSB_hatKennzahl",
+                                            "Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel",
+                                            "Bedingung_mitSendAuthVersendet"};
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
     for (const auto& name : expected) {
         const BaseIntrusivePtr<BaseObject> object = factory.create(name);
         ASSERT_TRUE(object) << name;
-        const bool kind = dynamic_cast<IteratorAttendant*>(object.get()) != nullptr ||
-                          dynamic_cast<FormatFixationExternalClass*>(object.get()) != nullptr ||
-                          dynamic_cast<formatting::finder::FormatConditionalAssignmentPredicate*>(object.get()) != nullptr;
+        const bool kind =
+            dynamic_cast<IteratorAttendant*>(object.get()) != nullptr ||
+            dynamic_cast<FormatFixationExternalClass*>(object.get()) != nullptr ||
+            dynamic_cast<formatting::finder::FormatConditionalAssignmentPredicate*>(object.get()) != nullptr;
         EXPECT_TRUE(kind) << name;
     }
 }
@@ -243,15 +255,17 @@ TEST_F(PageDescription, TemplateFileNamedInTheSetting) {
     std::string out;
     EXPECT_TRUE(describe(out));
     EXPECT_EQ(out, "<?xml version=\"1.0\"?><ravoprint/>");
-    EXPECT_TRUE(wasLogged(2, "Die in den Einstellungen uebergebene Druckvorlage enthaelt keine XML-Praeambel. "
-                             "Interpretiere sie als Dateipfad."));
+    EXPECT_TRUE(wasLogged(2,
+                          "Die in den Einstellungen uebergebene Druckvorlage enthaelt keine XML-Praeambel. "
+                          "Interpretiere sie als Dateipfad."));
     std::remove(path.c_str());
     // A missing file: the setting's text itself, nothing logged about the path.
     ravo::host::hostLogger().clear();
     EXPECT_TRUE(describe(out));
     EXPECT_EQ(out, path);
-    EXPECT_FALSE(wasLogged(2, "Die in den Einstellungen uebergebene Druckvorlage enthaelt keine XML-Praeambel. "
-                              "Interpretiere sie als Dateipfad."));
+    EXPECT_FALSE(wasLogged(2,
+                           "Die in den Einstellungen uebergebene Druckvorlage enthaelt keine XML-Praeambel. "
+                           "Interpretiere sie als Dateipfad."));
 }
 
 TEST_F(PageDescription, DamagedEmbeddedTemplateGivesNoText) {

@@ -49,10 +49,10 @@ struct RAVO_HOST_API HostProfile {
     std::map<std::string, std::string> settings;
     std::map<std::string, bool> yesNoSettings;
     // Tax-number service reference data.
-    std::set<std::string> taxOffices;          // known tax-office numbers (four digits)
+    std::set<std::string> taxOffices;            // known tax-office numbers (four digits)
     std::map<std::string, std::string> laender;  // Land number -> Land code
-    std::set<std::string> landCodes;           // Land codes the host accepts
-    std::set<std::string> admittedTaxOffices;  // admitted beyond a verifier's own set
+    std::set<std::string> landCodes;             // Land codes the host accepts
+    std::set<std::string> admittedTaxOffices;    // admitted beyond a verifier's own set
     // By Bundeslandnummer (the two leading digits of a tax-office number).
     std::map<std::int32_t, TaxNumberLayout> layouts;
     std::map<std::int32_t, CheckDigitMethod> checkDigitMethods;

@@ -62,16 +62,13 @@ public:
     virtual void onDocumentBegin(FormatState* /*state*/) {}
     virtual void onBlockBegin(FormatState* /*state*/) {}
     virtual void onBlockEnd(FormatState* /*state*/) {}
-    virtual void onField(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/,
-                         DataField* /*field*/) {}
+    virtual void onField(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/, DataField* /*field*/) {}
     virtual void onFieldEnd(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/,
                             DataField* /*field*/) {}
     virtual void onFieldWithoutData(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/,
                                     const std::string& /*fieldId*/) {}
-    virtual void onVordruckBegin(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/,
-                                 int /*lfdNr*/) {}
-    virtual void onVordruckEnd(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/,
-                               int /*lfdNr*/) {}
+    virtual void onVordruckBegin(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/, int /*lfdNr*/) {}
+    virtual void onVordruckEnd(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/, int /*lfdNr*/) {}
     virtual void onUntersachbereichBegin(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/,
                                          int /*usb*/) {}
     virtual void onUntersachbereichEnd(FormatState* /*state*/, FormatTemplateInstanceAbstract* /*instance*/,

@@ -90,5 +90,4 @@ private:
     std::vector<std::string> choices_;
 };
 
-
 }  // namespace ravo::print2

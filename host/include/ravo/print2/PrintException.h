@@ -14,8 +14,8 @@ namespace ravo::print2 {
 class PrintException : public std::exception {
 public:
     PrintException(const std::string& message, const std::string& file, int line);
-    ~PrintException() override = default;              // 0
-    [[nodiscard]] const char* what() const noexcept override;  // 1: the message
+    ~PrintException() override = default;                         // 0
+    [[nodiscard]] const char* what() const noexcept override;     // 1: the message
     [[nodiscard]] virtual const std::string& getMessage() const;  // 2
     // 3: the message followed by " [" file ":" line "]".
     [[nodiscard]] virtual std::string getExceptionStack() const;

@@ -23,21 +23,21 @@ const std::string& getRAVOPRINT2_CONTEXT_PRINT_MODE();  // "ravoprint2.context.p
 
 // Property names of a data item, with the kind of each value.
 struct DataItemSetRaVoData2 {
-    static const std::string& getPropertyFeldkennung();           // text: the field's path
-    static const std::string& getPropertyKennzahl();              // text
-    static const std::string& getPropertyKennzahl_ignoriert();    // text "ja"/"nein": a Kennzahl the field does not print
-    static const std::string& getPropertyLfdnr_vordruck();        // int: the first index
-    static const std::string& getPropertyMzi();                   // int: the row, 0 outside multi-row groups
-    static const std::string& getPropertySachbereich();           // text
-    static const std::string& getPropertySonderdruck();           // text
-    static const std::string& getPropertyUntersachbereich();      // int: the sub-area instance, -2 for none
-    static const std::string& getPropertyWert();                  // text
-    static const std::string& getPropertyWertlaenge();            // unsigned: characters of the value
-    static const std::string& getPropertyFormat();                // text: the format name
+    static const std::string& getPropertyFeldkennung();         // text: the field's path
+    static const std::string& getPropertyKennzahl();            // text
+    static const std::string& getPropertyKennzahl_ignoriert();  // text "ja"/"nein": a Kennzahl the field does not print
+    static const std::string& getPropertyLfdnr_vordruck();      // int: the first index
+    static const std::string& getPropertyMzi();                 // int: the row, 0 outside multi-row groups
+    static const std::string& getPropertySachbereich();         // text
+    static const std::string& getPropertySonderdruck();         // text
+    static const std::string& getPropertyUntersachbereich();    // int: the sub-area instance, -2 for none
+    static const std::string& getPropertyWert();                // text
+    static const std::string& getPropertyWertlaenge();          // unsigned: characters of the value
+    static const std::string& getPropertyFormat();              // text: the format name
     static const std::string& getPropertyAnzahlnachkommastellen();  // int
-    static const std::string& getPropertyIndex();                 // prefix "index."; "index.1" ... int
-    static const std::string& getPropertyFeldformat();            // text: the format text
-    static const std::string& getPropertyReferenzId();            // text: the block's path of the value
+    static const std::string& getPropertyIndex();                   // prefix "index."; "index.1" ... int
+    static const std::string& getPropertyFeldformat();              // text: the format text
+    static const std::string& getPropertyReferenzId();              // text: the block's path of the value
 };
 
 // Splits a list at any of the separator characters; the parts are trimmed of

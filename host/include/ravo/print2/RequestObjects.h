@@ -21,8 +21,8 @@ class ObjectFactory;
 // The record of the transmission of the tax case.
 class ITransferRecord {
 public:
-    virtual ~ITransferRecord() = default;                     // 0
-    [[nodiscard]] virtual bool isSigned() const = 0;          // 1
+    virtual ~ITransferRecord() = default;                           // 0
+    [[nodiscard]] virtual bool isSigned() const = 0;                // 1
     [[nodiscard]] virtual std::string getShippingKind() const = 0;  // 2 (Versandart)
     [[nodiscard]] virtual std::string getTestMark() const = 0;      // 3 (Testmerker)
     [[nodiscard]] virtual std::string getProducerId() const = 0;    // 4
@@ -35,12 +35,12 @@ public:
 
 class IPrintSettings {
 public:
-    virtual ~IPrintSettings() = default;                             // 0
+    virtual ~IPrintSettings() = default;                              // 0
     [[nodiscard]] virtual std::string getPdfFilePattern() const = 0;  // 1
     // 2: the PDF target, or null when none is given.
     [[nodiscard]] virtual const std::string* getPdfTarget() const = 0;
-    [[nodiscard]] virtual bool isPreview() const = 0;                 // 3
-    [[nodiscard]] virtual std::string getFooterText() const = 0;      // 4
+    [[nodiscard]] virtual bool isPreview() const = 0;                            // 3
+    [[nodiscard]] virtual std::string getFooterText() const = 0;                 // 4
     [[nodiscard]] virtual const ITransferRecord& getTransferRecord() const = 0;  // 5
 };
 
@@ -52,9 +52,8 @@ public:
     // 2: the names of a tax office by its number; the flag asks for the
     // address lines as well (false: names only).
     [[nodiscard]] virtual std::uint32_t getTaxOfficeNames(const std::string& number, std::string& name1,
-                                                          std::string& name2, std::string& name3,
-                                                          std::string& name4, std::string& name5,
-                                                          bool withAddress) = 0;
+                                                          std::string& name2, std::string& name3, std::string& name4,
+                                                          std::string& name5, bool withAddress) = 0;
     // 3: a file reference of a unit value in the form of the assessment notice.
     [[nodiscard]] virtual std::uint32_t convertToBescheidEWAz(const std::string& value, std::string& out) = 0;
 };
@@ -66,8 +65,8 @@ public:
     [[nodiscard]] virtual std::uint32_t createPdf(plugin2::iface::IRequest* request,
                                                   plugin2::iface::IPrintDaten* printData, ObjectFactory* factory,
                                                   const std::map<std::string, std::string>& pluginProperties,
-                                                  const std::string& pageDescription, bool multipleBlocks,
-                                                  int reserved, bool last) = 0;
+                                                  const std::string& pageDescription, bool multipleBlocks, int reserved,
+                                                  bool last) = 0;
 };
 
 }  // namespace ravo::print2

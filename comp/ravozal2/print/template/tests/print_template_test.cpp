@@ -49,8 +49,9 @@ TEST(PrintTemplate, EmbeddedBytesInflateToTheCommittedTemplate) {
     const std::string text = inflated();
     EXPECT_EQ(text, committedFile());
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0U);
-    EXPECT_NE(text.find(R"~(<ravoprint template="euer" kx-veranlagungszeitraum="2016" kx-datenart="77" kx-label="6.0">)~"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(R"~(<ravoprint template="euer" kx-veranlagungszeitraum="2016" kx-datenart="77" kx-label="6.0">)~"),
+        std::string::npos);
     EXPECT_EQ(text.find("\n\n"), std::string::npos);  // CRLF throughout
     EXPECT_EQ(std::string(ravo::zal2::kPrintTemplateFileName) + "*" + ravo::zal2::kPrintTemplateVersion,
               "2016_77.xml*6.0");
@@ -82,19 +83,34 @@ TEST(PrintTemplate, VocabularyOfLayoutsOutputsAndVariables) {
     EXPECT_EQ(globals.size(), 27U);
     EXPECT_EQ(std::vector<std::string>(globals.end() - 2, globals.end()),
               (std::vector<std::string>{"k_true_drucktext", "k_false_drucktext"}));
-    EXPECT_NE(text.find(R"~(varstringwert="${export.meta.veranlagungszeitraum} Seite \${haru.seitennummer} von \${haru.seitengesamt}")~"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            R"~(varstringwert="${export.meta.veranlagungszeitraum} Seite \${haru.seitennummer} von \${haru.seitengesamt}")~"),
+        std::string::npos);
 
     // Every class the template names is the engine's or one the module registers.
-    const std::set<std::string> known = {
-        "PropertyPublisherAttendant", "ErklIteratorAttendant", "EUERGenericIteratorAttendant", "EUERVorbereitung",
-        "Bedingung_fuerFABestimmt", "Bedingung_nichtFuerFABestimmt", "Bedingung_istVorschau",
-        "Bedingung_hatKennzahl_istSachbereichswechsel", "Bedingung_hatKennzahl_keinSachbereichswechsel",
-        "Bedingung_hatMZI_1", "Bedingung_hatMZI_1_istSachbereichswechsel", "Bedingung_hatUSB",
-        "Bedingung_hatUSB_hatKennzahl", "Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel",
-        "Bedingung_mitSendAuthVersendet", "FormatTemplateRendererIndexed", "Bedingung_istWahr",
-        "Bedingung_variablenWert", "Bedingung_istGesetzt", "Bedingung_arithmetisch"};
-    for (const auto& name : all(text, R"~((?:komponente name="[^"]+" klassenname|fixierungsklasse klassenname|auswerten)="([^"]+)")~")) {
+    const std::set<std::string> known = {"PropertyPublisherAttendant",
+                                         "ErklIteratorAttendant",
+                                         "EUERGenericIteratorAttendant",
+                                         "EUERVorbereitung",
+                                         "Bedingung_fuerFABestimmt",
+                                         "Bedingung_nichtFuerFABestimmt",
+                                         "Bedingung_istVorschau",
+                                         "Bedingung_hatKennzahl_istSachbereichswechsel",
+                                         "Bedingung_hatKennzahl_keinSachbereichswechsel",
+                                         "Bedingung_hatMZI_1",
+                                         "Bedingung_hatMZI_1_istSachbereichswechsel",
+                                         "Bedingung_hatUSB",
+                                         "Bedingung_hatUSB_hatKennzahl",
+                                         "Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel",
+                                         "Bedingung_mitSendAuthVersendet",
+                                         "FormatTemplateRendererIndexed",
+                                         "Bedingung_istWahr",
+                                         "Bedingung_variablenWert",
+                                         "Bedingung_istGesetzt",
+                                         "Bedingung_arithmetisch"};
+    for (const auto& name :
+         all(text, R"~((?:komponente name="[^"]+" klassenname|fixierungsklasse klassenname|auswerten)="([^"]+)")~")) {
         EXPECT_EQ(known.count(name), 1U) << name;
     }
     // Every conditional layout ends with an alternative that always holds.
@@ -160,16 +176,17 @@ TEST_F(SmallDeclaration, PrintsEveryFormWithItsValuesAtTheirFormLines) {
     std::string all;
     for (const auto& page : pages) all += page;
 
-    for (const char* heading : {"Anlage EÜR – Einnahmenüberschussrechnung", "Allgemeine Angaben und Betriebseinnahmen",
-                                "Betriebsausgaben", "Anlage AVEÜR – Anlageverzeichnis", "Anlage SZE",
-                                "Anlage SE, Beteiligte(r) 1 – Sonderbetriebseinnahmen",
-                                "Anlage SE, Beteiligte(r) 2 – Sonderbetriebseinnahmen",
-                                "Anlage ER, Beteiligte(r) 2 – Ergänzungsrechnung", "– Ende des Ausdrucks –"}) {
+    for (const char* heading :
+         {"Anlage EÜR – Einnahmenüberschussrechnung", "Allgemeine Angaben und Betriebseinnahmen", "Betriebsausgaben",
+          "Anlage AVEÜR – Anlageverzeichnis", "Anlage SZE", "Anlage SE, Beteiligte(r) 1 – Sonderbetriebseinnahmen",
+          "Anlage SE, Beteiligte(r) 2 – Sonderbetriebseinnahmen", "Anlage ER, Beteiligte(r) 2 – Ergänzungsrechnung",
+          "– Ende des Ausdrucks –"}) {
         EXPECT_NE(all.find(heading), std::string::npos) << heading;
     }
     EXPECT_EQ(all.find("Anlage ER, Beteiligte(r) 1"), std::string::npos);
     // Form line, label, Kennzahl and value on one line.
-    EXPECT_NE(lineWith(all, {"11", "Betriebseinnahmen als umsatzsteuerlicher Kleinunternehmer", "111", "12.345,67"}), "")
+    EXPECT_NE(lineWith(all, {"11", "Betriebseinnahmen als umsatzsteuerlicher Kleinunternehmer", "111", "12.345,67"}),
+              "")
         << pages[0];
     EXPECT_NE(lineWith(all, {"37", "Miete und Pacht für Geschäftsräume und Grundstücke", "150", "890,12"}), "");
     EXPECT_NE(lineWith(all, {"14", "Überentnahmen der vorangegangenen Wirtschaftsjahre", "310", "1.500,00"}), "");

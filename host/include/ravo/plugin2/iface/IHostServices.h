@@ -15,7 +15,7 @@ namespace ravo::plugin2::iface {
 // Factory id 1.
 class ISettings {
 public:
-    virtual ~ISettings() = default;                                       // 0
+    virtual ~ISettings() = default;                                        // 0
     virtual bool getText(const std::string& key, std::string& value) = 0;  // 1
     virtual bool getYesNo(const std::string& key, bool& value) = 0;        // 3
 };
@@ -24,33 +24,33 @@ public:
 class IFileSystemObject {
 public:
     enum TestMode : std::int32_t { EXISTS = 0, WRITABLE = 2 };
-    virtual ~IFileSystemObject() = default;                              // 0
-    virtual void setPath(const std::string& path) = 0;                   // 3
-    virtual std::uint32_t create() = 0;                                  // 6: create the file, 0 on success
-    virtual std::uint32_t afterCreation() = 0;                           // 7: close and remove what create made
-    virtual std::uint32_t test(std::int32_t mode) = 0;                   // 13: 0 when the test holds
-    virtual bool isRegularFile() = 0;                                    // 14
-    virtual bool readContent(std::string& content) = 0;                  // 15
+    virtual ~IFileSystemObject() = default;              // 0
+    virtual void setPath(const std::string& path) = 0;   // 3
+    virtual std::uint32_t create() = 0;                  // 6: create the file, 0 on success
+    virtual std::uint32_t afterCreation() = 0;           // 7: close and remove what create made
+    virtual std::uint32_t test(std::int32_t mode) = 0;   // 13: 0 when the test holds
+    virtual bool isRegularFile() = 0;                    // 14
+    virtual bool readContent(std::string& content) = 0;  // 15
 };
 
 // Factory id 4.
 class IProgressReporter {
 public:
-    virtual ~IProgressReporter() = default;                                            // 0
+    virtual ~IProgressReporter() = default;                                                 // 0
     virtual void report(std::int32_t stage, std::int64_t current, std::int64_t total) = 0;  // 1
 };
 
 // Factory id 6.
 class IKeyCheck {
 public:
-    virtual ~IKeyCheck() = default;                               // 0
+    virtual ~IKeyCheck() = default;                                   // 0
     virtual std::uint32_t checkKey(const std::string& keyBytes) = 0;  // 1: 0 for a valid key
 };
 
 // Factory id 7.
 class IHersteller {
 public:
-    virtual ~IHersteller() = default;                                 // 0
+    virtual ~IHersteller() = default;                                // 0
     virtual bool selectProducer(const std::string& producerId) = 0;  // 2
     virtual bool hasPermission(const std::string& permission) = 0;   // 4
 };

@@ -13,11 +13,11 @@ namespace ravo::plugin2::iface {
 
 class IPrintDatenIterator {
 public:
-    virtual ~IPrintDatenIterator() = default;                        // 0
-    virtual bool hasNext() const = 0;                                // 1: a current entry exists
-    virtual void next() = 0;                                         // 2
-    virtual const IPrintIdentifier& getIdentifier() const = 0;       // 3: valid until the cursor moves
-    virtual std::string getWert() const = 0;                         // 4
+    virtual ~IPrintDatenIterator() = default;                   // 0
+    virtual bool hasNext() const = 0;                           // 1: a current entry exists
+    virtual void next() = 0;                                    // 2
+    virtual const IPrintIdentifier& getIdentifier() const = 0;  // 3: valid until the cursor moves
+    virtual std::string getWert() const = 0;                    // 4
 
 protected:
     IPrintDatenIterator() = default;

@@ -12,9 +12,9 @@ namespace ravo::plugin2::iface {
 
 class IPrintIdentifier {
 public:
-    virtual const std::string& getName() const = 0;          // 0
-    virtual const std::vector<int>& getIndices() const = 0;  // 1
-    virtual int getUsb() const = 0;                          // 2: -2 when not set
+    virtual const std::string& getName() const = 0;            // 0
+    virtual const std::vector<int>& getIndices() const = 0;    // 1
+    virtual int getUsb() const = 0;                            // 2: -2 when not set
     virtual const std::string& getIndexLieferung() const = 0;  // 3
 
 protected:

@@ -15,11 +15,11 @@ namespace ravo::plugin2::iface {
 // The layout of the display form of a tax number for one Bundeslandnummer.
 class IHostFormatting {
 public:
-    virtual ~IHostFormatting() = default;           // 0
-    virtual std::uint32_t number1() const = 0;      // 1: digits of the district part
-    virtual std::uint32_t number2() const = 0;      // 2: tax-office digits shown
-    virtual std::uint32_t number3() const = 0;      // 3: third number of the layout
-    virtual std::uint32_t number4() const = 0;      // 4: digits of the distinguishing number
+    virtual ~IHostFormatting() = default;            // 0
+    virtual std::uint32_t number1() const = 0;       // 1: digits of the district part
+    virtual std::uint32_t number2() const = 0;       // 2: tax-office digits shown
+    virtual std::uint32_t number3() const = 0;       // 3: third number of the layout
+    virtual std::uint32_t number4() const = 0;       // 4: digits of the distinguishing number
     virtual void text1(std::string& out) const = 0;  // 5: text before the tax-office part
     virtual void text2(std::string& out) const = 0;  // 6: text after the tax-office part
     virtual void text3(std::string& out) const = 0;  // 7: text after the district part
