@@ -141,7 +141,7 @@ public:
 
     // The field's key or path.
     const std::string& getName() const noexcept { return path_; }
-    // The further index levels, level 1 first; -4 marks a level chosen by the spec.
+    // The further index levels, level 1 first; -4 marks a level chosen by the semantic index.
     const std::vector<int>& getIndices() const noexcept { return indices_; }
     // The instance index; -2 when not set.
     int getUsb() const noexcept { return usb_; }
@@ -191,14 +191,14 @@ public:
     bool matchesForMeta(const IIdentifier& other, const IMetaDataValidierung& metadata) const;
 
     // The folding of FNV-1a hashes of the path, the indices (hashIndexVector),
-    // the instance index and the spec's hash; consistent with equality.
+    // the instance index and the index spec's hash; consistent with equality.
     std::uint64_t hashValue() const noexcept;
 
-    // Path, number of indices, instance index, each index and spec; the text
+    // Path, number of indices, instance index, each index and index spec; the text
     // does not take part.
     friend bool operator==(const RtInternalIdentifier& a, const RtInternalIdentifier& b) noexcept;
     // The path's length (shorter first), the number of indices (fewer first),
-    // the instance index, the indices one by one, the path's bytes, the spec.
+    // the instance index, the indices one by one, the path's bytes, the index spec.
     // The text does not take part.
     friend bool operator<(const RtInternalIdentifier& a, const RtInternalIdentifier& b) noexcept;
 

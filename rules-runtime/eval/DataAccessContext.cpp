@@ -304,7 +304,7 @@ RtInternalIdentifier DataAccessContext::resolve(const RtInternalIdentifier& id) 
         const std::vector<int> prefix(indices.begin(), indices.begin() + k);
         indices[static_cast<std::size_t>(k)] = indexFieldMap_.lookup(group, prefix, key);
     }
-    // Without a -4 level the spec has nothing to resolve and is dropped.
+    // Without a -4 level the semantic index spec has nothing to resolve and is dropped.
     return RtInternalIdentifier(id.getName(), std::move(indices), id.getUsb(), id.getText(), SemanticIndexSpec());
 }
 

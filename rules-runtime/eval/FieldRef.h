@@ -97,7 +97,8 @@ private:
 };
 
 // How the semantic index of an identifier is found: nothing, the value of
-// another field (a nested reference resolved at the state), or a fixed spec.
+// another field (a nested reference resolved at the state), or a fixed
+// semantic index spec.
 class SemanticIndexTemplate {
 public:
     static constexpr std::int32_t KIND_NONE = 0;
@@ -107,7 +108,7 @@ public:
     SemanticIndexTemplate();
     explicit SemanticIndexTemplate(FieldRef ref);
     explicit SemanticIndexTemplate(SemanticIndexSpec spec);
-    // Kind spec with a text spec holding the text (not parsed).
+    // KIND_SPEC with a text index spec holding the text (not parsed).
     explicit SemanticIndexTemplate(std::string text);
     SemanticIndexTemplate(const SemanticIndexTemplate&) = default;
     SemanticIndexTemplate& operator=(const SemanticIndexTemplate&) = default;
@@ -118,15 +119,15 @@ public:
     void swap(SemanticIndexTemplate& other) noexcept;
 
     // none -> the default template; identifier -> kind field reference with
-    // fieldRefFromIdentifier of it; text -> kind spec with a copy.
+    // fieldRefFromIdentifier of it; text -> KIND_SPEC with a copy.
     static SemanticIndexTemplate fromSpec(const SemanticIndexSpec& spec);
     // The template text of the reference text form: empty -> an empty text
-    // spec; beginning with '"' -> a text spec without the first and last
+    // index spec; beginning with '"' -> a text index spec without the first and last
     // character; otherwise a field reference text (parseFieldRef).
     static SemanticIndexTemplate parseTemplate(const std::string& text);
 
-    // Kind spec: a copy of the spec. Kind field reference at a non-empty
-    // state: an identifier spec of resolveFieldRef(ref, state). Otherwise none.
+    // KIND_SPEC: a copy of the index spec. KIND_FIELD_REF at a non-empty
+    // state: an identifier index spec of resolveFieldRef(ref, state). Otherwise none.
     SemanticIndexSpec evaluate(const IterationState& state) const;
 
     std::int32_t getKind() const noexcept { return kind_; }
@@ -158,7 +159,7 @@ public:
     FieldRefBuilder& setPathText(std::string text);
     FieldRefBuilder& setFilter(IterationFilter* filter);
     FieldRefBuilder& setUseOuterState(bool useOuterState);
-    // A fixed semantic index text (kind spec; not parsed).
+    // A fixed semantic index text (KIND_SPEC; not parsed).
     FieldRefBuilder& setTemplate(const std::string& text);
     FieldRefBuilder& setTemplate(const char* text) { return setTemplate(std::string(text)); }
     FieldRefBuilder& setTemplate(const FieldRef& ref);
