@@ -1,7 +1,7 @@
 #include "rules-runtime/eval/FieldResolution.h"
+#include "rules-runtime/eval/ThreadReserve.h"
 
 #include <algorithm>
-#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -22,11 +22,7 @@ int resolveStart(const LayerSpec& level, const IterationState& state, std::size_
     return state.index(position);
 }
 
-// The identifiers lent by ScratchIdentifier and not on loan.
-std::vector<std::unique_ptr<RtInternalIdentifier>>& scratchReserve() {
-    thread_local std::vector<std::unique_ptr<RtInternalIdentifier>> reserve;
-    return reserve;
-}
+using IdentifierReserve = ThreadReserve<std::unique_ptr<RtInternalIdentifier>>;
 
 }  // namespace
 
@@ -123,23 +119,12 @@ void resolveFieldRef(const FieldRef& ref, const IterationState& state, RtInterna
     out.setSpec(std::move(spec));
 }
 
-ScratchIdentifier::ScratchIdentifier() {
-    std::vector<std::unique_ptr<RtInternalIdentifier>>& reserve = scratchReserve();
-    if (reserve.empty()) {
-        id_ = std::make_unique<RtInternalIdentifier>(std::string(), std::vector<int>(), INDEX_NO_INSTANCE);
-    } else {
-        id_ = std::move(reserve.back());
-        reserve.pop_back();
-    }
-}
+ScratchIdentifier::ScratchIdentifier()
+    : id_(IdentifierReserve::lend([] {
+          return std::make_unique<RtInternalIdentifier>(std::string(), std::vector<int>(), INDEX_NO_INSTANCE);
+      })) {}
 
-ScratchIdentifier::~ScratchIdentifier() {
-    try {
-        scratchReserve().push_back(std::move(id_));
-    } catch (const std::bad_alloc&) {
-        // Without room in the reserve the identifier is simply freed.
-    }
-}
+ScratchIdentifier::~ScratchIdentifier() { IdentifierReserve::giveBack(std::move(id_)); }
 
 std::vector<LayerSpec> startEndIndicesToLayerSpecs(const std::vector<int>& start, const std::vector<int>& end) {
     if (start.size() != end.size()) {

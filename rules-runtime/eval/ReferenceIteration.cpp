@@ -2,8 +2,8 @@
 
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/eval/FieldResolution.h"
+#include "rules-runtime/eval/ThreadReserve.h"
 
-#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -156,28 +156,15 @@ void ReferenceCursor::rebind(const ReferenceIteration& ref) noexcept {
 
 namespace {
 
-// Index buffers of finished walks, lent to the next ones so that a walk
-// allocates only while the reserve fills.
-std::vector<std::vector<int>>& indexBufferReserve() {
-    thread_local std::vector<std::vector<int>> reserve;
-    return reserve;
-}
+using IndexBufferReserve = ThreadReserve<std::vector<int>>;
 
 std::vector<int> lendIndexBuffer() {
-    std::vector<std::vector<int>>& reserve = indexBufferReserve();
-    if (reserve.empty()) return std::vector<int>();
-    std::vector<int> buffer = std::move(reserve.back());
-    reserve.pop_back();
-    return buffer;
+    return IndexBufferReserve::lend([] { return std::vector<int>(); });
 }
 
+// A buffer that never held an index is not worth keeping.
 void returnIndexBuffer(std::vector<int>&& buffer) noexcept {
-    if (buffer.capacity() == 0) return;
-    try {
-        indexBufferReserve().push_back(std::move(buffer));
-    } catch (const std::bad_alloc&) {
-        // Without room in the reserve the buffer is simply freed.
-    }
+    if (buffer.capacity() != 0) IndexBufferReserve::giveBack(std::move(buffer));
 }
 
 }  // namespace
