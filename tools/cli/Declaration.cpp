@@ -1,0 +1,146 @@
+#include "Declaration.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "ravo/host/HostObjects.h"
+#include "ravo/host/HostProfile.h"
+#include "ravo/host/HostRequest.h"
+#include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
+#include "ravo/plugin2/iface/IProcessingInfoService.h"
+#include "ravo/print2/HaruPdfCreator.h"
+
+namespace ravo::cli {
+
+namespace {
+
+// The host setting that holds the test date of the rules.
+constexpr const char* kTestDateSetting = "test.datum";
+
+// Prints the processed declaration through the service's print operation with
+// the host's tax-number converter and PDF creator. The file names come from
+// the print settings' pattern (see applyPrintOptions); the creator has no
+// target of its own, so a block whose name cannot be made is not written.
+void printDeclaration(ravo::plugin2::iface::IKavrelDataProcessingService& service, ravo::host::Request& request,
+                      ravo::host::TaxNumberService& taxNumbers, const ravo::host::PdfOutput& output, const Options& opt,
+                      DeclarationRun& run) {
+    ravo::host::TaxNumberConverter converter(taxNumbers);
+    ravo::print2::HaruPdfCreator creator;
+    if (output.existingFile) {
+        creator.refuseSeveralBlocks("-o \"" + opt.output +
+                                    "\" names an existing file, but the declaration holds several data blocks; "
+                                    "name a directory or a new file");
+    }
+    const std::uint32_t printed = service.print(request, &converter, &creator);
+    run.files = creator.writtenFiles();
+    if (printed != STATUS_OK) {
+        run.status = printed;
+        run.failedStep = "print";
+        run.failure = creator.lastError();
+    }
+}
+
+}  // namespace
+
+std::string readDeclaration(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw UsageError("cannot read declaration \"" + path + "\": a directory");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError("cannot read declaration \"" + path + "\"");
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) throw UsageError("cannot read declaration \"" + path + "\"");
+    std::string text = content.str();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        throw UsageError("declaration \"" + path + "\" is empty");
+    }
+    return text;
+}
+
+// The reduced form groups its fields in Vordruck elements, the full form
+// never has one.
+std::string detectForm(const std::string& xml) {
+    static const std::regex vordruck(R"(<([A-Za-z_][-\w.]*:)?Vordruck[\s/>])");
+    return std::regex_search(xml, vordruck) ? "reduced" : "full";
+}
+
+std::optional<std::string> declaredDataType(const std::string& xml) {
+    static const std::regex datenArt(R"(<([A-Za-z_][-\w.]*:)?DatenArt\s*>\s*([^<]*?)\s*</)");
+    std::smatch m;
+    if (!std::regex_search(xml, m, datenArt)) return std::nullopt;
+    return m[2].str();
+}
+
+void checkDataType(const Session& session, const std::string& path, const std::string& xml) {
+    const std::optional<std::string> declared = declaredDataType(xml);
+    if (!declared) return;
+    std::string served;
+    {
+        const auto info = createService<ravo::plugin2::iface::IProcessingInfoService>(
+            session, KIND_PROCESSING_INFORMATION, "processing-information");
+        if (!info->getProperty("datenArt", served)) return;
+    }
+    if (*declared != served) {
+        throw UsageError("declaration \"" + path + "\" is of data type \"" + *declared + "\"; the module serves \"" +
+                         served + "\"");
+    }
+}
+
+void applyRunOptions(const Options& opt) {
+    ravo::host::HostProfile profile = ravo::host::activeProfile();
+    if (opt.rules == "errors") {
+        profile.flags["ruleKindChoice"] = false;
+    } else if (opt.rules == "hints") {
+        profile.flags["ruleKindChoice"] = true;
+        profile.flags["allRules"] = false;
+    } else if (opt.rules == "all") {
+        profile.flags["ruleKindChoice"] = true;
+        profile.flags["allRules"] = true;
+    }
+    if (opt.testCase) profile.flags["testCase"] = true;
+    if (!opt.testDate.empty()) profile.settings[kTestDateSetting] = opt.testDate;
+    ravo::host::setActiveProfile(profile);
+}
+
+void applyPrintOptions(const ravo::host::PdfOutput& output) {
+    ravo::host::HostProfile profile = ravo::host::activeProfile();
+    profile.flags["printWanted"] = true;
+    profile.texts["pdfTarget"] = output.pattern;
+    ravo::host::setActiveProfile(profile);
+}
+
+void runDeclaration(const Session& session, const Options& opt, const std::string& xml, Finish finish,
+                    const ravo::host::PdfOutput* output, DeclarationRun& run) {
+    const auto service = createService<ravo::plugin2::iface::IKavrelDataProcessingService>(
+        session, KIND_DATA_PROCESSING, "data-processing");
+    ravo::host::Request request(xml);
+    const std::string form = opt.form.empty() ? detectForm(xml) : opt.form;
+    run.status = form == "reduced" ? service->readNds(request) : service->readEds(request);
+    if (run.status != STATUS_OK) {
+        run.failedStep = "read";
+        return;
+    }
+    ravo::host::TaxNumberService taxNumbers;
+    run.status = service->process(request, &taxNumbers, run.collector);
+    if (exitStatusOf(run.status) == EXIT_USAGE) {
+        run.failedStep = "process";
+        return;
+    }
+    if (finish == Finish::Print) {
+        printDeclaration(*service, request, taxNumbers, *output, opt, run);
+        return;
+    }
+    if (finish != Finish::Write) return;
+    const std::uint32_t written = service->writeNutzdatenXml(request);
+    if (written != STATUS_OK) {
+        run.status = written;
+        run.failedStep = "write";
+        return;
+    }
+    run.dataBlock = request.writtenDataBlock.value_or(std::string());
+}
+
+}  // namespace ravo::cli

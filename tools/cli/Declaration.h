@@ -1,0 +1,56 @@
+// One declaration through the module: read the file, refuse another data
+// type, set the host's answers from the options, then read, process and
+// write or print it as the host's call sequence does.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CliBasics.h"
+#include "Options.h"
+#include "Session.h"
+#include "ravo/host/HostRequest.h"
+#include "ravo/host/PdfOutput.h"
+#include "ravo/host/StandInHost.h"
+
+namespace ravo::cli {
+
+// The file's bytes; a directory, an unreadable or an empty file is refused.
+std::string readDeclaration(const std::string& path);
+
+// The form of a declaration: "reduced" or "full".
+std::string detectForm(const std::string& xml);
+
+// The data type named in the transfer header, when the document names one.
+std::optional<std::string> declaredDataType(const std::string& xml);
+
+// Refuses a declaration of another data type than the module's, as the host
+// does before it hands a declaration to a module.
+void checkDataType(const Session& session, const std::string& path, const std::string& xml);
+
+// The options that set the host's answers: rule kind, test case, test date.
+void applyRunOptions(const Options& opt);
+
+// The print settings and the processing object name the PDF file pattern
+// (the processing checks that the print may write there), and print is wanted.
+void applyPrintOptions(const ravo::host::PdfOutput& output);
+
+// What a subcommand does after reading and processing a declaration.
+enum class Finish { Report, Write, Print };
+
+// What one run of a declaration through the module gave.
+struct DeclarationRun {
+    std::uint32_t status = STATUS_OK;
+    std::string failedStep;  // "read", "process", "write" or "print" when that step failed
+    std::string failure;     // what the failed step said, when the module's log does not tell
+    ravo::host::ErrorCollector collector;
+    std::optional<std::string> dataBlock;
+    std::vector<std::string> files;  // the PDF files printed, in order
+};
+
+void runDeclaration(const Session& session, const Options& opt, const std::string& xml, Finish finish,
+                    const ravo::host::PdfOutput* output, DeclarationRun& run);
+
+}  // namespace ravo::cli

@@ -1,0 +1,67 @@
+// check, write and print: one declaration through the module, then the report.
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "Commands.h"
+#include "Declaration.h"
+#include "JsonReport.h"
+#include "Session.h"
+#include "TextReport.h"
+
+namespace ravo::cli {
+
+namespace {
+
+int runDeclarationCommand(const Options& opt, Finish finish) {
+    const std::string xml = readDeclaration(opt.argument);
+    std::optional<ravo::host::PdfOutput> output;
+    if (finish == Finish::Print) {
+        if (opt.output.empty()) throw UsageError("print needs -o FILE or -o DIRECTORY for the PDF files");
+        try {
+            output = ravo::host::pdfOutputFor(opt.output, opt.argument);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(std::string("-o: ") + e.what());
+        }
+    }
+    Session session(opt.modulePath);
+    checkDataType(session, opt.argument, xml);
+    applyRunOptions(opt);
+    if (output) applyPrintOptions(*output);
+    DeclarationRun run;
+    runDeclaration(session, opt, xml, finish, output ? &*output : nullptr, run);
+
+    const bool write = finish == Finish::Write;
+    if (run.dataBlock && !opt.output.empty()) {
+        std::ofstream out(opt.output, std::ios::binary | std::ios::trunc);
+        out << *run.dataBlock;
+        if (!out) throw UsageError("cannot write the data block to \"" + opt.output + "\"");
+    }
+    if (opt.json) {
+        std::cout << declarationJson(opt, finish, run).dump(2) << "\n";
+    } else {
+        // With write, stdout carries the data block itself; the report goes to stderr.
+        const bool blockOnStdout = write && opt.output.empty();
+        std::ostream& report = blockOnStdout ? std::cerr : std::cout;
+        writeDeclarationText(report, opt, run);
+        if (run.dataBlock && blockOnStdout) std::cout << *run.dataBlock;
+    }
+    if (!run.failedStep.empty()) {
+        const std::string detail = run.failure.empty() ? lastErrorLine() : run.failure;
+        std::cerr << "euer2016: " << stepVerb(run.failedStep) << " the declaration \"" << opt.argument
+                  << "\" ended with status " << run.status << " (" << statusName(run.status) << ")"
+                  << (detail.empty() ? "" : ": " + detail) << "\n";
+    }
+    // A print that fails is exit status 2 whatever its code.
+    return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);
+}
+
+}  // namespace
+
+int runCheck(const Options& opt) { return runDeclarationCommand(opt, Finish::Report); }
+int runWrite(const Options& opt) { return runDeclarationCommand(opt, Finish::Write); }
+int runPrint(const Options& opt) { return runDeclarationCommand(opt, Finish::Print); }
+
+}  // namespace ravo::cli

@@ -1,0 +1,69 @@
+#include "JsonReport.h"
+
+#include "ravo/host/StandInHost.h"
+
+namespace ravo::cli {
+
+nlohmann::json logJson() {
+    nlohmann::json lines = nlohmann::json::array();
+    for (const auto& line : ravo::host::hostLogger().lines()) {
+        lines.push_back({{"level", line.level}, {"text", line.text}});
+    }
+    return lines;
+}
+
+nlohmann::ordered_json contextJson(const ravo::plugin2::iface::TextPairs& pairs) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& [label, value] : pairs) out.push_back({{"label", label}, {"value", value}});
+    return out;
+}
+
+nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
+    const auto value = [&](const char* key) {
+        const auto it = f.record.values.find(key);
+        return it == f.record.values.end() ? std::string() : it->second;
+    };
+    nlohmann::ordered_json j;
+    j["kind"] = f.kind;
+    for (const char* key : {"ticket", "field", "lastIndex", "firstIndex", "formLine"}) j[key] = value(key);
+    j["context"] = contextJson(f.record.context.value_or(ravo::plugin2::iface::TextPairs{}));
+    for (const char* key : {"usb", "privateNumber", "ruleName", "errorId", "text"}) j[key] = value(key);
+    return j;
+}
+
+nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding& d) {
+    nlohmann::ordered_json j;
+    j["ticket"] = d.ticket;
+    j["field"] = d.fieldName;
+    j["lastIndex"] = d.lastIndex;
+    j["firstIndex"] = d.firstIndex;
+    j["formLine"] = d.furtherText;
+    j["context"] = contextJson(d.pairs);
+    j["usb"] = d.fieldValue;
+    j["privateNumber"] = d.privateNumber;
+    j["ruleName"] = d.checkKind;
+    j["errorId"] = d.findingCode;
+    j["text"] = d.message;
+    return j;
+}
+
+nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run) {
+    nlohmann::ordered_json doc;
+    doc["status"] = run.status;
+    doc["statusName"] = statusName(run.status);
+    doc["findings"] = nlohmann::ordered_json::array();
+    for (const auto& f : run.collector.findings) doc["findings"].push_back(findingJson(f));
+    doc["numberedFindings"] = nlohmann::ordered_json::array();
+    for (const auto& [ticket, id] : run.collector.numberedFindings) {
+        doc["numberedFindings"].push_back({{"ticket", ticket}, {"id", id}});
+    }
+    doc["detailedFindings"] = nlohmann::ordered_json::array();
+    for (const auto& d : run.collector.detailedFindings) doc["detailedFindings"].push_back(detailedJson(d));
+    doc["log"] = opt.log ? nlohmann::ordered_json(logJson()) : nlohmann::ordered_json::array();
+    if (opt.log) doc["hostCalls"] = ravo::host::recordedCalls();
+    if (run.dataBlock && opt.output.empty()) doc["dataBlock"] = *run.dataBlock;
+    if (finish == Finish::Print) doc["files"] = run.files;
+    return doc;
+}
+
+}  // namespace ravo::cli

@@ -1,0 +1,25 @@
+// The reports for programs: the pieces of the JSON documents and the whole
+// document of check, write and print.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "Declaration.h"
+
+namespace ravo::cli {
+
+// The host log lines as an array of {level, text}.
+nlohmann::json logJson();
+
+nlohmann::ordered_json contextJson(const ravo::plugin2::iface::TextPairs& pairs);
+
+// One finding in the host's order of values; a value the module did not set is empty.
+nlohmann::ordered_json findingJson(const ravo::host::Finding& f);
+
+// A detailed finding under the names of a finding's values.
+nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding& d);
+
+// The document of check, write or print.
+nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run);
+
+}  // namespace ravo::cli

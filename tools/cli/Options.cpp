@@ -1,0 +1,45 @@
+#include "Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace ravo::cli {
+
+const char* optionName(Opt opt) {
+    switch (opt) {
+        case Opt::Module: return "--module";
+        case Opt::Host: return "--host";
+        case Opt::Json: return "--json";
+        case Opt::Log: return "--log";
+        case Opt::Form: return "--form";
+        case Opt::Rules: return "--rules";
+        case Opt::TestCase: return "--test-case";
+        case Opt::TestDate: return "--test-date";
+        case Opt::Output: return "-o";
+    }
+    return "";
+}
+
+void addOption(CLI::App& app, Opt opt, Options& o) {
+    switch (opt) {
+        case Opt::Module: app.add_option("--module", o.modulePath, "Path of the module to load"); break;
+        case Opt::Host: app.add_option("--host", o.hostProfile, "Host profile (JSON) with the host's answers"); break;
+        case Opt::Json: app.add_flag("--json", o.json, "Write one JSON document on stdout"); break;
+        case Opt::Log: app.add_flag("--log", o.log, "Include the host log lines and the calls made on the host"); break;
+        case Opt::Form:
+            app.add_option("--form", o.form, "Form of the declaration (default: detected from the document)")
+                ->check(CLI::IsMember({"full", "reduced"}));
+            break;
+        case Opt::Rules:
+            app.add_option("--rules", o.rules, "Rules to run (default: as the host profile says)")
+                ->check(CLI::IsMember({"all", "errors", "hints"}));
+            break;
+        case Opt::TestCase: app.add_flag("--test-case", o.testCase, "Process the declaration as a test case"); break;
+        case Opt::TestDate: app.add_option("--test-date", o.testDate, "Test date the rules check against"); break;
+        case Opt::Output:
+            app.add_option("-o", o.output,
+                           "write: file of the data block (default: stdout); print: PDF file or directory");
+            break;
+    }
+}
+
+}  // namespace ravo::cli

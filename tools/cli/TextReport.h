@@ -1,0 +1,25 @@
+// The reports for people: the findings of a declaration, its summary, and the
+// host calls and log lines.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "Declaration.h"
+
+namespace ravo::cli {
+
+// The host calls and log lines, as text.
+void writeLogText(std::ostream& out);
+
+// One line per finding, then the counts and the status.
+void writeFindingsText(std::ostream& out, const DeclarationRun& run);
+
+// The report of check, write or print: the findings, the files written and,
+// with --log, the host's record.
+void writeDeclarationText(std::ostream& out, const Options& opt, const DeclarationRun& run);
+
+// The verb of a failed step, for the message on stderr.
+const char* stepVerb(const std::string& step);
+
+}  // namespace ravo::cli
