@@ -21,6 +21,7 @@ GENERATORS = [
     ("gen_field_table.py", "rules-generated/tables/generated/DataTypeTables.cpp"),
     ("gen_print_template.py", "comp/ravozal2/print/template/2016_77.xml"),
     ("gen_rules.py", "rules-generated/generated/RuleTables.cpp"),
+    ("gen_tax_reference.py", "host/src/generated/TaxReferenceTables.cpp"),
 ]
 
 

@@ -7,13 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ravo/host/DefaultTaxReference.h"
+
 namespace ravo::host {
 namespace {
 
-// Tax-office numbers and Land numbers of the default profile: a small, valid
-// sample, enough for the example declarations. Bundeslandnummern 91 and 92
-// share one layout (3/3/4 digits, "181/815/08155") and the "11er-Verfahren";
-// no other Bundeslandnummer has a layout or method, and no tax office is
+// The default profile. Bundeslandnummern 91 and 92 share one layout (3/3/4
+// digits, "181/815/08155") and the "11er-Verfahren"; the other Länder, and
+// the tax offices known to exist, come from the generated reference data
+// (DefaultTaxReference.h), 9198 of the examples besides. No tax office is
 // admitted beyond a verifier's own set. The tax offices of the examples
 // have names; a test case is marked "700000004" in its transfer record.
 constexpr const char* kDefaultProfile = R"({
@@ -23,7 +25,7 @@ constexpr const char* kDefaultProfile = R"({
             "testMark": "700000004"},
   "settings": {},
   "yesNoSettings": {},
-  "taxOffices": ["1116", "2166", "2241", "2613", "3046", "4151", "5117", "9181", "9198", "9201"],
+  "taxOffices": ["1116", "2241", "2613", "3046", "4151", "5117", "9181", "9198", "9201"],
   "laender": {"01": "SH", "02": "HH", "03": "NI", "04": "HB", "05": "NW", "06": "HE", "07": "RP",
               "08": "BW", "09": "BY", "10": "SL", "11": "BE", "12": "BB", "13": "MV", "14": "SN",
               "15": "ST", "16": "TH"},
@@ -175,6 +177,15 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
             p.layouts = byBundesland<TaxNumberLayout>(key, v, layoutOf);
         } else if (key == "checkDigitMethods") {
             p.checkDigitMethods = byBundesland<CheckDigitMethod>(key, v, methodOf);
+        } else if (key == "taxOfficeCheckDigitMethods") {
+            p.taxOfficeCheckDigitMethods.clear();
+            for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
+                if (f.key().size() != 4 || f.key().find_first_not_of("0123456789") != std::string::npos) {
+                    refuse("\"" + key + "\" has the key \"" + f.key() +
+                           "\", which is not a four-digit tax-office number");
+                }
+                p.taxOfficeCheckDigitMethods[f.key()] = methodOf(key + "." + f.key(), f.value());
+            }
         } else if (key == "negativePatterns") {
             p.negativePatterns = byBundesland<std::vector<std::string>>(
                 key, v,
@@ -208,6 +219,7 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
 HostProfile HostProfile::defaults() {
     HostProfile p;
     applyJson(p, nlohmann::json::parse(kDefaultProfile));
+    addDefaultTaxReference(p);
     return p;
 }
 

@@ -1,9 +1,11 @@
 #include "ravo/host/HostRequest.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/StandInHost.h"
+#include "ravo/host/TaxReferenceGaps.h"
 
 namespace ravo::host {
 namespace {
@@ -249,12 +251,22 @@ std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> TaxNumberService::getChec
     std::int32_t bundeslandnummer, std::int32_t taxOfficeNumber, std::int32_t district) {
     recordCall("TaxNumberService.getCheckDigitMethod(" + std::to_string(bundeslandnummer) + ", " +
                std::to_string(taxOfficeNumber) + ", " + std::to_string(district) + ")");
-    return std::make_unique<ProfileCheckDigitMethod>(valueOrEmpty(activeProfile().checkDigitMethods, bundeslandnummer));
+    const HostProfile& profile = activeProfile();
+    const auto own = taxOfficeNumber >= 1000 && taxOfficeNumber <= 9999
+                         ? profile.taxOfficeCheckDigitMethods.find(std::to_string(taxOfficeNumber))
+                         : profile.taxOfficeCheckDigitMethods.end();
+    const auto land = profile.checkDigitMethods.find(bundeslandnummer);
+    const bool isOwn = own != profile.taxOfficeCheckDigitMethods.end();
+    const CheckDigitMethod* method =
+        isOwn ? &own->second : land != profile.checkDigitMethods.end() ? &land->second : nullptr;
+    noteGap(checkDigitMethodGap(bundeslandnummer, taxOfficeNumber, method, isOwn));
+    return std::make_unique<ProfileCheckDigitMethod>(method != nullptr ? *method : CheckDigitMethod{});
 }
 std::vector<std::pair<std::string, std::string>> TaxNumberService::getPairList(std::int32_t bundeslandnummer) {
     recordCall("TaxNumberService.getPairList(" + std::to_string(bundeslandnummer) + ")");
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const std::string& pattern : valueOrEmpty(activeProfile().negativePatterns, bundeslandnummer)) {
+        noteGap(negativePatternGap(bundeslandnummer, pattern));
         pairs.emplace_back(pattern, std::string());
     }
     return pairs;
@@ -271,6 +283,16 @@ std::set<std::string> TaxNumberService::getWordsToAvoid() {
 bool TaxNumberService::answerPassedOn(std::int32_t taxOfficeNumber) {
     recordCall("TaxNumberService.answerPassedOn(" + std::to_string(taxOfficeNumber) + ")");
     return activeProfile().admittedTaxOffices.count(std::to_string(taxOfficeNumber)) != 0;
+}
+
+std::vector<std::string> TaxNumberService::referenceDataGaps() const {
+    std::lock_guard<std::mutex> lock(gapsMutex_);
+    return gaps_;
+}
+void TaxNumberService::noteGap(const std::string& gap) {
+    if (gap.empty()) return;
+    std::lock_guard<std::mutex> lock(gapsMutex_);
+    if (std::find(gaps_.begin(), gaps_.end(), gap) == gaps_.end()) gaps_.push_back(gap);
 }
 
 TaxNumberConverter::TaxNumberConverter(plugin2::iface::ITaxNumberService& service) : service_(service) {}

@@ -125,11 +125,11 @@ TEST_F(HostPrint, ConverterPrintsThroughTheTaxNumberService) {
     std::string printed;
     EXPECT_EQ(converter.convertTaxNumber("9181081508155", printed), 0u);
     EXPECT_EQ(printed, "181/815/08155");
-    EXPECT_EQ(converter.convertTaxNumber("1116012345678", printed), TaxNumberService::kNoLayout);
+    EXPECT_EQ(converter.convertTaxNumber("2516012345678", printed), TaxNumberService::kNoLayout);
     EXPECT_EQ(recordedCalls(), (std::vector<std::string>{"TaxNumberConverter.convertTaxNumber(9181081508155)",
                                                          "TaxNumberService.printTaxNumber(9181081508155)",
-                                                         "TaxNumberConverter.convertTaxNumber(1116012345678)",
-                                                         "TaxNumberService.printTaxNumber(1116012345678)"}));
+                                                         "TaxNumberConverter.convertTaxNumber(2516012345678)",
+                                                         "TaxNumberService.printTaxNumber(2516012345678)"}));
     // No reference data for unit-value file references.
     std::string reference = "stale";
     EXPECT_EQ(converter.convertToBescheidEWAz("2800123456789012", reference), TaxNumberConverter::kNotSupported);

@@ -87,8 +87,8 @@ TEST_F(HostRequest, TaxNumberServiceReferenceData) {
     EXPECT_TRUE(method->summands().empty());
     EXPECT_TRUE(service.getPairList(91).empty());
     // A Bundeslandnummer without reference data gets empty records.
-    EXPECT_EQ(service.getFormatting(28)->number1(), 0u);
-    EXPECT_EQ(service.getCheckDigitMethod(28, 2801, 1)->name(), "");
+    EXPECT_EQ(service.getFormatting(25)->number1(), 0u);
+    EXPECT_EQ(service.getCheckDigitMethod(25, 2501, 1)->name(), "");
     setActiveProfile(HostProfile::fromJson(R"({"wordsToAvoid": ["ABC", "XYZ"]})"));
     EXPECT_EQ(service.getWordsToAvoid(), (std::set<std::string>{"ABC", "XYZ"}));
 }

@@ -174,9 +174,16 @@ TEST(HostProfileJson, DefaultHasTheSampleTaxNumberReferenceData) {
         EXPECT_EQ(p.checkDigitMethods.at(bundesland).factors,
                   (std::vector<std::int32_t>{0, 5, 4, 3, 0, 2, 7, 6, 5, 4, 3, 2}));
     }
-    EXPECT_EQ(p.layouts.size(), 2u);
+    // Every Land of the reference data, and the tax offices known to exist
+    // with 9198 of the examples.
+    EXPECT_EQ(p.layouts.size(), 19u);
+    EXPECT_EQ(p.checkDigitMethods.size(), 19u);
+    EXPECT_TRUE(p.taxOfficeCheckDigitMethods.empty());
     EXPECT_TRUE(p.negativePatterns.empty());
+    EXPECT_EQ(p.taxOffices.size(), 598u);
     EXPECT_EQ(p.taxOffices.count("9181"), 1u);
+    EXPECT_EQ(p.taxOffices.count("9198"), 1u);
+    EXPECT_EQ(p.taxOffices.count("2166"), 0u);
     EXPECT_EQ(p.landCodes, (std::set<std::string>{"BB", "BE", "BW", "BY", "HB", "HE", "HH", "MV", "NI", "NW", "RP",
                                                   "SH", "SL", "SN", "ST", "TH"}));
 }

@@ -278,8 +278,8 @@ TEST(DefdatenSteuernummerOverStandInHost, AnswersFromTheHostProfile) {
     EXPECT_EQ(impl.getPruefziffernverfahren(91, -1, 1)->getBezeichnung(), "11er-Verfahren");
     EXPECT_EQ(impl.getNegativmuster(91), (TextPaarListe{{"9198099.*", ""}}));
     // A Bundeslandnummer without reference data: an empty layout and method.
-    EXPECT_EQ(impl.getFormatierung(28)->getStellenBezirk(), 0);
-    EXPECT_EQ(impl.getPruefziffernverfahren(28, 2801, 1)->getBezeichnung(), "");
+    EXPECT_EQ(impl.getFormatierung(25)->getStellenBezirk(), 0);
+    EXPECT_EQ(impl.getPruefziffernverfahren(25, 2501, 1)->getBezeichnung(), "");
     ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
 }
 
@@ -293,14 +293,14 @@ TEST(DefdatenSteuernummerOverStandInHost, VerifiersCheckTheSampleNumbersWithTheD
     const auto& steuernummer = kavrelrules_54_0::verifierForType(T::STEUERNUMMER);
     EXPECT_EQ(steuernummer.check("9181081508155", &impl), 0);
     EXPECT_EQ(steuernummer.check("9181081508154", &impl), 1005);
-    EXPECT_EQ(steuernummer.check("9182081508155", &impl), 1002);
+    EXPECT_EQ(steuernummer.check("9199081508155", &impl), 1002);
     EXPECT_EQ(steuernummer.check("9181000008155", &impl), 1003);
     EXPECT_EQ(steuernummer.convert("181/815/08155@91", &impl).value, "9181081508155");
     EXPECT_EQ(steuernummer.convert("181/815/08155@92", &impl).message,
               "Feld '$<fieldName>$': Sie haben eine ungültige Steuernummer angegeben.");
     EXPECT_EQ(steuernummer.convertForOutput("9181081508155", &impl).value, "181/815/08155@91");
     EXPECT_EQ(kavrelrules_54_0::verifierForType(T::BUNDESFINANZAMTSNUMMER).check("9181", &impl), 0);
-    EXPECT_EQ(kavrelrules_54_0::verifierForType(T::BUNDESFINANZAMTSNUMMER).check("9182", &impl), 202);
+    EXPECT_EQ(kavrelrules_54_0::verifierForType(T::BUNDESFINANZAMTSNUMMER).check("9199", &impl), 202);
     EXPECT_EQ(kavrelrules_54_0::verifierForType(T::LAENDERKUERZEL).check("BY", &impl), 0);
     EXPECT_EQ(kavrelrules_54_0::verifierForType(T::LAENDERKUERZEL).check("by", &impl), 801);
     EXPECT_EQ(kavrelrules_54_0::verifierForType(T::STRAF_AKTENZEICHEN).check("9181D201612345672", &impl), 1802);

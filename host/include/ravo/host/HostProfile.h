@@ -56,6 +56,9 @@ struct RAVO_HOST_API HostProfile {
     // By Bundeslandnummer (the two leading digits of a tax-office number).
     std::map<std::int32_t, TaxNumberLayout> layouts;
     std::map<std::int32_t, CheckDigitMethod> checkDigitMethods;
+    // A tax office's own method, answered before its Land's (Berlin's
+    // second factor set, for instance); by four-digit tax-office number.
+    std::map<std::string, CheckDigitMethod> taxOfficeCheckDigitMethods;
     std::map<std::int32_t, std::vector<std::string>> negativePatterns;
     // Names of tax offices by their four-digit number, as the print shows
     // them: up to five texts, two name lines and up to three address lines.

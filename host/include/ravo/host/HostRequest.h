@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,7 +157,11 @@ public:
 // codes ("laender", "landCodes"), admitted tax offices, the layouts,
 // check-digit methods and negative patterns by Bundeslandnummer (a
 // Bundeslandnummer without them gets empty records and an empty list) and
-// the words to avoid.
+// the words to avoid. A tax office's own method ("taxOfficeCheckDigitMethods")
+// comes before its Land's. Reference data that leave a Land's tax numbers
+// uncheckable (no method, a factor list that is not 12 long, a negative
+// pattern that does not compile) are noted, in words for the user, in
+// referenceDataGaps().
 class RAVO_HOST_API TaxNumberService : public plugin2::iface::ITaxNumberService {
 public:
     // Status codes of printTaxNumber.
@@ -187,6 +192,15 @@ public:
     bool isLandCodeKnown(const std::string& landCode) override;
     std::set<std::string> getWordsToAvoid() override;
     bool answerPassedOn(std::int32_t taxOfficeNumber) override;
+
+    // The gaps noted so far, each once, in the order met.
+    std::vector<std::string> referenceDataGaps() const;
+
+private:
+    void noteGap(const std::string& gap);
+
+    mutable std::mutex gapsMutex_;
+    std::vector<std::string> gaps_;
 };
 
 // The tax-number converter of a print request. A tax number prints as the
