@@ -24,8 +24,9 @@ std::string landLabel(std::int32_t bundeslandnummer) {
 std::string checkDigitMethodGap(std::int32_t bundeslandnummer, std::int32_t taxOfficeNumber,
                                 const CheckDigitMethod* method, bool ownOfTaxOffice) {
     if (method == nullptr) {
-        return "the host profile gives no check-digit method for " + landLabel(bundeslandnummer) +
-               " (\"checkDigitMethods\" has no entry \"" + std::to_string(bundeslandnummer) + "\")" + kCannotCheck;
+        return "the host profile gives " + landLabel(bundeslandnummer) +
+               " no check-digit method: \"checkDigitMethods\" has no entry \"" + std::to_string(bundeslandnummer) +
+               "\"" + kCannotCheck;
     }
     if (method->factors.size() == 12) return {};
     const std::string whose = ownOfTaxOffice ? "tax office " + std::to_string(taxOfficeNumber) + " of " +

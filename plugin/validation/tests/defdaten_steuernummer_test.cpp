@@ -310,3 +310,21 @@ TEST(DefdatenSteuernummerOverStandInHost, VerifiersCheckTheSampleNumbersWithTheD
     EXPECT_EQ(ewaz.check("9116445678901234562", &impl), 1602);
     EXPECT_EQ(ewaz.convert("123/456/7890/123/456/2@BY", &impl).value, "9123445678901234562");
 }
+
+// Tax numbers of every Land check with the default reference data; Berlin's
+// second factor set applies where a profile names it for the tax office.
+TEST(DefdatenSteuernummerOverStandInHost, BerlinChecksWithTheFactorSetTheHostAnswers) {
+    ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
+    ravo::host::TaxNumberService service;
+    const DefdatenSteuernummerImpl impl(&service);
+    const auto& steuernummer = kavrelrules_54_0::verifierForType(kavrelrules_54_0::VordefinierterTyp::STEUERNUMMER);
+    EXPECT_EQ(steuernummer.check("1121081508150", &impl), 0);  // valid under A only
+    EXPECT_EQ(steuernummer.check("1127081508150", &impl), 0);
+    EXPECT_EQ(steuernummer.check("1127081508157", &impl), 1005);  // valid under B only
+    ravo::host::setActiveProfile(ravo::host::HostProfile::fromJson(R"({"taxOfficeCheckDigitMethods": {"1127":
+        {"name": "11er-Verfahren", "factors": [0, 0, 2, 9, 0, 8, 7, 6, 5, 4, 3, 2], "summands": []}}})"));
+    EXPECT_EQ(steuernummer.check("1127081508157", &impl), 0);
+    EXPECT_EQ(steuernummer.check("1127081508150", &impl), 1005);
+    EXPECT_EQ(steuernummer.check("1121081508150", &impl), 0);
+    ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
+}
