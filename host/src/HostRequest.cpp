@@ -251,14 +251,19 @@ std::unique_ptr<plugin2::iface::IHostCheckDigitMethod> TaxNumberService::getChec
     std::int32_t bundeslandnummer, std::int32_t taxOfficeNumber, std::int32_t district) {
     recordCall("TaxNumberService.getCheckDigitMethod(" + std::to_string(bundeslandnummer) + ", " +
                std::to_string(taxOfficeNumber) + ", " + std::to_string(district) + ")");
+    // The tax office's own method (-1: the module read no tax office), else its Land's.
     const HostProfile& profile = activeProfile();
+    const CheckDigitMethod* method = nullptr;
     const auto own = taxOfficeNumber >= 1000 && taxOfficeNumber <= 9999
                          ? profile.taxOfficeCheckDigitMethods.find(std::to_string(taxOfficeNumber))
                          : profile.taxOfficeCheckDigitMethods.end();
-    const auto land = profile.checkDigitMethods.find(bundeslandnummer);
     const bool isOwn = own != profile.taxOfficeCheckDigitMethods.end();
-    const CheckDigitMethod* method =
-        isOwn ? &own->second : land != profile.checkDigitMethods.end() ? &land->second : nullptr;
+    if (isOwn) {
+        method = &own->second;
+    } else if (const auto land = profile.checkDigitMethods.find(bundeslandnummer);
+               land != profile.checkDigitMethods.end()) {
+        method = &land->second;
+    }
     noteGap(checkDigitMethodGap(bundeslandnummer, taxOfficeNumber, method, isOwn));
     return std::make_unique<ProfileCheckDigitMethod>(method != nullptr ? *method : CheckDigitMethod{});
 }

@@ -29,9 +29,9 @@ std::string checkDigitMethodGap(std::int32_t bundeslandnummer, std::int32_t taxO
                "\"" + kCannotCheck;
     }
     if (method->factors.size() == 12) return {};
-    const std::string whose = ownOfTaxOffice ? "tax office " + std::to_string(taxOfficeNumber) + " of " +
-                                                   landLabel(bundeslandnummer)
-                                             : landLabel(bundeslandnummer);
+    const std::string whose =
+        ownOfTaxOffice ? "tax office " + std::to_string(taxOfficeNumber) + " of " + landLabel(bundeslandnummer)
+                       : landLabel(bundeslandnummer);
     const std::size_t n = method->factors.size();
     return "the host profile's check-digit method for " + whose + " has " + std::to_string(n) +
            (n == 1 ? " factor" : " factors") +
@@ -50,8 +50,8 @@ std::string negativePatternGap(std::int32_t bundeslandnummer, const std::string&
     }
     PCRE2_UCHAR reason[256];
     const int length = pcre2_get_error_message(errorCode, reason, sizeof reason);
-    const std::string why = length > 0 ? std::string(reinterpret_cast<const char*>(reason), length) +
-                                             " at character " + std::to_string(offset + 1)
+    const std::string why = length > 0 ? std::string(reinterpret_cast<const char*>(reason), length) + " at character " +
+                                             std::to_string(offset + 1)
                                        : "it does not compile";
     return "the host profile's negative pattern \"" + pattern + "\" for " + landLabel(bundeslandnummer) +
            " is not a valid regular expression (" + why + ")" + kCannotCheck;

@@ -30,9 +30,8 @@ const std::vector<std::int32_t> kBerlinB{0, 0, 2, 9, 0, 8, 7, 6, 5, 4, 3, 2};
 TEST_F(TaxReference, TablesHoldEveryLandAndEveryListedTaxOffice) {
     const auto lands = defaultLandTaxReferences();
     ASSERT_EQ(lands.size(), 19u);
-    EXPECT_TRUE(std::is_sorted(lands.begin(), lands.end(), [](const auto& a, const auto& b) {
-        return a.bundeslandnummer < b.bundeslandnummer;
-    }));
+    EXPECT_TRUE(std::is_sorted(lands.begin(), lands.end(),
+                               [](const auto& a, const auto& b) { return a.bundeslandnummer < b.bundeslandnummer; }));
     const auto offices = defaultKnownTaxOffices();
     EXPECT_EQ(offices.size(), 597u);
     EXPECT_TRUE(std::adjacent_find(offices.begin(), offices.end(), std::greater_equal<>()) == offices.end());

@@ -127,6 +127,11 @@ void runDeclaration(const Session& session, const Options& opt, const std::strin
     run.status = service->process(request, &taxNumbers, run.collector);
     if (exitStatusOf(run.status) == EXIT_USAGE) {
         run.failedStep = "process";
+        // Reference data that cannot check a Land's tax numbers end the
+        // processing with the module's own text; the host's words come first.
+        run.referenceDataGaps = taxNumbers.referenceDataGaps();
+        for (const std::string& gap : run.referenceDataGaps) run.failure += gap + ". ";
+        if (!run.failure.empty()) run.failure += "The module reports: " + lastErrorLine();
         return;
     }
     if (finish == Finish::Print) {

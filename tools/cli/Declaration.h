@@ -45,6 +45,8 @@ struct DeclarationRun {
     std::uint32_t status = STATUS_OK;
     std::string failedStep;  // "read", "process", "write" or "print" when that step failed
     std::string failure;     // what the failed step said, when the module's log does not tell
+    // Why the host's reference data could not check a tax number.
+    std::vector<std::string> referenceDataGaps;
     ravo::host::ErrorCollector collector;
     std::optional<std::string> dataBlock;
     std::vector<std::string> files;  // the PDF files printed, in order

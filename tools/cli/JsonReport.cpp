@@ -60,6 +60,7 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     doc["detailedFindings"] = nlohmann::ordered_json::array();
     for (const auto& d : run.collector.detailedFindings) doc["detailedFindings"].push_back(detailedJson(d));
     doc["log"] = opt.log ? nlohmann::ordered_json(logJson()) : nlohmann::ordered_json::array();
+    if (!run.referenceDataGaps.empty()) doc["referenceDataGaps"] = run.referenceDataGaps;
     if (opt.log) doc["hostCalls"] = ravo::host::recordedCalls();
     if (run.dataBlock && opt.output.empty()) doc["dataBlock"] = *run.dataBlock;
     if (finish == Finish::Print) doc["files"] = run.files;
