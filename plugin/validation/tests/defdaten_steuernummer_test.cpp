@@ -10,6 +10,7 @@
 
 #include "plugin/validation/DefdatenSteuernummerImpl.h"
 #include "rules-runtime/verify/VerifierFactory.h"
+#include "ravo/host/DefaultTaxReference.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 
@@ -327,4 +328,29 @@ TEST(DefdatenSteuernummerOverStandInHost, BerlinChecksWithTheFactorSetTheHostAns
     EXPECT_EQ(steuernummer.check("1127081508150", &impl), 1005);
     EXPECT_EQ(steuernummer.check("1121081508150", &impl), 0);
     ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
+}
+
+// The example of every Land checks, and converts both ways between the
+// internal form and the Land's notation, with the default reference data.
+TEST(DefdatenSteuernummerOverStandInHost, EveryLandsExampleChecksAndConvertsWithTheDefaultProfile) {
+    ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
+    ravo::host::TaxNumberService service;
+    const DefdatenSteuernummerImpl impl(&service);
+    const auto& steuernummer = kavrelrules_54_0::verifierForType(kavrelrules_54_0::VordefinierterTyp::STEUERNUMMER);
+    for (const ravo::host::LandTaxReference& land : ravo::host::defaultLandTaxReferences()) {
+        const std::string number = land.example13;
+        if (number.empty()) continue;
+        SCOPED_TRACE(number);
+        const std::string display = std::string(land.exampleDisplay) + "@" + std::to_string(land.bundeslandnummer);
+        EXPECT_EQ(steuernummer.check(number, &impl), 0);
+        std::string wrong = number;
+        wrong[12] = static_cast<char>('0' + (wrong[12] - '0' + 1) % 10);
+        EXPECT_EQ(steuernummer.check(wrong, &impl), 1005);
+        const auto out = steuernummer.convertForOutput(number, &impl);
+        EXPECT_EQ(out.value, display);
+        EXPECT_EQ(out.message, "");
+        const auto in = steuernummer.convert(display, &impl);
+        EXPECT_EQ(in.value, number);
+        EXPECT_EQ(in.message, "");
+    }
 }
