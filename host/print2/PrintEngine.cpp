@@ -12,6 +12,7 @@
 #include <set>
 
 #include "EngineClasses.h"
+#include "LineBreaking.h"
 #include "PdfDocument.h"
 #include "PrintTemplate.h"
 #include "ravo/plugin2/iface/IPrintDaten.h"
@@ -686,11 +687,22 @@ private:
                                                                                  : Align::Left;
         const bool pending = hasPageReferences(text);
         const bool free = element.klasse == "XMLHaruDruckTextFrei";
+        const TextMeasure measure = [&](const std::string& t) { return pdf_->textWidth(t, size, bold); };
         std::vector<std::string> lines;
         if (!pending && !free && flag(a, "textumbruch", vars) && width > 2 * padding) {
-            lines = wrap(text, width - 2 * padding, size, bold);
+            lines = breakLines(text, width - 2 * padding, measure);
         } else {
             lines = splitLines(text);
+            if (!pending && !free && width > 2 * padding) {
+                // Nothing runs out of its box: a line too wide is shortened, or the text
+                // left out where a shortened text would mislead ("zuBreit" = "weglassen").
+                const bool drop = attribute(a, "zuBreit", vars) == "weglassen";
+                for (auto& l : lines) {
+                    if (measure(l) <= width - 2 * padding) continue;
+                    if (drop) return;
+                    l = shortenToFit(l, width - 2 * padding, measure);
+                }
+            }
         }
         const double boxX = x + xpos;
         const double boxY = y + number(a, "ypos", 0.0, vars, line);
@@ -740,59 +752,26 @@ private:
         return lines;
     }
 
-    // Greedy word wrap; a word wider than the line is broken by characters.
-    std::vector<std::string> wrap(const std::string& text, double width, double size, bool bold) const {
-        std::vector<std::string> lines;
-        for (const std::string& paragraph : splitLines(text)) {
-            std::string current;
-            std::size_t i = 0;
-            bool any = false;
-            while (i <= paragraph.size()) {
-                const auto blank = paragraph.find(' ', i);
-                const std::string word =
-                    paragraph.substr(i, blank == std::string::npos ? std::string::npos : blank - i);
-                i = blank == std::string::npos ? paragraph.size() + 1 : blank + 1;
-                if (word.empty()) continue;
-                any = true;
-                const std::string candidate = current.empty() ? word : current + " " + word;
-                if (pdf_->textWidth(candidate, size, bold) <= width) {
-                    current = candidate;
-                    continue;
-                }
-                if (!current.empty()) lines.push_back(current);
-                current.clear();
-                std::string piece;
-                for (std::size_t c = 0; c < word.size();) {
-                    std::size_t length = 1;
-                    while (c + length < word.size() &&
-                           (static_cast<unsigned char>(word[c + length]) & 0xC0U) == 0x80U) {
-                        ++length;
-                    }
-                    const std::string next = piece + word.substr(c, length);
-                    if (!piece.empty() && pdf_->textWidth(next, size, bold) > width) {
-                        lines.push_back(piece);
-                        piece = word.substr(c, length);
-                    } else {
-                        piece = next;
-                    }
-                    c += length;
-                }
-                current = piece;
-            }
-            if (!current.empty() || !any) lines.push_back(current);
-        }
-        return lines;
-    }
-
     // Walk -------------------------------------------------------------------------
+
+    // The entries of one sub-area instance: the entries of a path are sorted by instance and indices, so
+    // the instance's run is found by halving, whatever the number of participants.
+    struct ByUsb {
+        bool operator()(const DataEntry& e, int usb) const { return e.usb < usb; }
+        bool operator()(int usb, const DataEntry& e) const { return usb < e.usb; }
+    };
+    using EntryRun = std::pair<std::vector<DataEntry>::const_iterator, std::vector<DataEntry>::const_iterator>;
+    [[nodiscard]] static EntryRun entriesOfUsb(const std::vector<DataEntry>& entries, int usb) {
+        return std::equal_range(entries.begin(), entries.end(), usb, ByUsb{});
+    }
 
     [[nodiscard]] const DataEntry* entryFor(const std::string& path, const Filter& filter) const {
         const auto* entries = service_->entriesOf(path);
         if (entries == nullptr) return nullptr;
-        for (const auto& entry : *entries) {
-            if (entry.usb != filter.usb) continue;
-            if (filter.mziRow > 0 && (entry.indices.empty() || entry.indices.back() != filter.mziRow)) continue;
-            return &entry;
+        const auto [begin, end] = entriesOfUsb(*entries, filter.usb);
+        for (auto it = begin; it != end; ++it) {
+            if (filter.mziRow > 0 && (it->indices.empty() || it->indices.back() != filter.mziRow)) continue;
+            return &*it;
         }
         return nullptr;
     }
@@ -882,10 +861,9 @@ private:
                 std::set<int> rows;
                 for (const auto& path : node.fieldPaths) {
                     if (const auto* entries = service_->entriesOf(path)) {
-                        for (const auto& entry : *entries) {
-                            if (entry.usb == filter.usb && !entry.indices.empty() && entry.indices.back() > 0) {
-                                rows.insert(entry.indices.back());
-                            }
+                        const auto [begin, end] = entriesOfUsb(*entries, filter.usb);
+                        for (auto it = begin; it != end; ++it) {
+                            if (!it->indices.empty() && it->indices.back() > 0) rows.insert(it->indices.back());
                         }
                     }
                 }
