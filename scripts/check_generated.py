@@ -19,6 +19,7 @@ GENERATORS = [
     ("gen_permitted_text.py", "util/generated/PermittedTextTable.cpp"),
     ("embed_formal_error_catalog.py", "rules-runtime/meta/generated/FormalErrorCatalogDocument.cpp"),
     ("gen_field_table.py", "rules-generated/tables/generated/DataTypeTables.cpp"),
+    ("gen_print_labels.py", "comp/ravozal2/print/template/felder.tsv"),
     ("gen_print_template.py", "comp/ravozal2/print/template/2016_77.xml"),
     ("gen_rules.py", "rules-generated/generated/RuleTables.cpp"),
     ("gen_tax_reference.py", "host/src/generated/TaxReferenceTables.cpp"),

@@ -12,7 +12,7 @@ The forms SE, AVSE and ER are printed once per participant (sub-area).
 
 The labels come from a label list (tab-separated: field path, label; '#'
 starts a comment line); a field it does not name is labelled with its form
-line, Kennzahl and field number. The output has CRLF line ends.
+line and Kennzahl, as the form shows them. The output has CRLF line ends.
 
 Usage: gen_print_template.py [LABELS SKELETON] OUTPUT
 LABELS and SKELETON default to comp/ravozal2/print/template/felder.tsv and
@@ -73,15 +73,16 @@ def column_layout(field):
 
 
 def label(field):
+    """The field's label; a field without one is named as the form names it: by its line and Kennzahl."""
     if field["text"]:
         return field["text"]
-    number = field["pfad"].rsplit("/", 1)[-1]
     parts = []
     if field["zeile"]:
         parts.append("Zeile " + field["zeile"])
     if field["kz"]:
         parts.append("Kennzahl " + field["kz"])
-    parts.append("Feld " + number)
+    if not parts:
+        sys.exit(f"gen_print_template.py: {field['pfad']} has neither a label nor a form line nor a Kennzahl")
     return ", ".join(parts)
 
 
@@ -269,7 +270,7 @@ def kz_value_row(value_align, with_usb):
     items = field_start("0.8") + [
         text("feldtext", 15, 100, textumbruch="ja", ypos="0.8"),
         text("feld.kz", 117, 11, "7", farbe="#606060", ypos="0.8"),
-        text("feld.kzwert", 117, 11, "5", ypos="4", farbe="#909090"),
+        text("feld.kzwert", 117, 11, "5", ypos="4", farbe="#909090", zuBreit="weglassen"),
         text("feld.wert", 129, 46, "9", ausrichtung=value_align, rahmen="ja", textumbruch="ja"),
     ]
     if with_usb:
@@ -307,8 +308,9 @@ def column_layouts():
         ])
 
     def three(with_usb):
+        # The value stands in the column of the values beside a Kennzahl.
         items = field_start() + [text("feldtext", 15, 100, textumbruch="ja"),
-                                 text("feld.wert", 117, 58, "9", textumbruch="ja")]
+                                 text("feld.wert", 129, 46, "9", textumbruch="ja")]
         return row(items + ([usb_mark()] if with_usb else []), platzDavor="${haru.platzDavor}")
 
     lines += conditional("spaltenformat_3", [(cond("Bedingung_hatUSB"), three(True)),
@@ -319,9 +321,10 @@ def column_layouts():
                                  text("feld.wert", 77, 98, "9", textumbruch="ja")]
         return row(items + ([usb_mark()] if with_usb else []), platzDavor="${haru.platzDavor}")
 
-    long_value = (row(field_start() + [text("feldtext", 15, 160, textumbruch="ja")],
+    # A long value gets rows of its own below its label, in the column of the layout's values.
+    long_value = (row(field_start() + [text("feldtext", 15, 60, textumbruch="ja")],
                       platzDavor="${haru.platzDavor}", zusammenMit="ja")
-                  + row([text("feld.wert", 15, 160, "9", textumbruch="ja")], platzDanach="1"))
+                  + row([text("feld.wert", 77, 98, "9", textumbruch="ja")], platzDanach="1"))
     lines += conditional("spaltenformat_3_links", [
         (cond("Bedingung_arithmetisch", wert1="${feld.wert.laenge}", operation="groesser", wert2="400"), long_value),
         (cond("Bedingung_hatUSB"), three_left(True)),

@@ -128,21 +128,21 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     // Values at their form lines, formatted: money, dates, yes/no, legal form, tax number.
     EXPECT_NE(lineWith(all, {"14", "Umsatzsteuerpflichtige Betriebseinnahmen", "112", "42.500,00"}), "") << all;
     EXPECT_NE(lineWith(all, {"16", "Vereinnahmte Umsatzsteuer", "140", "8.075,00"}), "");
-    EXPECT_NE(lineWith(all, {"37", "Miete und Pacht für Geschäftsräume und Grundstücke", "150", "890,12"}), "");
+    EXPECT_NE(lineWith(all, {"37", "Miete und Pacht für Geschäftsräume und betrieblich", "150", "890,12"}), "");
     EXPECT_NE(lineWith(all, {"4", "Beginn des Wirtschaftsjahres", "131", "01.01.2016"}), "");
     EXPECT_NE(lineWith(all, {"9", "Betrieb im Kalenderjahr/Wirtschaftsjahr veräußert", "Ja"}), "");
     EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Ja"}), "");
-    EXPECT_NE(lineWith(all, {"7", "Feld 6000603", "103", "Selbständige Arbeit"}), "");
-    EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Angehörige(r) der freien Berufe"}), "");
+    EXPECT_NE(lineWith(all, {"7", "Zuordnung zur Einkunftsart", "103", "Selbständige Arbeit"}), "");
+    EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Angehörige(r) der freien"}), "");
     EXPECT_NE(all.find("198/123/45675"), std::string::npos);
     // The rows of a list in their order, each with its own values.
     EXPECT_LT(all.find("Übersetzungssoftware"), all.find("Büromöbel"));
     EXPECT_LT(all.find("2.500,00"), all.find("1.500,00"));
-    EXPECT_NE(lineWith(all, {"80", "6006801", "290", "32.075,00"}), "");
+    EXPECT_NE(lineWith(all, {"80", "Korrigierter Gewinn/Verlust", "290", "32.075,00"}), "");
     EXPECT_NE(all.find("Grundstück Lindenweg"), std::string::npos);
     // The interest added back in the annex SZE reaches the taxable profit of the main form.
-    EXPECT_NE(lineWith(all, {"26", "6013901", "325,50"}), "");
-    EXPECT_NE(lineWith(all, {"83", "6007102", "271", "325,50"}), "");
+    EXPECT_NE(lineWith(all, {"26", "Nicht abziehbare Schuldzinsen", "325,50"}), "");
+    EXPECT_NE(lineWith(all, {"83", "Hinzurechnungsbetrag nach § 4 Absatz 4a EStG", "271", "325,50"}), "");
     EXPECT_NE(lineWith(all, {"85", "Anzusetzender steuerpflichtiger Gewinn/Verlust", "32.400,50"}), "");
     // Each annex begins a page of its own.
     ASSERT_EQ(pages.size(), 4U);
@@ -167,15 +167,28 @@ TEST_F(ExamplePrint, FieldsPrintBesideTheirOwnLabels) {
         {"6000023", {"2", "Straße und Hausnummer des Betriebs", "Hauptstraße 12"}},
         {"6000017", {"5", "Art des Betriebes", "100", "Übersetzungsbüro"}},
         {"6002201", {"31", "Sonderabschreibungen nach § 7g EStG", "134", "800,00"}},
-        {"6003201", {"37", "Miete und Pacht für Geschäftsräume und Grundstücke", "150", "890,12"}},
+        {"6003201", {"37", "Miete und Pacht für Geschäftsräume und betrieblich", "150", "890,12"}},
         {"6003901", {"40", "Aufwendungen für Telekommunikation", "280", "1.150,00"}},
         {"6007302", {"73", "Hinzurechnung der Investitionsabzugsbeträge", "180", "250,00"}},
         {"6007305", {"73", "Das einzelne Wirtschaftsgut", "Übersetzungssoftware"}},
         {"6007306", {"73", "Tatsächliche Anschaffungs-/Herstellungskosten", "2.500,00"}},
-        {"6007012", {"3", "Grund und Boden: Anschaffungs-/Herstellungskosten/Einlagewert", "10.000,00"}},
-        {"6007013", {"3", "Grund und Boden: Summe", "100", "10.000,00"}},
-        {"6007014", {"3", "Grund und Boden: Buchwert zu Beginn des", "10.000,00"}},
+        {"6007012", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "10.000,00"}},
+        {"6007013", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "100", "10.000,00"}},
         {"6013001", {"14", "Überentnahmen der vorangegangenen Wirtschaftsjahre", "310", "1.500,00"}},
+        // Labels taken from the table of the expense lines, from the rule messages and from the sources
+        // of the other annexes.
+        {"6001701", {"26", "Bezogene Fremdleistungen", "110", "6.400,00"}},
+        {"6004801", {"43", "Rechts- und Steuerberatung, Buchführung", "194", "1.800,00"}},
+        {"6004402", {"45", "Beiträge, Gebühren, Abgaben und Versicherungen", "223", "950,00"}},
+        {"6004303", {"48", "Übrige Schuldzinsen", "234", "2.600,00"}},
+        {"6005001", {"49", "Gezahlte Vorsteuerbeträge", "185", "2.850,00"}},
+        {"6004901", {"52", "Übrige unbeschränkt abziehbare Betriebsausgaben", "183", "2.159,88"}},
+        {"6002101", {"30", "AfA auf bewegliche Wirtschaftsgüter", "130", "400,00"}},
+        {"6000604", {"8", "Zuordnung zum Betriebsinhaber", "104", "Steuerpflichtige Person/"}},
+        {"6005501", {"71", "Summe der Betriebseinnahmen (Übertrag aus Zeile 22)", "50.575,00"}},
+        {"6006706", {"78", "Hinzurechnung/Abrechnung bei Wechsel der", "1.250,00"}},
+        {"6006601", {"94", "Entnahmen einschließlich Sach-, Leistungs- und", "122", "36.000,00"}},
+        {"6000033", {"Mitwirkung: Telefon", "0211123456"}},
     };
     read({kEinzelunternehmen});
     const auto documents = print();
@@ -193,17 +206,18 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     EXPECT_NE(all.find("Steuernummer 181/815/08155"), std::string::npos);
     EXPECT_NE(all.find("Finanzamt Probstadt Außenstelle Süd"), std::string::npos);
     EXPECT_NE(all.find("Telenummer: 0211 123456"), std::string::npos);
-    EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Gesellschaft des bürgerlichen"}), "");
+    EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Gesellschaft des"}), "");
     EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Nein"}), "");
     EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 1"), std::string::npos);
     EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 2"), std::string::npos);
     EXPECT_NE(all.find("Anlage ER, Beteiligte(r) 2"), std::string::npos);
     EXPECT_EQ(all.find("Anlage ER, Beteiligte(r) 1"), std::string::npos);
     EXPECT_NE(lineWith(all, {"4", "(Firmen-) Name des Beteiligten", "010", "Anna Öztürk"}), "");
-    // The participant's tax number in print form; its Kennzahl box keeps the stored form.
+    // The participant's tax number in print form; the stored form is too wide for the small Kennzahl value
+    // under its Kennzahl and is left out there rather than run into the value box.
     EXPECT_NE(lineWith(all, {"5", "Steuernummer des Beteiligten", "012", "181/246/80138"}), "");
-    EXPECT_NE(all.find("9181024680138"), std::string::npos);
-    EXPECT_NE(lineWith(all, {"7", "Feld 6300010", "200", "18.000,00"}), "");
+    EXPECT_EQ(all.find("9181024680138"), std::string::npos);
+    EXPECT_NE(lineWith(all, {"7", "Zeile 7, Kennzahl 200", "200", "18.000,00"}), "");
     EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der gewinnwirksamen Erhöhungen", "810", "-3.000,00"}), "");
 }
 

@@ -188,10 +188,10 @@ TEST_F(SmallDeclaration, PrintsEveryFormWithItsValuesAtTheirFormLines) {
     EXPECT_NE(lineWith(all, {"11", "Betriebseinnahmen als umsatzsteuerlicher Kleinunternehmer", "111", "12.345,67"}),
               "")
         << pages[0];
-    EXPECT_NE(lineWith(all, {"37", "Miete und Pacht für Geschäftsräume und Grundstücke", "150", "890,12"}), "");
+    EXPECT_NE(lineWith(all, {"37", "Miete und Pacht für Geschäftsräume und betrieblich", "150", "890,12"}), "");
     EXPECT_NE(lineWith(all, {"14", "Überentnahmen der vorangegangenen Wirtschaftsjahre", "310", "1.500,00"}), "");
     EXPECT_NE(lineWith(all, {"1", "Name", "Müller"}), "");
-    EXPECT_NE(all.find("Büroservice – Straße & Söhne"), std::string::npos);
+    EXPECT_NE(all.find("Büroservice – Straße &"), std::string::npos);
     EXPECT_NE(all.find("Software für Büro & Lager (€ 500)"), std::string::npos);
     EXPECT_LT(all.find("Software für Büro & Lager"), all.find("Zweites Wirtschaftsgut"));
     EXPECT_NE(all.find("Gesellschafterin Öztürk"), std::string::npos);
