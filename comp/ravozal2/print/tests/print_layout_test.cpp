@@ -1,0 +1,293 @@
+// The layout of printed declarations, read back with pdftotext -bbox: no two
+// words overlap, and no word runs out of its column (the small Kennzahl value
+// stays under its Kennzahl, labels stay left of the Kennzahl column, nothing
+// reaches past the flowing area's right edge). Printed are the example
+// declarations and a large generated one with every field of the forms, long
+// texts and the widest amounts, for twelve participants.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PrintTestSupport.h"
+#include "comp/ravozal2/print/PrintOperation.h"
+#include "io/ErklaerungssteuerReader.h"
+#include "ravo/host/HostObjects.h"
+#include "ravo/print2/HaruPdfCreator.h"
+
+using namespace print_test;
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+// The flowing area: 10 mm from the left edge, 15 mm more on odd pages for the binding, 175 mm wide.
+constexpr double kLeft = 10.0;
+constexpr double kBinding = 15.0;
+constexpr double kFlowWidth = 175.0;
+constexpr double kTolerance = 0.3;  // points
+
+struct Word {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+    [[nodiscard]] double size() const { return (yMax - yMin) / 1.164; }  // the font's ascent and descent
+};
+
+using Page = std::vector<Word>;
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// The words of each page of a PDF file with their boxes, in points from the top left corner.
+std::vector<Page> wordBoxes(const std::string& pdf) {
+    const std::string html = pdf + ".bbox.html";
+    const std::string command = "pdftotext -bbox -enc UTF-8 '" + pdf + "' '" + html + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string text = fileText(html);
+    std::remove(html.c_str());
+    std::vector<Page> pages;
+    const std::regex page("<page ");
+    const std::regex word(R"~(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)~");
+    std::size_t at = 0;
+    for (;;) {
+        const auto start = text.find("<page ", at);
+        if (start == std::string::npos) break;
+        const auto end = text.find("</page>", start);
+        const std::string body = text.substr(start, end - start);
+        Page words;
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), word); it != std::sregex_iterator(); ++it) {
+            words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
+                             (*it)[5].str()});
+        }
+        pages.push_back(std::move(words));
+        at = end;
+    }
+    return pages;
+}
+
+std::string describe(const Word& w) {
+    std::ostringstream out;
+    out << '"' << w.text << "\" (" << w.xMin / kPointsPerMm << ".." << w.xMax / kPointsPerMm << " mm, "
+        << w.yMin / kPointsPerMm << " mm down, " << std::round(w.size() * 4) / 4 << " pt)";
+    return out.str();
+}
+
+bool near(double size, double wanted) { return std::fabs(size - wanted) < 0.2; }
+
+// The faults of one page: words that overlap, and words outside their column.
+std::vector<std::string> layoutFaults(const Page& page, int pageNumber) {
+    std::vector<std::string> faults;
+    const double origin = (kLeft + (pageNumber % 2 == 1 ? kBinding : 0.0)) * kPointsPerMm;
+    const auto column = [&](double from, double to) {
+        return std::make_pair(origin + from * kPointsPerMm - kTolerance, origin + to * kPointsPerMm + kTolerance);
+    };
+    const auto inside = [](const Word& w, std::pair<double, double> c) {
+        return w.xMin >= c.first && w.xMax <= c.second;
+    };
+    const auto right = (kLeft + kBinding + kFlowWidth) * kPointsPerMm + kTolerance;
+    for (const Word& w : page) {
+        const std::string where = "page " + std::to_string(pageNumber) + ": " + describe(w);
+        if (w.xMin < 0 || w.xMax > right) faults.push_back(where + " reaches past the flowing area");
+        // The small Kennzahl value under its Kennzahl, or the participant's mark at the row's start.
+        if (near(w.size(), 5.0) && !inside(w, column(117, 128)) && !inside(w, column(0, 4))) {
+            faults.push_back(where + " runs out of the Kennzahl column");
+        }
+        // Labels stay left of the Kennzahl column.
+        if (near(w.size(), 8.5) && w.xMin < column(115, 115).first && !inside(w, column(15, 115))) {
+            faults.push_back(where + " runs out of the label column");
+        }
+        // Values stay within the flowing area's width.
+        if (near(w.size(), 9.0) && w.xMin > column(15, 15).first && w.xMax > column(0, kFlowWidth).second) {
+            faults.push_back(where + " runs out of the value column");
+        }
+    }
+    // The preview's large diagonal notice is meant to lie over the page; every other word must stand free.
+    std::vector<const Word*> byTop;
+    for (const Word& w : page) {
+        if (w.size() < 20.0) byTop.push_back(&w);
+    }
+    std::sort(byTop.begin(), byTop.end(), [](const Word* a, const Word* b) { return a->yMin < b->yMin; });
+    for (std::size_t i = 0; i < byTop.size(); ++i) {
+        for (std::size_t j = i + 1; j < byTop.size() && byTop[j]->yMin < byTop[i]->yMax - kTolerance; ++j) {
+            const Word& a = *byTop[i];
+            const Word& b = *byTop[j];
+            const double dx = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const double dy = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            if (dx > kTolerance && dy > kTolerance) {
+                faults.push_back("page " + std::to_string(pageNumber) + ": " + describe(a) + " overlaps " +
+                                 describe(b));
+            }
+        }
+    }
+    return faults;
+}
+
+// A value of the field's kind that takes as much room as its field allows, or more.
+std::string wideValue(const kavrelrules_54_0::GeneratedFieldRecord& r, int n) {
+    using namespace kavrelrules_54_0;
+    switch (r.formatTypeCode) {
+        case 0: return std::string(n % 2 == 0 ? "-" : "") + "987654321098," + std::to_string(10 + n % 90);
+        case 2:
+            return std::string(static_cast<const DatumFormatBeschreibung*>(r.formatRecord)->format) == "dd.MM."
+                       ? "31.12."
+                       : "31.12.2016";
+        case 4:
+        case 5: return "1";
+        case 6: {
+            const std::string type = static_cast<const VordefiniertFormatBeschreibung*>(r.formatRecord)->typeName;
+            if (type == "Steuernummer") return "9198012345675";
+            if (type == "IDNr") return "12345678901";
+            return "9198";
+        }
+        case 7: return static_cast<const EnumerationFormatBeschreibung*>(r.formatRecord)->codes[0];
+        default: break;
+    }
+    const auto* s = static_cast<const StringFormatBeschreibung*>(r.formatRecord);
+    const std::string words =
+        "Grundstücksverwaltungsgesellschaft/Vermögensverwaltung-Nord Lebenspartner(in) Ehemann/Ehefrau "
+        "Donaudampfschifffahrtsgesellschaftskapitänswitwenrentenversicherungsanstalt Büro & Lager 500 € ";
+    std::string text;
+    while (text.size() < 480) text += words;
+    const std::size_t max = s->checkedMaxLength > 0 ? static_cast<std::size_t>(s->checkedMaxLength) : 60U;
+    text = text.substr(0, std::min<std::size_t>(max, 480));
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0U) == 0x80U) text.pop_back();
+    if (!text.empty() && (static_cast<unsigned char>(text.back()) & 0x80U) != 0U) text.pop_back();
+    return text;
+}
+
+class PrintLayout : public model_test::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        directory = ::testing::TempDir() + "euer2016_layout_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ::mkdir(directory.c_str(), 0700);
+        settings.pattern = directory + "/euer2016.pdf";
+    }
+    void TearDown() override {
+        for (const auto& file : files) std::remove(file.c_str());
+        ::rmdir(directory.c_str());
+        HostFixture::TearDown();
+    }
+    // Prints the block; the layout faults of every page of its file.
+    std::vector<std::string> print(std::unique_ptr<ZALErklDaten> block, std::size_t& pages) {
+        auto list = std::make_unique<ravo::zal2::ZALNutzdatenListe>();
+        list->add(std::move(block));
+        request.nutzdaten = std::move(list);
+        ravo::print2::HaruPdfCreator creator;
+        EXPECT_EQ(ravo::zal2::printRequest(&context, &request, &settings, &converter, &creator, {}, &validator), 0U)
+            << creator.lastError();
+        files = creator.writtenFiles();
+        std::vector<std::string> faults;
+        pages = 0;
+        for (const auto& file : files) {
+            const auto boxes = wordBoxes(file);
+            pages += boxes.size();
+            for (std::size_t p = 0; p < boxes.size(); ++p) {
+                for (auto& fault : layoutFaults(boxes[p], static_cast<int>(p) + 1)) faults.push_back(fault);
+            }
+        }
+        return faults;
+    }
+
+    std::string directory;
+    ravo::host::HostContext context;
+    ravo::host::Request request{""};
+    PrintSettings settings;
+    TaxNumberConverter converter;
+    MetaValidator validator{&tableMetadata()};
+    std::vector<std::string> files;
+};
+
+std::string joined(const std::vector<std::string>& faults) {
+    std::string text;
+    for (std::size_t i = 0; i < faults.size() && i < 20; ++i) text += faults[i] + "\n";
+    return text;
+}
+
+TEST_F(PrintLayout, ExamplesPrintWithoutOverlapsOrTextOutsideItsColumn) {
+    const char* root = std::getenv("RAVO_TEST_DATA");
+    const std::filesystem::path examples = std::filesystem::path(root != nullptr ? root : ".") / "examples";
+    std::vector<std::filesystem::path> declarations;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        if (entry.path().extension() == ".xml") declarations.push_back(entry.path());
+    }
+    std::sort(declarations.begin(), declarations.end());
+    ASSERT_GE(declarations.size(), 6U);
+    for (const auto& path : declarations) {
+        const std::string xml = fileText(path.string());
+        auto block = std::make_unique<ZALErklDaten>();
+        ravo::zal2::ErklaerungssteuerReader reader(nullptr);
+        const std::uint32_t mode = xml.find("<Vordruck") != std::string::npos ? 1U : 0U;
+        ASSERT_EQ(reader.readErklXmlDaten(*block, mode, xml, &tableMetadata()), 0U) << path << reader.getErrorText();
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        EXPECT_GE(pages, 2U) << path;
+        EXPECT_TRUE(faults.empty()) << path << ": " << faults.size() << " faults\n" << joined(faults);
+    }
+}
+
+TEST_F(PrintLayout, LargeDeclarationWithEveryFieldPrintsWithoutOverlapsOrTextOutsideItsColumn) {
+    auto block = erklaerung();
+    int n = 0;
+    for (auto chunk = ravo_77_2016::fieldTableChunks(); *chunk != nullptr; ++chunk) {
+        for (const auto* r = *chunk; r->path != nullptr; ++r) {
+            const std::string path = r->path;
+            const std::string form = path.substr(1, path.find('/', 1) - 1);
+            const bool perParticipant = form == "SE" || form == "AVSE" || form == "ER";
+            if (!perParticipant && form != "EUER" && form != "AVEUER" && form != "SZE") continue;
+            const int rows = r->maxZeile > 1 ? 3 : 1;
+            const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
+            const int last = perParticipant ? 12 : first;
+            for (int usb = first; usb <= last; ++usb) {
+                for (int row = 1; row <= rows; ++row) feld(*block, path, wideValue(*r, ++n), row, usb);
+            }
+        }
+    }
+    // A signed preview carries every notice and the signature block's other text.
+    settings.preview = true;
+    settings.footer = "Fußtext der Kanzlei Weiß & Partner – Steuerberatungsgesellschaft, Lindenweg 7, 12345 Musterstadt";
+    settings.record.signedFlag = true;
+    settings.record.testMark = "700000004";
+    settings.record.transmissionTime = "20170315093000";
+    std::size_t pages = 0;
+    const auto faults = print(std::move(block), pages);
+    EXPECT_GE(pages, 60U);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+}
+
+// The checker itself: two words drawn over each other and a Kennzahl value run into the value box are faults.
+TEST(PrintLayoutCheck, FindsOverlapsAndWordsOutsideTheirColumn) {
+    const double mm = kPointsPerMm;
+    const double origin = (kLeft + kBinding) * mm;
+    const double five = 5.0 * 1.164;
+    const Page clean = {{origin + 117.5 * mm, 100, origin + 127 * mm, 100 + five, "42.500,00"},
+                        {origin + 130 * mm, 95, origin + 150 * mm, 95 + 9 * 1.164, "42.500,00"}};
+    EXPECT_TRUE(layoutFaults(clean, 1).empty()) << joined(layoutFaults(clean, 1));
+    const Page wide = {{origin + 117.5 * mm, 100, origin + 132 * mm, 100 + five, "9181024680138"}};
+    ASSERT_EQ(layoutFaults(wide, 1).size(), 1U);
+    EXPECT_NE(layoutFaults(wide, 1)[0].find("Kennzahl column"), std::string::npos);
+    const Page overlapping = {{origin + 20 * mm, 100, origin + 40 * mm, 110, "Lebenspa"},
+                              {origin + 35 * mm, 102, origin + 60 * mm, 112, "rtner(in)"}};
+    ASSERT_EQ(layoutFaults(overlapping, 2).size(), 1U);
+    EXPECT_NE(layoutFaults(overlapping, 2)[0].find("overlaps"), std::string::npos);
+}
+
+}  // namespace
