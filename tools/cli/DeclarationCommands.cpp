@@ -48,6 +48,15 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
         writeDeclarationText(report, opt, run);
         if (run.dataBlock && blockOnStdout) std::cout << *run.dataBlock;
     }
+    // A declaration with errors is printed all the same; the person who hands the print on is told.
+    if (finish == Finish::Print && run.failedStep.empty()) {
+        std::size_t errors = run.collector.detailedFindings.size() + run.collector.numberedFindings.size();
+        for (const auto& f : run.collector.findings) errors += f.kind == "error" ? 1 : 0;
+        if (errors > 0) {
+            std::cerr << "euer2016: the printed declaration \"" << opt.argument << "\" has " << errors
+                      << (errors == 1 ? " error" : " errors") << " (see the report)\n";
+        }
+    }
     if (!run.failedStep.empty()) {
         const std::string detail = run.failure.empty() ? lastErrorLine() : run.failure;
         std::cerr << "euer2016: " << stepVerb(run.failedStep) << " the declaration \"" << opt.argument
