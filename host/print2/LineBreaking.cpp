@@ -71,6 +71,12 @@ void hyphenate(const std::string& piece, double width, const TextMeasure& measur
 
 void breakParagraph(const std::string& paragraph, double width, const TextMeasure& measure,
                     std::vector<std::string>& lines) {
+    // Most texts fit their box as they are; runs of blanks are then the only thing to change.
+    if (paragraph.find("  ") == std::string::npos && paragraph.find('\t') == std::string::npos &&
+        (paragraph.empty() || (paragraph.front() != ' ' && paragraph.back() != ' ')) && measure(paragraph) <= width) {
+        lines.push_back(paragraph);
+        return;
+    }
     std::string line;
     for (const Piece& piece : piecesOf(paragraph)) {
         const std::string candidate = line.empty() ? piece.text : line + (piece.blankBefore ? " " : "") + piece.text;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 
 #include <hpdf.h>
 
@@ -103,7 +104,7 @@ PdfDocument::PdfDocument(const std::string& regularFont, const std::string& bold
         throw PrintException("PDF-Dokument kann nicht angelegt werden", kSource, __LINE__);
     }
     try {
-        if (compress) HPDF_SetCompressionMode(impl_->doc, HPDF_COMP_ALL);
+        if (compress) HPDF_SetCompressionMode(impl_->doc, HPDF_COMP_IMAGE | HPDF_COMP_METADATA);
         auto load = [&](const std::string& path) {
             if (!std::ifstream(path, std::ios::binary).good()) {
                 throw PrintException("Schriftdatei '" + path + "' ist nicht lesbar", kSource, __LINE__);
@@ -163,11 +164,22 @@ void PdfDocument::addPage(const Page& content) {
     HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
     const double height = static_cast<double>(HPDF_Page_GetHeight(page));
     auto y = [&](double mm) { return static_cast<HPDF_REAL>(height - pt(mm)); };
+    // The fill colour, font and size stay in the page's graphics state from one text to the next; each is set
+    // only when it changes (a rectangle's fill sets the colour too).
+    std::optional<Color> fill;
+    HPDF_Font font = nullptr;
+    double fontSize = 0.0;
+    const auto setFill = [&](const Color& c) {
+        if (fill && fill->r == c.r && fill->g == c.g && fill->b == c.b) return;
+        HPDF_Page_SetRGBFill(page, static_cast<HPDF_REAL>(c.r), static_cast<HPDF_REAL>(c.g),
+                             static_cast<HPDF_REAL>(c.b));
+        fill = c;
+    };
     for (const DrawOp& op : content.ops) {
         if (const auto* rect = std::get_if<RectOp>(&op)) {
             HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(pt(rect->lineWidth)));
             HPDF_Page_SetRGBStroke(page, rect->strokeColor.r, rect->strokeColor.g, rect->strokeColor.b);
-            HPDF_Page_SetRGBFill(page, rect->fillColor.r, rect->fillColor.g, rect->fillColor.b);
+            setFill(rect->fillColor);
             HPDF_Page_Rectangle(page, static_cast<HPDF_REAL>(pt(rect->x)), y(rect->y + rect->h),
                                 static_cast<HPDF_REAL>(pt(rect->w)), static_cast<HPDF_REAL>(pt(rect->h)));
             if (rect->fill && rect->stroke) {
@@ -189,15 +201,21 @@ void PdfDocument::addPage(const Page& content) {
             // A line longer than the PDF string limit could never fit a page.
             std::string bytes = toCp1252(text.text);
             if (bytes.size() > kMaxLineBytes) bytes.resize(kMaxLineBytes);
-            const double width = textWidth(text.text, text.size, text.bold);
+            const bool measured = text.align != Align::Left || text.underline;
+            const double width = measured ? textWidth(text.text, text.size, text.bold) : 0.0;
             double x = text.x;
             if (text.align == Align::Right) x = text.x + text.width - width;
             if (text.align == Align::Centre) x = text.x + (text.width - width) / 2.0;
             // Baseline: the line's top plus the font's ascent within the line.
             const double baseline = text.y + (text.height + text.size * 0.72 / kPointsPerMm) / 2.0;
-            HPDF_Page_SetRGBFill(page, text.color.r, text.color.g, text.color.b);
+            setFill(text.color);
             HPDF_Page_BeginText(page);
-            HPDF_Page_SetFontAndSize(page, text.bold ? impl_->bold : impl_->regular, static_cast<HPDF_REAL>(text.size));
+            HPDF_Font wanted = text.bold ? impl_->bold : impl_->regular;
+            if (wanted != font || text.size != fontSize) {
+                HPDF_Page_SetFontAndSize(page, wanted, static_cast<HPDF_REAL>(text.size));
+                font = wanted;
+                fontSize = text.size;
+            }
             const double radians = text.angle * 3.14159265358979323846 / 180.0;
             HPDF_Page_SetTextMatrix(
                 page, static_cast<HPDF_REAL>(std::cos(radians)), static_cast<HPDF_REAL>(std::sin(radians)),

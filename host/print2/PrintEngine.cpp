@@ -9,7 +9,9 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "EngineClasses.h"
 #include "LineBreaking.h"
@@ -49,7 +51,7 @@ constexpr double kDefaultFontSize = 9.0;
 constexpr double kLineFactor = 1.25;
 
 using formatting::finder::FormatConditionalAssignmentPredicate;
-using Attributes = std::map<std::string, std::string>;
+using Attributes = std::map<std::string, std::string, std::less<>>;
 
 [[noreturn]] void fail(const std::string& message, int line) {
     std::string text = "Druckvorlage: " + message;
@@ -476,6 +478,20 @@ private:
             number(a, "duplexVerschiebung", 0.0, *globals, area->line));
     }
 
+    // The condition of an alternative, made and given its parameters once per document: a condition keeps
+    // nothing between evaluations, so every field that chooses among the alternatives asks the same object.
+    FormatConditionalAssignmentPredicate* conditionOf(const Alternative& alternative) {
+        auto& held = conditions_[&alternative];
+        if (!held) {
+            held = createObject(alternative.conditionClass, alternative.line);
+            auto* condition = dynamic_cast<FormatConditionalAssignmentPredicate*>(held.get());
+            if (condition == nullptr)
+                fail("Klasse '" + alternative.conditionClass + "' ist keine Bedingung", alternative.line);
+            condition->setParameters(alternative.parameters);
+        }
+        return static_cast<FormatConditionalAssignmentPredicate*>(held.get());
+    }
+
     // The elements of a layout as chosen in the current element.
     const std::vector<LayoutElement>& choose(const std::string& ref) {
         static const std::vector<LayoutElement> none;
@@ -483,11 +499,7 @@ private:
         if (!layout.conditional) return layout.elements;
         for (std::size_t i = 0; i < layout.alternatives.size(); ++i) {
             const Alternative& alternative = layout.alternatives[i];
-            BaseIntrusivePtr<BaseObject> object = createObject(alternative.conditionClass, alternative.line);
-            auto* condition = dynamic_cast<FormatConditionalAssignmentPredicate*>(object.get());
-            if (condition == nullptr)
-                fail("Klasse '" + alternative.conditionClass + "' ist keine Bedingung", alternative.line);
-            condition->setParameters(alternative.parameters);
+            FormatConditionalAssignmentPredicate* condition = conditionOf(alternative);
             if (condition->evaluate(&state_)) {
                 choices_.push_back(ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass);
                 return alternative.elements;
@@ -516,13 +528,28 @@ private:
     }
 
     static bool flag(const Attributes& a, const char* key, const FormatStateVariables& vars) {
-        const std::string value = attribute(a, key, vars);
-        return value == "ja" || value == "true" || value == "1";
+        const auto it = a.find(key);
+        if (it == a.end()) return false;
+        const auto yes = [](const std::string& v) { return v == "ja" || v == "true" || v == "1"; };
+        return it->second.find('$') == std::string::npos ? yes(it->second) : yes(resolveReferences(it->second, vars));
     }
 
-    static double number(const Attributes& a, const char* key, double fallback, const FormatStateVariables& vars,
-                         int line) {
-        std::string text = attribute(a, key, vars);
+    // A number attribute; a value without references is read once per document.
+    double number(const Attributes& a, const char* key, double fallback, const FormatStateVariables& vars, int line) {
+        const auto it = a.find(key);
+        if (it == a.end()) return fallback;
+        if (it->second.find('$') != std::string::npos)
+            return parseNumber(resolveReferences(it->second, vars), key, fallback, line);
+        const auto known = numbers_.find(&it->second);
+        if (known != numbers_.end()) return known->second.value_or(fallback);
+        const double value = parseNumber(it->second, key, fallback, line);
+        numbers_.emplace(&it->second, it->second.find_first_not_of(" \t") == std::string::npos
+                                          ? std::nullopt
+                                          : std::optional<double>(value));
+        return value;
+    }
+
+    static double parseNumber(std::string text, const char* key, double fallback, int line) {
         const auto begin = text.find_first_not_of(" \t");
         if (begin == std::string::npos) return fallback;
         text = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
@@ -950,6 +977,8 @@ private:
     BaseIntrusivePtr<SimplyTypedMap> classVariables_;
     Composer composer_;
     std::map<std::string, std::pair<double, double>> columns_;
+    std::unordered_map<const Alternative*, BaseIntrusivePtr<BaseObject>> conditions_;
+    std::unordered_map<const std::string*, std::optional<double>> numbers_;
     int formNumber_ = 0;
 };
 

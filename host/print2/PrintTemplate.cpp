@@ -338,7 +338,7 @@ private:
             }
             LayoutElement element;
             element.klasse = binding->second;
-            element.attributes = child->attributeMap();
+            element.attributes = {child->attributes.begin(), child->attributes.end()};
             element.line = child->line;
             element.children = readElements(*child);
             elements.push_back(std::move(element));

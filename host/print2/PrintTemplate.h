@@ -8,6 +8,7 @@
 // template that reads is one the walk can follow. Failures are
 // PrintException with the template line.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,8 +40,8 @@ struct XmlNode {
 std::unique_ptr<XmlNode> parseTemplateXml(const std::string& text);
 
 struct LayoutElement {
-    std::string klasse;  // the bound engine class, e.g. "XMLHaruDruckText"
-    std::map<std::string, std::string> attributes;
+    std::string klasse;                                          // the bound engine class, e.g. "XMLHaruDruckText"
+    std::map<std::string, std::string, std::less<>> attributes;  // looked up by literal names
     std::vector<LayoutElement> children;
     int line = 0;
 };

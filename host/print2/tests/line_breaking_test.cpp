@@ -34,7 +34,8 @@ TEST(LineBreaking, BreaksAtBlanksAndAfterSlashAndHyphenInsideWords) {
         // A blank is the first place to break; it does not reach either line.
         {"Summe der Betriebsausgaben", 20, {"Summe der", "Betriebsausgaben"}},
         // The words of a value with several parts break after their slashes, never inside a word.
-        {"Steuerpflichtige Person/Ehemann/Lebenspartner(in) A", 24,
+        {"Steuerpflichtige Person/Ehemann/Lebenspartner(in) A",
+         24,
          {"Steuerpflichtige Person/", "Ehemann/", "Lebenspartner(in) A"}},
         {"Anschaffungs-/Herstellungskosten/Einlagewert", 20, {"Anschaffungs-/", "Herstellungskosten/", "Einlagewert"}},
         {"Sonderbetriebseinnahmen und -ausgaben", 30, {"Sonderbetriebseinnahmen und", "-ausgaben"}},

@@ -238,6 +238,20 @@ TEST_F(ExamplePrint, PreviewOfATestCase) {
     EXPECT_EQ(all.find("(C) Probeprogramm 2017"), std::string::npos);
 }
 
+// The host's footer text stands on every page above the copyright and the program version.
+TEST_F(ExamplePrint, FooterCarriesTheHostsFooterText) {
+    read({kEinzelunternehmen});
+    settings.footer = "Steuerbüro Weiß, Lindenweg 7, 12345 Musterstadt";
+    const auto documents = print();
+    const auto& pages = documents.at(0);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const auto footer = pages[p].find("Steuerbüro Weiß, Lindenweg 7, 12345 Musterstadt");
+        const auto copyright = pages[p].find("(C) Probeprogramm 2017 gedruckt mit RaVo-Print");
+        ASSERT_NE(footer, std::string::npos) << p << "\n" << pages[p];
+        EXPECT_LT(footer, copyright) << p;
+    }
+}
+
 TEST_F(ExamplePrint, SignedCaseIsTheTaxpayersCopy) {
     read({kEinzelunternehmen});
     settings.record.signedFlag = true;

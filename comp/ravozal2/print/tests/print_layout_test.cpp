@@ -64,7 +64,8 @@ std::vector<Page> wordBoxes(const std::string& pdf) {
     std::remove(html.c_str());
     std::vector<Page> pages;
     const std::regex page("<page ");
-    const std::regex word(R"~(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)~");
+    const std::regex word(
+        R"~(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)~");
     std::size_t at = 0;
     for (;;) {
         const auto start = text.find("<page ", at);
@@ -73,8 +74,8 @@ std::vector<Page> wordBoxes(const std::string& pdf) {
         const std::string body = text.substr(start, end - start);
         Page words;
         for (auto it = std::sregex_iterator(body.begin(), body.end(), word); it != std::sregex_iterator(); ++it) {
-            words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                             (*it)[5].str()});
+            words.push_back(
+                {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5].str()});
         }
         pages.push_back(std::move(words));
         at = end;
@@ -263,7 +264,8 @@ TEST_F(PrintLayout, LargeDeclarationWithEveryFieldPrintsWithoutOverlapsOrTextOut
     }
     // A signed preview carries every notice and the signature block's other text.
     settings.preview = true;
-    settings.footer = "Fußtext der Kanzlei Weiß & Partner – Steuerberatungsgesellschaft, Lindenweg 7, 12345 Musterstadt";
+    settings.footer =
+        "Fußtext der Kanzlei Weiß & Partner – Steuerberatungsgesellschaft, Lindenweg 7, 12345 Musterstadt";
     settings.record.signedFlag = true;
     settings.record.testMark = "700000004";
     settings.record.transmissionTime = "20170315093000";

@@ -1,0 +1,223 @@
+// The print of a declaration through the built module, as the host runs it:
+// read, process (the whole check), then print the PDF through the stand-in
+// host's print engine. Declarations of a partnership with 1, 100, 500 and
+// 1000 participants, each with the special business income and expenses of
+// the annex SE and an itemised list of three rows in the annex ER.
+//
+// BM_Print measures the print step alone (the declaration read and processed
+// once before the loop; every iteration prints it anew) and counts pages per
+// second; BM_CheckThenPrint measures reading, processing and printing, and
+// BM_Check reading and processing, so the two give the print's share of the
+// whole. Counters: "pages" of one print and "pagesPerSecond", "printStatus".
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ravo/host/HostProfile.h"
+#include "ravo/host/HostRequest.h"
+#include "ravo/host/ModuleLoader.h"
+#include "ravo/host/StandInHost.h"
+#include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
+#include "ravo/print2/HaruPdfCreator.h"
+
+namespace {
+
+std::string feld(const std::string& nr, const std::string& wert, int index = 1) {
+    return "<Feld nr=\"" + nr + "\" index=\"" + std::to_string(index) + "\" lfdNr=\"1\" wert=\"" + wert + "\"/>\n";
+}
+
+std::string declaration(int participants) {
+    std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Kavrel xmlns="http://www.ravo.invalid/kavrelxml/schema/v11">
+<TransferHeader version="11"><Verfahren>KavrelErklaerung</Verfahren><DatenArt>EUER</DatenArt><Vorgang>send-NoSig</Vorgang></TransferHeader>
+<DatenTeil><Nutzdatenblock>
+<NutzdatenHeader version="11"><NutzdatenTicket>BENCH-1</NutzdatenTicket><Empfaenger id="F">9198</Empfaenger>
+<Hersteller><ProduktName>Bench</ProduktName><ProduktVersion>1.0</ProduktVersion></Hersteller></NutzdatenHeader>
+<Nutzdaten><Jahressteuererklaerung version="2">
+<Vorsatz unterfallart="77" ordNrArt="S" vorgang="01"><StNr>9198012345675</StNr><Zeitraum>2016</Zeitraum>
+<Erstelldatum>20170315</Erstelldatum><Erstellzeit>093000</Erstellzeit><AbsName>Jonas Kramer</AbsName>
+<AbsStr>Marktplatz 4</AbsStr><AbsPlz>91522</AbsPlz><AbsOrt>Ansbach</AbsOrt><Copyright>(C) Bench</Copyright>
+<Rueckuebermittlung bescheid="nein"/></Vorsatz>
+)";
+    const char* const main[][2] = {
+        {"6000016", "Kramer und Partner GbR"},
+        {"6000017", "Einzelhandel mit Schreibwaren"},
+        {"6000023", "Marktplatz 4"},
+        {"6000024", "91522"},
+        {"6000025", "Ansbach"},
+        {"6000602", "27"},
+        {"6000603", "2"},
+        {"6000604", "1"},
+        {"6000019", "2"},
+        {"6000401", "48600,00"},
+        {"6000601", "9234,00"},
+        {"6001201", "57834,00"},
+        {"6001401", "21450,00"},
+        {"6002201", "6000,00"},
+        {"6002701", "4075,50"},
+        {"6003702", "5158,50"},
+        {"6005301", "36684,00"},
+        {"6005501", "57834,00"},
+        {"6005601", "36684,00"},
+        {"6006401", "21150,00"},
+        {"6006801", "21150,00"},
+        {"6008503", "21150,00"},
+    };
+    for (const auto& f : main) xml += feld(f[0], f[1]);
+    for (int usb = 1; usb <= participants; ++usb) {
+        const std::string n = std::to_string(usb);
+        xml += "<Usb nr=\"" + n + "\">\n";
+        const std::string fields[][2] = {
+            {"6300001", "Beteiligte " + n},
+            {"6300002", "9198015678918"},
+            {"6300003", "9198"},
+            {"6300005", "2"},
+            {"6300601", "6000,00"},
+            {"6301201", "6000,00"},
+            {"6302201", "1200,00"},
+            {"6305301", "1200,00"},
+            {"6305501", "6000,00"},
+            {"6305601", "1200,00"},
+            {"6306401", "4800,00"},
+            {"6306801", "4800,00"},
+            {"6308503", "4800,00"},
+            {"6600001", "Beteiligte " + n},
+            {"6600002", "9198015678918"},
+            {"6600003", "9198"},
+            {"6607053", "25200,00"},
+            {"6607054", "-600,00"},
+        };
+        for (const auto& f : fields) xml += feld(f[0], f[1]);
+        for (int row = 1; row <= 3; ++row) {
+            xml += feld("6607051", "Mehrwert Lagerhalle " + std::to_string(row), row);
+            xml += feld("6607052", "8400,00", row);
+        }
+        xml += "</Usb>\n";
+    }
+    return xml + "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock></DatenTeil></Kavrel>\n";
+}
+
+ravo::host::LoadedModule& module() {
+    static ravo::host::LoadedModule loaded(RAVO_MODULE_PATH, ravo::host::Residence::KeepUntilExit);
+    static const bool initialised = [] {
+        ravo::host::Registry registry;
+        return loaded.initialize(registry);
+    }();
+    (void)initialised;
+    return loaded;
+}
+
+std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService> service() {
+    const auto getter = reinterpret_cast<ravo::plugin2::iface::DataProcessingServiceGetter>(
+        module().symbol("ravo_plugin_get_dataprocessing_service_euer"));
+    if (getter == nullptr) return nullptr;
+    // Only errors are logged: the host keeps every line it is given.
+    ravo::host::hostLogger().setMinimumLevel(4);
+    return std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService>(
+        getter(new ravo::host::HostContext("bench")));
+}
+
+// The PDF goes to a file of its own in the temporary directory.
+std::string pdfPath() {
+    static const std::string path = "/tmp/ravo_print_bench_" + std::to_string(::getpid()) + ".pdf";
+    ravo::host::HostProfile profile = ravo::host::activeProfile();
+    profile.flags["printWanted"] = true;
+    profile.texts["pdfTarget"] = path;
+    ravo::host::setActiveProfile(profile);
+    return path;
+}
+
+int pagesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string pdf = buffer.str();
+    int pages = 0;
+    for (auto at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1)) {
+        if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    }
+    return pages;
+}
+
+void clearHost(benchmark::State& state) {
+    state.PauseTiming();
+    ravo::host::hostLogger().clear();
+    ravo::host::clearRecordedCalls();
+    state.ResumeTiming();
+}
+
+// Reading and processing (check), optionally followed by the print.
+void runWhole(benchmark::State& state, bool print) {
+    const auto dps = service();
+    if (!dps) {
+        state.SkipWithError("the module exports no data-processing service");
+        return;
+    }
+    const std::string xml = declaration(static_cast<int>(state.range(0)));
+    const std::string pdf = pdfPath();
+    std::uint32_t printStatus = 0;
+    for (auto _ : state) {
+        ravo::host::Request request(xml);
+        ravo::host::ErrorCollector collector;
+        ravo::host::TaxNumberService taxNumbers;
+        if (dps->readEds(request) == 0) {
+            static_cast<void>(dps->process(request, &taxNumbers, collector));
+            if (print) {
+                ravo::host::TaxNumberConverter converter(taxNumbers);
+                ravo::print2::HaruPdfCreator creator;
+                printStatus = dps->print(request, &converter, &creator);
+            }
+        }
+        clearHost(state);
+    }
+    state.counters["printStatus"] = printStatus;
+    if (print) state.counters["pages"] = pagesOf(pdf);
+    std::remove(pdf.c_str());
+}
+
+void BM_Check(benchmark::State& state) { runWhole(state, false); }
+void BM_CheckThenPrint(benchmark::State& state) { runWhole(state, true); }
+
+// The print step alone, of a declaration read and processed once.
+void BM_Print(benchmark::State& state) {
+    const auto dps = service();
+    if (!dps) {
+        state.SkipWithError("the module exports no data-processing service");
+        return;
+    }
+    const std::string xml = declaration(static_cast<int>(state.range(0)));
+    const std::string pdf = pdfPath();
+    ravo::host::Request request(xml);
+    ravo::host::ErrorCollector collector;
+    ravo::host::TaxNumberService taxNumbers;
+    if (dps->readEds(request) != 0) {
+        state.SkipWithError("the declaration does not read");
+        return;
+    }
+    static_cast<void>(dps->process(request, &taxNumbers, collector));
+    std::uint32_t printStatus = 0;
+    for (auto _ : state) {
+        ravo::host::TaxNumberConverter converter(taxNumbers);
+        ravo::print2::HaruPdfCreator creator;
+        printStatus = dps->print(request, &converter, &creator);
+        clearHost(state);
+    }
+    const int pages = pagesOf(pdf);
+    state.counters["printStatus"] = printStatus;
+    state.counters["pages"] = pages;
+    state.counters["pagesPerSecond"] = benchmark::Counter(
+        static_cast<double>(pages) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    std::remove(pdf.c_str());
+}
+
+BENCHMARK(BM_Print)->Arg(1)->Arg(100)->Arg(500)->Arg(1000)->ArgName("participants")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check)->Arg(500)->ArgName("participants")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckThenPrint)->Arg(500)->ArgName("participants")->Unit(benchmark::kMillisecond);
+
+}  // namespace
