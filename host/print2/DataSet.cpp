@@ -113,20 +113,28 @@ std::map<std::string, std::vector<DataEntry>> readEntries(plugin2::iface::IPrint
     if (printDaten == nullptr) return entries;
     std::unique_ptr<plugin2::iface::IPrintDatenIterator> it(printDaten->createIterator());
     if (!it) return entries;
+    // What the print data say of a field is the same for every participant: it is asked once per field and
+    // row, not once per value.
+    std::map<std::pair<std::string, std::vector<int>>, DataEntry> described;
     for (; it->hasNext(); it->next()) {
         const plugin2::iface::IPrintIdentifier& id = it->getIdentifier();
-        DataEntry entry;
-        entry.value = it->getWert();
-        if (entry.value.empty()) continue;
-        entry.name = id.getName();
+        std::string value = it->getWert();
+        if (value.empty()) continue;
+        auto [known, added] = described.try_emplace({id.getName(), id.getIndices()});
+        if (added) {
+            DataEntry& d = known->second;
+            d.name = id.getName();
+            d.indices = id.getIndices();
+            d.sbKz = printDaten->getSbKz(id);
+            d.sbKzZweit = printDaten->getSbKzZweit(id);
+            d.feldtyp = printDaten->getFeldtyp(id);
+            d.format = printDaten->getFormat(id);
+            d.sonderdruck = printDaten->getSonderdruck(id);
+            d.nachkommastellen = printDaten->getNachkommastellen(id);
+        }
+        DataEntry entry = known->second;
+        entry.value = std::move(value);
         entry.usb = id.getUsb();
-        entry.indices = id.getIndices();
-        entry.sbKz = printDaten->getSbKz(id);
-        entry.sbKzZweit = printDaten->getSbKzZweit(id);
-        entry.feldtyp = printDaten->getFeldtyp(id);
-        entry.format = printDaten->getFormat(id);
-        entry.sonderdruck = printDaten->getSonderdruck(id);
-        entry.nachkommastellen = printDaten->getNachkommastellen(id);
         entry.duso = !printDaten->getDusoWert(id).empty();
         entries[entry.name].push_back(std::move(entry));
     }

@@ -2,10 +2,13 @@
 
 #include "PdfDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <vector>
+#include <tuple>
 
 #include <hpdf.h>
 
@@ -165,7 +168,7 @@ void PdfDocument::addPage(const Page& content) {
     const double height = static_cast<double>(HPDF_Page_GetHeight(page));
     auto y = [&](double mm) { return static_cast<HPDF_REAL>(height - pt(mm)); };
     // The fill colour, font and size stay in the page's graphics state from one text to the next; each is set
-    // only when it changes (a rectangle's fill sets the colour too).
+    // only when it changes.
     std::optional<Color> fill;
     HPDF_Font font = nullptr;
     double fontSize = 0.0;
@@ -175,6 +178,58 @@ void PdfDocument::addPage(const Page& content) {
                              static_cast<HPDF_REAL>(c.b));
         fill = c;
     };
+    const auto setFont = [&](const TextOp& text) {
+        HPDF_Font wanted = text.bold ? impl_->bold : impl_->regular;
+        if (wanted == font && text.size == fontSize) return;
+        HPDF_Page_SetFontAndSize(page, wanted, static_cast<HPDF_REAL>(text.size));
+        font = wanted;
+        fontSize = text.size;
+    };
+    struct Placed {
+        const TextOp* text;
+        std::string bytes;
+        double x;
+        double baseline;
+        double width;
+    };
+    const auto place = [&](const TextOp& text) {
+        // A line longer than the PDF string limit could never fit a page.
+        std::string bytes = toCp1252(text.text);
+        if (bytes.size() > kMaxLineBytes) bytes.resize(kMaxLineBytes);
+        const bool measured = text.align != Align::Left || text.underline;
+        const double width = measured ? textWidth(text.text, text.size, text.bold) : 0.0;
+        double x = text.x;
+        if (text.align == Align::Right) x = text.x + text.width - width;
+        if (text.align == Align::Centre) x = text.x + (text.width - width) / 2.0;
+        // Baseline: the line's top plus the font's ascent within the line.
+        const double baseline = text.y + (text.height + text.size * 0.72 / kPointsPerMm) / 2.0;
+        return Placed{&text, std::move(bytes), x, baseline, width};
+    };
+
+    // Turned texts (notices across the page) first, each in a text object of its own, so that the page's
+    // content lies over them.
+    std::vector<Placed> straight;
+    for (const DrawOp& op : content.ops) {
+        const auto* text = std::get_if<TextOp>(&op);
+        if (text == nullptr || text->text.empty()) continue;
+        Placed placed = place(*text);
+        if (text->angle == 0.0) {
+            straight.push_back(std::move(placed));
+            continue;
+        }
+        setFill(text->color);
+        HPDF_Page_BeginText(page);
+        setFont(*text);
+        const double radians = text->angle * 3.14159265358979323846 / 180.0;
+        HPDF_Page_SetTextMatrix(page, static_cast<HPDF_REAL>(std::cos(radians)),
+                                static_cast<HPDF_REAL>(std::sin(radians)), static_cast<HPDF_REAL>(-std::sin(radians)),
+                                static_cast<HPDF_REAL>(std::cos(radians)), static_cast<HPDF_REAL>(pt(placed.x)),
+                                y(placed.baseline));
+        HPDF_Page_ShowText(page, placed.bytes.c_str());
+        HPDF_Page_EndText(page);
+        check("Zeichnen");
+    }
+    // Frames and lines.
     for (const DrawOp& op : content.ops) {
         if (const auto* rect = std::get_if<RectOp>(&op)) {
             HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(pt(rect->lineWidth)));
@@ -195,42 +250,35 @@ void PdfDocument::addPage(const Page& content) {
             HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(pt(line->x1)), y(line->y1));
             HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(pt(line->x2)), y(line->y2));
             HPDF_Page_Stroke(page);
-        } else {
-            const auto& text = std::get<TextOp>(op);
-            if (text.text.empty()) continue;
-            // A line longer than the PDF string limit could never fit a page.
-            std::string bytes = toCp1252(text.text);
-            if (bytes.size() > kMaxLineBytes) bytes.resize(kMaxLineBytes);
-            const bool measured = text.align != Align::Left || text.underline;
-            const double width = measured ? textWidth(text.text, text.size, text.bold) : 0.0;
-            double x = text.x;
-            if (text.align == Align::Right) x = text.x + text.width - width;
-            if (text.align == Align::Centre) x = text.x + (text.width - width) / 2.0;
-            // Baseline: the line's top plus the font's ascent within the line.
-            const double baseline = text.y + (text.height + text.size * 0.72 / kPointsPerMm) / 2.0;
-            setFill(text.color);
-            HPDF_Page_BeginText(page);
-            HPDF_Font wanted = text.bold ? impl_->bold : impl_->regular;
-            if (wanted != font || text.size != fontSize) {
-                HPDF_Page_SetFontAndSize(page, wanted, static_cast<HPDF_REAL>(text.size));
-                font = wanted;
-                fontSize = text.size;
-            }
-            const double radians = text.angle * 3.14159265358979323846 / 180.0;
-            HPDF_Page_SetTextMatrix(
-                page, static_cast<HPDF_REAL>(std::cos(radians)), static_cast<HPDF_REAL>(std::sin(radians)),
-                static_cast<HPDF_REAL>(-std::sin(radians)), static_cast<HPDF_REAL>(std::cos(radians)),
-                static_cast<HPDF_REAL>(pt(x)), y(baseline));
-            HPDF_Page_ShowText(page, bytes.c_str());
-            HPDF_Page_EndText(page);
-            if (text.underline) {
-                HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(text.size * 0.05));
-                HPDF_Page_SetRGBStroke(page, text.color.r, text.color.g, text.color.b);
-                HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(pt(x)), y(baseline + 0.4));
-                HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(pt(x + width)), y(baseline + 0.4));
-                HPDF_Page_Stroke(page);
-            }
         }
+        check("Zeichnen");
+    }
+    // The other texts in one text object, grouped by font, size and colour (texts never overlap, so their
+    // order on the page does not matter), each placed relative to the one before.
+    std::stable_sort(straight.begin(), straight.end(), [](const Placed& a, const Placed& b) {
+        const TextOp& s = *a.text;
+        const TextOp& t = *b.text;
+        return std::tie(s.bold, s.size, s.color.r, s.color.g, s.color.b) <
+               std::tie(t.bold, t.size, t.color.r, t.color.g, t.color.b);
+    });
+    if (!straight.empty()) {
+        HPDF_Page_BeginText(page);
+        for (const Placed& placed : straight) {
+            setFill(placed.text->color);
+            setFont(*placed.text);
+            HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(pt(placed.x)), y(placed.baseline), placed.bytes.c_str());
+        }
+        HPDF_Page_EndText(page);
+        check("Zeichnen");
+    }
+    for (const Placed& placed : straight) {
+        if (!placed.text->underline) continue;
+        const TextOp& text = *placed.text;
+        HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(text.size * 0.05));
+        HPDF_Page_SetRGBStroke(page, text.color.r, text.color.g, text.color.b);
+        HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(pt(placed.x)), y(placed.baseline + 0.4));
+        HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(pt(placed.x + placed.width)), y(placed.baseline + 0.4));
+        HPDF_Page_Stroke(page);
         check("Zeichnen");
     }
 }

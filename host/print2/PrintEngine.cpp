@@ -689,71 +689,131 @@ private:
         }
     }
 
-    void addText(const LayoutElement& element, const FormatStateVariables& vars, RowBox& row, double x, double y) {
+    // How a text element prints, read from its attributes.
+    struct TextStyle {
+        double xpos = 0.0;
+        double width = 0.0;
+        double size = kDefaultFontSize;
+        double padding = 0.0;
+        double ypos = 0.0;
+        double minHeight = 0.0;
+        double angle = 0.0;
+        bool hasXpos = false;
+        bool hasWidth = false;
+        bool bold = false;
+        bool frame = false;
+        bool wrap = false;
+        bool underline = false;
+        bool ignoreEmpty = false;
+        bool drop = false;
+        bool free = false;
+        Align align = Align::Left;
+        Color color;
+        std::string column;
+    };
+
+    TextStyle readTextStyle(const LayoutElement& element, const FormatStateVariables& vars) {
         const Attributes& a = element.attributes;
         const int line = element.line;
-        std::string text;
-        const bool have = content(a, vars, text);
-        if ((!have || text.empty()) && flag(a, "ignoriereKeinInhalt", vars)) return;
-
-        double xpos = number(a, "xpos", 0.0, vars, line);
-        double width = number(a, "breite", 0.0, vars, line);
-        const auto column = columns_.find(attribute(a, "spalte", vars));
-        if (column != columns_.end()) {
-            if (a.count("xpos") == 0) xpos = column->second.first;
-            if (a.count("breite") == 0) width = column->second.second;
-        }
-        const double size = std::clamp(number(a, "fontgroesse", kDefaultFontSize, vars, line), 1.0, 200.0);
-        const bool bold = flag(a, "fett", vars);
-        const bool frame = flag(a, "rahmen", vars);
-        const double padding = std::max(0.0, number(a, "rand", frame ? 0.8 : 0.0, vars, line));
-        const double lineHeight = size * kLineFactor / kPointsPerMm;
+        TextStyle t;
+        t.xpos = number(a, "xpos", 0.0, vars, line);
+        t.width = number(a, "breite", 0.0, vars, line);
+        t.hasXpos = a.count("xpos") != 0;
+        t.hasWidth = a.count("breite") != 0;
+        t.column = attribute(a, "spalte", vars);
+        t.size = std::clamp(number(a, "fontgroesse", kDefaultFontSize, vars, line), 1.0, 200.0);
+        t.bold = flag(a, "fett", vars);
+        t.frame = flag(a, "rahmen", vars);
+        t.padding = std::max(0.0, number(a, "rand", t.frame ? 0.8 : 0.0, vars, line));
         const std::string alignText = attribute(a, "ausrichtung", vars);
-        const Align align = alignText == "rechts"                                ? Align::Right
-                            : (alignText == "mitte" || alignText == "zentriert") ? Align::Centre
-                                                                                 : Align::Left;
+        t.align = alignText == "rechts"                                ? Align::Right
+                  : (alignText == "mitte" || alignText == "zentriert") ? Align::Centre
+                                                                       : Align::Left;
+        t.free = element.klasse == "XMLHaruDruckTextFrei";
+        t.wrap = flag(a, "textumbruch", vars);
+        // Nothing runs out of its box: a line too wide is shortened, or the text left out where a shortened
+        // text would mislead ("zuBreit" = "weglassen").
+        t.drop = attribute(a, "zuBreit", vars) == "weglassen";
+        t.ignoreEmpty = flag(a, "ignoriereKeinInhalt", vars);
+        t.ypos = number(a, "ypos", 0.0, vars, line);
+        t.underline = flag(a, "unterstrichen", vars);
+        t.color = parseColor(attribute(a, "farbe", vars), line);
+        t.angle = t.free ? number(a, "winkel", 0.0, vars, line) : 0.0;
+        t.minHeight = number(a, "hoehe", 0.0, vars, line);
+        return t;
+    }
+
+    // The style of a text element; one whose attributes hold no references is read once per document.
+    const TextStyle& textStyle(const LayoutElement& element, const FormatStateVariables& vars) {
+        const auto known = styles_.find(&element);
+        if (known != styles_.end()) return known->second;
+        const bool literal = std::none_of(element.attributes.begin(), element.attributes.end(), [](const auto& kv) {
+            return kv.first != "inhalt" && kv.second.find('$') != std::string::npos;
+        });
+        if (!literal) {
+            scratchStyle_ = readTextStyle(element, vars);
+            return scratchStyle_;
+        }
+        return styles_.emplace(&element, readTextStyle(element, vars)).first->second;
+    }
+
+    void addText(const LayoutElement& element, const FormatStateVariables& vars, RowBox& row, double x, double y) {
+        const TextStyle& style = textStyle(element, vars);
+        std::string text;
+        const bool have = content(element.attributes, vars, text);
+        if ((!have || text.empty()) && style.ignoreEmpty) return;
+
+        double xpos = style.xpos;
+        double width = style.width;
+        if (!style.column.empty()) {
+            const auto column = columns_.find(style.column);
+            if (column != columns_.end()) {
+                if (!style.hasXpos) xpos = column->second.first;
+                if (!style.hasWidth) width = column->second.second;
+            }
+        }
+        const double size = style.size;
+        const bool bold = style.bold;
+        const double padding = style.padding;
+        const double lineHeight = size * kLineFactor / kPointsPerMm;
         const bool pending = hasPageReferences(text);
-        const bool free = element.klasse == "XMLHaruDruckTextFrei";
+        const bool free = style.free;
         const TextMeasure measure = [&](const std::string& t) { return pdf_->textWidth(t, size, bold); };
         std::vector<std::string> lines;
-        if (!pending && !free && flag(a, "textumbruch", vars) && width > 2 * padding) {
+        if (!pending && !free && style.wrap && width > 2 * padding) {
             lines = breakLines(text, width - 2 * padding, measure);
         } else {
             lines = splitLines(text);
             if (!pending && !free && width > 2 * padding) {
-                // Nothing runs out of its box: a line too wide is shortened, or the text
-                // left out where a shortened text would mislead ("zuBreit" = "weglassen").
-                const bool drop = attribute(a, "zuBreit", vars) == "weglassen";
                 for (auto& l : lines) {
                     if (measure(l) <= width - 2 * padding) continue;
-                    if (drop) return;
+                    if (style.drop) return;
                     l = shortenToFit(l, width - 2 * padding, measure);
                 }
             }
         }
         const double boxX = x + xpos;
-        const double boxY = y + number(a, "ypos", 0.0, vars, line);
+        const double boxY = y + style.ypos;
         const double textWidth = width > 0.0 ? width - 2 * padding : 0.0;
         TextOp base;
         base.size = size;
         base.bold = bold;
-        base.underline = flag(a, "unterstrichen", vars);
-        base.color = parseColor(attribute(a, "farbe", vars), line);
-        base.align = textWidth > 0.0 ? align : Align::Left;
+        base.underline = style.underline;
+        base.color = style.color;
+        base.align = textWidth > 0.0 ? style.align : Align::Left;
         base.width = textWidth;
         base.height = lineHeight;
         base.pending = pending;
-        base.angle = free ? number(a, "winkel", 0.0, vars, line) : 0.0;
+        base.angle = style.angle;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             TextOp op = base;
             op.x = boxX + padding;
             op.y = boxY + padding + static_cast<double>(i) * lineHeight;
-            op.text = lines[i];
+            op.text = std::move(lines[i]);
             row.ops.emplace_back(std::move(op));
         }
-        const double height =
-            std::max(number(a, "hoehe", 0.0, vars, line), static_cast<double>(lines.size()) * lineHeight + 2 * padding);
-        if (frame) {
+        const double height = std::max(style.minHeight, static_cast<double>(lines.size()) * lineHeight + 2 * padding);
+        if (style.frame) {
             RectOp rect;
             rect.x = boxX;
             rect.y = boxY;
@@ -979,6 +1039,8 @@ private:
     std::map<std::string, std::pair<double, double>> columns_;
     std::unordered_map<const Alternative*, BaseIntrusivePtr<BaseObject>> conditions_;
     std::unordered_map<const std::string*, std::optional<double>> numbers_;
+    std::unordered_map<const LayoutElement*, TextStyle> styles_;
+    TextStyle scratchStyle_;
     int formNumber_ = 0;
 };
 

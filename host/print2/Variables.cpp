@@ -1,6 +1,7 @@
 // Variable stores: the flat typed map and the scoped stores of the print
 // state with their lookup chain.
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -96,6 +97,7 @@ std::vector<std::string> SimplyTypedMap::getNames() const {
     std::vector<std::string> names;
     names.reserve(values_.size());
     for (const auto& [name, value] : values_) names.push_back(name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     static bool toUnsigned(const Value& value, std::uint32_t& out);
 
 private:
-    std::map<std::string, Value> values_;
+    std::unordered_map<std::string, Value> values_;
 };
 
 }  // namespace ravo::print2
