@@ -317,14 +317,14 @@ def column_layouts():
                                              (cond("Bedingung_istWahr"), three(False))])
 
     def three_left(with_usb):
-        items = field_start() + [text("feldtext", 15, 60, textumbruch="ja"),
-                                 text("feld.wert", 77, 98, "9", textumbruch="ja")]
+        items = field_start() + [text("feldtext", 15, 100, textumbruch="ja"),
+                                 text("feld.wert", 129, 46, "9", textumbruch="ja")]
         return row(items + ([usb_mark()] if with_usb else []), platzDavor="${haru.platzDavor}")
 
-    # A long value gets rows of its own below its label, in the column of the layout's values.
-    long_value = (row(field_start() + [text("feldtext", 15, 60, textumbruch="ja")],
+    # A long value gets rows of its own below its label, in the column of the values.
+    long_value = (row(field_start() + [text("feldtext", 15, 100, textumbruch="ja")],
                       platzDavor="${haru.platzDavor}", zusammenMit="ja")
-                  + row([text("feld.wert", 77, 98, "9", textumbruch="ja")], platzDanach="1"))
+                  + row([text("feld.wert", 129, 46, "9", textumbruch="ja")], platzDanach="1"))
     lines += conditional("spaltenformat_3_links", [
         (cond("Bedingung_arithmetisch", wert1="${feld.wert.laenge}", operation="groesser", wert2="400"), long_value),
         (cond("Bedingung_hatUSB"), three_left(True)),
