@@ -2,7 +2,8 @@
 // read, process (the whole check), then print the PDF through the stand-in
 // host's print engine. Declarations of a partnership with 1, 100, 500 and
 // 1000 participants, each with the special business income and expenses of
-// the annex SE and an itemised list of three rows in the annex ER.
+// the annex SE and an itemised list of three rows in the annex ER (99 rows
+// for the shape whose cost used to grow with the square of the data).
 //
 // BM_Print measures the print step alone (the declaration read and processed
 // once before the loop; every iteration prints it anew) and counts pages per
@@ -32,7 +33,7 @@ std::string feld(const std::string& nr, const std::string& wert, int index = 1) 
     return "<Feld nr=\"" + nr + "\" index=\"" + std::to_string(index) + "\" lfdNr=\"1\" wert=\"" + wert + "\"/>\n";
 }
 
-std::string declaration(int participants) {
+std::string declaration(int participants, int rows = 3) {
     std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Kavrel xmlns="http://www.ravo.invalid/kavrelxml/schema/v11">
 <TransferHeader version="11"><Verfahren>KavrelErklaerung</Verfahren><DatenArt>EUER</DatenArt><Vorgang>send-NoSig</Vorgang></TransferHeader>
@@ -94,7 +95,7 @@ std::string declaration(int participants) {
             {"6607054", "-600,00"},
         };
         for (const auto& f : fields) xml += feld(f[0], f[1]);
-        for (int row = 1; row <= 3; ++row) {
+        for (int row = 1; row <= rows; ++row) {
             xml += feld("6607051", "Mehrwert Lagerhalle " + std::to_string(row), row);
             xml += feld("6607052", "8400,00", row);
         }
@@ -191,7 +192,7 @@ void BM_Print(benchmark::State& state) {
         state.SkipWithError("the module exports no data-processing service");
         return;
     }
-    const std::string xml = declaration(static_cast<int>(state.range(0)));
+    const std::string xml = declaration(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const std::string pdf = pdfPath();
     ravo::host::Request request(xml);
     ravo::host::ErrorCollector collector;
@@ -216,7 +217,11 @@ void BM_Print(benchmark::State& state) {
     std::remove(pdf.c_str());
 }
 
-BENCHMARK(BM_Print)->Arg(1)->Arg(100)->Arg(500)->Arg(1000)->ArgName("participants")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Print)
+    ->ArgsProduct({{1, 100, 500, 1000}, {3}})
+    ->Args({100, 99})
+    ->ArgNames({"participants", "rows"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Check)->Arg(500)->ArgName("participants")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckThenPrint)->Arg(500)->ArgName("participants")->Unit(benchmark::kMillisecond);
 
