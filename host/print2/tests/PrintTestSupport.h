@@ -42,7 +42,7 @@ struct Value {
     bool duso = false;
 };
 
-class Identifier : public iface::IPrintIdentifier {
+class Identifier final : public iface::IPrintIdentifier {
 public:
     explicit Identifier(const Value& v) : v_(v) {}
     const std::string& getName() const override { return v_.name; }
