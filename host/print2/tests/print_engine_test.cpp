@@ -58,6 +58,14 @@ const char* const kLayouts = R"(
         <Text inhalt="feld.wert" xpos="120" breite="50" ausrichtung="rechts"/>
       </Zeile>
     </vorlage>
+    <vorlage id="schmal">
+      <Zeile>
+        <Text inhalt="feldtext" breite="36" textumbruch="ja"/>
+        <Text inhalt="feld.wert" xpos="40" breite="25"/>
+        <Text inhalt="feld.wert" xpos="80" breite="25" zuBreit="weglassen"/>
+        <Text inhalt="zeilennummer" xpos="120" breite="25" zuBreit="weglassen"/>
+      </Zeile>
+    </vorlage>
     <vorlage id="ende"><Zeile><Text inhalt="${k_global} Ende"/></Zeile></vorlage>
   </formatvorlagen>
 </ravoprint>
@@ -170,6 +178,32 @@ TEST_F(PrintEngineTest, WalkCallsTheHooksInPrintOrderWithTheVariablesOfEachEleme
     EXPECT_NE(pages[1].find("P1"), std::string::npos);
     EXPECT_NE(pages[2].find("P2"), std::string::npos);
     EXPECT_NE(pages[2].find("G Ende"), std::string::npos);
+}
+
+// Texts in narrow boxes: a label wraps after a slash rather than inside a word; a value too wide for a box
+// that does not wrap is shortened with an ellipsis, or left out where the layout says so; what fits stays.
+TEST_F(PrintEngineTest, TextsStayInsideTheirBoxes) {
+    add("/A/B/100", "Grundstücksverwaltungsgesellschaft");
+    const std::string pdf = render(templateWith(R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer">
+      <block name="1" uid="1" vorlageRef="leer">
+        <feld id="/A/B/100" vorlageRef="schmal" zeilennummer="82a">
+          <textvariable varname="feldtext">Ehemann/Lebenspartner(in) A</textvariable>
+        </feld>
+      </block>
+    </vordruck>
+  </laufdaten>
+)"));
+    const auto pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1U);
+    const std::string& page = pages[0];
+    EXPECT_NE(page.find("Ehemann/"), std::string::npos) << page;
+    EXPECT_NE(page.find("Lebenspartner(in)"), std::string::npos) << page;
+    EXPECT_NE(page.find("Grundstücks"), std::string::npos) << page;
+    EXPECT_NE(page.find("…"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Grundstücksverwaltungsgesellschaft"), std::string::npos) << page;
+    EXPECT_NE(page.find("82a"), std::string::npos) << page;
 }
 
 TEST_F(PrintEngineTest, ConditionalLayoutsTakeTheFirstAlternativeThatHolds) {

@@ -134,6 +134,8 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Ja"}), "");
     EXPECT_NE(lineWith(all, {"7", "Zuordnung zur Einkunftsart", "103", "Selbständige Arbeit"}), "");
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Angehörige(r) der freien"}), "");
+    // A value of several parts breaks after its slashes, never inside a word.
+    EXPECT_NE(all.find("Lebenspartner(in) A/"), std::string::npos) << all;
     EXPECT_NE(all.find("198/123/45675"), std::string::npos);
     // The rows of a list in their order, each with its own values.
     EXPECT_LT(all.find("Übersetzungssoftware"), all.find("Büromöbel"));
