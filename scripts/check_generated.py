@@ -23,6 +23,7 @@ GENERATORS = [
     ("gen_print_template.py", "comp/ravozal2/print/template/2016_77.xml"),
     ("gen_rules.py", "rules-generated/generated/RuleTables.cpp"),
     ("gen_tax_reference.py", "host/src/generated/TaxReferenceTables.cpp"),
+    ("gen_fields_doc.py", "docs/fields.md"),
 ]
 
 

@@ -112,6 +112,8 @@ void applyPrintOptions(const ravo::host::PdfOutput& output) {
     ravo::host::setActiveProfile(profile);
 }
 
+std::string failureReason(const DeclarationRun& run) { return run.failure.empty() ? lastErrorLine() : run.failure; }
+
 void runDeclaration(const Session& session, const Options& opt, const std::string& xml, Finish finish,
                     const ravo::host::PdfOutput* output, DeclarationRun& run) {
     const auto service = createService<ravo::plugin2::iface::IKavrelDataProcessingService>(

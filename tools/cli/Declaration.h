@@ -52,6 +52,9 @@ struct DeclarationRun {
     std::vector<std::string> files;  // the PDF files printed, in order
 };
 
+// Why the failed step failed: what it said, else the module's last error line.
+std::string failureReason(const DeclarationRun& run);
+
 void runDeclaration(const Session& session, const Options& opt, const std::string& xml, Finish finish,
                     const ravo::host::PdfOutput* output, DeclarationRun& run);
 

@@ -1,5 +1,8 @@
 #include "JsonReport.h"
 
+#include "FieldReferences.h"
+#include "FindingTexts.h"
+#include "FindingView.h"
 #include "ravo/host/StandInHost.h"
 
 namespace ravo::cli {
@@ -28,6 +31,7 @@ nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
     for (const char* key : {"ticket", "field", "lastIndex", "firstIndex", "formLine"}) j[key] = value(key);
     j["context"] = contextJson(f.record.context.value_or(ravo::plugin2::iface::TextPairs{}));
     for (const char* key : {"usb", "privateNumber", "ruleName", "errorId", "text"}) j[key] = value(key);
+    j["resolvedText"] = resolveFieldReferences(value("text"));
     return j;
 }
 
@@ -44,6 +48,7 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
     j["ruleName"] = d.checkKind;
     j["errorId"] = d.findingCode;
     j["text"] = d.message;
+    j["resolvedText"] = resolveFieldReferences(d.message);
     return j;
 }
 
@@ -55,7 +60,7 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     for (const auto& f : run.collector.findings) doc["findings"].push_back(findingJson(f));
     doc["numberedFindings"] = nlohmann::ordered_json::array();
     for (const auto& [ticket, id] : run.collector.numberedFindings) {
-        doc["numberedFindings"].push_back({{"ticket", ticket}, {"id", id}});
+        doc["numberedFindings"].push_back({{"ticket", ticket}, {"id", id}, {"text", numberedFindingText(id)}});
     }
     doc["detailedFindings"] = nlohmann::ordered_json::array();
     for (const auto& d : run.collector.detailedFindings) doc["detailedFindings"].push_back(detailedJson(d));
@@ -63,7 +68,15 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     if (!run.referenceDataGaps.empty()) doc["referenceDataGaps"] = run.referenceDataGaps;
     if (opt.log) doc["hostCalls"] = ravo::host::recordedCalls();
     if (run.dataBlock && opt.output.empty()) doc["dataBlock"] = *run.dataBlock;
-    if (finish == Finish::Print) doc["files"] = run.files;
+    // Added in format version 2, after the members of version 1.
+    const FindingCounts counts = countFindings(run.collector);
+    doc["formatVersion"] = kDeclarationFormatVersion;
+    doc["file"] = opt.argument;
+    doc["checked"] = run.failedStep != "read" && run.failedStep != "process";
+    doc["errors"] = counts.errors;
+    doc["hints"] = counts.hints;
+    if (!run.failedStep.empty()) doc["failure"] = {{"step", run.failedStep}, {"reason", failureReason(run)}};
+    if (finish == Finish::Print) doc["files"] = run.files;  // the last member, as in version 1
     return doc;
 }
 

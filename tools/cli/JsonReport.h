@@ -19,6 +19,12 @@ nlohmann::ordered_json findingJson(const ravo::host::Finding& f);
 // A detailed finding under the names of a finding's values.
 nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding& d);
 
+// The version of the document of check, write and print: 2 adds, before
+// the last member "files" of print, "resolvedText" to the findings, "text" to the
+// numbered findings and "formatVersion", "file", "checked", "errors",
+// "hints" and, when a step failed, "failure" {"step", "reason"}.
+inline constexpr int kDeclarationFormatVersion = 2;
+
 // The document of check, write or print.
 nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run);
 

@@ -1,5 +1,6 @@
 #include "TextReport.h"
 
+#include "FindingView.h"
 #include "ravo/host/StandInHost.h"
 
 namespace ravo::cli {
@@ -11,31 +12,33 @@ void writeLogText(std::ostream& out) {
 }
 
 void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
-    std::size_t errors = 0, hints = 0;
-    const auto line = [&](const std::string& kind, const std::string& formLine, const std::string& field,
-                          const std::string& text) {
-        out << kind << "  line " << (formLine.empty() ? "-" : formLine) << "  " << (field.empty() ? "-" : field) << "  "
-            << text << "\n";
+    const auto dash = [](const std::string& text) -> const std::string& {
+        static const std::string none = "-";
+        return text.empty() ? none : text;
     };
-    for (const auto& f : run.collector.findings) {
-        const auto& v = f.record.values;
-        const auto get = [&](const char* key) {
-            const auto it = v.find(key);
-            return it == v.end() ? std::string() : it->second;
+    for (const ShownFinding& f : shownFindings(run.collector)) {
+        std::string place = f.form;
+        const auto add = [&](const std::string& part) {
+            if (part.empty()) return;
+            if (!place.empty()) place += ' ';
+            place += part;
         };
-        (f.kind == "error" ? errors : hints) += 1;
-        line(f.kind, get("formLine"), get("field"), get("text"));
+        add(f.formLine.empty() ? std::string() : "Zeile " + f.formLine);
+        if (!f.participant.empty() && !place.empty()) place += ',';
+        add(f.participant);
+        out << f.kind << "  " << dash(place) << "  " << dash(f.field) << "  " << dash(f.rule) << "  " << f.text << "\n";
     }
-    for (const auto& d : run.collector.detailedFindings) {
-        ++errors;
-        line("error", d.furtherText, d.fieldName, d.message);
+    if (run.failedStep == "read" || run.failedStep == "process") {
+        // The module did not get to check the declaration: no count would be true.
+        const std::string reason = failureReason(run);
+        out << "not checked: " << stepVerb(run.failedStep) << " failed" << (reason.empty() ? "" : ": " + reason)
+            << "; status " << run.status << " (" << statusName(run.status) << ")\n";
+        return;
     }
-    for (const auto& [ticket, id] : run.collector.numberedFindings) {
-        ++errors;
-        line("error", "", "", "finding " + std::to_string(id) + " of block " + ticket);
-    }
-    out << errors << (errors == 1 ? " error, " : " errors, ") << hints << (hints == 1 ? " hint" : " hints")
-        << "; status " << run.status << " (" << statusName(run.status) << ")\n";
+    const FindingCounts counts = countFindings(run.collector);
+    out << counts.errors << (counts.errors == 1 ? " error, " : " errors, ") << counts.hints
+        << (counts.hints == 1 ? " hint" : " hints") << "; status " << run.status << " (" << statusName(run.status)
+        << ")\n";
 }
 
 void writeDeclarationText(std::ostream& out, const Options& opt, const DeclarationRun& run) {

@@ -12,7 +12,9 @@ namespace ravo::cli {
 // The host calls and log lines, as text.
 void writeLogText(std::ostream& out);
 
-// One line per finding, then the counts and the status.
+// One line per finding (kind, form with "Zeile" and participant, field,
+// rule, text with its field references resolved), then the counts and the
+// status, or "not checked" with the reason when reading or processing failed.
 void writeFindingsText(std::ostream& out, const DeclarationRun& run);
 
 // The report of check, write or print: the findings, the files written and,

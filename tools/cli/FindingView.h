@@ -1,0 +1,41 @@
+// The findings of a run as a reader meets them: where each one is (form,
+// form line, participant), which rule gave it and its text with the field
+// references resolved. The text and the JSON report share it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ravo/host/HostRequest.h"
+
+namespace ravo::cli {
+
+struct ShownFinding {
+    std::string kind;         // "error" or "hint"
+    std::string form;         // "EÜR", "SE", …; empty when the finding names no field of a form
+    std::string formLine;     // the form line ("Zeile"), or empty
+    std::string participant;  // "Beteiligte(r) 3", or empty
+    std::string field;        // the field's name, or empty
+    std::string rule;         // "Regel 600013", "formale Prüfung", or empty
+    std::string text;         // the module's text with its field references resolved
+};
+
+// Every finding of the collector: the error and hint records, the detailed
+// findings, then the numbered findings, in the order each was reported.
+std::vector<ShownFinding> shownFindings(const ravo::host::ErrorCollector& collector);
+
+struct FindingCounts {
+    std::size_t errors = 0;
+    std::size_t hints = 0;
+};
+
+FindingCounts countFindings(const ravo::host::ErrorCollector& collector);
+
+// "Regel 600013" for a rule's finding, "formale Prüfung" for the formal check's.
+std::string ruleText(const std::string& ruleName, const std::string& errorId);
+
+// "finding 10432 of block EUER-2016-0001: <what it means>".
+std::string numberedFindingLine(const std::string& ticket, std::int32_t id);
+
+}  // namespace ravo::cli
