@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "cli/Commands.h"
 #include "cli/Options.h"
 #include "cli/Session.h"
+#include "cli/TestDate.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/StandInHost.h"
 
@@ -89,7 +91,13 @@ const std::vector<Command>& commands() {
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output},
          runPrint},
-        {"select-list", "The select list of a field", "FIELD", "The field", true, {}, runSelectList},
+        {"select-list",
+         "The select list of a field",
+         "FIELD",
+         "The field: its number (6000017), a path beginning with '/', or \"\" for the lists of every field",
+         true,
+         {},
+         runSelectList},
     };
     return table;
 }
@@ -104,11 +112,32 @@ void checkOptionsApply(const CLI::App& app, const Command& command) {
     }
 }
 
+// The first word that is neither an option nor an option's value, when it
+// names no subcommand: CLI11 would only say that a subcommand is required.
+void checkSubcommandName(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--") return;
+        if (!word.empty() && word.front() == '-') {
+            if (optionTakesValue(word)) ++i;
+            continue;
+        }
+        const auto& table = commands();
+        if (std::none_of(table.begin(), table.end(), [&](const Command& c) { return word == c.name; })) {
+            std::string known;
+            for (const Command& c : table) known += (known.empty() ? "" : ", ") + std::string(c.name);
+            throw UsageError("unknown subcommand '" + std::string(word) + "' (the subcommands are " + known + ")");
+        }
+        return;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"euer2016: runs the EUER 2016 module through the stand-in host"};
-    app.require_subcommand(1);
+    app.require_subcommand(0, 1);
+    app.footer(kExitStatusHelp);
     Options opt;
     opt.modulePath = defaultModulePath();
 
@@ -117,18 +146,26 @@ int main(int argc, char** argv) {
     for (const Opt o : kSharedOptions) addOption(app, o, opt);
     app.get_option("--module")->capture_default_str();
     for (const Opt o : kCommandOptions) addOption(app, o, opt);
+    app.add_flag("--version", opt.version, "Print the versions of the command and of the module, then exit");
     std::vector<std::pair<CLI::App*, const Command*>> subcommands;
     for (const Command& command : commands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);
         sub->fallthrough();  // an option it does not take reaches the top level, which names the fault
-        for (const Opt o : kSharedOptions) addOption(*sub, o, opt);
-        for (const Opt o : command.options) addOption(*sub, o, opt);
+        sub->footer(kExitStatusHelp);
+        for (const Opt o : kSharedOptions) addOption(*sub, o, opt, command.name);
+        for (const Opt o : command.options) addOption(*sub, o, opt, command.name);
         if (command.argument) {
             sub->add_option(command.argument, opt.argument, command.argumentHelp)->required(command.argumentRequired);
         }
         subcommands.emplace_back(sub, &command);
     }
 
+    try {
+        checkSubcommandName(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "euer2016: " << e.what() << "\n";
+        return EXIT_USAGE;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -139,17 +176,20 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (opt.version) return runVersion(opt);
         for (const auto& [sub, command] : subcommands) {
             if (!sub->parsed()) continue;
             checkOptionsApply(app, *command);
             if (!opt.hostProfile.empty()) {
                 ravo::host::setActiveProfile(ravo::host::HostProfile::fromFile(opt.hostProfile));
             }
+            checkTestDate(opt);
             return command->run(opt);
         }
     } catch (const std::exception& e) {
         std::cerr << "euer2016: " << e.what() << "\n";
         return EXIT_USAGE;
     }
+    std::cerr << "euer2016: a subcommand is required; run euer2016 --help for the subcommands\n";
     return EXIT_USAGE;
 }

@@ -12,4 +12,7 @@ int runWrite(const Options& opt);
 int runPrint(const Options& opt);
 int runSelectList(const Options& opt);
 
+// --version: the command's version, then the versions the module announces.
+int runVersion(const Options& opt);
+
 }  // namespace ravo::cli

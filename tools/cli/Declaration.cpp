@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "TestDate.h"
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
@@ -15,9 +16,6 @@
 namespace ravo::cli {
 
 namespace {
-
-// The host setting that holds the test date of the rules.
-constexpr const char* kTestDateSetting = "test.datum";
 
 // Prints the processed declaration through the service's print operation with
 // the host's tax-number converter and PDF creator. The file names come from
@@ -101,7 +99,8 @@ void applyRunOptions(const Options& opt) {
         profile.flags["allRules"] = true;
     }
     if (opt.testCase) profile.flags["testCase"] = true;
-    if (!opt.testDate.empty()) profile.settings[kTestDateSetting] = opt.testDate;
+    if (!opt.testDate.empty())
+        profile.settings[kTestDateSetting] = testDateSetting(opt.testDate).value_or(opt.testDate);
     ravo::host::setActiveProfile(profile);
 }
 

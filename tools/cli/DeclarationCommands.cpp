@@ -9,6 +9,7 @@
 #include "Declaration.h"
 #include "JsonReport.h"
 #include "Session.h"
+#include "TestDate.h"
 #include "TextReport.h"
 
 namespace ravo::cli {
@@ -58,6 +59,8 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
         }
     }
     if (!run.failedStep.empty()) {
+        const std::string note = run.failedStep == "process" ? testDateNote(run.status) : std::string();
+        if (!note.empty()) std::cerr << "euer2016: " << note << "\n";
         const std::string detail = run.failure.empty() ? lastErrorLine() : run.failure;
         std::cerr << "euer2016: " << stepVerb(run.failedStep) << " the declaration \"" << opt.argument
                   << "\" ended with status " << run.status << " (" << statusName(run.status) << ")"

@@ -114,6 +114,17 @@ int runInfo(const Options& opt) {
     return EXIT_OK;
 }
 
+int runVersion(const Options& opt) {
+    std::cout << "euer2016 " << RAVO_CLI_VERSION << "\n";
+    Session session(opt.modulePath);
+    const auto& v = session.registry.announcedVersions;
+    const char* labels[] = {"product version", "file version", "interface version"};
+    std::cout << "module " << opt.modulePath;
+    for (std::size_t i = 0; i < v.size() && i < 3; ++i) std::cout << (i == 0 ? ": " : "; ") << labels[i] << " " << v[i];
+    std::cout << "\n";
+    return EXIT_OK;
+}
+
 int runSchema(const Options& opt) {
     Session session(opt.modulePath);
     int rc = EXIT_OK;

@@ -3,6 +3,7 @@
 #include "FieldReferences.h"
 #include "FindingTexts.h"
 #include "FindingView.h"
+#include "TestDate.h"
 #include "ravo/host/StandInHost.h"
 
 namespace ravo::cli {
@@ -75,7 +76,11 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     doc["checked"] = run.failedStep != "read" && run.failedStep != "process";
     doc["errors"] = counts.errors;
     doc["hints"] = counts.hints;
-    if (!run.failedStep.empty()) doc["failure"] = {{"step", run.failedStep}, {"reason", failureReason(run)}};
+    if (!run.failedStep.empty()) {
+        doc["failure"] = {{"step", run.failedStep}, {"reason", failureReason(run)}};
+        const std::string note = run.failedStep == "process" ? testDateNote(run.status) : std::string();
+        if (!note.empty()) doc["failure"]["note"] = note;
+    }
     if (finish == Finish::Print) doc["files"] = run.files;  // the last member, as in version 1
     return doc;
 }

@@ -22,7 +22,8 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
 // The version of the document of check, write and print: 2 adds, before
 // the last member "files" of print, "resolvedText" to the findings, "text" to the
 // numbered findings and "formatVersion", "file", "checked", "errors",
-// "hints" and, when a step failed, "failure" {"step", "reason"}.
+// "hints" and, when a step failed, "failure" {"step", "reason"} (the
+// module's line; with "note", the command's own, where it has one).
 inline constexpr int kDeclarationFormatVersion = 2;
 
 // The document of check, write or print.

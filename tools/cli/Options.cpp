@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "TestDate.h"
+
 namespace ravo::cli {
 
 const char* optionName(Opt opt) {
@@ -19,10 +21,35 @@ const char* optionName(Opt opt) {
     return "";
 }
 
-void addOption(CLI::App& app, Opt opt, Options& o) {
+namespace {
+
+std::string outputHelp(const char* command) {
+    const std::string name = command == nullptr ? "" : command;
+    if (name == "write") return "File of the data block (default: stdout; the report then goes to stderr)";
+    if (name == "print") {
+        return "Required: the PDF file, or an existing directory for <declaration name>.pdf (with several data "
+               "blocks one file per block, the block's ticket added to the name)";
+    }
+    return "write: file of the data block (default: stdout); print: PDF file or directory";
+}
+
+}  // namespace
+
+bool optionTakesValue(std::string_view word) {
+    for (const Opt opt : {Opt::Module, Opt::Host, Opt::Form, Opt::Rules, Opt::TestDate, Opt::Output}) {
+        if (word == optionName(opt)) return true;
+    }
+    return false;
+}
+
+void addOption(CLI::App& app, Opt opt, Options& o, const char* command) {
     switch (opt) {
         case Opt::Module: app.add_option("--module", o.modulePath, "Path of the module to load"); break;
-        case Opt::Host: app.add_option("--host", o.hostProfile, "Host profile (JSON) with the host's answers"); break;
+        case Opt::Host:
+            app.add_option("--host", o.hostProfile,
+                           "Host profile: a JSON document with the host's answers (settings, flags, tax-office "
+                           "reference data); examples/host-profile.json shows every entry with its default");
+            break;
         case Opt::Json: app.add_flag("--json", o.json, "Write one JSON document on stdout"); break;
         case Opt::Log: app.add_flag("--log", o.log, "Include the host log lines and the calls made on the host"); break;
         case Opt::Form:
@@ -34,11 +61,12 @@ void addOption(CLI::App& app, Opt opt, Options& o) {
                 ->check(CLI::IsMember({"all", "errors", "hints"}));
             break;
         case Opt::TestCase: app.add_flag("--test-case", o.testCase, "Process the declaration as a test case"); break;
-        case Opt::TestDate: app.add_option("--test-date", o.testDate, "Test date the rules check against"); break;
-        case Opt::Output:
-            app.add_option("-o", o.output,
-                           "write: file of the data block (default: stdout); print: PDF file or directory");
+        case Opt::TestDate:
+            app.add_option("--test-date", o.testDate,
+                           std::string("Test date the rules check against: ") + kTestDateForms +
+                               " (midnight when no time is given). " + kTestDateNeedsTestCase);
             break;
+        case Opt::Output: app.add_option("-o", o.output, outputHelp(command)); break;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace CLI {
 class App;
@@ -28,6 +29,8 @@ struct Options {
     std::string output;
     // The subcommand's argument: FILE, NAME or FIELD.
     std::string argument;
+    // --version, taken before the subcommand only.
+    bool version = false;
 };
 
 enum class Opt { Module, Host, Json, Log, Form, Rules, TestCase, TestDate, Output };
@@ -38,6 +41,16 @@ inline constexpr Opt kCommandOptions[] = {Opt::Form, Opt::Rules, Opt::TestCase, 
 // The option's name as CLI11 knows it.
 const char* optionName(Opt opt);
 
-void addOption(CLI::App& app, Opt opt, Options& o);
+// Declares the option; the help of -o and --host says what they are to the
+// subcommand (null: to the whole command).
+void addOption(CLI::App& app, Opt opt, Options& o, const char* command = nullptr);
+
+// Whether the option (as written, "--host" or "-o") takes the next word as its value.
+bool optionTakesValue(std::string_view word);
+
+// The help's footer: the exit statuses.
+inline constexpr const char* kExitStatusHelp =
+    "Exit status: 0 no errors (hints at most); 1 errors found; 2 the declaration was not checked (unreadable, "
+    "refused, or a step failed), or bad usage. The reason is on stderr.";
 
 }  // namespace ravo::cli

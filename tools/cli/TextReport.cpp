@@ -1,6 +1,7 @@
 #include "TextReport.h"
 
 #include "FindingView.h"
+#include "TestDate.h"
 #include "ravo/host/StandInHost.h"
 
 namespace ravo::cli {
@@ -30,7 +31,9 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
     }
     if (run.failedStep == "read" || run.failedStep == "process") {
         // The module did not get to check the declaration: no count would be true.
-        const std::string reason = failureReason(run);
+        // The command's own note where it has one (a refused test date), else the module's line.
+        std::string reason = run.failedStep == "process" ? testDateNote(run.status) : std::string();
+        if (reason.empty()) reason = failureReason(run);
         out << "not checked: " << stepVerb(run.failedStep) << " failed" << (reason.empty() ? "" : ": " + reason)
             << "; status " << run.status << " (" << statusName(run.status) << ")\n";
         return;
