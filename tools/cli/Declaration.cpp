@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "TestDate.h"
@@ -56,20 +55,6 @@ std::string readDeclaration(const std::string& path) {
         throw UsageError("declaration \"" + path + "\" is empty");
     }
     return text;
-}
-
-// The reduced form groups its fields in Vordruck elements, the full form
-// never has one.
-std::string detectForm(const std::string& xml) {
-    static const std::regex vordruck(R"(<([A-Za-z_][-\w.]*:)?Vordruck[\s/>])");
-    return std::regex_search(xml, vordruck) ? "reduced" : "full";
-}
-
-std::optional<std::string> declaredDataType(const std::string& xml) {
-    static const std::regex datenArt(R"(<([A-Za-z_][-\w.]*:)?DatenArt\s*>\s*([^<]*?)\s*</)");
-    std::smatch m;
-    if (!std::regex_search(xml, m, datenArt)) return std::nullopt;
-    return m[2].str();
 }
 
 void checkDataType(const Session& session, const std::string& path, const std::string& xml) {

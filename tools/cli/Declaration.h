@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CliBasics.h"
+#include "DocumentScan.h"
 #include "Options.h"
 #include "Session.h"
 #include "ravo/host/HostRequest.h"
@@ -19,12 +20,6 @@ namespace ravo::cli {
 
 // The file's bytes; a directory, an unreadable or an empty file is refused.
 std::string readDeclaration(const std::string& path);
-
-// The form of a declaration: "reduced" or "full".
-std::string detectForm(const std::string& xml);
-
-// The data type named in the transfer header, when the document names one.
-std::optional<std::string> declaredDataType(const std::string& xml);
 
 // Refuses a declaration of another data type than the module's, as the host
 // does before it hands a declaration to a module.

@@ -29,11 +29,11 @@ file(WRITE ${WORK_DIR}/not-xml.xml "Einnahmen 2016: 48.600 EUR\n")
 
 # Text report: DECLARATION|EXIT|a regular expression every report must match (one line each).
 set(text_cases
-  "${examples}/typical-errors.xml|1|^error  EÜR Zeile 14  6000401  formale Prüfung  Feld 'Umsatzsteuerpflichtige Betriebseinnahmen': Geldbeträge "
+  "${examples}/typical-errors.xml|1|^error  EÜR Zeile 14  6000401  formale Prüfung  Feld '[^'$]+': Geldbeträge "
   "${examples}/typical-errors.xml|1|(^|\n)error  EÜR Zeile 2  6000023  Regel 600013  Die Adressangaben zum Betrieb"
   "${examples}/typical-errors.xml|1|\n4 errors, 0 hints. status 610001002 \\(RAVO_GLOBAL_PRUEF_FEHLER\\)\n$"
-  "${WORK_DIR}/participant-id.xml|1|(^|\n)error  SE Zeile 5, Beteiligte\\(r\\) 1  6300004  formale Prüfung  Feld 'Zeile 5, Kz 014 \\(6300004\\), Beteiligte\\(r\\) 1': Ungültige Identifikationsnummer\\.\n"
-  "${WORK_DIR}/row-3.xml|1|^error  EÜR Zeile 78  6006706  formale Prüfung  Feld 'Zeile 78 \\(6006706\\), Index 3': "
+  "${WORK_DIR}/participant-id.xml|1|(^|\n)error  SE Zeile 5, Beteiligte\\(r\\) 1  6300004  formale Prüfung  Feld '[^'$]+, Beteiligte\\(r\\) 1': Ungültige Identifikationsnummer\\.\n"
+  "${WORK_DIR}/row-3.xml|1|^error  EÜR Zeile 78  6006706  formale Prüfung  Feld '[^'$]+, Index 3': "
   "${WORK_DIR}/version-3.xml|1|^error  -  -  -  finding 10432 of block EUER-2016-0001: Die Versionsnummer des Datensatzes \\(Attribut version von <Jahressteuererklaerung>\\) ist nicht 2\\.\n1 error, 0 hints. "
   "${WORK_DIR}/not-xml.xml|2|^not checked: reading failed: XML Reader: [^\n]*. status 610301006 \\(RAVO_IO_PARSE_FEHLER\\)\n$"
 )
@@ -58,9 +58,7 @@ set(json_cases
   "${examples}/typical-errors.xml|errors|4"
   "${examples}/typical-errors.xml|hints|0"
   "${examples}/typical-errors.xml|findings/0/text|Feld '$6000401/1.1$': Geldbeträge müssen vom Format '0,00' oder '-0,00' mit genau 2 Nachkommastellen sein. Leerzeichen oder Punkte sind nicht zulässig."
-  "${examples}/typical-errors.xml|findings/0/resolvedText|Feld 'Umsatzsteuerpflichtige Betriebseinnahmen': Geldbeträge müssen vom Format '0,00' oder '-0,00' mit genau 2 Nachkommastellen sein. Leerzeichen oder Punkte sind nicht zulässig."
   "${WORK_DIR}/participant-id.xml|findings/0/text|Feld '$6600004/1.1@1$': Ungültige Identifikationsnummer."
-  "${WORK_DIR}/participant-id.xml|findings/0/resolvedText|Feld 'Zeile 5, Kz 014 (6600004), Beteiligte(r) 1': Ungültige Identifikationsnummer."
   "${WORK_DIR}/version-3.xml|numberedFindings/0/id|10432"
   "${WORK_DIR}/version-3.xml|numberedFindings/0/text|Die Versionsnummer des Datensatzes (Attribut version von <Jahressteuererklaerung>) ist nicht 2."
   "${WORK_DIR}/version-3.xml|errors|1"
@@ -78,6 +76,25 @@ foreach(case IN LISTS json_cases)
   string(JSON got ERROR_VARIABLE missing GET "${out}" ${members})
   if(NOT missing STREQUAL "NOTFOUND" OR NOT got STREQUAL "${value}")
     message(FATAL_ERROR "check ${file} --json: ${path} is \"${got}\" ${missing}, want \"${value}\"")
+  endif()
+endforeach()
+
+# The resolved texts (labels may be added to the print's list: only their shape is fixed here).
+# DECLARATION|regular expression of findings 0's resolvedText
+set(resolved_cases
+  "${examples}/typical-errors.xml|^Feld '[^'$]+': Geldbeträge müssen vom Format '0,00' oder '-0,00' mit genau 2 Nachkommastellen sein\\. Leerzeichen oder Punkte sind nicht zulässig\\.$"
+  "${WORK_DIR}/participant-id.xml|^Feld '[^'$]+, Beteiligte\\(r\\) 1': Ungültige Identifikationsnummer\\.$"
+  "${WORK_DIR}/row-3.xml|^Feld '[^'$]+, Index 3': "
+)
+foreach(case IN LISTS resolved_cases)
+  string(FIND "${case}" "|" bar)
+  string(SUBSTRING "${case}" 0 ${bar} file)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${case}" ${bar} -1 pattern)
+  run(check ${file} --json)
+  string(JSON got GET "${out}" findings 0 resolvedText)
+  if(NOT got MATCHES "${pattern}")
+    message(FATAL_ERROR "check ${file} --json: resolvedText \"${got}\" does not match \"${pattern}\"")
   endif()
 endforeach()
 

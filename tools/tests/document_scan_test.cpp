@@ -1,0 +1,75 @@
+// The form and data type the command reads from the top of a declaration.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "cli/DocumentScan.h"
+
+namespace {
+
+using ravo::cli::declaredDataType;
+using ravo::cli::detectForm;
+
+constexpr const char* kHeader =
+    "<?xml version=\"1.0\"?>\n<Kavrel><TransferHeader><DatenArt>EUER</DatenArt></TransferHeader><DatenTeil>";
+
+struct FormCase {
+    const char* name;
+    std::string xml;
+    const char* form;
+};
+
+class Form : public testing::TestWithParam<FormCase> {};
+
+TEST_P(Form, IsTheFirstFieldElements) { EXPECT_EQ(detectForm(GetParam().xml), GetParam().form); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Declarations, Form,
+    testing::Values(
+        FormCase{"reduced", std::string(kHeader) + "<Vordruck name=\"EUER\"><Feld nr=\"1\"/></Vordruck>", "reduced"},
+        FormCase{"full", std::string(kHeader) + "<Feld nr=\"1\"/><Usb nr=\"1\"><Feld nr=\"2\"/></Usb>", "full"},
+        FormCase{"full_participant_first", std::string(kHeader) + "<Usb nr=\"1\"><Vordruck/></Usb>", "full"},
+        FormCase{"prefixed", std::string(kHeader) + "<k:Vordruck xmlns:k=\"urn:x\"/>", "reduced"},
+        FormCase{"empty_element", std::string(kHeader) + "<Vordruck/>", "reduced"},
+        FormCase{"in_comment", std::string(kHeader) + "<!-- <Vordruck> --><Feld nr=\"1\"/>", "full"},
+        FormCase{"in_cdata", std::string(kHeader) + "<x><![CDATA[<Vordruck>]]></x><Feld/>", "full"},
+        FormCase{"longer_name", std::string(kHeader) + "<VordruckListe/><Feld/>", "full"},
+        FormCase{"no_fields", kHeader, "full"}, FormCase{"not_xml", "Einnahmen 2016", "full"},
+        FormCase{"cut_off", "<Kavrel><!-- <Vordruck>", "full"}, FormCase{"lone_bracket", "<", "full"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TypeCase {
+    const char* name;
+    std::string xml;
+    std::optional<std::string> type;
+};
+
+class DataType : public testing::TestWithParam<TypeCase> {};
+
+TEST_P(DataType, IsTheTransferHeadersText) { EXPECT_EQ(declaredDataType(GetParam().xml), GetParam().type); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Declarations, DataType,
+    testing::Values(TypeCase{"named", kHeader, "EUER"},
+                    TypeCase{"trimmed", "<TransferHeader><DatenArt>\n  ESt \t</DatenArt>", "ESt"},
+                    TypeCase{"prefixed", "<t:TransferHeader><t:DatenArt>EUER</t:DatenArt>", "EUER"},
+                    TypeCase{"empty", "<TransferHeader><DatenArt></DatenArt>", ""},
+                    TypeCase{"self_closing", "<TransferHeader><DatenArt/></TransferHeader>", std::nullopt},
+                    TypeCase{"nested", "<DatenArt><x>EUER</x></DatenArt>", std::nullopt},
+                    TypeCase{"none", "<Kavrel><TransferHeader/></Kavrel>", std::nullopt},
+                    TypeCase{"in_data_part", "<Kavrel><DatenTeil><DatenArt>ESt</DatenArt>", std::nullopt},
+                    TypeCase{"after_a_field", "<Kavrel><Feld/><DatenArt>ESt</DatenArt>", std::nullopt},
+                    TypeCase{"in_comment", "<!--<DatenArt>ESt</DatenArt>--><DatenArt>EUER</DatenArt>", "EUER"},
+                    TypeCase{"cut_off", "<DatenArt>EUER", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The scan stops at the first field: a Vordruck or DatenArt far down a large
+// declaration is not looked for.
+TEST(DocumentScan, StopsAtTheFirstField) {
+    const std::string tail(1 << 20, ' ');
+    EXPECT_EQ(detectForm(std::string(kHeader) + "<Feld/>" + tail + "<Vordruck/>"), "full");
+    EXPECT_EQ(declaredDataType("<Kavrel><DatenTeil><Feld/>" + tail + "<DatenArt>ESt</DatenArt>"), std::nullopt);
+}
+
+}  // namespace

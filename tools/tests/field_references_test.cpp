@@ -1,0 +1,95 @@
+// Field references of finding texts resolved as a host resolves them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/FieldReferences.h"
+#include "cli/FieldTable.h"
+
+namespace {
+
+using ravo::cli::describeField;
+using ravo::cli::FieldInfo;
+using ravo::cli::findField;
+using ravo::cli::resolveFieldReferences;
+
+// How a field is named; made-up fields, so that labels added to the print's
+// list change nothing here.
+struct DescribeCase {
+    const char* name;
+    FieldInfo field;
+    int occurrence, row, participant;
+    const char* text;
+};
+
+class Describe : public testing::TestWithParam<DescribeCase> {};
+
+TEST_P(Describe, ByLabelElseLineAndKennzahl) {
+    const auto& c = GetParam();
+    EXPECT_EQ(describeField(c.field, c.occurrence, c.row, c.participant), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, Describe,
+    testing::Values(
+        DescribeCase{"label", {"6000401", "EÜR", "14", "112", 1, "Umsätze"}, 1, 1, 0, "Umsätze"},
+        DescribeCase{"line_kz", {"6000401", "EÜR", "14", "112", 1, ""}, 1, 1, 0, "Zeile 14, Kz 112 (6000401)"},
+        DescribeCase{"line_only", {"6006706", "EÜR", "78", "", 99, ""}, 1, 3, 0, "Zeile 78 (6006706), Index 3"},
+        DescribeCase{"kz_only", {"6000026", "EÜR", "", "104", 1, ""}, 1, 1, 0, "Kz 104 (6000026)"},
+        DescribeCase{"neither", {"StNr", "Vorsatz", "", "", 1, ""}, 1, 1, 0, "StNr"},
+        DescribeCase{
+            "participant", {"6300004", "SE", "5", "014", 1, ""}, 1, 1, 3, "Zeile 5, Kz 014 (6300004), Beteiligte(r) 3"},
+        DescribeCase{"label_participant", {"6300001", "SE", "4", "", 1, "Name"}, 1, 1, 2, "Name, Beteiligte(r) 2"},
+        DescribeCase{"no_participant", {"6300004", "SE", "5", "014", 1, ""}, 1, 1, -2, "Zeile 5, Kz 014 (6300004)"},
+        DescribeCase{"occurrence", {"6000401", "EÜR", "14", "112", 1, "Umsätze"}, 2, 1, 0, "Umsätze, lfd. Nr. 2"},
+        DescribeCase{"row_of_single", {"6000401", "EÜR", "14", "112", 1, "Umsätze"}, 1, 1, 0, "Umsätze"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The references of a text, each named as describeField names its field.
+std::string named(const char* field, int occurrence, int row, int participant) {
+    return describeField(*findField(field), occurrence, row, participant);
+}
+
+struct Case {
+    const char* name;
+    std::string text;
+    std::string resolved;
+};
+
+class Resolve : public testing::TestWithParam<Case> {};
+
+TEST_P(Resolve, AsTheHostShowsIt) { EXPECT_EQ(resolveFieldReferences(GetParam().text), GetParam().resolved); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Resolve,
+    testing::Values(Case{"field", "Feld '$6000401/1.1$': Format", "Feld '" + named("6000401", 1, 1, 0) + "': Format"},
+                    Case{"participant", "'$6300004/1.1@3$'", "'" + named("6300004", 1, 1, 3) + "'"},
+                    Case{"row", "'$6006706/1.3$'", "'" + named("6006706", 1, 3, 0) + "'"},
+                    Case{"occurrence", "'$6000401/2.1$'", "'" + named("6000401", 2, 1, 0) + "'"},
+                    Case{"two", "$6000024/1.1$ und $6000025/1.1$",
+                         named("6000024", 1, 1, 0) + " und " + named("6000025", 1, 1, 0)},
+                    Case{"bare_name", "Das Feld '$Copyright$' enthält", "Das Feld 'Copyright' enthält"},
+                    Case{"unknown_field", "'$9999999/1.1$'", "'$9999999/1.1$'"},
+                    Case{"not_a_reference", "5 $ und 6 $ mehr", "5 $ und 6 $ mehr"},
+                    Case{"dollar_then_reference", "1 $ $6000025/1.1$", "1 $ " + named("6000025", 1, 1, 0)},
+                    Case{"unclosed", "Betrag $6000401/1.1", "Betrag $6000401/1.1"},
+                    Case{"malformed_index", "'$6000401/1.x$'", "'$6000401/1.x$'"}, Case{"empty", "", ""},
+                    Case{"empty_reference", "$$", "$$"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The generated table: ordered for the binary search, every field found.
+TEST(FieldTable, EveryFieldIsFoundByName) {
+    const auto table = ravo::cli::fieldTable();
+    ASSERT_FALSE(table.empty());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LT(std::string_view(table[i - 1].name), std::string_view(table[i].name));
+        }
+        EXPECT_EQ(ravo::cli::findField(table[i].name), &table[i]);
+    }
+    EXPECT_EQ(ravo::cli::findField("6000401")->kz, std::string("112"));
+    EXPECT_EQ(ravo::cli::findField("6000401")->form, std::string("EÜR"));
+    EXPECT_EQ(ravo::cli::findField("nope"), nullptr);
+}
+
+}  // namespace
