@@ -1,5 +1,6 @@
 #include "ravo/host/HostProfile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -62,6 +63,81 @@ HostProfile& profileStorage() {
 
 [[noreturn]] void refuse(const std::string& what) { throw std::runtime_error("host profile: " + what); }
 
+// The names an entry knows: the flags, texts and settings the host answers
+// (the module asks for no others), and the entries of the document.
+constexpr const char* kEntries[] = {"flags",
+                                    "texts",
+                                    "settings",
+                                    "yesNoSettings",
+                                    "taxOffices",
+                                    "laender",
+                                    "landCodes",
+                                    "admittedTaxOffices",
+                                    "layouts",
+                                    "checkDigitMethods",
+                                    "negativePatterns",
+                                    "taxOfficeNames",
+                                    "wordsToAvoid",
+                                    "keyCheckAnswer",
+                                    "producerPermissions"};
+constexpr const char* kFlags[] = {"allRules",    "printWanted", "released",      "ruleKindChoice", "releaseDateCheck",
+                                  "noFileWrite", "testCase",    "authenticated", "preview"};
+constexpr const char* kTexts[] = {"procedureName", "procedure", "producerId",       "pdfTarget",  "footerText",
+                                  "testMark",      "hashCode",  "transmissionTime", "pdfNameText"};
+constexpr const char* kSettings[] = {"test.datum", "druck.vorlage"};
+constexpr const char* kYesNoSettings[] = {"ZAL.Regeltrace"};
+constexpr const char* kLayoutEntries[] = {
+    "districtDigits",      "taxOfficeDigits",    "thirdNumber",       "distinguishingDigits",
+    "textBeforeTaxOffice", "textAfterTaxOffice", "textAfterDistrict", "textAfterDistinguishingNumber"};
+constexpr const char* kMethodEntries[] = {"name", "factors", "summands"};
+
+template <std::size_t N>
+[[noreturn]] void refuseUnknown(const std::string& what, const std::string& name, const char* const (&known)[N]) {
+    std::string list;
+    for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+    refuse("unknown " + what + " \"" + name + "\"; the known ones are " + list);
+}
+
+template <std::size_t N>
+void requireKnown(const std::string& what, const std::string& name, const char* const (&known)[N]) {
+    for (const char* k : known) {
+        if (name == k) return;
+    }
+    refuseUnknown(what, name, known);
+}
+
+bool boolOf(const std::string& entry, const nlohmann::json& v) {
+    if (!v.is_boolean()) refuse("\"" + entry + "\" must be true or false");
+    return v.get<bool>();
+}
+
+std::string textOf(const std::string& entry, const nlohmann::json& v) {
+    if (!v.is_string()) refuse("\"" + entry + "\" must be a text");
+    return v.get<std::string>();
+}
+
+std::vector<std::string> textListOf(const std::string& entry, const nlohmann::json& v) {
+    if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const auto& e) { return e.is_string(); })) {
+        refuse("\"" + entry + "\" must be a list of texts");
+    }
+    return v.get<std::vector<std::string>>();
+}
+
+std::set<std::string> textSetOf(const std::string& entry, const nlohmann::json& v) {
+    const auto list = textListOf(entry, v);
+    return {list.begin(), list.end()};
+}
+
+// Where a parse error is, in lines and columns counted from 1; the parser
+// counts the bytes read up to and including the offending one.
+std::string positionOf(const std::string& text, std::size_t byte) {
+    const std::size_t at = std::min(byte == 0 ? 0 : byte - 1, text.size());
+    const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+    const std::size_t column = lineStart == std::string::npos || at == 0 ? at + 1 : at - lineStart;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // A Bundeslandnummer written as a key: one or two decimal digits.
 std::int32_t bundeslandKey(const std::string& entry, const std::string& key) {
     if (key.empty() || key.size() > 2 || key.find_first_not_of("0123456789") != std::string::npos) {
@@ -108,15 +184,15 @@ TaxNumberLayout layoutOf(const std::string& entry, const nlohmann::json& v) {
         } else if (f.key() == "distinguishingDigits") {
             l.distinguishingDigits = unsignedOf(name, f.value());
         } else if (f.key() == "textBeforeTaxOffice") {
-            l.textBeforeTaxOffice = f.value().get<std::string>();
+            l.textBeforeTaxOffice = textOf(name, f.value());
         } else if (f.key() == "textAfterTaxOffice") {
-            l.textAfterTaxOffice = f.value().get<std::string>();
+            l.textAfterTaxOffice = textOf(name, f.value());
         } else if (f.key() == "textAfterDistrict") {
-            l.textAfterDistrict = f.value().get<std::string>();
+            l.textAfterDistrict = textOf(name, f.value());
         } else if (f.key() == "textAfterDistinguishingNumber") {
-            l.textAfterDistinguishingNumber = f.value().get<std::string>();
+            l.textAfterDistinguishingNumber = textOf(name, f.value());
         } else {
-            refuse("unknown entry \"" + name + "\"");
+            refuseUnknown("entry", name, kLayoutEntries);
         }
     }
     return l;
@@ -127,13 +203,13 @@ CheckDigitMethod methodOf(const std::string& entry, const nlohmann::json& v) {
     for (auto f = objectOf(entry, v).begin(); f != v.end(); ++f) {
         const std::string name = entry + "." + f.key();
         if (f.key() == "name") {
-            m.name = f.value().get<std::string>();
+            m.name = textOf(name, f.value());
         } else if (f.key() == "factors") {
             m.factors = int32ListOf(name, f.value());
         } else if (f.key() == "summands") {
             m.summands = int32ListOf(name, f.value());
         } else {
-            refuse("unknown entry \"" + name + "\"");
+            refuseUnknown("entry", name, kMethodEntries);
         }
     }
     return m;
@@ -158,21 +234,36 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
         const std::string& key = it.key();
         const nlohmann::json& v = it.value();
         if (key == "flags") {
-            for (auto f = v.begin(); f != v.end(); ++f) p.flags[f.key()] = f.value().get<bool>();
+            for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
+                requireKnown("flag", f.key(), kFlags);
+                p.flags[f.key()] = boolOf(key + "." + f.key(), f.value());
+            }
         } else if (key == "texts") {
-            for (auto f = v.begin(); f != v.end(); ++f) p.texts[f.key()] = f.value().get<std::string>();
+            for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
+                requireKnown("text", f.key(), kTexts);
+                p.texts[f.key()] = textOf(key + "." + f.key(), f.value());
+            }
         } else if (key == "settings") {
-            for (auto f = v.begin(); f != v.end(); ++f) p.settings[f.key()] = f.value().get<std::string>();
+            for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
+                requireKnown("setting", f.key(), kSettings);
+                p.settings[f.key()] = textOf(key + "." + f.key(), f.value());
+            }
         } else if (key == "yesNoSettings") {
-            for (auto f = v.begin(); f != v.end(); ++f) p.yesNoSettings[f.key()] = f.value().get<bool>();
+            for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
+                requireKnown("yes/no setting", f.key(), kYesNoSettings);
+                p.yesNoSettings[f.key()] = boolOf(key + "." + f.key(), f.value());
+            }
         } else if (key == "taxOffices") {
-            p.taxOffices = v.get<std::set<std::string>>();
+            p.taxOffices = textSetOf(key, v);
         } else if (key == "laender") {
-            p.laender = v.get<std::map<std::string, std::string>>();
+            p.laender.clear();
+            for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
+                p.laender[f.key()] = textOf(key + "." + f.key(), f.value());
+            }
         } else if (key == "landCodes") {
-            p.landCodes = v.get<std::set<std::string>>();
+            p.landCodes = textSetOf(key, v);
         } else if (key == "admittedTaxOffices") {
-            p.admittedTaxOffices = v.get<std::set<std::string>>();
+            p.admittedTaxOffices = textSetOf(key, v);
         } else if (key == "layouts") {
             p.layouts = byBundesland<TaxNumberLayout>(key, v, layoutOf);
         } else if (key == "checkDigitMethods") {
@@ -188,8 +279,7 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
             }
         } else if (key == "negativePatterns") {
             p.negativePatterns = byBundesland<std::vector<std::string>>(
-                key, v,
-                [](const std::string&, const nlohmann::json& list) { return list.get<std::vector<std::string>>(); });
+                key, v, [](const std::string& entry, const nlohmann::json& list) { return textListOf(entry, list); });
         } else if (key == "taxOfficeNames") {
             p.taxOfficeNames.clear();
             for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
@@ -198,18 +288,18 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
                     refuse("\"" + key + "\" has the key \"" + f.key() +
                            "\", which is not a four-digit tax-office number");
                 }
-                auto names = f.value().get<std::vector<std::string>>();
+                auto names = textListOf(entry, f.value());
                 if (names.empty() || names.size() > 5) refuse("\"" + entry + "\" must hold one to five texts");
                 p.taxOfficeNames[f.key()] = std::move(names);
             }
         } else if (key == "wordsToAvoid") {
-            p.wordsToAvoid = v.get<std::vector<std::string>>();
+            p.wordsToAvoid = textListOf(key, v);
         } else if (key == "keyCheckAnswer") {
-            p.keyCheckAnswer = v.get<std::uint32_t>();
+            p.keyCheckAnswer = unsignedOf(key, v);
         } else if (key == "producerPermissions") {
-            p.producerPermissions = v.get<std::set<std::string>>();
+            p.producerPermissions = textSetOf(key, v);
         } else {
-            refuse("unknown entry \"" + key + "\"");
+            refuseUnknown("entry", key, kEntries);
         }
     }
 }
@@ -225,10 +315,17 @@ HostProfile HostProfile::defaults() {
 
 HostProfile HostProfile::fromJson(const std::string& jsonText) {
     HostProfile p = defaults();
+    nlohmann::json document;
     try {
-        applyJson(p, nlohmann::json::parse(jsonText));
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("host profile: ") + e.what());
+        document = nlohmann::json::parse(jsonText);
+    } catch (const nlohmann::json::parse_error& e) {
+        refuse("the document is not well-formed JSON at " + positionOf(jsonText, e.byte));
+    }
+    try {
+        applyJson(p, document);
+    } catch (const nlohmann::json::exception&) {
+        // Every value is checked before it is read; this is a safety net that keeps the parser's words out.
+        refuse("an entry holds a value of the wrong kind");
     }
     return p;
 }
@@ -238,7 +335,15 @@ HostProfile HostProfile::fromFile(const std::string& path) {
     if (!in) throw std::runtime_error("host profile: cannot read \"" + path + "\"");
     std::ostringstream content;
     content << in.rdbuf();
-    return fromJson(content.str());
+    try {
+        return fromJson(content.str());
+    } catch (const std::runtime_error& e) {
+        // The file's name in front of the reason: host profile "x.json": …
+        const std::string what = e.what();
+        const std::string prefix = "host profile: ";
+        throw std::runtime_error("host profile \"" + path +
+                                 "\": " + (what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what));
+    }
 }
 
 const HostProfile& activeProfile() {

@@ -45,15 +45,16 @@ TEST_F(HostServices, FactoryIdsOfTheHost) {
 }
 
 TEST_F(HostServices, SettingsAnswerFromTheProfile) {
-    ravo::host::setActiveProfile(
-        HostProfile::fromJson(R"({"settings": {"pruefdatum": "01.02.2016"}, "yesNoSettings": {"trace": true}})"));
+    ravo::host::setActiveProfile(HostProfile::fromJson(
+        R"({"settings": {"test.datum": "20160201"}, "yesNoSettings": {"ZAL.Regeltrace": true}})"));
     auto settings = make<ISettings>(FACTORY_SETTINGS, &context);
     std::string text;
     bool flag = false;
-    EXPECT_TRUE(settings->getText("pruefdatum", text));
-    EXPECT_EQ(text, "01.02.2016");
+    EXPECT_TRUE(settings->getText("test.datum", text));
+    EXPECT_EQ(text, "20160201");
+    EXPECT_FALSE(settings->getText("druck.vorlage", text));
     EXPECT_FALSE(settings->getText("other", text));
-    EXPECT_TRUE(settings->getYesNo("trace", flag));
+    EXPECT_TRUE(settings->getYesNo("ZAL.Regeltrace", flag));
     EXPECT_TRUE(flag);
 }
 

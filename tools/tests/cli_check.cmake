@@ -255,3 +255,14 @@ list(SORT want)
 if(NOT found STREQUAL want)
   message(FATAL_ERROR "typical-errors: findings ${found}, expected ${want}")
 endif()
+
+# The example host profile shows every entry with its default: with it, every
+# example checks as without it.
+foreach(name ${all_examples})
+  run(check ${examples}/${name}.xml --json)
+  set(without "${out}")
+  run(--host ${SOURCE_DIR}/examples/host-profile.json check ${examples}/${name}.xml --json)
+  if(NOT out STREQUAL without)
+    message(FATAL_ERROR "${name}: --host examples/host-profile.json changes the check")
+  endif()
+endforeach()
