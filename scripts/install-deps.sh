@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config python3
-  libboost-dev libboost-date-time-dev libboost-thread-dev libboost-system-dev libboost-iostreams-dev
+  libboost-dev libboost-date-time-dev libboost-thread-dev libboost-system-dev
   zlib1g-dev libpcre2-dev libxerces-c-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev

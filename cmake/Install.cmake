@@ -1,0 +1,21 @@
+# `cmake --install`: the command-line host, the module, the stand-in host
+# library with its print engine and the host's public headers, with a
+# pkg-config file for building against the host headers. Every binary finds
+# the libraries beside it through an $ORIGIN-relative RUNPATH, so the
+# installed tree runs wherever it is copied:
+#   PREFIX/bin/euer2016
+#   PREFIX/lib/libravo_euer2016.so, libravo_host.so, libravo_print2.so
+#   PREFIX/lib/pkgconfig/ravo-host.pc
+#   PREFIX/include/ravo/{host,plugin2,print2}/…
+# The libraries go to lib/ whatever the platform's library folder: the
+# command looks for the module in ../lib/ beside its own folder.
+set(RAVO_INSTALL_LIBDIR lib)
+
+set_target_properties(euer2016 PROPERTIES INSTALL_RPATH "$ORIGIN/../${RAVO_INSTALL_LIBDIR}")
+set_target_properties(ravo_euer2016 ravo_host ravo_print2 PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS euer2016 RUNTIME DESTINATION bin)
+install(TARGETS ravo_euer2016 ravo_host ravo_print2 LIBRARY DESTINATION ${RAVO_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/host/include/ DESTINATION include)
+
+configure_file(${PROJECT_SOURCE_DIR}/cmake/ravo-host.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ravo-host.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ravo-host.pc DESTINATION ${RAVO_INSTALL_LIBDIR}/pkgconfig)
