@@ -1,6 +1,7 @@
 // The forms of --test-date and the setting's form handed to the module.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 
