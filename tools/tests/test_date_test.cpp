@@ -32,6 +32,13 @@ INSTANTIATE_TEST_SUITE_P(Values, TestDateForms,
                                          Case{"2016010112", std::nullopt}, Case{"2016-01-1", std::nullopt},
                                          Case{"2016/01/01", std::nullopt}, Case{"+2016-01-01", std::nullopt},
                                          Case{"2016-01-01T12", std::nullopt}, Case{"", std::nullopt},
-                                         Case{"２０１６0101", std::nullopt}));
+                                         Case{"２０１６0101", std::nullopt}),
+                         [](const auto& info) {
+                             std::string name = std::to_string(info.index) + "_";
+                             for (const char c : std::string(info.param.value)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
