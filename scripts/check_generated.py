@@ -24,6 +24,7 @@ GENERATORS = [
     ("gen_rules.py", "rules-generated/generated/RuleTables.cpp"),
     ("gen_tax_reference.py", "host/src/generated/TaxReferenceTables.cpp"),
     ("gen_fields_doc.py", "docs/fields.md"),
+    ("gen_host_profile_example.py", "examples/host-profile.json"),
 ]
 
 

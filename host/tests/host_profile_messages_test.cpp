@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
              "unknown yes/no setting \"trace\"; the known ones are ZAL.Regeltrace"},
         Case{"unknown_entry", R"({"flag": {}})",
              "unknown entry \"flag\"; the known ones are flags, texts, settings, yesNoSettings, taxOffices, laender, "
-             "landCodes, admittedTaxOffices, layouts, checkDigitMethods, negativePatterns, taxOfficeNames, "
+             "landCodes, admittedTaxOffices, layouts, checkDigitMethods, taxOfficeCheckDigitMethods, negativePatterns, "
+             "taxOfficeNames, "
              "wordsToAvoid, keyCheckAnswer, producerPermissions"},
         Case{"unknown_method_entry", R"({"checkDigitMethods": {"91": {"weights": [1]}}})",
              "unknown entry \"checkDigitMethods.91.weights\"; the known ones are name, factors, summands"},
@@ -122,6 +123,7 @@ TEST(HostProfileExample, ShowsTheDefaults) {
         const auto& e = example.checkDigitMethods.at(land);
         EXPECT_EQ(std::tie(e.name, e.factors, e.summands), std::tie(m.name, m.factors, m.summands)) << land;
     }
+    ASSERT_EQ(example.taxOfficeCheckDigitMethods.size(), d.taxOfficeCheckDigitMethods.size());
     EXPECT_EQ(example.negativePatterns, d.negativePatterns);
     EXPECT_EQ(example.taxOfficeNames, d.taxOfficeNames);
     EXPECT_EQ(example.wordsToAvoid, d.wordsToAvoid);
