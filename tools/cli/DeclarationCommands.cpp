@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "Declaration.h"
+#include "FindingView.h"
 #include "JsonReport.h"
 #include "Session.h"
 #include "TestDate.h"
@@ -51,8 +52,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     }
     // A declaration with errors is printed all the same; the person who hands the print on is told.
     if (finish == Finish::Print && run.failedStep.empty()) {
-        std::size_t errors = run.collector.detailedFindings.size() + run.collector.numberedFindings.size();
-        for (const auto& f : run.collector.findings) errors += f.kind == "error" ? 1 : 0;
+        const std::size_t errors = countFindings(run.collector).errors;
         if (errors > 0) {
             std::cerr << "euer2016: the printed declaration \"" << opt.argument << "\" has " << errors
                       << (errors == 1 ? " error" : " errors") << " (see the report)\n";
@@ -61,7 +61,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     if (!run.failedStep.empty()) {
         const std::string note = run.failedStep == "process" ? testDateNote(run.status) : std::string();
         if (!note.empty()) std::cerr << "euer2016: " << note << "\n";
-        const std::string detail = run.failure.empty() ? lastErrorLine() : run.failure;
+        const std::string detail = failureReason(run);
         std::cerr << "euer2016: " << stepVerb(run.failedStep) << " the declaration \"" << opt.argument
                   << "\" ended with status " << run.status << " (" << statusName(run.status) << ")"
                   << (detail.empty() ? "" : ": " + detail) << "\n";
