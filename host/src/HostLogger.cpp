@@ -42,28 +42,50 @@ std::mutex& callMutex() {
     static std::mutex m;
     return m;
 }
-std::vector<std::string>& calls() {
-    static std::vector<std::string> c;
+// The recorded calls one after the other in one text, and where each ends:
+// a call costs its text and the end's eight bytes.
+struct CallRecord {
+    std::string texts;
+    std::vector<std::size_t> ends;
+};
+CallRecord& calls() {
+    static CallRecord c;
     return c;
 }
+std::atomic<bool> g_recordSettingReads{false};
 }  // namespace
 
 void setLoggerAvailable(bool available) { g_loggerAvailable = available; }
 
 void recordCall(const std::string& call) {
     std::lock_guard<std::mutex> lock(callMutex());
-    calls().push_back(call);
+    CallRecord& c = calls();
+    c.texts += call;
+    c.ends.push_back(c.texts.size());
 }
 
 std::vector<std::string> recordedCalls() {
     std::lock_guard<std::mutex> lock(callMutex());
-    return calls();
+    const CallRecord& c = calls();
+    std::vector<std::string> out;
+    out.reserve(c.ends.size());
+    std::size_t begin = 0;
+    for (const std::size_t end : c.ends) {
+        out.emplace_back(c.texts, begin, end - begin);
+        begin = end;
+    }
+    return out;
 }
 
 void clearRecordedCalls() {
     std::lock_guard<std::mutex> lock(callMutex());
-    calls().clear();
+    CallRecord& c = calls();
+    c.texts.clear();
+    c.ends.clear();
 }
+
+void setRecordSettingReads(bool record) { g_recordSettingReads = record; }
+bool recordsSettingReads() { return g_recordSettingReads; }
 
 void* createLogger(plugin2::iface::IHostContext*) {
     recordCall("LoggerFactory()");

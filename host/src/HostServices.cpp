@@ -1,6 +1,7 @@
 // Host services handed out by getFactoryFuncById: settings, file system,
 // progress reporter, key check and producer information. Their answers come
-// from the active host profile; every call is recorded.
+// from the active host profile; every call is recorded (the reads of
+// settings when setRecordSettingReads asks for it).
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ class Settings : public ISettings {
 public:
     ~Settings() override { recordCall("Settings.~Settings()"); }
     bool getText(const std::string& key, std::string& value) override {
-        recordCall("Settings.getText(" + key + ")");
+        if (recordsSettingReads()) recordCall("Settings.getText(" + key + ")");
         const auto& s = activeProfile().settings;
         const auto it = s.find(key);
         if (it == s.end()) return false;
@@ -33,7 +34,7 @@ public:
         return true;
     }
     bool getYesNo(const std::string& key, bool& value) override {
-        recordCall("Settings.getYesNo(" + key + ")");
+        if (recordsSettingReads()) recordCall("Settings.getYesNo(" + key + ")");
         const auto& s = activeProfile().yesNoSettings;
         const auto it = s.find(key);
         if (it == s.end()) return false;

@@ -58,6 +58,29 @@ TEST_F(HostServices, SettingsAnswerFromTheProfile) {
     EXPECT_TRUE(flag);
 }
 
+// The reads of settings are recorded only while asked for; the other calls always.
+TEST_F(HostServices, SettingReadsAreRecordedOnlyWhenAskedFor) {
+    ravo::host::setActiveProfile(HostProfile::fromJson(R"({"yesNoSettings": {"ZAL.Regeltrace": true}})"));
+    auto settings = make<ISettings>(FACTORY_SETTINGS, &context);
+    std::string text;
+    bool flag = false;
+    for (const bool record : {false, true, false}) {
+        ravo::host::setRecordSettingReads(record);
+        EXPECT_EQ(ravo::host::recordsSettingReads(), record);
+        ravo::host::clearRecordedCalls();
+        EXPECT_TRUE(settings->getYesNo("ZAL.Regeltrace", flag));
+        EXPECT_TRUE(flag);
+        settings->getText("other", text);
+        ravo::host::recordCall("Other.call(1)");
+        const std::vector<std::string> expected =
+            record ? std::vector<std::string>{"Settings.getYesNo(ZAL.Regeltrace)", "Settings.getText(other)",
+                                              "Other.call(1)"}
+                   : std::vector<std::string>{"Other.call(1)"};
+        EXPECT_EQ(ravo::host::recordedCalls(), expected) << record;
+    }
+    ravo::host::clearRecordedCalls();
+}
+
 TEST_F(HostServices, KeyCheckAndProducerPermissions) {
     ravo::host::setActiveProfile(
         HostProfile::fromJson(R"({"keyCheckAnswer": 610001048, "producerPermissions": ["druck"]})"));

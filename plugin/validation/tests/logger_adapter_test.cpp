@@ -146,12 +146,14 @@ TEST_F(LoggerAdapter, HostSettingsForTheContextSwitchTheRuleTrace) {
 
 TEST_F(LoggerAdapter, SettingsObjectIsCreatedOncePerAdapterAndReleased) {
     ravo::host::clearRecordedCalls();
+    ravo::host::setRecordSettingReads(true);
     {
         ravo::host::HostContext context;
         ZalLoggerAdapter adapter(&context);
         adapter.isTraceEnabled();
         adapter.isInfoEnabled();
     }
+    ravo::host::setRecordSettingReads(false);
     const auto calls = ravo::host::recordedCalls();
     auto count = [&](const std::string& call) { return std::count(calls.begin(), calls.end(), call); };
     EXPECT_EQ(count("SettingsFactory(context)"), 1);

@@ -436,7 +436,9 @@ TEST_F(ValidationStepTest, WithoutSettingsTheCurrentTimeIsUsedAndNothingIsLogged
 TEST_F(ValidationStepTest, TheSettingsObjectsOfARunAreReleased) {
     ZalValidator step(validator, false);
     ravo::host::clearRecordedCalls();
+    ravo::host::setRecordSettingReads(true);
     runStep(step);
+    ravo::host::setRecordSettingReads(false);
     const auto calls = ravo::host::recordedCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Settings.getText(test.datum)"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "SettingsFactory(context)"),

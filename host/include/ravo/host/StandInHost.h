@@ -42,9 +42,19 @@ RAVO_HOST_API RecordingLogger& hostLogger();
 RAVO_HOST_API void setLoggerAvailable(bool available);
 
 // Every call the module makes on a host object, in order, as one text each
-// ("Registry.announceVersions(...)", "getFactoryFuncById(8)", ...).
+// ("Registry.announceVersions(...)", "getFactoryFuncById(8)", ...); the
+// reads of settings only while they are asked to be recorded (see below).
 RAVO_HOST_API void recordCall(const std::string& call);
 RAVO_HOST_API std::vector<std::string> recordedCalls();
 RAVO_HOST_API void clearRecordedCalls();
+
+// Whether the reads of settings ("Settings.getText(key)",
+// "Settings.getYesNo(key)") are among the recorded calls; off by default.
+// The module reads the rule-trace setting for every rule it runs and every
+// value it checks, tens of thousands of times in a large check, so only a
+// caller that shows the calls (the command-line host's --log) or a test
+// that counts them asks for the record.
+RAVO_HOST_API void setRecordSettingReads(bool record);
+RAVO_HOST_API bool recordsSettingReads();
 
 }  // namespace ravo::host
