@@ -121,21 +121,18 @@ bool PrintSettings::isPreview() const { return flag("preview"); }
 std::string PrintSettings::getFooterText() const { return text("footerText"); }
 const print2::ITransferRecord& PrintSettings::getTransferRecord() const { return record; }
 
-std::string ErrorRecord::getErrorId() const {
-    const auto it = values.find("errorId");
-    return it == values.end() ? std::string() : it->second;
-}
-void ErrorRecord::setTicket(const std::string& v) { values["ticket"] = v; }
-void ErrorRecord::setFieldName(const std::string& v) { values["field"] = v; }
-void ErrorRecord::setLastIndex(const std::string& v) { values["lastIndex"] = v; }
-void ErrorRecord::setFirstIndex(const std::string& v) { values["firstIndex"] = v; }
-void ErrorRecord::setFormLine(const std::string& v) { values["formLine"] = v; }
+std::string ErrorRecord::getErrorId() const { return std::string(values.get(FindingValues::kErrorId)); }
+void ErrorRecord::setTicket(const std::string& v) { values.set(FindingValues::kTicket, v); }
+void ErrorRecord::setFieldName(const std::string& v) { values.set(FindingValues::kField, v); }
+void ErrorRecord::setLastIndex(const std::string& v) { values.set(FindingValues::kLastIndex, v); }
+void ErrorRecord::setFirstIndex(const std::string& v) { values.set(FindingValues::kFirstIndex, v); }
+void ErrorRecord::setFormLine(const std::string& v) { values.set(FindingValues::kFormLine, v); }
 void ErrorRecord::setContext(const plugin2::iface::TextPairs& v) { context = v; }
-void ErrorRecord::setUsb(const std::string& v) { values["usb"] = v; }
-void ErrorRecord::setPrivateNumber(const std::string& v) { values["privateNumber"] = v; }
-void ErrorRecord::setRuleName(const std::string& v) { values["ruleName"] = v; }
-void ErrorRecord::setErrorId(const std::string& v) { values["errorId"] = v; }
-void ErrorRecord::setText(const std::string& v) { values["text"] = v; }
+void ErrorRecord::setUsb(const std::string& v) { values.set(FindingValues::kUsb, v); }
+void ErrorRecord::setPrivateNumber(const std::string& v) { values.set(FindingValues::kPrivateNumber, v); }
+void ErrorRecord::setRuleName(const std::string& v) { values.set(FindingValues::kRuleName, v); }
+void ErrorRecord::setErrorId(const std::string& v) { values.set(FindingValues::kErrorId, v); }
+void ErrorRecord::setText(const std::string& v) { values.set(FindingValues::kText, v); }
 
 void ErrorCollector::newRecord(std::unique_ptr<plugin2::iface::IErrorRecord>& record) {
     recordCall("ErrorCollector.newRecord()");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ravo/host/FindingValues.h"
 #include "ravo/plugin2/iface/HostExport.h"
 #include "ravo/plugin2/iface/IErrorCollector.h"
 #include "ravo/plugin2/iface/IRequest.h"
@@ -124,9 +125,10 @@ public:
     void setErrorId(const std::string& v) override;
     void setText(const std::string& v) override;
 
-    // Set values by name, in the host's order: "ticket", "field", "lastIndex",
-    // "firstIndex", "formLine", "usb", "privateNumber", "ruleName", "errorId", "text".
-    std::map<std::string, std::string> values;
+    // The values set, read by name: "ticket", "field", "lastIndex",
+    // "firstIndex", "formLine", "usb", "privateNumber", "ruleName", "errorId",
+    // "text" (kept in one text, see FindingValues.h).
+    FindingValues values;
     std::optional<plugin2::iface::TextPairs> context;
 };
 

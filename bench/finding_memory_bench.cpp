@@ -1,0 +1,150 @@
+// Peak heap memory of a check that finds one error per field: a declaration
+// whose data block holds N fields the data type does not know (one
+// "<Feld .../>" line of 49 bytes each, 4.9 MB for 100,000), read and
+// processed through the built module with the stand-in host, as the
+// command-line host runs it. Every allocation of the process is counted
+// (the module's too: the operators below are exported), by the bytes malloc
+// hands out, from the bytes in use before the host's request is made; so the
+// peak holds the host's copy of the input, the filled block, the module's
+// working memory and the host's error collector with every finding.
+//
+// Counters: inputMB, findings (every unknown field must give one, or the run
+// fails; the rules add a few of the declaration's own),
+// peakMB, bytesPerFinding (the peak over the findings) and collectorMB (what
+// the collector keeps once the check is over).
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "ravo/host/HostRequest.h"
+#include "ravo/host/ModuleLoader.h"
+#include "ravo/host/StandInHost.h"
+#include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
+
+namespace {
+
+std::size_t g_live = 0;
+std::size_t g_peak = 0;
+
+void* counted(void* p) {
+    if (p == nullptr) throw std::bad_alloc();
+    g_live += malloc_usable_size(p);
+    if (g_live > g_peak) g_peak = g_live;
+    return p;
+}
+
+void release(void* p) noexcept {
+    if (p == nullptr) return;
+    g_live -= malloc_usable_size(p);
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
+void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+
+namespace {
+
+// A sole trader's declaration with the given number of unknown fields
+// (numbers 6900000 upwards, which the data type does not define).
+std::string declarationWithUnknownFields(int count) {
+    std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Kavrel xmlns="http://www.ravo.invalid/kavrelxml/schema/v11">
+<TransferHeader version="11"><Verfahren>KavrelErklaerung</Verfahren><DatenArt>EUER</DatenArt><Vorgang>send-NoSig</Vorgang></TransferHeader>
+<DatenTeil><Nutzdatenblock>
+<NutzdatenHeader version="11"><NutzdatenTicket>BENCH-1</NutzdatenTicket><Empfaenger id="F">9198</Empfaenger>
+<Hersteller><ProduktName>Bench</ProduktName><ProduktVersion>1.0</ProduktVersion></Hersteller></NutzdatenHeader>
+<Nutzdaten><Jahressteuererklaerung version="2">
+<Vorsatz unterfallart="77" ordNrArt="S" vorgang="01"><StNr>9198012345675</StNr><Zeitraum>2016</Zeitraum>
+<Erstelldatum>20170315</Erstelldatum><Erstellzeit>093000</Erstellzeit><AbsName>Jonas Kramer</AbsName>
+<AbsStr>Marktplatz 4</AbsStr><AbsPlz>91522</AbsPlz><AbsOrt>Ansbach</AbsOrt><Copyright>(C) Bench</Copyright>
+<Rueckuebermittlung bescheid="nein"/></Vorsatz>
+)";
+    xml.reserve(xml.size() + 49 * static_cast<std::size_t>(count) + 100);
+    for (int i = 0; i < count; ++i) {
+        xml += "<Feld nr=\"" + std::to_string(6900000 + i) + "\" index=\"1\" lfdNr=\"1\" wert=\"1\"/>\n";
+    }
+    return xml + "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock></DatenTeil></Kavrel>\n";
+}
+
+ravo::host::LoadedModule& module() {
+    static ravo::host::LoadedModule loaded(RAVO_MODULE_PATH, ravo::host::Residence::KeepUntilExit);
+    static const bool initialised = [] {
+        ravo::host::Registry registry;
+        return loaded.initialize(registry);
+    }();
+    (void)initialised;
+    return loaded;
+}
+
+void BM_FindingsPeakMemory(benchmark::State& state) {
+    const auto getter = reinterpret_cast<ravo::plugin2::iface::DataProcessingServiceGetter>(
+        module().symbol("ravo_plugin_get_dataprocessing_service_euer"));
+    if (getter == nullptr) {
+        state.SkipWithError("the module exports no data-processing service");
+        return;
+    }
+    std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService> service(
+        getter(new ravo::host::HostContext("bench")));
+    ravo::host::hostLogger().setMinimumLevel(4);
+    const int count = static_cast<int>(state.range(0));
+    const std::string xml = declarationWithUnknownFields(count);
+    {
+        // The module's one-time set-up (metadata, rules) is not counted.
+        ravo::host::Request request(declarationWithUnknownFields(1));
+        ravo::host::ErrorCollector collector;
+        ravo::host::TaxNumberService taxNumbers;
+        if (service->readEds(request) == 0) service->process(request, &taxNumbers, collector);
+    }
+    std::size_t findings = 0, peak = 0, collectorBytes = 0;
+    for (auto _ : state) {
+        ravo::host::hostLogger().clear();
+        ravo::host::clearRecordedCalls();
+        const std::size_t start = g_live;
+        g_peak = g_live;
+        {
+            ravo::host::ErrorCollector collector;
+            {
+                ravo::host::Request request(xml);
+                ravo::host::TaxNumberService taxNumbers;
+                const std::uint32_t read = service->readEds(request);
+                if (read != 0) {
+                    state.SkipWithError(("reading answered " + std::to_string(read)).c_str());
+                    break;
+                }
+                service->process(request, &taxNumbers, collector);
+            }
+            collectorBytes = g_live - start;
+            findings = collector.findings.size();
+        }
+        peak = g_peak - start;
+    }
+    if (findings < static_cast<std::size_t>(count)) {
+        state.SkipWithError(("expected a finding per field, got " + std::to_string(findings)).c_str());
+    }
+    state.counters["inputMB"] = static_cast<double>(xml.size()) / 1e6;
+    state.counters["findings"] = static_cast<double>(findings);
+    state.counters["peakMB"] = static_cast<double>(peak) / 1e6;
+    state.counters["bytesPerFinding"] = findings ? static_cast<double>(peak) / static_cast<double>(findings) : 0.0;
+    state.counters["collectorMB"] = static_cast<double>(collectorBytes) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FindingsPeakMemory)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->ArgName("unknownFields")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,112 @@
+#pragma once
+
+// The texts of one finding in the stand-in host, kept compactly: the ten
+// values a finding record can carry, in the host's order ("ticket", "field",
+// "lastIndex", "firstIndex", "formLine", "usb", "privateNumber", "ruleName",
+// "errorId", "text"), one after the other in a single text, with where each
+// ends and whether the module set it: the values cost their texts and some
+// eighty bytes, however many the module sets (a map of them cost some 1,300).
+//
+// Read like a map of the values set, by name: find, at, and iteration in the
+// order of the names (as a std::map of them iterates), which is how the
+// command-line host and the tests read them.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ravo/plugin2/iface/HostExport.h"
+
+namespace ravo::host {
+
+class RAVO_HOST_API FindingValues {
+public:
+    enum Slot : std::uint8_t {
+        kTicket,
+        kField,
+        kLastIndex,
+        kFirstIndex,
+        kFormLine,
+        kUsb,
+        kPrivateNumber,
+        kRuleName,
+        kErrorId,
+        kText,
+        kSlotCount
+    };
+
+    // The slot of a value's name; none for another name.
+    static std::optional<Slot> slotOf(std::string_view name);
+    static std::string_view nameOf(Slot slot);
+
+    // Sets the value, replacing an earlier one.
+    void set(Slot slot, std::string_view value);
+    bool isSet(Slot slot) const { return (set_ >> slot & 1U) != 0; }
+    // The value; empty when it is not set.
+    std::string_view get(Slot slot) const;
+
+    // ---- Reading by name.
+    using key_type = std::string;
+    using mapped_type = std::string;
+    using value_type = std::pair<std::string, std::string>;
+
+    // Over the values set, in the order of their names; dereferencing gives a
+    // copy of the name and the value, held by the iterator.
+    class RAVO_HOST_API const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = FindingValues::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const value_type*;
+        using reference = const value_type&;
+
+        const_iterator() = default;
+        reference operator*() const { return current_; }
+        pointer operator->() const { return &current_; }
+        const_iterator& operator++();
+        const_iterator operator++(int);
+        bool operator==(const const_iterator& other) const { return position_ == other.position_; }
+        bool operator!=(const const_iterator& other) const { return position_ != other.position_; }
+
+    private:
+        friend class FindingValues;
+        const_iterator(const FindingValues* values, std::size_t position);
+        void settle();
+
+        const FindingValues* values_ = nullptr;
+        std::size_t position_ = kSlotCount;  // in the order of the names
+        value_type current_;
+    };
+    using iterator = const_iterator;
+
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, kSlotCount); }
+    const_iterator find(std::string_view name) const;
+    // std::out_of_range when the value is not set.
+    std::string at(std::string_view name) const;
+    std::size_t count(std::string_view name) const { return find(name) == end() ? 0 : 1; }
+    std::size_t size() const;
+    bool empty() const { return set_ == 0; }
+
+    std::map<std::string, std::string> toMap() const;
+
+    bool operator==(const FindingValues& other) const;
+    bool operator!=(const FindingValues& other) const { return !(*this == other); }
+    bool operator==(const std::map<std::string, std::string>& other) const;
+    bool operator!=(const std::map<std::string, std::string>& other) const { return !(*this == other); }
+
+private:
+    std::size_t beginOf(Slot slot) const { return slot == 0 ? 0 : end_[slot - 1]; }
+
+    std::string text_;
+    std::array<std::uint32_t, kSlotCount> end_{};
+    std::uint16_t set_ = 0;
+};
+
+}  // namespace ravo::host
