@@ -10,8 +10,9 @@
 //
 // Counters: inputMB, findings (every unknown field must give one, or the run
 // fails; the rules add a few of the declaration's own),
-// peakMB, bytesPerFinding (the peak over the findings) and collectorMB (what
-// the collector keeps once the check is over).
+// peakMB, bytesPerFinding (the peak over the findings) and keptMB (what the
+// host keeps once the check is over: the collector, and the record of calls
+// and log lines when it is kept).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -97,7 +98,12 @@ void BM_FindingsPeakMemory(benchmark::State& state) {
     }
     std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService> service(
         getter(new ravo::host::HostContext("bench")));
-    ravo::host::hostLogger().setMinimumLevel(4);
+    // Without the record (second argument 0), as the command-line host runs
+    // a check without --log: the host records no calls and keeps only the
+    // error lines of the log; with it (1), as with --log, everything.
+    const bool record = state.range(1) != 0;
+    ravo::host::setRecordCalls(record);
+    ravo::host::hostLogger().setKeptLevel(record ? 0 : 4);
     const int count = static_cast<int>(state.range(0));
     const std::string xml = declarationWithUnknownFields(count);
     {
@@ -107,7 +113,7 @@ void BM_FindingsPeakMemory(benchmark::State& state) {
         ravo::host::TaxNumberService taxNumbers;
         if (service->readEds(request) == 0) service->process(request, &taxNumbers, collector);
     }
-    std::size_t findings = 0, peak = 0, collectorBytes = 0;
+    std::size_t findings = 0, peak = 0, keptBytes = 0;
     for (auto _ : state) {
         ravo::host::hostLogger().clear();
         ravo::host::clearRecordedCalls();
@@ -125,7 +131,7 @@ void BM_FindingsPeakMemory(benchmark::State& state) {
                 }
                 service->process(request, &taxNumbers, collector);
             }
-            collectorBytes = g_live - start;
+            keptBytes = g_live - start;
             findings = collector.findings.size();
         }
         peak = g_peak - start;
@@ -137,14 +143,15 @@ void BM_FindingsPeakMemory(benchmark::State& state) {
     state.counters["findings"] = static_cast<double>(findings);
     state.counters["peakMB"] = static_cast<double>(peak) / 1e6;
     state.counters["bytesPerFinding"] = findings ? static_cast<double>(peak) / static_cast<double>(findings) : 0.0;
-    state.counters["collectorMB"] = static_cast<double>(collectorBytes) / 1e6;
+    state.counters["keptMB"] = static_cast<double>(keptBytes) / 1e6;
+    ravo::host::setRecordCalls(true);
+    ravo::host::hostLogger().setKeptLevel(0);
 }
 
 }  // namespace
 
 BENCHMARK(BM_FindingsPeakMemory)
-    ->Arg(1000)
-    ->Arg(100000)
-    ->ArgName("unknownFields")
+    ->ArgsProduct({{1000, 100000}, {0, 1}})
+    ->ArgNames({"unknownFields", "record"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@ namespace ravo::host {
 
 void RecordingLogger::log(std::uint32_t level, const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
-    lines_.push_back({level, text});
+    if (level >= keptLevel_) lines_.push_back({level, text});
 }
 
 bool RecordingLogger::isEnabled(std::uint32_t level) {
@@ -18,6 +18,11 @@ bool RecordingLogger::isEnabled(std::uint32_t level) {
 void RecordingLogger::setMinimumLevel(std::uint32_t level) {
     std::lock_guard<std::mutex> lock(mutex_);
     minimumLevel_ = level;
+}
+
+void RecordingLogger::setKeptLevel(std::uint32_t level) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keptLevel_ = level;
 }
 
 std::vector<LogLine> RecordingLogger::lines() const {
@@ -52,12 +57,14 @@ CallRecord& calls() {
     static CallRecord c;
     return c;
 }
+std::atomic<bool> g_recordCalls{true};
 std::atomic<bool> g_recordSettingReads{false};
 }  // namespace
 
 void setLoggerAvailable(bool available) { g_loggerAvailable = available; }
 
 void recordCall(const std::string& call) {
+    if (!g_recordCalls) return;
     std::lock_guard<std::mutex> lock(callMutex());
     CallRecord& c = calls();
     c.texts += call;
@@ -83,6 +90,8 @@ void clearRecordedCalls() {
     c.texts.clear();
     c.ends.clear();
 }
+
+void setRecordCalls(bool record) { g_recordCalls = record; }
 
 void setRecordSettingReads(bool record) { g_recordSettingReads = record; }
 bool recordsSettingReads() { return g_recordSettingReads; }

@@ -81,6 +81,45 @@ TEST_F(HostServices, SettingReadsAreRecordedOnlyWhenAskedFor) {
     ravo::host::clearRecordedCalls();
 }
 
+TEST_F(HostServices, WithoutTheRecordNoCallIsRecorded) {
+    auto settings = make<ISettings>(FACTORY_SETTINGS, &context);
+    bool flag = false;
+    ravo::host::setRecordSettingReads(true);
+    ravo::host::clearRecordedCalls();
+    ravo::host::setRecordCalls(false);
+    ravo::host::recordCall("Other.call(1)");
+    settings->getYesNo("trace", flag);
+    EXPECT_TRUE(ravo::host::recordedCalls().empty());
+    ravo::host::setRecordCalls(true);
+    ravo::host::recordCall("Other.call(2)");
+    EXPECT_EQ(ravo::host::recordedCalls(), std::vector<std::string>{"Other.call(2)"});
+    ravo::host::setRecordSettingReads(false);
+    ravo::host::clearRecordedCalls();
+}
+
+// The kept level drops lines below it and leaves the answers of isEnabled as they are.
+TEST_F(HostServices, LoggerKeepsTheLinesOfTheKeptLevels) {
+    auto& logger = ravo::host::hostLogger();
+    struct Case {
+        std::uint32_t kept;
+        std::vector<std::uint32_t> levelsKept;
+    };
+    for (const Case& c : {Case{0, {0, 1, 3, 4}}, Case{3, {3, 4}}, Case{4, {4}}, Case{5, {}}}) {
+        logger.clear();
+        logger.setKeptLevel(c.kept);
+        for (const std::uint32_t level : {0U, 1U, 3U, 4U}) logger.log(level, "line " + std::to_string(level));
+        std::vector<std::uint32_t> levels;
+        for (const auto& line : logger.lines()) {
+            levels.push_back(line.level);
+            EXPECT_EQ(line.text, "line " + std::to_string(line.level));
+        }
+        EXPECT_EQ(levels, c.levelsKept) << c.kept;
+        EXPECT_TRUE(logger.isEnabled(0)) << c.kept;
+    }
+    logger.setKeptLevel(0);
+    logger.clear();
+}
+
 TEST_F(HostServices, KeyCheckAndProducerPermissions) {
     ravo::host::setActiveProfile(
         HostProfile::fromJson(R"({"keyCheckAnswer": 610001048, "producerPermissions": ["druck"]})"));

@@ -19,7 +19,8 @@ struct LogLine {
     std::string text;
 };
 
-// The host's one logger. It keeps every line it is given.
+// The host's one logger. It keeps every line it is given, of the kept
+// levels (by default all).
 class RAVO_HOST_API RecordingLogger : public plugin2::iface::ILogger {
 public:
     void log(std::uint32_t level, const std::string& text) override;
@@ -27,6 +28,10 @@ public:
 
     // Lowest level that isEnabled answers true for (default 0: all levels).
     void setMinimumLevel(std::uint32_t level);
+    // Lowest level of the lines kept (default 0: all); a line below it is
+    // dropped, whatever isEnabled answers. For a caller that shows only the
+    // errors: a large check writes a line or two for every finding.
+    void setKeptLevel(std::uint32_t level);
     std::vector<LogLine> lines() const;
     void clear();
 
@@ -34,6 +39,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
     std::uint32_t minimumLevel_ = 0;
+    std::uint32_t keptLevel_ = 0;
 };
 
 RAVO_HOST_API RecordingLogger& hostLogger();
@@ -48,8 +54,13 @@ RAVO_HOST_API void recordCall(const std::string& call);
 RAVO_HOST_API std::vector<std::string> recordedCalls();
 RAVO_HOST_API void clearRecordedCalls();
 
+// Whether the calls are recorded at all (default true); a caller that does
+// not show them switches the record off.
+RAVO_HOST_API void setRecordCalls(bool record);
+
 // Whether the reads of settings ("Settings.getText(key)",
-// "Settings.getYesNo(key)") are among the recorded calls; off by default.
+// "Settings.getYesNo(key)") are among the recorded calls (while calls are
+// recorded); off by default.
 // The module reads the rule-trace setting for every rule it runs and every
 // value it checks, tens of thousands of times in a large check, so only a
 // caller that shows the calls (the command-line host's --log) or a test
