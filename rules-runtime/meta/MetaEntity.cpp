@@ -1,5 +1,7 @@
 #include "rules-runtime/meta/MetaEntity.h"
 
+#include <utility>
+
 namespace kavrelrules_54_0 {
 
 IMetaEntity::~IMetaEntity() = default;
@@ -16,18 +18,11 @@ SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::
 
 // ---------------------------------------------------------------------------
 
-MetaEntity::MetaEntity(const char* const* keys) {
-    if (keys == nullptr) {
-        return;
-    }
-    for (const char* const* k = keys; *k != nullptr; ++k) {
-        keys_.emplace(*k);
-    }
-}
+MetaEntity::MetaEntity(const char* const* keys) : keys_(MetaKeyTable::of(keys)), values_(keys_->size()) {}
 
 MetaEntity::~MetaEntity() = default;
 
-const std::set<std::string>& MetaEntity::getSchluesselMenge() const { return keys_; }
+const std::set<std::string>& MetaEntity::getSchluesselMenge() const { return keys_->keys(); }
 
 const std::string& MetaEntity::getTypName() const {
     static const std::string typName("MetaEntity");
@@ -39,22 +34,20 @@ const boost::any& MetaEntity::emptyWert() {
     return empty;
 }
 
-void MetaEntity::checkKey(const std::string& key) const {
-    if (keys_.find(key) == keys_.end()) {
-        throw SchluesselNichtDefiniertException(key, this);
-    }
+std::size_t MetaEntity::indexOf(const std::string& key) const {
+    const std::size_t index = keys_->indexOf(key);
+    if (index == MetaKeyTable::npos) throw SchluesselNichtDefiniertException(key, this);
+    return index;
 }
 
 const boost::any& MetaEntity::getWert(const std::string& key) const {
-    checkKey(key);
-    const auto it = values_.find(key);
-    return it == values_.end() ? emptyWert() : it->second;
+    const boost::any& value = values_[indexOf(key)];
+    return value.empty() ? emptyWert() : value;
 }
 
-void MetaEntity::setWert(const std::string& key, const boost::any& value) {
-    checkKey(key);
-    values_.insert_or_assign(key, value);
-}
+void MetaEntity::setWert(const std::string& key, const boost::any& value) { values_[indexOf(key)] = value; }
+
+void MetaEntity::setWert(const std::string& key, boost::any&& value) { values_[indexOf(key)] = std::move(value); }
 
 // ---------------------------------------------------------------------------
 

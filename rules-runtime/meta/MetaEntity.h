@@ -10,11 +10,13 @@
 // The order of the virtual operations of each interface is fixed: an
 // implementation overrides them in the order they are declared here.
 
+#include "rules-runtime/meta/MetaKeyTable.h"
 #include "rules-runtime/meta/MetaKeys.h"
 
 #include <boost/any.hpp>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -138,19 +140,22 @@ public:
     const std::string& getTypName() const override;
     const boost::any& getWert(const std::string& key) const override;
 
-    // Stores a copy of the value under the key, replacing an earlier one; a
-    // key outside the key set raises SchluesselNichtDefiniertException and
-    // leaves the entity unchanged.
+    // Stores a copy of the value under the key (or takes it over), replacing
+    // an earlier one; a key outside the key set raises
+    // SchluesselNichtDefiniertException and leaves the entity unchanged.
     void setWert(const std::string& key, const boost::any& value);
+    void setWert(const std::string& key, boost::any&& value);
 
     // The one shared empty value answered for accepted keys without a value.
     static const boost::any& emptyWert();
 
 private:
-    void checkKey(const std::string& key) const;
+    std::size_t indexOf(const std::string& key) const;
 
-    std::set<std::string> keys_;
-    std::map<std::string, boost::any> values_;
+    // Shared by the entities of one key list; the values by the position of
+    // their key, so a reference to a value stays valid while others are set.
+    std::shared_ptr<const MetaKeyTable> keys_;
+    std::vector<boost::any> values_;
 };
 
 // ---------------------------------------------------------------------------
