@@ -13,6 +13,12 @@ using Keys = MetaContainerKeys;
 
 const std::string* textValue(const boost::any& value) { return boost::any_cast<std::string>(&value); }
 
+// The key set every container shares.
+const std::shared_ptr<const MetaKeyTable>& keyTable() {
+    static const std::shared_ptr<const MetaKeyTable> table = MetaKeyTable::of(MetaContainerKeys::keyList());
+    return table;
+}
+
 }  // namespace
 
 std::string lastPathComponent(const std::string& path) {
@@ -22,7 +28,7 @@ std::string lastPathComponent(const std::string& path) {
 
 MetaContainer::MetaContainer(const GeneratedContainerRecord* record,
                              const std::map<std::string, std::string>& annotations)
-    : entity_(Keys::keyList()) {
+    : entity_(keyTable()) {
     const std::string path = record->path != nullptr ? record->path : "";
     entity_.setWert(Keys::KEY_Name(), lastPathComponent(path));
     entity_.setWert(Keys::KEY_PfadName(), path);

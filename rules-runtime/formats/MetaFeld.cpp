@@ -31,6 +31,12 @@ const std::string& emptyText() {
     return text;
 }
 
+// The key set every field shares.
+const std::shared_ptr<const MetaKeyTable>& keyTable() {
+    static const std::shared_ptr<const MetaKeyTable> table = MetaKeyTable::of(MetaFeldKeys::keyList());
+    return table;
+}
+
 bool isFormatKey(const std::string& key) {
     return key == MetaFeldKeys::KEY_MinLaenge() || key == MetaFeldKeys::KEY_MaxLaenge() ||
            key == MetaFeldKeys::KEY_Feldtyp() || key == MetaFeldKeys::KEY_Fehlertext() ||
@@ -52,7 +58,7 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* owner, const GeneratedFieldRecord* record,
                    const std::map<std::string, std::string>& annotations)
     : owner_(owner),
       format_(createFormatDefinition(record->formatTypeCode, record->formatRecord, owner)),
-      entity_(keyList()),
+      entity_(keyTable()),
       positionCount_(record->positionCount),
       positions_(record->positions) {
     const std::string path = textOf(record->path);

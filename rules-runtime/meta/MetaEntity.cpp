@@ -18,7 +18,9 @@ SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::
 
 // ---------------------------------------------------------------------------
 
-MetaEntity::MetaEntity(const char* const* keys) : keys_(MetaKeyTable::of(keys)), values_(keys_->size()) {}
+MetaEntity::MetaEntity(const char* const* keys) : MetaEntity(MetaKeyTable::of(keys)) {}
+
+MetaEntity::MetaEntity(std::shared_ptr<const MetaKeyTable> keys) : keys_(std::move(keys)), values_(keys_->size()) {}
 
 MetaEntity::~MetaEntity() = default;
 

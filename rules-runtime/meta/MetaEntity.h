@@ -130,6 +130,8 @@ public:
     // null pointer (a repeated text is kept once; a null list gives no keys).
     // The value map starts empty.
     explicit MetaEntity(const char* const* keys);
+    // The same with the key set of the table (not null).
+    explicit MetaEntity(std::shared_ptr<const MetaKeyTable> keys);
     ~MetaEntity() override;
 
     MetaEntity(const MetaEntity&) = default;

@@ -13,12 +13,16 @@ MetaKeyTable::MetaKeyTable(const char* const* keys) {
         source_.emplace_back(*k);
         keys_.emplace(*k);
     }
-    sorted_.reserve(keys_.size());
-    for (const std::string& key : keys_) sorted_.emplace_back(key);
+    sorted_.assign(keys_.begin(), keys_.end());
+    std::sort(sorted_.begin(), sorted_.end(), shorterFirst);
+}
+
+bool MetaKeyTable::shorterFirst(std::string_view a, std::string_view b) noexcept {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 std::size_t MetaKeyTable::indexOf(std::string_view key) const noexcept {
-    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key);
+    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key, shorterFirst);
     return it != sorted_.end() && *it == key ? static_cast<std::size_t>(it - sorted_.begin()) : npos;
 }
 

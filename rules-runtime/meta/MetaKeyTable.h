@@ -1,8 +1,8 @@
 #pragma once
 
 // The key set of a metadata entity, shared by every entity built from the
-// same key list: the keys once each, sorted, with the position of each, so
-// that an entity keeps its values in an array by that position. The data
+// same key list: the keys once each, with a position for each, so that an
+// entity keeps its values in an array by that position. The data
 // type's some 940 entities share three tables instead of each building its
 // own set of texts.
 
@@ -28,14 +28,18 @@ public:
 
     const std::set<std::string>& keys() const noexcept { return keys_; }
     std::size_t size() const noexcept { return sorted_.size(); }
-    // The position of the key among the sorted keys; npos for another text.
+    // The position of the key (0 to size() - 1); npos for another text.
     std::size_t indexOf(std::string_view key) const noexcept;
     // Whether the table was built from a list of these texts, in this order.
     bool isBuiltFrom(const char* const* keys) const noexcept;
 
 private:
+    // The order of the positions: shorter texts first, so that a search
+    // compares mostly lengths.
+    static bool shorterFirst(std::string_view a, std::string_view b) noexcept;
+
     std::set<std::string> keys_;
-    std::vector<std::string_view> sorted_;  // the texts of keys_, in its order
+    std::vector<std::string_view> sorted_;  // the texts of keys_, in the order of the positions
     std::vector<std::string> source_;       // the list as given
 };
 
