@@ -12,6 +12,7 @@
 #include "Session.h"
 #include "TestDate.h"
 #include "TextReport.h"
+#include "ravo/host/StandInHost.h"
 
 namespace ravo::cli {
 
@@ -28,6 +29,13 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
             throw UsageError(std::string("-o: ") + e.what());
         }
     }
+    // The host's record is shown only with --log: without it the host records
+    // no calls and keeps only the error lines of the log, which a check of many
+    // findings would otherwise fill with a line or two for each; with it, every
+    // call, the reads of the rule-trace setting too.
+    ravo::host::setRecordCalls(opt.log);
+    ravo::host::setRecordSettingReads(opt.log);
+    ravo::host::hostLogger().setKeptLevel(opt.log ? 0 : 4);
     Session session(opt.modulePath);
     checkDataType(session, opt.argument, xml);
     applyRunOptions(opt);

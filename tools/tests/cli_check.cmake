@@ -204,6 +204,32 @@ string(JSON first GET "${out}" hostCalls 0)
 if(nlog EQUAL 0 OR ncalls EQUAL 0 OR NOT first STREQUAL "ravo_plugin2_initialize(registry)")
   message(FATAL_ERROR "check --log: ${nlog} log lines, ${ncalls} host calls, first ${first}")
 endif()
+# The record holds the module's reads of the rule-trace setting too.
+if(NOT out MATCHES "\"Settings.getYesNo\\(ZAL.Regeltrace\\)\"")
+  message(FATAL_ERROR "check --log: no read of the rule-trace setting among the host calls")
+endif()
+
+# Many findings: every one is written, in the text report and in the document,
+# however little of the host's record the run keeps.
+file(READ ${examples}/small-business-full.xml full)
+set(unknown "")
+foreach(i RANGE 6900000 6902999)
+  string(APPEND unknown "<Feld nr=\"${i}\" index=\"1\" lfdNr=\"1\" wert=\"1\"/>\n")
+endforeach()
+string(REPLACE "</Jahressteuererklaerung>" "${unknown}</Jahressteuererklaerung>" many "${full}")
+file(WRITE ${WORK_DIR}/many-unknown-fields.xml "${many}")
+run(check ${WORK_DIR}/many-unknown-fields.xml)
+string(REGEX MATCHALL "error  [^\n]*  Das Feld '\\$69[0-9]+/0\\.0\\$' wird" lines "${out}")
+list(LENGTH lines nlines)
+if(NOT rc EQUAL 1 OR NOT nlines EQUAL 3000 OR NOT out MATCHES "\n3000 errors, 0 hints; status 610001002")
+  message(FATAL_ERROR "check of 3000 unknown fields: exit ${rc}, ${nlines} finding lines")
+endif()
+run(check ${WORK_DIR}/many-unknown-fields.xml --json)
+string(JSON nfindings LENGTH "${out}" findings)
+string(JSON lastField GET "${out}" findings 2999 field)
+if(NOT rc EQUAL 1 OR NOT nfindings EQUAL 3000 OR NOT lastField STREQUAL "6902999")
+  message(FATAL_ERROR "check --json of 3000 unknown fields: exit ${rc}, ${nfindings} findings, last ${lastField}")
+endif()
 
 # ---- select-list
 run(select-list 9999999)
