@@ -154,8 +154,52 @@ void ZalErgebnisAdapter::report(Kind kind, const std::string& ruleName, const st
     }
 }
 
+ZalErgebnisAdapter::FieldPlan ZalErgebnisAdapter::makePlan(const std::string& fieldName) const {
+    FieldPlan plan;
+    const std::vector<boost::any> params{boost::any(fieldName)};
+    const boost::any metaFeld = metadata_->getWertParams(MetaDatenartKeys::KEY_MetaFeld(), params);
+    if (!metaFeld.empty()) {
+        if (const IMetaFeld* feld = boost::any_cast<const IMetaFeld*>(metaFeld)) {
+            const std::string line = textOf(feld->getWert(MetaFeldKeys::KEY_VordruckZeilennummer()));
+            if (line != "0") plan.formLine = line;
+        }
+    }
+
+    // The index fields of every container level the field lies in.
+    const std::vector<std::string> segments = segmentsOf(fieldName);
+    const ContainerList* level = &containerListOf(*metadata_, MetaDatenartKeys::KEY_ContainerListe());
+    for (std::size_t k = 0; !level->empty() && k + 1 < segments.size(); ++k) {
+        const auto found = std::find_if(level->begin(), level->end(), [&](const IMetaContainer* c) {
+            return c != nullptr && c->getTypName() == segments[k];
+        });
+        if (found == level->end()) break;
+        const IMetaContainer& container = **found;
+
+        if (const FieldList* indexFields = indexFieldsOf(container)) {
+            for (const IMetaFeld* indexField : *indexFields) {
+                if (!indexField) continue;
+                IndexFieldPlan entry;
+                entry.path = textOf(indexField->getWert(MetaFeldKeys::KEY_PfadName()));
+                entry.depth = static_cast<std::size_t>(std::count(entry.path.begin(), entry.path.end(), '/'));
+                entry.label = textOf(indexField->getWert(MetaFeldKeys::KEY_Name()));
+                const boost::any& sValue = indexField->getWert(MetaFeldKeys::KEY_SValue());
+                if (!sValue.empty()) entry.sValue = textOf(sValue);
+                plan.indexFields.push_back(std::move(entry));
+            }
+        }
+        level = &containerListOf(container, MetaContainerKeys::KEY_ContainerListe());
+    }
+    return plan;
+}
+
+const ZalErgebnisAdapter::FieldPlan& ZalErgebnisAdapter::planOf(const std::string& fieldName) {
+    const auto known = plans_.find(fieldName);
+    if (known != plans_.end()) return known->second;
+    return plans_.emplace(fieldName, makePlan(fieldName)).first->second;
+}
+
 void ZalErgebnisAdapter::fill(plugin2::iface::IErrorRecord& record, const std::string& ruleName,
-                              const std::string& errorId, const IIdentifier& field, const std::string& text) const {
+                              const std::string& errorId, const IIdentifier& field, const std::string& text) {
     record.setTicket(data_->getNutzdatenTicket());
     record.setFieldName(bracketedNames_ ? formatIndexPfad(field) : getFeldname(field));
 
@@ -173,49 +217,25 @@ void ZalErgebnisAdapter::fill(plugin2::iface::IErrorRecord& record, const std::s
     const auto* erkl = dynamic_cast<const ZALErklDaten*>(data_);
     if (erkl && !indices.empty()) record.setPrivateNumber(erkl->getPrivateKennnummer(field));
 
-    const std::vector<boost::any> params{boost::any(field.getName())};
-    const boost::any metaFeld = metadata_->getWertParams(MetaDatenartKeys::KEY_MetaFeld(), params);
-    if (!metaFeld.empty()) {
-        if (const IMetaFeld* feld = boost::any_cast<const IMetaFeld*>(metaFeld)) {
-            const std::string line = textOf(feld->getWert(MetaFeldKeys::KEY_VordruckZeilennummer()));
-            if (!line.empty() && line != "0") record.setFormLine(line);
-        }
-    }
+    const FieldPlan& plan = planOf(field.getName());
+    if (!plan.formLine.empty()) record.setFormLine(plan.formLine);
 
     // The values of the index fields of every container level the field lies in.
     plugin2::iface::TextPairs pairs;
-    const std::vector<std::string> segments = segmentsOf(field.getName());
-    const ContainerList* level = &containerListOf(*metadata_, MetaDatenartKeys::KEY_ContainerListe());
-    for (std::size_t k = 0; !level->empty() && k + 1 < segments.size(); ++k) {
-        const auto found = std::find_if(level->begin(), level->end(), [&](const IMetaContainer* c) {
-            return c != nullptr && c->getTypName() == segments[k];
-        });
-        if (found == level->end()) break;
-        const IMetaContainer& container = **found;
-
-        if (const FieldList* indexFields = indexFieldsOf(container)) {
-            for (const IMetaFeld* indexField : *indexFields) {
-                if (!indexField) continue;
-                const std::string path = textOf(indexField->getWert(MetaFeldKeys::KEY_PfadName()));
-                const auto depth = static_cast<std::size_t>(std::count(path.begin(), path.end(), '/'));
-                // The outer indices of the finding; levels it does not reach
-                // are taken as their first occurrence.
-                std::vector<int> keyIndices(
-                    indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(std::min(depth, indices.size())));
-                keyIndices.resize(std::max<std::size_t>(depth, 1), 1);
-                keyIndices.back() = 1;
-                const ZALIdentifier key(path, std::move(keyIndices));
-                const std::string value = data_->getWert(&key);
-                const std::string label = textOf(indexField->getWert(MetaFeldKeys::KEY_Name()));
-                if (!value.empty()) {
-                    pairs.emplace_back(label, value);
-                } else {
-                    const boost::any& sValue = indexField->getWert(MetaFeldKeys::KEY_SValue());
-                    if (!sValue.empty()) pairs.emplace_back(label, textOf(sValue));
-                }
-            }
+    for (const IndexFieldPlan& indexField : plan.indexFields) {
+        // The outer indices of the finding; levels it does not reach are
+        // taken as their first occurrence.
+        std::vector<int> keyIndices(
+            indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(std::min(indexField.depth, indices.size())));
+        keyIndices.resize(std::max<std::size_t>(indexField.depth, 1), 1);
+        keyIndices.back() = 1;
+        const ZALIdentifier key(indexField.path, std::move(keyIndices));
+        std::string value = data_->getWert(&key);
+        if (!value.empty()) {
+            pairs.emplace_back(indexField.label, std::move(value));
+        } else if (indexField.sValue) {
+            pairs.emplace_back(indexField.label, *indexField.sValue);
         }
-        level = &containerListOf(container, MetaContainerKeys::KEY_ContainerListe());
     }
     record.setContext(pairs);
 

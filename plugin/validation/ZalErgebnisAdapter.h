@@ -7,9 +7,13 @@
 // error collector; errors and hints are counted. Info findings are dropped,
 // and so are errors with the error id "testIDNummer" in a test case.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "rules-runtime/values/RuntimeInterfaces.h"
 
@@ -80,7 +84,23 @@ private:
     void report(Kind kind, const std::string& ruleName, const std::string& errorId,
                 const kavrelrules_54_0::IIdentifier& field, const std::string& text);
     void fill(plugin2::iface::IErrorRecord& record, const std::string& ruleName, const std::string& errorId,
-              const kavrelrules_54_0::IIdentifier& field, const std::string& text) const;
+              const kavrelrules_54_0::IIdentifier& field, const std::string& text);
+
+    // What the metadata says of a field name for its findings, looked up on
+    // its first finding: the form line, and the index fields of the
+    // container levels it lies in, whose values name the repetition.
+    struct IndexFieldPlan {
+        std::string path;
+        std::size_t depth;  // the number of '/' in the path
+        std::string label;
+        std::optional<std::string> sValue;  // the value when the block holds none
+    };
+    struct FieldPlan {
+        std::string formLine;  // empty: none
+        std::vector<IndexFieldPlan> indexFields;
+    };
+    const FieldPlan& planOf(const std::string& fieldName);
+    FieldPlan makePlan(const std::string& fieldName) const;
 
     bool bracketedNames_;
     bool testCase_;
@@ -89,6 +109,7 @@ private:
     std::uint32_t hints_ = 0;
     std::uint32_t errors_ = 0;
     const kavrelrules_54_0::IMetaDatenartVZApp* metadata_;
+    std::unordered_map<std::string, FieldPlan> plans_;
 };
 
 }  // namespace ravo::zal2

@@ -273,6 +273,26 @@ TEST_F(AdapterFixture, ContextPairsNameTheRepetitionLevelsTheFieldLiesIn) {
     }
 }
 
+// One adapter looks a field name up in the metadata once; every finding of
+// the field still reads the index values of its own repetition.
+TEST_F(AdapterFixture, EachFindingOfAFieldNamesItsOwnRepetition) {
+    block.addWert(id("/EUER/AVEUR/Bezeichnung", {1, 5, 1}), "Maschine");
+    block.addWert(id("/EUER/AVEUR/Position/Nr", {1, 5, 1, 1}), "2");
+    const std::vector<std::pair<std::vector<int>, Pairs>> cases = {
+        {{1, 3, 2, 5}, {{"Bezeichnung", "Gebäude"}, {"Typ", "Standard"}, {"Nr", "7"}}},
+        {{1, 5, 1, 3}, {{"Bezeichnung", "Maschine"}, {"Typ", "Standard"}, {"Nr", "2"}}},
+        {{1, 4, 1, 1}, {{"Typ", "Standard"}}},
+        {{1, 3, 2, 1}, {{"Bezeichnung", "Gebäude"}, {"Typ", "Standard"}, {"Nr", "7"}}},
+    };
+    auto a = adapter(block);
+    for (const auto& [indices, expected] : cases) a.addFehler("R", "1", *id(kBetrag, indices), "t");
+    ASSERT_EQ(collector.findings.size(), cases.size());
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        EXPECT_EQ(collector.findings[k].record.context, cases[k].second) << k;
+        EXPECT_EQ(value(collector.findings[k].record, "formLine"), "12") << k;
+    }
+}
+
 TEST_F(AdapterFixture, WithoutTopContainersThePairListIsEmpty) {
     meta.setContainers({});
     auto a = adapter(block);
