@@ -35,13 +35,8 @@ auto* findIn(const Map& map, std::string_view key) {
     return it == map.end() ? nullptr : it->second;
 }
 
-// Enters the pair into the index, replacing an earlier value, and into its hashed mirror.
-template <typename T>
-void assignIndexed(std::map<std::string, T, std::less<>>& index, std::unordered_map<std::string_view, T>& lookup,
-                   const std::string& key, T value) {
-    const auto entry = index.insert_or_assign(key, value).first;
-    lookup.insert_or_assign(std::string_view(entry->first), value);
-}
+// A text of the tables as a key; null is the empty text.
+std::string_view keyOf(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view(); }
 
 }  // namespace
 
@@ -87,7 +82,7 @@ MetaDatenartVZApp::MetaDatenartVZApp(const GeneratedDataTypeDescriptor* descript
             if (r->annotations != nullptr) registerAnnotations(annotations, path);
             containers_.push_back(std::make_unique<MetaContainer>(r, annotations));
             MetaContainer* container = containers_.back().get();
-            assignIndexed(containerIndex_, containerLookup_, path, container);
+            containerLookup_.insert_or_assign(keyOf(r->path), container);
             const std::string parentPath = containerPathOf(path);
             if (parentPath.empty()) {
                 dataParts_.push_back(container);
@@ -95,7 +90,7 @@ MetaDatenartVZApp::MetaDatenartVZApp(const GeneratedDataTypeDescriptor* descript
                 container->setUsbIndexFieldPath(textOf(r->usbIndexFieldPath));
                 container->setParent(nullptr, r->maxIndex);
             } else {
-                MetaContainer* parent = findIn(containerIndex_, parentPath);
+                MetaContainer* parent = findIn(containerLookup_, parentPath);
                 if (parent == nullptr) {
                     throw std::invalid_argument("Container " + path + " steht vor seinem Elterncontainer");
                 }
@@ -115,7 +110,16 @@ MetaDatenartVZApp::MetaDatenartVZApp(const GeneratedDataTypeDescriptor* descript
             usbMaxima_.insert_or_assign(std::string(r->path), usbOfDataPart(r->path));
         }
 
-        // The fields, chunk by chunk.
+        // The fields, chunk by chunk; the indices are sized for all of them first.
+        std::size_t fieldCount = 0;
+        for (GeneratedFieldChunkList chunk = chunkList; chunk != nullptr && *chunk != nullptr; ++chunk) {
+            for (const GeneratedFieldRecord* r = *chunk; r->path != nullptr; ++r) ++fieldCount;
+        }
+        fields_.reserve(fieldCount);
+        nameLookup_.reserve(fieldCount);
+        pathLookup_.reserve(fieldCount);
+        formatLookup_.reserve(fieldCount);
+        uniqueNamePathLookup_.reserve(fieldCount);
         for (GeneratedFieldChunkList chunk = chunkList; chunk != nullptr && *chunk != nullptr; ++chunk) {
             for (const GeneratedFieldRecord* r = *chunk; r->path != nullptr; ++r) {
                 const std::string path = r->path;
@@ -124,14 +128,11 @@ MetaDatenartVZApp::MetaDatenartVZApp(const GeneratedDataTypeDescriptor* descript
                 if (r->annotations != nullptr) registerAnnotations(annotations, path);
                 fields_.push_back(std::make_unique<MetaFeld>(this, r, annotations));
                 MetaFeld* feld = fields_.back().get();
-                assignIndexed(nameIndex_, nameLookup_, uniqueName, feld);
-                assignIndexed(pathIndex_, pathLookup_, path, feld);
-                assignIndexed(formatIndex_, formatLookup_, uniqueName, feld->getFormatDefinition());
-                if (descriptor->z81DV == 0) {
-                    const auto [entry, added] = uniqueNamePaths_.emplace(uniqueName, path);
-                    if (added) uniqueNamePathLookup_.emplace(entry->first, entry->second);
-                }
-                MetaContainer* container = findIn(containerIndex_, containerPathOf(path));
+                nameLookup_.insert_or_assign(keyOf(r->uniqueName), feld);
+                pathLookup_.insert_or_assign(keyOf(r->path), feld);
+                formatLookup_.insert_or_assign(keyOf(r->uniqueName), feld->getFormatDefinition());
+                if (descriptor->z81DV == 0) uniqueNamePathLookup_.emplace(keyOf(r->uniqueName), keyOf(r->path));
+                MetaContainer* container = findIn(containerLookup_, containerPathOf(path));
                 if (container == nullptr) {
                     throw std::invalid_argument("Feld " + path + " liegt in keinem bekannten Container");
                 }

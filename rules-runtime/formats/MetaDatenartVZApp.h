@@ -48,8 +48,10 @@ public:
     // A null chunk list gives a data type without fields, a null container
     // list one without containers (and without fields). Every path must
     // begin with '/', name a data part first and, for a field, a container.
-    // The table cache is not owned and may be null. A reference year outside
-    // 1400..9999 fails with the calendar's std::out_of_range.
+    // The table cache is not owned and may be null. The tables must outlive
+    // the object: it indexes their texts and keeps pointers into them. A
+    // reference year outside 1400..9999 fails with the calendar's
+    // std::out_of_range.
     MetaDatenartVZApp(const GeneratedDataTypeDescriptor* descriptor, GeneratedFieldChunkList chunkList,
                       const GeneratedContainerRecord* containers, ITableCache* tableCache);
     ~MetaDatenartVZApp() override;
@@ -96,7 +98,8 @@ public:
 private:
     template <typename T>
     using Index = std::map<std::string, T, std::less<>>;
-    // A hashed mirror of an index for its lookups; its keys are the index's own texts.
+    // A hashed index whose keys are the texts of the constant tables, which
+    // live as long as the program: no text is copied to build it.
     template <typename T>
     using Lookup = std::unordered_map<std::string_view, T>;
 
@@ -105,18 +108,13 @@ private:
 
     std::string typeName_;
     MetaEntity entity_;
-    Index<IFormatDefinition*> formatIndex_;
-    // Every container and every field, owned; the indices point into them.
+    // Every container and every field, owned; the indices point to them.
     std::vector<std::unique_ptr<MetaContainer>> containers_;
     std::vector<std::unique_ptr<MetaFeld>> fields_;
-    Index<MetaContainer*> containerIndex_;
     std::vector<const IMetaContainer*> dataParts_;
     Index<MetaContainer*> dataPartIndex_;
     bool indexFieldFlag_ = false;
     std::vector<std::string> usbIndexFieldNames_;
-    Index<MetaFeld*> pathIndex_;
-    Index<MetaFeld*> nameIndex_;
-    Index<std::string> uniqueNamePaths_;
     Lookup<IFormatDefinition*> formatLookup_;
     Lookup<MetaContainer*> containerLookup_;
     Lookup<MetaFeld*> pathLookup_;
