@@ -6,6 +6,7 @@
 // from the active host profile and keep what the module hands them, so that
 // tests and the command-line host can show it.
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -148,7 +149,7 @@ public:
     void setOrderKey(const std::string& orderKey, const std::string& ticket) override;
     std::uint32_t getErrorCount() const override;
 
-    std::vector<Finding> findings;
+    std::deque<Finding> findings;  // no copy of the earlier ones as it grows
     std::vector<std::pair<std::string, std::int32_t>> numberedFindings;
     std::vector<plugin2::iface::DetailedFinding> detailedFindings;
     std::map<std::string, std::string> teleNummern;  // by ticket
