@@ -1,6 +1,5 @@
 #include "rules-runtime/values/TextHelpers.h"
 
-#include <boost/algorithm/string/replace.hpp>
 #include <boost/lexical_cast.hpp>
 
 #include <limits>
@@ -103,11 +102,19 @@ std::vector<int> parseIntList(const std::string& t) {
 }
 
 std::string replaceAllCopy(std::string t, const std::string& search, const std::string& replacement) {
-    if (search.empty()) {
-        return t;
+    std::size_t found = search.empty() ? std::string::npos : t.find(search);
+    if (found == std::string::npos) return t;
+    // One pass into a text sized for the first replacement; a message
+    // usually holds its placeholder once.
+    std::string out;
+    out.reserve(t.size() - search.size() + replacement.size());
+    std::size_t from = 0;
+    for (; found != std::string::npos; found = t.find(search, from)) {
+        out.append(t, from, found - from).append(replacement);
+        from = found + search.size();
     }
-    boost::algorithm::replace_all(t, search, replacement);
-    return t;
+    out.append(t, from, std::string::npos);
+    return out;
 }
 
 std::string replaceChar(const std::string& t, char from, char to) {

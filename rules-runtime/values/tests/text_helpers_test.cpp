@@ -95,6 +95,13 @@ TEST(TextHelpersTest, Editing) {
     EXPECT_EQ(replaceAllCopy("a.b.c", ".", "->"), "a->b->c");
     EXPECT_EQ(replaceAllCopy("aXa", "a", "aa"), "aaXaa");
     EXPECT_EQ(replaceAllCopy("abc", "", "x"), "abc");
+    // The field-name placeholder of a message, at the ends, twice, not at all.
+    EXPECT_EQ(replaceAllCopy("Das Feld '$<fieldName>$' fehlt.", "<fieldName>", "6000401/1.1"),
+              "Das Feld '$6000401/1.1$' fehlt.");
+    EXPECT_EQ(replaceAllCopy("<fieldName><fieldName>", "<fieldName>", ""), "");
+    EXPECT_EQ(replaceAllCopy("x<fieldName>", "<fieldName>", "a much longer replacement"),
+              "xa much longer replacement");
+    EXPECT_EQ(replaceAllCopy("<fieldName", "<fieldName>", "y"), "<fieldName");
     EXPECT_EQ(replaceChar("1.234.5", '.', ','), "1,234,5");
     EXPECT_EQ(replaceCharsOf("a-b_c", "-_", "<>"), "a<>b<>c");
     EXPECT_EQ(replaceCharsOf("12 34/5.6-7", " /.-", ""), "1234567");
