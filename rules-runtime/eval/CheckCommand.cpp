@@ -160,8 +160,8 @@ void CheckCommand::checkGroup(IErgebnis* ergebnis, const IIdentifier& id) {
     std::string value = context_.getDaten()->getWert(&id);
     if (value.empty()) return;
     std::string copy = value;
-    pending_.emplace_back(RtInternalIdentifier(path, id.getIndices(), id.getUsb()), std::move(value), std::move(copy),
-                          pending_.size());
+    pending_.push_back(Pending{RtInternalIdentifier(path, id.getIndices(), id.getUsb()), std::move(value),
+                               std::move(copy), pending_.size()});
 }
 
 bool CheckCommand::checkIndices(IErgebnis* ergebnis, const IIdentifier& id, const std::vector<long>& maxIndices,
@@ -270,7 +270,7 @@ void CheckCommand::addPending(RtInternalIdentifier id, std::string givenText, st
             usbIndexMap.registerIdentifier(id, value);
         }
     }
-    pending_.emplace_back(std::move(id), std::move(givenText), std::move(value), pending_.size());
+    pending_.push_back(Pending{std::move(id), std::move(givenText), std::move(value), pending_.size()});
 }
 
 std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<Pending>& pending) {
@@ -396,7 +396,7 @@ void CheckCommand::storePending() {
             }
         }
         for (const RtInternalIdentifier& g : groups) {
-            pending_.emplace_back(g, FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), pending_.size());
+            pending_.push_back(Pending{g, FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), pending_.size()});
             order.push_back(&pending_.back());
         }
         std::sort(order.begin(), order.end(), byIdThenOrder);

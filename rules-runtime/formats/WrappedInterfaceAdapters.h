@@ -201,7 +201,7 @@ public:
 
 private:
     const IMetaContainer* wrapped_;
-    const ZEdazivMetaDatenartVZApp* owner_;
+    [[maybe_unused]] const ZEdazivMetaDatenartVZApp* owner_;  // kept with the adapter, asked by nothing yet
     boost::any containerList_;
     boost::any fieldList_;
     boost::any indexFields_;
@@ -227,7 +227,7 @@ public:
 
 private:
     const IMetaFeld* wrapped_;
-    const ZEdazivMetaDatenartVZApp* owner_;
+    [[maybe_unused]] const ZEdazivMetaDatenartVZApp* owner_;  // kept with the adapter, asked by nothing yet
     LazyHostText name_;
     LazyHostText uniqueName_;
     LazyHostText pathName_;

@@ -147,7 +147,8 @@ void collectIndexOrdering(const ZALDaten& block, const IMetaDatenartVZApp& metad
 
 void fillIndexDefaults(ZALDaten& block, const IndexOrdering& ordering) {
     ZALWerteMap defaults;
-    for (const auto& [id, value] : block.getWerte()) {
+    for (const auto& entry : block.getWerte()) {
+        const ZALIdentifier& id = entry.first;
         forEachContainerOf(id.getName(), ordering, [&](const IndexInfo& info) {
             ZALIdentifier indexField = indexFieldIdentifier(info, id.getIndices());
             std::string indexValue = block.getWert(&indexField);
@@ -162,7 +163,9 @@ void renumberByIndex(const ZALDaten& block, const IndexOrdering& ordering, const
                      ZALWerteMap& newWerte, ZALDusoDaten& newDuso) {
     newDuso = block.getDusoDaten();
     newDuso.clearWerte();
-    for (const auto& [id, value] : block.getWerte()) {
+    for (const auto& entry : block.getWerte()) {
+        const ZALIdentifier& id = entry.first;
+        const std::string& value = entry.second;
         std::vector<int> indices = id.getIndices();
         std::string indexValue;
         forEachContainerOf(id.getName(), ordering, [&](const IndexInfo& info) {

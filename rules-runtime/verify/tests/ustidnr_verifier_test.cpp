@@ -52,8 +52,12 @@ TEST(UstIdNrRegistry, TwentyNineCodesAndASeparateGermanValidator) {
     EXPECT_EQ(registry().find("GR"), nullptr);
     EXPECT_EQ(registry().find("de"), nullptr);
     EXPECT_EQ(registry().find(""), nullptr);
-    EXPECT_EQ(typeid(*registry().find("XI")), typeid(BritannienValidator));
-    EXPECT_EQ(typeid(*registry().find("EL")), typeid(GriechenlandValidator));
+    const IUstIdNrValidator* xi = registry().find("XI");
+    const IUstIdNrValidator* el = registry().find("EL");
+    ASSERT_NE(xi, nullptr);
+    ASSERT_NE(el, nullptr);
+    EXPECT_EQ(typeid(*xi), typeid(BritannienValidator));
+    EXPECT_EQ(typeid(*el), typeid(GriechenlandValidator));
     ASSERT_NE(registry().germanValidator(), nullptr);
     EXPECT_NE(static_cast<const IUstIdNrValidator*>(registry().germanValidator()), registry().find("DE"));
     // The separate one accepts a leading zero, the registered one does not.
