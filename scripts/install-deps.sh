@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   libhpdf-dev fonts-dejavu-core poppler-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice:
-# a normal build (warnings are errors) and a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run; last, each
-# fuzzing target runs for a short time (scripts/run-fuzz.sh).
+# Installs what is missing, then builds and runs the whole test suite three
+# times: a normal build (warnings are errors), a build with AddressSanitizer
+# and UndefinedBehaviorSanitizer, where any report fails the run, and a
+# build with clang (warnings are errors); last, each fuzzing target runs for
+# a short time (scripts/run-fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,6 +20,11 @@ echo "== sanitizer build"
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+echo "== clang build"
+cmake --preset clang
+cmake --build --preset clang
+ctest --preset clang
 
 echo "== fuzzing"
 bash scripts/run-fuzz.sh 30
