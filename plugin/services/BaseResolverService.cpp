@@ -34,17 +34,17 @@ void BaseResolverService::registerEmbeddedSchemas(const std::uint8_t* const* dat
 }
 
 bool BaseResolverService::getMainSchemaName(std::string& name) const noexcept {
-    return copyName("ravo::zal2::BaseResolverService::getMainSchemaName", mainSchemaName_, name);
+    return copyName("beim Nennen des Hauptschemas", mainSchemaName_, name);
 }
 
 bool BaseResolverService::getSecondSchemaName(std::string& name) const noexcept {
-    return copyName("ravo::zal2::BaseResolverService::getSecondSchemaName", secondSchemaName_, name);
+    return copyName("beim Nennen des zweiten Schemas", secondSchemaName_, name);
 }
 
 bool BaseResolverService::resolveSchema(const std::string& name, const std::uint8_t*& data, std::uint64_t& inflatedSize,
                                         std::uint64_t& compressedSize) const noexcept {
     inflatedSize = 0;
-    return callAtBoundary("ravo::zal2::BaseResolverService::resolveSchema", false, [&] {
+    return callAtBoundary("beim Bereitstellen eines Schemas", false, [&] {
         const auto it = schemas_.find(name);
         if (it == schemas_.end()) return false;
         data = it->second.data;
@@ -55,7 +55,7 @@ bool BaseResolverService::resolveSchema(const std::string& name, const std::uint
 }
 
 std::string BaseResolverService::getSchemaVersion() const noexcept {
-    return callAtBoundary("ravo::zal2::BaseResolverService::getSchemaVersion", std::string(),
+    return callAtBoundary("beim Nennen der Schemaversion", std::string(),
                           [&] { return schemaVersion_ ? *schemaVersion_ : std::string("NN"); });
 }
 

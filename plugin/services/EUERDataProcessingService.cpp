@@ -34,21 +34,21 @@ EUERDataProcessingService::EUERDataProcessingService(const kavrelrules_54_0::IKX
     : KavrelDataProcessingService(std::move(properties), std::move(hostContext)), validator_(validator) {}
 
 std::uint32_t EUERDataProcessingService::readEds(plugin2::iface::IRequest& request) noexcept {
-    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::readEds", kFailure, [&] {
+    return zal2::callAtBoundary("beim Lesen der Erklaerung", kFailure, [&] {
         zal2::ErklaerungssteuerReader reader(getHostContext(), &feldNamen_);
         return reader.readEds(request, validator_.getMeta());
     });
 }
 
 std::uint32_t EUERDataProcessingService::readNds(plugin2::iface::IRequest& request) noexcept {
-    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::readNds", kFailure, [&] {
+    return zal2::callAtBoundary("beim Lesen der Erklaerung", kFailure, [&] {
         zal2::ErklaerungssteuerReader reader(getHostContext(), &feldNamen_);
         return reader.readNds(request, validator_.getMeta());
     });
 }
 
 std::uint32_t EUERDataProcessingService::writeNutzdatenXml(plugin2::iface::IRequest& request) noexcept {
-    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::writeNutzdatenXml", kFailure, [&] {
+    return zal2::callAtBoundary("beim Schreiben des Datenblocks", kFailure, [&] {
         // The header form is written only inside Vorsatz.
         const zal2::ErklSteuerWriter::VordruckNamenMap vordruckNamen = {{"Vorsatzdat", ""}};
         return zal2::ErklSteuerWriter::writeNutzdatenXml(getHostContext(), request, validator_.getMeta(),
@@ -59,7 +59,7 @@ std::uint32_t EUERDataProcessingService::writeNutzdatenXml(plugin2::iface::IRequ
 std::uint32_t EUERDataProcessingService::process(plugin2::iface::IRequest& request,
                                                  plugin2::iface::ITaxNumberService* taxNumberService,
                                                  plugin2::iface::IErrorCollector& collector) noexcept {
-    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::process", kFailure, [&] {
+    return zal2::callAtBoundary("beim Verarbeiten der Erklaerung", kFailure, [&] {
         // A fresh tree for every request: nothing carries over between them.
         EUERProcessingSteps steps(validator_, procedureName(request), getDataProcessingInfo());
         zal2::ProcessingContext context(getHostContext(), taxNumberService);
@@ -70,7 +70,7 @@ std::uint32_t EUERDataProcessingService::process(plugin2::iface::IRequest& reque
 std::uint32_t EUERDataProcessingService::print(plugin2::iface::IRequest& request,
                                                print2::ITaxNumberConverter* taxNumberConverter,
                                                print2::IPdfCreator* pdfCreator) noexcept {
-    return zal2::callAtBoundary("ravo::euer::EUERDataProcessingService::print", kFailure, [&] {
+    return zal2::callAtBoundary("beim Drucken der Erklaerung", kFailure, [&] {
         const zal2::PropertyList& list = getDataProcessingInfo().getProperties();
         const std::map<std::string, std::string> properties(list.begin(), list.end());
         return zal2::printRequest(getHostContext(), &request, request.getPrintSettings(), taxNumberConverter,

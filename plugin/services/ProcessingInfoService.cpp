@@ -8,7 +8,7 @@ ProcessingInfoService::ProcessingInfoService(std::unique_ptr<plugin2::iface::IHo
     : BasePluginService(std::move(hostContext)) {}
 
 bool ProcessingInfoService::getProperty(const std::string& key, std::string& value) const noexcept {
-    return callAtBoundary("ravo::zal2::ProcessingInfoService::getProperty", false, [&] {
+    return callAtBoundary("beim Lesen einer Verarbeitungseigenschaft", false, [&] {
         const auto it = properties_.find(key);
         if (it == properties_.end()) return false;
         value = it->second;
@@ -17,7 +17,7 @@ bool ProcessingInfoService::getProperty(const std::string& key, std::string& val
 }
 
 void ProcessingInfoService::setProperty(const std::string& key, const std::string& value) noexcept {
-    callAtBoundary("ravo::zal2::ProcessingInfoService::setProperty", [&] { insertProperty(key, value); });
+    callAtBoundary("beim Setzen einer Verarbeitungseigenschaft", [&] { insertProperty(key, value); });
 }
 
 void ProcessingInfoService::insertProperty(const std::string& key, const std::string& value) {

@@ -23,7 +23,10 @@ using util::loglevel::kDetail;
 using util::loglevel::kError;
 using util::loglevel::kInfo;
 
-constexpr const char* kOperation = "ravo::zal2::SelectListService::getSelectList";
+// The trace scope's name, as the host's trace shows it, and the operation in
+// the host user's terms, as a failure at the boundary names it.
+constexpr const char* kTraceName = "ravo::zal2::SelectListService::getSelectList";
+constexpr const char* kOperation = "beim Erstellen der Auswahlliste";
 constexpr const char* kOffeneEnumeration = "NichtAbgeschlosseneEnumeration";
 constexpr const char* kKeineDaten = "Keine Auswahllisten-Daten fuer die angegebene Datenart-Version vorhanden.";
 
@@ -114,7 +117,7 @@ SelectListService::SelectListService(const kavrelrules_54_0::IKXValidator& valid
 
 std::uint32_t SelectListService::getSelectList(const std::string& fieldKey, std::string& output) noexcept {
     return callAtBoundary(kOperation, util::status::RAVO_GLOBAL_UNKNOWN, [&]() -> std::uint32_t {
-        const util::TraceScope trace(kInfo, kOperation);
+        const util::TraceScope trace(kInfo, kTraceName);
         SelectListAnswer answer(output);
         const std::uint32_t rc = collect(fieldKey, answer.lists());
         answer.finish();

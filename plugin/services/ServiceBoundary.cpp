@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "util/ExceptionText.h"
 #include "util/Logger.h"
 
 namespace ravo::zal2 {
@@ -13,9 +14,9 @@ void logEscapedException(const char* operation) noexcept {
             throw;
         } catch (const std::exception& e) {
             util::writeLog(util::loglevel::kError,
-                           std::string("Unerwartete Ausnahme in ") + operation + ": " + e.what());
+                           std::string("Unerwartete Ausnahme ") + operation + ": " + util::describeException(e));
         } catch (...) {
-            util::writeLog(util::loglevel::kError, std::string("Unerwartete Ausnahme unbekannter Art in ") + operation);
+            util::writeLog(util::loglevel::kError, std::string("Unerwartete Ausnahme unbekannter Art ") + operation);
         }
     } catch (...) {
         // Not even the log line could be written (no memory, or the logger

@@ -9,8 +9,10 @@
 
 namespace ravo::zal2 {
 
-// Logs the exception being handled as having escaped the operation (its
-// qualified name). Call it only inside a catch handler. Never throws.
+// Logs the exception being handled as having escaped the operation, which
+// is named in the host user's terms ("beim Lesen der Erklaerung"); the
+// exception is described in words, not by its library's text
+// (describeException). Call it only inside a catch handler. Never throws.
 void logEscapedException(const char* operation) noexcept;
 
 // The body's result, or failure when the body throws.

@@ -264,9 +264,9 @@ TEST_F(DataProcessingService, WhatEscapesAnOperationIsLoggedAndAnsweredWithTheGe
     };
     const Case cases[] = {
         {"RulesThrowAnUnexpectedKind", true, "kaputt",
-         "Unerwartete Ausnahme in ravo::euer::EUERDataProcessingService::process: kaputt"},
+         "Unerwartete Ausnahme beim Verarbeiten der Erklaerung: kaputt"},
         {"ValidatorWithoutMetadata", false, "",
-         "Unerwartete Ausnahme in ravo::euer::EUERDataProcessingService::process: Die Verarbeitungsschritte koennen "
+         "Unerwartete Ausnahme beim Verarbeiten der Erklaerung: Die Verarbeitungsschritte koennen "
          "nicht aufgebaut werden: Der Validator liefert keine Metadaten der Datenart"},
     };
     for (const Case& c : cases) {
@@ -294,7 +294,7 @@ TEST_F(DataProcessingService, ABlockThatIsNoDeclarationBlockEndsWritingAtTheBoun
     ASSERT_FALSE(errorLines().empty());
     EXPECT_THAT(
         errorLines().back(),
-        ::testing::StartsWith("Unerwartete Ausnahme in ravo::euer::EUERDataProcessingService::writeNutzdatenXml"));
+        ::testing::StartsWith("Unerwartete Ausnahme beim Schreiben des Datenblocks: "));
     EXPECT_FALSE(request.writtenDataBlock.has_value());
 }
 

@@ -168,7 +168,7 @@ TEST_F(SelectListTest, AMetadataValueOfTheWrongKindIsCaughtAtTheBoundaryAfterThe
     EXPECT_EQ(ask("", output), kFailure);
     ASSERT_FALSE(lines(4).empty());
     EXPECT_THAT(lines(4).back(),
-                ::testing::StartsWith("Unerwartete Ausnahme in ravo::zal2::SelectListService::getSelectList: "));
+                ::testing::StartsWith("Unerwartete Ausnahme beim Erstellen der Auswahlliste: "));
     EXPECT_EQ(output, answer({{"5000001", {"s"}}, {"6000602", {"12", "Schreib &amp; Co", ""}}}));
     // The exit trace is written on that way out too.
     EXPECT_THAT(lines(2), Contains("}} >>ravo::zal2::SelectListService::getSelectList<<"));

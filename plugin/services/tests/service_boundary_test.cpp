@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/lexical_cast.hpp>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -23,7 +25,7 @@ using model_test::Line;
 using model_test::loggedLines;
 using ravo::zal2::callAtBoundary;
 
-constexpr const char* kOperation = "ravo::zal2::Beispiel::operation";
+constexpr const char* kOperation = "beim Beispiel";
 
 struct Escape {
     const char* name;
@@ -31,17 +33,24 @@ struct Escape {
     std::string line;
 };
 
+// The module's own texts stay; what the libraries say of themselves is put
+// in words.
 const std::vector<Escape>& escapes() {
     static const std::vector<Escape> cases = {
-        {"RuntimeError", [] { throw std::runtime_error("kaputt"); },
-         std::string("Unerwartete Ausnahme in ") + kOperation + ": kaputt"},
+        {"RuntimeError", [] { throw std::runtime_error("kaputt"); }, "Unerwartete Ausnahme beim Beispiel: kaputt"},
         {"ModuleException",
          [] { throw ravo::exception::RavoException(ravo::util::status::RAVO_GLOBAL_INTERNER_FEHLER, "intern"); },
-         std::string("Unerwartete Ausnahme in ") + kOperation + ": intern"},
+         "Unerwartete Ausnahme beim Beispiel: intern"},
         {"BadAlloc", [] { throw std::bad_alloc(); },
-         std::string("Unerwartete Ausnahme in ") + kOperation + ": std::bad_alloc"},
-        {"NotAStandardException", [] { throw 42; },
-         std::string("Unerwartete Ausnahme unbekannter Art in ") + kOperation},
+         "Unerwartete Ausnahme beim Beispiel: nicht genuegend Arbeitsspeicher"},
+        {"BadLexicalCast", [] { static_cast<void>(boost::lexical_cast<int>(std::string("x"))); },
+         "Unerwartete Ausnahme beim Beispiel: ein Wert hat nicht die erwartete Form"},
+        {"LibraryRangeError", [] { static_cast<void>(std::string("ab").substr(5)); },
+         "Unerwartete Ausnahme beim Beispiel: interner Fehler"},
+        {"QualifiedNameInText", [] { throw std::invalid_argument("RuntimeController::constructDateRange(): start"); },
+         "Unerwartete Ausnahme beim Beispiel: interner Fehler"},
+        {"EmptyText", [] { throw std::runtime_error(""); }, "Unerwartete Ausnahme beim Beispiel: interner Fehler"},
+        {"NotAStandardException", [] { throw 42; }, "Unerwartete Ausnahme unbekannter Art beim Beispiel"},
     };
     return cases;
 }
