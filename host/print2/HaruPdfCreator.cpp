@@ -2,8 +2,7 @@
 
 #include "ravo/print2/HaruPdfCreator.h"
 
-#include <fstream>
-
+#include "ravo/host/FileOutput.h"
 #include "ravo/plugin2/iface/IPrintDaten.h"
 
 namespace ravo::print2 {
@@ -33,12 +32,9 @@ std::uint32_t HaruPdfCreator::createPdf(plugin2::iface::IRequest* /*request*/, p
         return kFailure;
     }
     const std::string pdf = engine_.render(pageDescription, printData, factory);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-    out.close();
-    if (!out) {
-        lastError_ = "PDF-Datei '" + file + "' kann nicht geschrieben werden";
-        return kFailure;
+    if (const auto reason = host::writeWholeFile(file, pdf)) {
+        lastError_ = "PDF-Datei '" + file + "' kann nicht geschrieben werden: " + *reason;
+        return kWriteFailure;
     }
     written_.push_back(file);
     return 0;

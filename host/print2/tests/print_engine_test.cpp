@@ -404,9 +404,18 @@ TEST_F(PrintEngineTest, PdfCreatorWritesTheFileTheBlockNames) {
     in.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-");
     std::remove(data.pdfName.c_str());
+    // A file that cannot be written is the print's write failure, with the
+    // file and the system's reason.
     data.pdfName = std::string(dir) + "/fehlt/block.pdf";
     EXPECT_EQ(creator.createPdf(nullptr, &data, &factory, {}, templateWith(kSmallRun), false, 0, true),
-              HaruPdfCreator::kFailure);
+              HaruPdfCreator::kWriteFailure);
+    EXPECT_EQ(creator.lastError(),
+              "PDF-Datei '" + data.pdfName + "' kann nicht geschrieben werden: No such file or directory");
+    data.pdfName = "/dev/full";
+    EXPECT_EQ(creator.createPdf(nullptr, &data, &factory, {}, templateWith(kSmallRun), false, 0, true),
+              HaruPdfCreator::kWriteFailure);
+    EXPECT_EQ(creator.lastError(), "PDF-Datei '/dev/full' kann nicht geschrieben werden: No space left on device");
+    EXPECT_EQ(creator.writtenFiles().size(), 1U);
     rmdir(dir);
 }
 

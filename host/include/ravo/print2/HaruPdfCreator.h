@@ -3,10 +3,11 @@
 // The stand-in host's PDF creator (operation 1 of the print request's PDF
 // creator): renders one block with the print engine and writes the PDF to
 // the file that the print data name (getPdfDateiname), or to the creator's
-// own target when they name none. Answers 0 on success and 610001001 when
-// no file name is known, the file cannot be written or several blocks are
-// refused; exceptions of the engine (PrintException) and of the module's
-// classes pass to the caller.
+// own target when they name none, whole or not at all (writeWholeFile).
+// Answers 0 on success, 610501004 when the file cannot be written (lastError
+// names it and the system's reason), and 610001001 when no file name is
+// known or several blocks are refused; exceptions of the engine
+// (PrintException) and of the module's classes pass to the caller.
 
 #include <cstdint>
 #include <map>
@@ -20,7 +21,8 @@ namespace ravo::print2 {
 
 class HaruPdfCreator : public IPdfCreator {
 public:
-    static constexpr std::uint32_t kFailure = 610001001;
+    static constexpr std::uint32_t kFailure = 610001001;       // RAVO_GLOBAL_UNKNOWN
+    static constexpr std::uint32_t kWriteFailure = 610501004;  // RAVO_PRINT_UNGUELTIGER_DATEI_PFAD
 
     explicit HaruPdfCreator(std::string target = {}, PrintEngineSettings settings = PrintEngineSettings::defaults());
 
