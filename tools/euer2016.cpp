@@ -32,6 +32,7 @@
 
 #include "cli/CliBasics.h"
 #include "cli/Commands.h"
+#include "cli/FailureText.h"
 #include "cli/Options.h"
 #include "cli/Session.h"
 #include "cli/TestDate.h"
@@ -75,21 +76,21 @@ const std::vector<Command>& commands() {
          "FILE",
          "The declaration (XML)",
          true,
-         {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate},
+         {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::MaxInputSize},
          runCheck},
         {"write",
          "Read and process a declaration, then write the data block that is sent",
          "FILE",
          "The declaration (XML)",
          true,
-         {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output},
+         {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
          runWrite},
         {"print",
          "Read and process a declaration, then print it: one PDF per data block",
          "FILE",
          "The declaration (XML)",
          true,
-         {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output},
+         {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
          runPrint},
         {"select-list",
          "The select list of a field",
@@ -187,7 +188,7 @@ int main(int argc, char** argv) {
             return command->run(opt);
         }
     } catch (const std::exception& e) {
-        std::cerr << "euer2016: " << e.what() << "\n";
+        writeRunFailure(std::cerr, e, opt.log);
         return EXIT_USAGE;
     }
     std::cerr << "euer2016: a subcommand is required; run euer2016 --help for the subcommands\n";

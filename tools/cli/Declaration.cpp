@@ -10,6 +10,8 @@
 #include "ravo/host/HostRequest.h"
 #include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
 #include "ravo/plugin2/iface/IProcessingInfoService.h"
+#include "InputFile.h"
+#include "OutputGuard.h"
 #include "ravo/print2/HaruPdfCreator.h"
 
 namespace ravo::cli {
@@ -30,27 +32,21 @@ void printDeclaration(ravo::plugin2::iface::IKavrelDataProcessingService& servic
                                     "\" names an existing file, but the declaration holds several data blocks; "
                                     "name a directory or a new file");
     }
-    const std::uint32_t printed = service.print(request, &converter, &creator);
+    InputGuardingPdfCreator guarded(creator, opt.argument);
+    const std::uint32_t printed = service.print(request, &converter, &guarded);
     run.files = creator.writtenFiles();
     if (printed != STATUS_OK) {
         run.status = printed;
         run.failedStep = "print";
-        run.failure = creator.lastError();
+        run.failure = guarded.lastError();
     }
 }
 
 }  // namespace
 
-std::string readDeclaration(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw UsageError("cannot read declaration \"" + path + "\": a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read declaration \"" + path + "\"");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw UsageError("cannot read declaration \"" + path + "\"");
-    std::string text = content.str();
+std::string readDeclaration(const std::string& path, const Options& opt) {
+    const std::uint64_t limit = opt.maxInputSize.empty() ? kDefaultMaxInputSize : parseSize(opt.maxInputSize);
+    std::string text = readInputFile(path, limit);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         throw UsageError("declaration \"" + path + "\" is empty");
     }

@@ -18,8 +18,9 @@
 
 namespace ravo::cli {
 
-// The file's bytes; a directory, an unreadable or an empty file is refused.
-std::string readDeclaration(const std::string& path);
+// The file's bytes; a directory, an unreadable or an empty file, and one
+// that does not end within the limit (--max-input-size) are refused.
+std::string readDeclaration(const std::string& path, const Options& opt);
 
 // Refuses a declaration of another data type than the module's, as the host
 // does before it hands a declaration to a module.

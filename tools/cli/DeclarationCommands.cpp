@@ -8,10 +8,14 @@
 #include "Commands.h"
 #include "Declaration.h"
 #include "FindingView.h"
+#include "FailureText.h"
 #include "JsonReport.h"
 #include "Session.h"
 #include "TestDate.h"
 #include "TextReport.h"
+#include "OutputGuard.h"
+#include "ravo/host/FileOutput.h"
+#include "util/StatusCodes.h"
 #include "ravo/host/StandInHost.h"
 
 namespace ravo::cli {
@@ -19,7 +23,7 @@ namespace ravo::cli {
 namespace {
 
 int runDeclarationCommand(const Options& opt, Finish finish) {
-    const std::string xml = readDeclaration(opt.argument);
+    const std::string xml = readDeclaration(opt.argument, opt);
     std::optional<ravo::host::PdfOutput> output;
     if (finish == Finish::Print) {
         if (opt.output.empty()) throw UsageError("print needs -o FILE or -o DIRECTORY for the PDF files");
@@ -28,7 +32,9 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
         } catch (const std::invalid_argument& e) {
             throw UsageError(std::string("-o: ") + e.what());
         }
+        refuseOutputOntoInput(opt.output, output->pattern, opt.argument);
     }
+    if (finish == Finish::Write && !opt.output.empty()) refuseOutputOntoInput(opt.output, opt.output, opt.argument);
     // The host's record is shown only with --log: without it the host records
     // no calls and keeps only the error lines of the log, which a check of many
     // findings would otherwise fill with a line or two for each; with it, every
@@ -45,9 +51,14 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
 
     const bool write = finish == Finish::Write;
     if (run.dataBlock && !opt.output.empty()) {
-        std::ofstream out(opt.output, std::ios::binary | std::ios::trunc);
-        out << *run.dataBlock;
-        if (!out) throw UsageError("cannot write the data block to \"" + opt.output + "\"");
+        // The host could not take the block: the write failure of the data
+        // block, with the file and the system's reason.
+        if (const auto reason = ravo::host::writeWholeFile(opt.output, *run.dataBlock)) {
+            run.status = ravo::util::status::RAVO_IO_FEHLER;
+            run.failedStep = "write";
+            run.failure = "cannot write the data block to \"" + opt.output + "\": " + *reason;
+            run.dataBlock.reset();
+        }
     }
     if (opt.json) {
         std::cout << declarationJson(opt, finish, run).dump(2) << "\n";
@@ -69,10 +80,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     if (!run.failedStep.empty()) {
         const std::string note = run.failedStep == "process" ? testDateNote(run.status) : std::string();
         if (!note.empty()) std::cerr << "euer2016: " << note << "\n";
-        const std::string detail = failureReason(run);
-        std::cerr << "euer2016: " << stepVerb(run.failedStep) << " the declaration \"" << opt.argument
-                  << "\" ended with status " << run.status << " (" << statusName(run.status) << ")"
-                  << (detail.empty() ? "" : ": " + detail) << "\n";
+        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run));
     }
     // A print that fails is exit status 2 whatever its code.
     return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);

@@ -17,6 +17,7 @@ const char* optionName(Opt opt) {
         case Opt::TestCase: return "--test-case";
         case Opt::TestDate: return "--test-date";
         case Opt::Output: return "-o";
+        case Opt::MaxInputSize: return "--max-input-size";
     }
     return "";
 }
@@ -36,7 +37,8 @@ std::string outputHelp(const char* command) {
 }  // namespace
 
 bool optionTakesValue(std::string_view word) {
-    for (const Opt opt : {Opt::Module, Opt::Host, Opt::Form, Opt::Rules, Opt::TestDate, Opt::Output}) {
+    for (const Opt opt : {Opt::Module, Opt::Host, Opt::Form, Opt::Rules, Opt::TestDate, Opt::Output,
+                           Opt::MaxInputSize}) {
         if (word == optionName(opt)) return true;
     }
     return false;
@@ -67,6 +69,11 @@ void addOption(CLI::App& app, Opt opt, Options& o, const char* command) {
                                " (midnight when no time is given). " + kTestDateNeedsTestCase);
             break;
         case Opt::Output: app.add_option("-o", o.output, outputHelp(command)); break;
+        case Opt::MaxInputSize:
+            app.add_option("--max-input-size", o.maxInputSize,
+                           "Largest declaration read, in bytes or with K, M or G (default: 256M)")
+                ->type_name("SIZE");
+            break;
     }
 }
 

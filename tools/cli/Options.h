@@ -27,16 +27,20 @@ struct Options {
     bool testCase = false;
     std::string testDate;
     std::string output;
+    // The largest declaration that is read, as given to --max-input-size
+    // (empty: 256 MiB; see InputFile.h).
+    std::string maxInputSize;
     // The subcommand's argument: FILE, NAME or FIELD.
     std::string argument;
     // --version, taken before the subcommand only.
     bool version = false;
 };
 
-enum class Opt { Module, Host, Json, Log, Form, Rules, TestCase, TestDate, Output };
+enum class Opt { Module, Host, Json, Log, Form, Rules, TestCase, TestDate, Output, MaxInputSize };
 
 inline constexpr Opt kSharedOptions[] = {Opt::Module, Opt::Host, Opt::Json, Opt::Log};
-inline constexpr Opt kCommandOptions[] = {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output};
+inline constexpr Opt kCommandOptions[] = {Opt::Form,     Opt::Rules,  Opt::TestCase,
+                                          Opt::TestDate, Opt::Output, Opt::MaxInputSize};
 
 // The option's name as CLI11 knows it.
 const char* optionName(Opt opt);

@@ -1,0 +1,107 @@
+#include "InputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "CliBasics.h"
+
+namespace ravo::cli {
+
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{1} << 16;
+constexpr std::uint64_t kLargest = std::uint64_t{1} << 63;
+
+std::string limitHint(std::uint64_t limit) {
+    return "the input limit of " + sizeText(limit) + " (--max-input-size raises it)";
+}
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::uint64_t parseSize(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [rest, ec] = std::from_chars(text.data(), end, value);
+    const std::string suffix(rest, end);
+    unsigned shift = 0;
+    if (suffix.empty() || suffix == "B") {
+        shift = 0;
+    } else if (suffix == "K" || suffix == "k" || suffix == "KiB") {
+        shift = 10;
+    } else if (suffix == "M" || suffix == "MiB") {
+        shift = 20;
+    } else if (suffix == "G" || suffix == "GiB") {
+        shift = 30;
+    } else {
+        shift = 64;  // not a size
+    }
+    if (ec != std::errc() || rest == text.data() || shift == 64 || value == 0 || value > (kLargest >> shift)) {
+        throw UsageError("--max-input-size \"" + text +
+                         "\" is no size: give a number of bytes from 1, or a number with K, M or G");
+    }
+    return value << shift;
+}
+
+std::string sizeText(std::uint64_t bytes) {
+    const char* const units[] = {"GiB", "MiB", "KiB"};
+    const unsigned shifts[] = {30, 20, 10};
+    for (int i = 0; i < 3; ++i) {
+        const std::uint64_t unit = std::uint64_t{1} << shifts[i];
+        if (bytes >= unit && bytes % unit == 0) return std::to_string(bytes / unit) + " " + units[i];
+    }
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+std::string readInputFile(const std::string& path, std::uint64_t limit) {
+    const std::string quoted = "\"" + path + "\"";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        throw UsageError("cannot read declaration " + quoted + ": " + std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode)) throw UsageError("cannot read declaration " + quoted + ": a directory");
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && static_cast<std::uint64_t>(st.st_size) > limit) {
+        throw UsageError("declaration " + quoted + " holds " + std::to_string(st.st_size) + " bytes, more than " +
+                         limitHint(limit));
+    }
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) throw UsageError("cannot read declaration " + quoted + ": " + std::strerror(errno));
+    std::string text;
+    if (regular) text.reserve(static_cast<std::size_t>(st.st_size));
+    // One byte beyond the limit shows that the input does not end within it.
+    for (;;) {
+        const std::uint64_t room = limit + 1 - text.size();
+        const std::size_t want = room < kChunk ? static_cast<std::size_t>(room) : kChunk;
+        const std::size_t had = text.size();
+        text.resize(had + want);
+        const ssize_t n = ::read(file.fd, text.data() + had, want);
+        if (n < 0 && errno == EINTR) {
+            text.resize(had);
+            continue;
+        }
+        if (n < 0) throw UsageError("cannot read declaration " + quoted + ": " + std::strerror(errno));
+        text.resize(had + static_cast<std::size_t>(n));
+        if (n == 0) break;
+        if (text.size() > limit) {
+            throw UsageError("declaration " + quoted +
+                             (regular ? " grew beyond " : " is not a regular file and does not end within ") +
+                             limitHint(limit));
+        }
+    }
+    return text;
+}
+
+}  // namespace ravo::cli

@@ -1,0 +1,67 @@
+# Each refusal of euer2016 at the edges: a declaration beyond the input limit
+# or one that does not end, an output that names the declaration (also
+# through another path or a link), an output that cannot be written, and a
+# host profile that cannot be used. Each case gives its exit status and a
+# message on stderr that names what went wrong; no message shows C++ or
+# library internals, and the declaration stays byte for byte.
+#
+# Arguments: CLI, SOURCE_DIR, WORK_DIR.
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/sub ${WORK_DIR}/out)
+file(COPY ${SOURCE_DIR}/examples/small-business-full.xml DESTINATION ${WORK_DIR})
+file(RENAME ${WORK_DIR}/small-business-full.xml ${WORK_DIR}/decl.xml)
+file(COPY_FILE ${WORK_DIR}/decl.xml ${WORK_DIR}/out/decl.pdf)
+file(CREATE_LINK ../decl.xml ${WORK_DIR}/sub/link.xml SYMBOLIC)
+file(CREATE_LINK ${WORK_DIR}/decl.xml ${WORK_DIR}/hard.xml)
+file(WRITE ${WORK_DIR}/bad-profile.json "{not json")
+file(MD5 ${WORK_DIR}/decl.xml before)
+
+# name | exit status | stderr pattern | arguments (as a shell splits them, run in WORK_DIR)
+set(cases
+  "endless input|2|declaration \"/dev/zero\" is not a regular file and does not end within the input limit of 256 MiB \\(--max-input-size raises it\\)|check /dev/zero"
+  "endless input, own limit|2|does not end within the input limit of 64 KiB|check /dev/zero --max-input-size 64K"
+  "larger than the limit|2|declaration \"decl.xml\" holds [0-9]+ bytes, more than the input limit of 1 KiB|check decl.xml --max-input-size 1K"
+  "within a raised limit|0|^$|check decl.xml --max-input-size 4KiB"
+  "limit zero|2|--max-input-size \"0\" is no size|check decl.xml --max-input-size 0"
+  "limit not a size|2|--max-input-size \"12x\" is no size|check decl.xml --max-input-size 12x"
+  "limit beyond range|2|--max-input-size \"99999999999G\" is no size|write decl.xml --max-input-size 99999999999G"
+  "write onto the input|2|-o \"decl.xml\" is the declaration \"decl.xml\" itself|write decl.xml -o decl.xml"
+  "write onto the input by another path|2|-o \"sub/../decl.xml\" is the declaration|write decl.xml -o sub/../decl.xml"
+  "write onto a link to the input|2|-o \"sub/link.xml\" is the declaration|write decl.xml -o sub/link.xml"
+  "write onto a hard link of the input|2|-o \"hard.xml\" is the declaration|write decl.xml -o hard.xml"
+  "print onto the input|2|-o \"decl.xml\" is the declaration \"decl.xml\" itself|print decl.xml -o decl.xml"
+  "print into the folder of the input|2|-o \"out\" would write \"out/decl.pdf\", which is the declaration \"out/decl.pdf\"|print out/decl.pdf -o out"
+  "write to a full disk|2|writing the declaration \"decl.xml\" ended with status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"/dev/full\": No space left on device|write decl.xml -o /dev/full"
+  "write into a missing folder|2|status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"none/block.xml\": No such file or directory|write decl.xml -o none/block.xml"
+  "print to a full disk|2|printing the declaration \"decl.xml\" ended with status 610501004 \\(RAVO_PRINT_UNGUELTIGER_DATEI_PFAD\\): PDF-Datei '/dev/full' kann nicht geschrieben werden: No space left on device|print decl.xml -o /dev/full"
+  "host profile that is no JSON|2|^euer2016: host profile: cannot be used \\(--log shows the library's message\\)\n$|--host bad-profile.json check decl.xml"
+)
+
+set(failures "")
+foreach(entry IN LISTS cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 expected)
+  list(GET fields 2 pattern)
+  list(GET fields 3 argtext)
+  separate_arguments(args UNIX_COMMAND "${argtext}")
+  execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(MD5 ${WORK_DIR}/decl.xml after)
+  if(NOT rc EQUAL expected)
+    string(APPEND failures "${name}: exit ${rc}, expected ${expected}; stderr: ${err}\n")
+  elseif(NOT err MATCHES "${pattern}")
+    string(APPEND failures "${name}: stderr does not match \"${pattern}\": ${err}\n")
+  elseif(err MATCHES "std::|bad_alloc|bad lexical cast|json\\.exception|ravo::")
+    string(APPEND failures "${name}: stderr shows internals: ${err}\n")
+  elseif(NOT after STREQUAL before)
+    string(APPEND failures "${name}: the declaration changed\n")
+  endif()
+endforeach()
+if(EXISTS ${WORK_DIR}/none)
+  string(APPEND failures "a failed write left a file behind\n")
+endif()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
