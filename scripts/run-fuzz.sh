@@ -54,6 +54,7 @@ status=0
 run fuzz_reader_eds fuzz/seeds/reader -dict=fuzz/reader.dict || status=1
 run fuzz_reader_nds fuzz/seeds/reader -dict=fuzz/reader.dict || status=1
 run fuzz_transcode fuzz/seeds/transcode || status=1
+run fuzz_whole_path fuzz/seeds/whole -dict=fuzz/reader.dict || status=1
 if [ "$status" -ne 0 ]; then
     echo "run-fuzz: a target failed; its input is in build-fuzz/artifacts/" >&2
     exit 1

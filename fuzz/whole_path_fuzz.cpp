@@ -1,0 +1,224 @@
+// Fuzzing target of the whole path a declaration takes through the module:
+// the data-processing service, as the host creates it, reads the input in
+// the form it shows (a Vordruck element: the reduced form, else the full
+// form), processes it with every rule of the data type's real metadata and
+// the stand-in host, and writes the data block that is sent. Its contract:
+// - every operation answers a known status code; one that refuses the
+//   declaration (any code but 0, 610001002 and 610001003) has logged a
+//   reason, and that reason quotes no C++ or library internals where the
+//   module chooses its own words (kQuotingTexts lists the texts that quote
+//   an exception by design);
+// - a declaration read and processed without any finding is written;
+// - a written data block reads back to the same fields as the processed
+//   block (those not sent and the creation time the writer fills in aside),
+//   whether it had findings or not.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/any.hpp>
+
+#include "plugin/model/ZALDaten.h"
+#include "plugin/model/ZALNutzdatenListe.h"
+#include "plugin/services/ServiceGetters.h"
+#include "plugin/services/ValidatorInstance.h"
+#include "plugin/validation/ValidationStep.h"
+#include "ravo/host/HostObjects.h"
+#include "ravo/host/HostProfile.h"
+#include "ravo/host/HostRequest.h"
+#include "ravo/host/StandInHost.h"
+#include "rules-runtime/meta/IKXValidator.h"
+#include "rules-runtime/meta/MetaEntity.h"
+#include "rules-runtime/meta/MetaKeys.h"
+#include "util/ExceptionText.h"
+#include "util/StatusCodes.h"
+
+namespace {
+
+using Service = ravo::plugin2::iface::IKavrelDataProcessingService;
+
+// Module texts that quote the text of a caught exception as they are meant
+// to; the command-line host puts a line of its own in front of them.
+constexpr const char* kQuotingTexts[] = {
+    "XML Reader: ",
+    "Exception in ",
+    "Fehler beim Schreiben der NDS-XML: ",
+    "Aufruf des Validators scheiterte: ",
+    "Unerwarteter Fehler in Validator_ravo_77_2016::checkAll(): ",
+    "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu ",
+    "Fehler beim Auswerten des Test-Datums '",
+    "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: ",
+};
+
+// Far above what the bounded warnings and the trace lines of one run give.
+constexpr std::size_t kMaxLogLines = 20000;
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
+    std::abort();
+}
+
+bool isOutcome(std::uint32_t code) {
+    using namespace ravo::util::status;
+    return code == RAVO_OK || code == RAVO_GLOBAL_PRUEF_FEHLER || code == RAVO_GLOBAL_HINWEISE;
+}
+
+bool quotesAnException(const std::string& text) {
+    for (const char* prefix : kQuotingTexts) {
+        if (text.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+// A refusal: a code of the host's table and a reason in the log at level 4
+// (or above) that shows no internals, unless the input itself holds what
+// looks like them (a ticket "a::b" is quoted back as it stands).
+void checkRefusal(const char* step, std::uint32_t code, std::string_view input) {
+    const std::string name = ravo::util::errorCodeName(static_cast<std::int32_t>(code));
+    if (name == "UNKNOWN_ERROR_CODE") fail(std::string(step) + " answers the unknown code " + std::to_string(code));
+    const auto lines = ravo::host::hostLogger().lines();
+    const ravo::host::LogLine* reason = nullptr;
+    for (auto it = lines.rbegin(); it != lines.rend() && reason == nullptr; ++it) {
+        if (it->level >= 4) reason = &*it;
+    }
+    if (reason == nullptr || reason->text.empty()) fail(std::string(step) + " refuses with " + name + " unexplained");
+    if (quotesAnException(reason->text)) return;
+    const std::string_view internals = ravo::util::libraryInternalsIn(reason->text);
+    if (!internals.empty() && input.find(internals) == std::string_view::npos) {
+        fail(std::string(step) + " explains " + name + " with internals: " + reason->text);
+    }
+}
+
+ravo::zal2::ZALDaten& onlyBlock(ravo::host::Request& request, const char* what) {
+    auto* list = dynamic_cast<ravo::zal2::ZALNutzdatenListe*>(request.getNutzdaten());
+    if (list == nullptr || list->size() != 1) fail(std::string(what) + ": no list of one block");
+    return *list->at(0);
+}
+
+// The fields of a block: name, participant and indices to value.
+std::map<std::string, std::string> fieldsOf(ravo::zal2::ZALDaten& block) {
+    std::map<std::string, std::string> out;
+    std::unique_ptr<kavrelrules_54_0::IDatenIterator> it(block.createIterator());
+    for (; it->hasNext(); it->next()) {
+        const kavrelrules_54_0::IIdentifier& id = it->getIdentifier();
+        std::string key = id.getName() + "@" + std::to_string(id.getUsb());
+        for (const auto index : id.getIndices()) key += "," + std::to_string(index);
+        out[key] = it->getWert();
+    }
+    return out;
+}
+
+std::string fieldNumberOf(const std::string& key) {
+    const std::string name = key.substr(0, key.find('@'));
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The field is not sent (its metadata mark it transient).
+bool isTransient(const std::string& key) {
+    const auto* meta = ravo::plugin::getValidatorInstance().getMeta();
+    const std::vector<boost::any> params{boost::any(fieldNumberOf(key))};
+    const boost::any answer = meta->getWertParams(kavrelrules_54_0::MetaDatenartKeys::KEY_MetaFeld(), params);
+    const auto* const* feld = boost::any_cast<const kavrelrules_54_0::IMetaFeld*>(&answer);
+    if (feld == nullptr || *feld == nullptr) return false;
+    const boost::any& mark = (*feld)->getWert(kavrelrules_54_0::MetaFeldKeys::KEY_TransientField());
+    const bool* transient = boost::any_cast<bool>(&mark);
+    return transient != nullptr && *transient;
+}
+
+bool isCreationTime(const std::string& key) {
+    const std::string number = fieldNumberOf(key);
+    return number == "Erstelldatum" || number == "Erstellzeit";
+}
+
+// The written block, read back, holds the fields of the processed block:
+// all but the transient ones, and those left empty may stay away; the
+// creation time is the writer's when the block had none.
+void checkReadBack(Service& service, ravo::host::Request& request) {
+    ravo::host::Request back(*request.writtenDataBlock);
+    const std::uint32_t read = service.readNds(back);
+    if (read != ravo::util::status::RAVO_OK) {
+        fail("the written data block does not read back (" + std::to_string(read) + "):\n" + back.inputXml);
+    }
+    const auto sent = fieldsOf(onlyBlock(request, "processed"));
+    const auto received = fieldsOf(onlyBlock(back, "read back"));
+    for (const auto& [key, value] : sent) {
+        const auto it = received.find(key);
+        if (it == received.end()) {
+            if (!value.empty() && !isTransient(key)) fail("field " + key + " is lost on the way");
+        } else if (it->second != value && !(value.empty() && isCreationTime(key))) {
+            fail("field " + key + " \"" + value + "\" reads back as \"" + it->second + "\"");
+        }
+    }
+    for (const auto& [key, value] : received) {
+        if (sent.count(key) == 0 && !value.empty() && !isCreationTime(key)) fail("field " + key + " appears");
+    }
+}
+
+std::size_t findingsOf(const ravo::host::ErrorCollector& collector) {
+    return collector.findings.size() + collector.detailedFindings.size() + collector.numberedFindings.size();
+}
+
+void run(std::string_view input) {
+    std::unique_ptr<Service> service(ravo::plugin::createDataProcessingService(new ravo::host::HostContext("fuzz")));
+    if (!service) fail("no data-processing service");
+    ravo::host::Request request{std::string(input)};
+    const bool reduced = input.find("Vordruck") != std::string_view::npos;
+    const std::uint32_t read = reduced ? service->readNds(request) : service->readEds(request);
+    if (read != ravo::util::status::RAVO_OK) {
+        checkRefusal("read", read, input);
+        return;
+    }
+    ravo::host::TaxNumberService taxNumbers;
+    ravo::host::ErrorCollector collector;
+    const std::uint32_t processed = service->process(request, &taxNumbers, collector);
+    if (!isOutcome(processed)) {
+        checkRefusal("process", processed, input);
+        return;
+    }
+    const bool clean = processed == ravo::util::status::RAVO_OK && findingsOf(collector) == 0;
+    const std::uint32_t written = service->writeNutzdatenXml(request);
+    if (written != ravo::util::status::RAVO_OK) {
+        if (clean) fail("a declaration without findings is not written (" + std::to_string(written) + ")");
+        checkRefusal("write", written, input);
+        if (request.writtenDataBlock.has_value()) fail("a refused write handed a data block to the host");
+        return;
+    }
+    if (!request.writtenDataBlock.has_value()) fail("a write without a data block");
+    checkReadBack(*service, request);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    // Every rule runs, and "today" of the rules is a fixed test date (the
+    // one of the rule cases), so that an input behaves the same on every
+    // day it is run again.
+    ravo::host::HostProfile profile = ravo::host::HostProfile::defaults();
+    profile.flags["ruleKindChoice"] = true;
+    profile.flags["allRules"] = true;
+    profile.flags["testCase"] = true;
+    profile.settings[ravo::zal2::kTestDatumSettingKey] = "20170131120000";
+    ravo::host::setActiveProfile(profile);
+    // Reasons are logged at level 4; the trace below it only costs time.
+    ravo::host::hostLogger().setMinimumLevel(4);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    run(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (ravo::host::hostLogger().lines().size() > kMaxLogLines) fail("log volume not bounded");
+    // What the stand-in host records of one run is forgotten at its end, so
+    // that a run frees what it allocates.
+    ravo::host::hostLogger().clear();
+    ravo::host::clearRecordedCalls();
+    return 0;
+}
