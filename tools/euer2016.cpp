@@ -185,7 +185,13 @@ int main(int argc, char** argv) {
                 ravo::host::setActiveProfile(ravo::host::HostProfile::fromFile(opt.hostProfile));
             }
             checkTestDate(opt);
-            return command->run(opt);
+            const int status = command->run(opt);
+            // What stdout did not take is lost: that is no success.
+            if (!(std::cout << std::flush)) {
+                std::cerr << "euer2016: stdout did not take the output\n";
+                return EXIT_USAGE;
+            }
+            return status;
         }
     } catch (const std::exception& e) {
         writeRunFailure(std::cerr, e, opt.log);

@@ -1,4 +1,6 @@
 // check, write and print: one declaration through the module, then the report.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -63,11 +65,22 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     if (opt.json) {
         std::cout << declarationJson(opt, finish, run).dump(2) << "\n";
     } else {
-        // With write, stdout carries the data block itself; the report goes to stderr.
+        // With write, stdout carries the data block itself; the report goes
+        // to stderr, after the block, so that it tells whether stdout took it.
         const bool blockOnStdout = write && opt.output.empty();
+        if (run.dataBlock && blockOnStdout) {
+            errno = 0;
+            std::cout << *run.dataBlock << std::flush;
+            if (!std::cout) {
+                const int error = errno;
+                run.status = ravo::util::status::RAVO_IO_FEHLER;
+                run.failedStep = "write";
+                run.failure = std::string("cannot write the data block to stdout") +
+                              (error != 0 ? ": " + std::string(std::strerror(error)) : "");
+            }
+        }
         std::ostream& report = blockOnStdout ? std::cerr : std::cout;
         writeDeclarationText(report, opt, run);
-        if (run.dataBlock && blockOnStdout) std::cout << *run.dataBlock;
     }
     // A declaration with errors is printed all the same; the person who hands the print on is told.
     if (finish == Finish::Print && run.failedStep.empty()) {
