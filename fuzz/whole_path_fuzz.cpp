@@ -6,8 +6,8 @@
 // - every operation answers a known status code; one that refuses the
 //   declaration (any code but 0, 610001002 and 610001003) has logged a
 //   reason, and that reason quotes no C++ or library internals where the
-//   module chooses its own words (kQuotingTexts lists the texts that quote
-//   an exception by design);
+//   module chooses its own words (not in the texts that quote a caught
+//   exception by design, quotesACaughtException);
 // - a declaration read and processed without any finding is written;
 // - a written data block reads back to the same fields as the processed
 //   block (those not sent and the creation time the writer fills in aside),
@@ -45,19 +45,6 @@ namespace {
 
 using Service = ravo::plugin2::iface::IKavrelDataProcessingService;
 
-// Module texts that quote the text of a caught exception as they are meant
-// to; the command-line host puts a line of its own in front of them.
-constexpr const char* kQuotingTexts[] = {
-    "XML Reader: ",
-    "Exception in ",
-    "Fehler beim Schreiben der NDS-XML: ",
-    "Aufruf des Validators scheiterte: ",
-    "Unerwarteter Fehler in Validator_ravo_77_2016::checkAll(): ",
-    "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu ",
-    "Fehler beim Auswerten des Test-Datums '",
-    "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: ",
-};
-
 // Far above what the bounded warnings and the trace lines of one run give.
 constexpr std::size_t kMaxLogLines = 20000;
 
@@ -69,13 +56,6 @@ constexpr std::size_t kMaxLogLines = 20000;
 bool isOutcome(std::uint32_t code) {
     using namespace ravo::util::status;
     return code == RAVO_OK || code == RAVO_GLOBAL_PRUEF_FEHLER || code == RAVO_GLOBAL_HINWEISE;
-}
-
-bool quotesAnException(const std::string& text) {
-    for (const char* prefix : kQuotingTexts) {
-        if (text.rfind(prefix, 0) == 0) return true;
-    }
-    return false;
 }
 
 // A refusal: a code of the host's table and a reason in the log at level 4
@@ -90,7 +70,7 @@ void checkRefusal(const char* step, std::uint32_t code, std::string_view input) 
         if (it->level >= 4) reason = &*it;
     }
     if (reason == nullptr || reason->text.empty()) fail(std::string(step) + " refuses with " + name + " unexplained");
-    if (quotesAnException(reason->text)) return;
+    if (ravo::util::quotesACaughtException(reason->text)) return;
     const std::string_view internals = ravo::util::libraryInternalsIn(reason->text);
     if (!internals.empty() && input.find(internals) == std::string_view::npos) {
         fail(std::string(step) + " explains " + name + " with internals: " + reason->text);

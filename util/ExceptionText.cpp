@@ -26,6 +26,22 @@ constexpr std::array<std::string_view, 14> kLibraryTexts = {
     "bad_function_call",
 };
 
+// The module's fixed texts that go on with the text of a caught exception.
+constexpr std::array<std::string_view, 12> kQuotingTexts = {
+    "XML Reader: ",
+    "Exception in ",
+    "Fehler beim Schreiben der NDS-XML: ",
+    "Aufruf des Validators scheiterte: ",
+    "Unerwarteter Fehler in Validator_ravo_77_2016::checkAll(): ",
+    "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu ",
+    "Fehler beim Auswerten des Test-Datums '",
+    "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: ",
+    "Es trat ein Fehler beim Auswerten der Datenpr",
+    "Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen Base64-Kodierung vor: ",
+    "Meta-Informationen zum Feld ",
+    "Es liegen keine entsprechenden Meta-Informationen zum Feld ",
+};
+
 bool isNameChar(char c) noexcept {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -65,6 +81,13 @@ std::string_view libraryInternalsIn(std::string_view text) noexcept {
 }
 
 bool quotesLibraryInternals(std::string_view text) noexcept { return !libraryInternalsIn(text).empty(); }
+
+bool quotesACaughtException(std::string_view moduleText) noexcept {
+    for (const std::string_view prefix : kQuotingTexts) {
+        if (moduleText.substr(0, prefix.size()) == prefix) return true;
+    }
+    return false;
+}
 
 std::string describeException(const std::exception& e) {
     if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return "nicht genuegend Arbeitsspeicher";

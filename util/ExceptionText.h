@@ -22,6 +22,12 @@ bool quotesLibraryInternals(std::string_view text) noexcept;
 // one), or an empty view.
 std::string_view libraryInternalsIn(std::string_view text) noexcept;
 
+// True when the text is one of the module's texts whose wording is fixed
+// and which quote the text of a caught exception ("XML Reader: ...",
+// "Fehler beim Auswerten des Test-Datums '...': ..." and the like): there
+// the library's text may stand, and a host puts its own words in front.
+bool quotesACaughtException(std::string_view moduleText) noexcept;
+
 // What went wrong, in German, for a log line of the module's own wording:
 // "nicht genuegend Arbeitsspeicher" for an allocation failure, "ein Wert hat
 // nicht die erwartete Form" for a failed conversion or cast, the

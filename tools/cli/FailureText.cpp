@@ -6,6 +6,7 @@
 #include "CliBasics.h"
 #include "TextReport.h"
 #include "util/ExceptionText.h"
+#include "util/StatusCodes.h"
 
 namespace ravo::cli {
 
@@ -15,17 +16,34 @@ bool isMemoryShortage(const std::string& text) {
     return text.find("bad_alloc") != std::string::npos || text.find("Arbeitsspeicher") != std::string::npos;
 }
 
+// What a failed step's status means for the user, where the module's text
+// says it in a library's words.
+std::string meaningOf(std::uint32_t status, const std::string& step, const std::string& declaration) {
+    using namespace ravo::util::status;
+    switch (status) {
+        case RAVO_GLOBAL_EINSTELLUNG_WERT_UNGUELTIG:
+            return "the test date (--test-date, or the host profile's setting) cannot be read as a date and time";
+        case RAVO_IO_PARSE_FEHLER: return declaration + " is no XML document the module can read";
+        case RAVO_IO_FEHLER: return "the data block of " + declaration + " could not be written";
+        case RAVO_PRINT_UNGUELTIGER_DATEI_PFAD: return "a PDF file of " + declaration + " could not be written";
+        case RAVO_GLOBAL_UNKNOWN:
+        case RAVO_GLOBAL_INTERNER_FEHLER:
+            return std::string(stepVerb(step)) + " " + declaration +
+                   " failed on a fault inside the module, not in the declaration";
+        default: return std::string(stepVerb(step)) + " " + declaration + " failed";
+    }
+}
+
 }  // namespace
 
 void writeStepFailure(std::ostream& err, const std::string& step, const std::string& path, std::uint32_t status,
                       const std::string& detail) {
     const std::string declaration = "the declaration \"" + path + "\"";
-    if (ravo::util::quotesLibraryInternals(detail)) {
+    if (ravo::util::quotesACaughtException(detail) || ravo::util::quotesLibraryInternals(detail)) {
         if (isMemoryShortage(detail)) {
             err << "euer2016: there was not enough memory for " << stepVerb(step) << " " << declaration << "\n";
         } else {
-            err << "euer2016: " << stepVerb(step) << " " << declaration
-                << " failed on a fault inside the module, not in the declaration; the module's message follows\n";
+            err << "euer2016: " << meaningOf(status, step, declaration) << "; the module's message follows\n";
         }
     }
     err << "euer2016: " << stepVerb(step) << " " << declaration << " ended with status " << status << " ("

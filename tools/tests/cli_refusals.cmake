@@ -3,7 +3,9 @@
 # through another path or a link), an output that cannot be written, and a
 # host profile that cannot be used. Each case gives its exit status and a
 # message on stderr that names what went wrong; no message shows C++ or
-# library internals, and the declaration stays byte for byte.
+# library internals (the module's own text that quotes a caught exception
+# comes after a line of euer2016's own), and the declaration stays byte for
+# byte.
 #
 # Arguments: CLI, SOURCE_DIR, WORK_DIR.
 
@@ -17,7 +19,8 @@ file(CREATE_LINK ${WORK_DIR}/decl.xml ${WORK_DIR}/hard.xml)
 file(WRITE ${WORK_DIR}/bad-profile.json "{not json")
 file(MD5 ${WORK_DIR}/decl.xml before)
 
-# name | exit status | stderr pattern | arguments (as a shell splits them, run in WORK_DIR)
+# name | exit status | stderr pattern (no ";": "." stands for it) | arguments
+# (as a shell splits them, run in WORK_DIR)
 set(cases
   "endless input|2|declaration \"/dev/zero\" is not a regular file and does not end within the input limit of 256 MiB \\(--max-input-size raises it\\)|check /dev/zero"
   "endless input, own limit|2|does not end within the input limit of 64 KiB|check /dev/zero --max-input-size 64K"
@@ -35,6 +38,7 @@ set(cases
   "write to a full disk|2|writing the declaration \"decl.xml\" ended with status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"/dev/full\": No space left on device|write decl.xml -o /dev/full"
   "write into a missing folder|2|status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"none/block.xml\": No such file or directory|write decl.xml -o none/block.xml"
   "print to a full disk|2|printing the declaration \"decl.xml\" ended with status 610501004 \\(RAVO_PRINT_UNGUELTIGER_DATEI_PFAD\\): PDF-Datei '/dev/full' kann nicht geschrieben werden: No space left on device|print decl.xml -o /dev/full"
+  "test date that is no date|2|^euer2016: the test date \\(--test-date, or the host profile's setting\\) cannot be read as a date and time. the module's message follows\neuer2016: processing the declaration \"decl.xml\" ended with status 610001861 \\(RAVO_GLOBAL_EINSTELLUNG_WERT_UNGUELTIG\\): Fehler beim Auswerten des Test-Datums '2016XXXX1234': |check decl.xml --test-case --test-date 2016XXXX1234"
   "host profile that is no JSON|2|^euer2016: host profile: cannot be used \\(--log shows the library's message\\)\n$|--host bad-profile.json check decl.xml"
 )
 
@@ -49,11 +53,13 @@ foreach(entry IN LISTS cases)
   execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   file(MD5 ${WORK_DIR}/decl.xml after)
+  # The module's own message after the host's line may quote a library.
+  string(REGEX REPLACE "the module's message follows\n[^\n]*\n" "" own "${err}")
   if(NOT rc EQUAL expected)
     string(APPEND failures "${name}: exit ${rc}, expected ${expected}; stderr: ${err}\n")
   elseif(NOT err MATCHES "${pattern}")
     string(APPEND failures "${name}: stderr does not match \"${pattern}\": ${err}\n")
-  elseif(err MATCHES "std::|bad_alloc|bad lexical cast|json\\.exception|ravo::")
+  elseif(own MATCHES "std::|bad_alloc|bad lexical cast|json\\.exception|ravo::")
     string(APPEND failures "${name}: stderr shows internals: ${err}\n")
   elseif(NOT after STREQUAL before)
     string(APPEND failures "${name}: the declaration changed\n")

@@ -45,6 +45,16 @@ TEST(ExceptionText, FindsTheFirstLibraryInternalOfAText) {
     }
 }
 
+TEST(ExceptionText, KnowsTheModulesTextsThatQuoteACaughtException) {
+    EXPECT_TRUE(ravo::util::quotesACaughtException("XML Reader: std::bad_alloc"));
+    EXPECT_TRUE(ravo::util::quotesACaughtException(
+        "Fehler beim Auswerten des Test-Datums 'x': Month number is out of range 1..12"));
+    EXPECT_TRUE(ravo::util::quotesACaughtException("Fehler beim Schreiben der NDS-XML: IIdentifier indices"));
+    EXPECT_FALSE(ravo::util::quotesACaughtException("Unerwartete Ausnahme beim Lesen der Erklaerung: intern"));
+    EXPECT_FALSE(ravo::util::quotesACaughtException("PDF-Datei 'a.pdf' kann nicht geschrieben werden: Disk full"));
+    EXPECT_FALSE(ravo::util::quotesACaughtException(" XML Reader: "));
+}
+
 TEST(ExceptionText, DescribesAnExceptionWithoutItsLibrarysText) {
     struct Case {
         const char* name;
