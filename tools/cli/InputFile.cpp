@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 #include "CliBasics.h"
 
@@ -80,7 +81,17 @@ std::string readInputFile(const std::string& path, std::uint64_t limit) {
     Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) throw UsageError("cannot read declaration " + quoted + ": " + std::strerror(errno));
     std::string text;
-    if (regular) text.reserve(static_cast<std::size_t>(st.st_size));
+    if (regular) {
+        text.reserve(static_cast<std::size_t>(st.st_size));
+    } else {
+        // Room for the limit and its one byte at once, so that growing never
+        // holds two copies; the system gives memory only for what is read.
+        try {
+            text.reserve(static_cast<std::size_t>(limit + 1));
+        } catch (const std::bad_alloc&) {
+            // Grown as it is read, then.
+        }
+    }
     // One byte beyond the limit shows that the input does not end within it.
     for (;;) {
         const std::uint64_t room = limit + 1 - text.size();
