@@ -52,6 +52,11 @@ void writeStepFailure(std::ostream& err, const std::string& step, const std::str
 
 void writeRunFailure(std::ostream& err, const std::exception& e, bool showInternals) {
     const std::string text = e.what();
+    if (dynamic_cast<const UsageError*>(&e) != nullptr) {
+        // The host's own words, which may quote what the user gave.
+        err << "euer2016: " << text << "\n";
+        return;
+    }
     if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr || isMemoryShortage(text)) {
         err << "euer2016: there was not enough memory for the run\n";
     } else if (text.empty()) {

@@ -18,9 +18,10 @@ namespace ravo::cli {
 void writeStepFailure(std::ostream& err, const std::string& step, const std::string& path, std::uint32_t status,
                       const std::string& detail);
 
-// The line of a run that ends on an exception: its text when that is for
-// people (the host's own refusals), else a description of what went wrong;
-// with showInternals the library's text follows on a line of its own.
+// The line of a run that ends on an exception: the text of the host's own
+// refusal (UsageError) or of another exception that shows no internals,
+// else a description of what went wrong; with showInternals the library's
+// text follows on a line of its own.
 void writeRunFailure(std::ostream& err, const std::exception& e, bool showInternals);
 
 }  // namespace ravo::cli

@@ -39,6 +39,7 @@ set(cases
   "write into a missing folder|2|status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"none/block.xml\": No such file or directory|write decl.xml -o none/block.xml"
   "print to a full disk|2|printing the declaration \"decl.xml\" ended with status 610501004 \\(RAVO_PRINT_UNGUELTIGER_DATEI_PFAD\\): PDF-Datei '/dev/full' kann nicht geschrieben werden: No space left on device|print decl.xml -o /dev/full"
   "test date that is no date|2|^euer2016: the test date \\(--test-date, or the host profile's setting\\) cannot be read as a date and time. the module's message follows\neuer2016: processing the declaration \"decl.xml\" ended with status 610001861 \\(RAVO_GLOBAL_EINSTELLUNG_WERT_UNGUELTIG\\): Fehler beim Auswerten des Test-Datums '2016XXXX1234': |check decl.xml --test-case --test-date 2016XXXX1234"
+  "a name that looks like C++|2|^euer2016: cannot read declaration \"a::b.xml\": No such file or directory\n$|check a::b.xml"
   "host profile that is no JSON|2|^euer2016: host profile: cannot be used \\(--log shows the library's message\\)\n$|--host bad-profile.json check decl.xml"
 )
 
