@@ -92,8 +92,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     }
     if (!run.failedStep.empty()) {
         const std::string note = run.failedStep == "process" ? testDateNote(run.status) : std::string();
-        if (!note.empty()) std::cerr << "euer2016: " << note << "\n";
-        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run));
+        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run), note);
     }
     // A print that fails is exit status 2 whatever its code.
     return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);

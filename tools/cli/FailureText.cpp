@@ -37,9 +37,11 @@ std::string meaningOf(std::uint32_t status, const std::string& step, const std::
 }  // namespace
 
 void writeStepFailure(std::ostream& err, const std::string& step, const std::string& path, std::uint32_t status,
-                      const std::string& detail) {
+                      const std::string& detail, const std::string& note) {
     const std::string declaration = "the declaration \"" + path + "\"";
-    if (ravo::util::quotesACaughtException(detail) || ravo::util::quotesLibraryInternals(detail)) {
+    if (!note.empty()) {
+        err << "euer2016: " << note << "\n";
+    } else if (ravo::util::quotesACaughtException(detail) || ravo::util::quotesLibraryInternals(detail)) {
         if (isMemoryShortage(detail)) {
             err << "euer2016: there was not enough memory for " << stepVerb(step) << " " << declaration << "\n";
         } else {

@@ -13,10 +13,11 @@
 namespace ravo::cli {
 
 // The lines of a failed step ("read", "process", "write", "print") of the
-// declaration at path: the host's own line when the module's text (detail)
-// quotes library internals, then the step, the status and the text.
+// declaration at path: the host's own line (note, when the caller has one;
+// else one by the status when the module's text, detail, quotes a caught
+// exception or library internals), then the step, the status and the text.
 void writeStepFailure(std::ostream& err, const std::string& step, const std::string& path, std::uint32_t status,
-                      const std::string& detail);
+                      const std::string& detail, const std::string& note = {});
 
 // The line of a run that ends on an exception: the text of the host's own
 // refusal (UsageError) or of another exception that shows no internals,

@@ -37,8 +37,8 @@ std::string outputHelp(const char* command) {
 }  // namespace
 
 bool optionTakesValue(std::string_view word) {
-    for (const Opt opt : {Opt::Module, Opt::Host, Opt::Form, Opt::Rules, Opt::TestDate, Opt::Output,
-                           Opt::MaxInputSize}) {
+    for (const Opt opt :
+         {Opt::Module, Opt::Host, Opt::Form, Opt::Rules, Opt::TestDate, Opt::Output, Opt::MaxInputSize}) {
         if (word == optionName(opt)) return true;
     }
     return false;

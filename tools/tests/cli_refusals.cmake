@@ -17,6 +17,7 @@ file(COPY_FILE ${WORK_DIR}/decl.xml ${WORK_DIR}/out/decl.pdf)
 file(CREATE_LINK ../decl.xml ${WORK_DIR}/sub/link.xml SYMBOLIC)
 file(CREATE_LINK ${WORK_DIR}/decl.xml ${WORK_DIR}/hard.xml)
 file(WRITE ${WORK_DIR}/bad-profile.json "{not json")
+file(WRITE ${WORK_DIR}/date-profile.json "{\"flags\": {\"testCase\": true}, \"settings\": {\"test.datum\": \"2016XXXX1234\"}}")
 file(MD5 ${WORK_DIR}/decl.xml before)
 
 # name | exit status | stderr pattern (no ";": "." stands for it) | arguments
@@ -38,9 +39,9 @@ set(cases
   "write to a full disk|2|writing the declaration \"decl.xml\" ended with status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"/dev/full\": No space left on device|write decl.xml -o /dev/full"
   "write into a missing folder|2|status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"none/block.xml\": No such file or directory|write decl.xml -o none/block.xml"
   "print to a full disk|2|printing the declaration \"decl.xml\" ended with status 610501004 \\(RAVO_PRINT_UNGUELTIGER_DATEI_PFAD\\): PDF-Datei '/dev/full' kann nicht geschrieben werden: No space left on device|print decl.xml -o /dev/full"
-  "test date that is no date|2|^euer2016: the test date \\(--test-date, or the host profile's setting\\) cannot be read as a date and time. the module's message follows\neuer2016: processing the declaration \"decl.xml\" ended with status 610001861 \\(RAVO_GLOBAL_EINSTELLUNG_WERT_UNGUELTIG\\): Fehler beim Auswerten des Test-Datums '2016XXXX1234': |check decl.xml --test-case --test-date 2016XXXX1234"
+  "test date of the host profile that is no date|2|^euer2016: the test date \"2016XXXX1234\" of the host profile \\(setting \"test.datum\"\\) is no date of the form YYYYMMDDhhmmss\neuer2016: processing the declaration \"decl.xml\" ended with status 610001861 \\(RAVO_GLOBAL_EINSTELLUNG_WERT_UNGUELTIG\\): Fehler beim Auswerten des Test-Datums '2016XXXX1234': |--host date-profile.json check decl.xml"
   "a name that looks like C++|2|^euer2016: cannot read declaration \"a::b.xml\": No such file or directory\n$|check a::b.xml"
-  "host profile that is no JSON|2|^euer2016: host profile: cannot be used \\(--log shows the library's message\\)\n$|--host bad-profile.json check decl.xml"
+  "host profile that is no JSON|2|^euer2016: host profile \"bad-profile.json\": the document is not well-formed JSON|--host bad-profile.json check decl.xml"
 )
 
 set(failures "")
@@ -54,8 +55,10 @@ foreach(entry IN LISTS cases)
   execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   file(MD5 ${WORK_DIR}/decl.xml after)
-  # The module's own message after the host's line may quote a library.
-  string(REGEX REPLACE "the module's message follows\n[^\n]*\n" "" own "${err}")
+  # The module's own message after a line of euer2016's own may quote a
+  # library.
+  string(REGEX REPLACE "\n(euer2016: [a-z]+ the declaration [^\n]* ended with status [0-9]+ [(][A-Z_]+[)])[^\n]*"
+    "\n\\1" own "${err}")
   if(NOT rc EQUAL expected)
     string(APPEND failures "${name}: exit ${rc}, expected ${expected}; stderr: ${err}\n")
   elseif(NOT err MATCHES "${pattern}")
