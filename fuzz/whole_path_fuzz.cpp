@@ -188,8 +188,11 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     profile.flags["testCase"] = true;
     profile.settings[ravo::zal2::kTestDatumSettingKey] = "20170131120000";
     ravo::host::setActiveProfile(profile);
-    // Reasons are logged at level 4; the trace below it only costs time.
+    // Reasons are logged at level 4; the trace below it and the record of
+    // the host calls only cost time.
     ravo::host::hostLogger().setMinimumLevel(4);
+    ravo::host::hostLogger().setKeptLevel(4);
+    ravo::host::setRecordCalls(false);
     return 0;
 }
 
