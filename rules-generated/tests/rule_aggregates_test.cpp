@@ -85,6 +85,44 @@ TEST(Sums, ARefusedRowMakesTheSumAbsentAndTheComparisonFalse) {
     EXPECT_EQ(describe(sum), "0.00 A");
 }
 
+// A refused row counts for the row bound of the walks as an accepted one:
+// wherever it stands, above the highest accepted row of the declaration,
+// between the accepted rows or below them, the row count reaches it, the
+// sum over the rows is absent, a test for no value over the rows fails and
+// the per-row walk's state at its row sees it as given but refused.
+TEST(Sums, ARefusedRowCountsForTheRowBoundWhereverItStands) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, const char*>> rows;  // rows of 6007306 and their texts
+        int rowCount;
+        int refusedRow;
+    };
+    const Case cases[] = {
+        {"above", {{1, "100,00"}, {2, "abc"}}, 2, 2},
+        {"far above", {{1, "100,00"}, {57, "abc"}}, 57, 57},
+        {"between", {{1, "100,00"}, {2, "abc"}, {3, "20,00"}}, 3, 2},
+        {"below", {{1, "abc"}, {2, "100,00"}}, 2, 1},
+        {"alone", {{4, "abc"}}, 4, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CheckedDeclaration d;
+        for (const auto& [r, text] : k.rows) d.give("6007306", text, r);
+        d.give("6007308", "999,00");
+        MainValidatorController& c = d.check();
+        EXPECT_EQ(d.formalKeysOf("6007306").size(), 1u);
+        EXPECT_EQ(c.getRowCount(), k.rowCount);
+
+        ZALRationalNumber sum = UNDEFINED_NUMBER();
+        c.sumOverRepetitions(sum, single(), {rows("6007306")});
+        EXPECT_EQ(describe(sum), "0.00 A");
+        TruthValue out = -1;
+        EXPECT_EQ(c.nonePresent(out, single(), {rows("6007306")}), TRUTH_FALSE);
+        EXPECT_EQ(c.presence(RtInternalIdentifier("6007306", {1, k.refusedRow}, -2), false), PRESENCE_NOT_ADMISSIBLE);
+        EXPECT_TRUE(c.getDataAccessContext()->heldRows("6007306", -2, 1).contains(k.refusedRow));
+    }
+}
+
 // Rows 1 to 3 of an amount column with a sign (6006706: -3, empty, 5), of a
 // text column (6007305: "Kfz", "Miete", "Kfz"), of a date column (6007326:
 // 1 July, empty, 15 March) and of two amount columns without sign.

@@ -196,8 +196,7 @@ DataAccessContext::NameFacts& DataAccessContext::factsOf(const std::string& name
     return factsByName_.emplace(name, std::move(facts)).first->second;
 }
 
-void DataAccessContext::recordOccurrence(const RtInternalIdentifier& id) {
-    NameFacts& facts = factsOf(id.getName());
+void DataAccessContext::recordWalkBounds(const RtInternalIdentifier& id, NameFacts& facts) {
     const std::vector<int>& indices = id.getIndices();
     std::size_t counted = indices.size();
     if (!indices.empty() && facts.rowField) {
@@ -213,6 +212,14 @@ void DataAccessContext::recordOccurrence(const RtInternalIdentifier& id) {
     }
     if (levelSizes_.size() < counted) levelSizes_.resize(counted, 1);
     for (std::size_t k = 0; k < counted; ++k) levelSizes_[k] = std::max(levelSizes_[k], indices[k]);
+    existenceIndex_.registerIdentifier(id);
+    heldRows_.record(id);
+}
+
+void DataAccessContext::recordOccurrence(const RtInternalIdentifier& id) {
+    NameFacts& facts = factsOf(id.getName());
+    recordWalkBounds(id, facts);
+    const std::vector<int>& indices = id.getIndices();
     maxUsb_ = std::max(maxUsb_, id.getUsb());
     hasUsbFields_ = hasUsbFields_ || facts.hasSubArea;
     if (!indices.empty()) {
@@ -226,13 +233,13 @@ void DataAccessContext::recordOccurrence(const RtInternalIdentifier& id) {
             lastOccurrenceIndex_ = indices.front();
         }
     }
-    existenceIndex_.registerIdentifier(id);
 }
 
 void DataAccessContext::indexIdentifiers() {
     for (const RtExternalIdentifier& external : rejectedExternal_) {
         RtInternalIdentifier internal = internalFromExternal(external, *metadata_);
         internal.setUsb(usbIndexMap_.resolveUsb(internal));
+        if (metadata_->isField(internal.getName())) recordWalkBounds(internal, factsOf(internal.getName()));
         rejectedFields_.insert(internal);
         std::optional<RtInternalIdentifier> parent =
             makeParentIdentifier(internal, metadata_->getPfadName(internal.getName()));

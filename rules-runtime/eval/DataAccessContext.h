@@ -16,6 +16,7 @@
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/eval/ExistenceIndex.h"
+#include "rules-runtime/eval/HeldRows.h"
 #include "rules-runtime/eval/UsbIndexMap.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
 
@@ -99,13 +100,16 @@ public:
     // Room for this many stored occurrences without rehashing.
     void reserveValues(std::size_t count) { values_.reserve(count); }
     // Turns the rejected occurrences into internal identifiers, with their
-    // enclosing group occurrences; after all fields are read.
+    // enclosing group occurrences; after all fields are read. A rejected
+    // occurrence counts for the bounds of the walks (row count, level sizes,
+    // existence index, held rows) exactly as a stored one, so that every walk
+    // over its row meets it and sees it as given but rejected.
     void indexIdentifiers();
     // Stores the values of index fields that are derived from their static value; last.
     void computeDerivedValues();
     const std::map<std::string, RtExternalIdentifier>& getUnknownFields() const noexcept { return unknownFields_; }
     // A field a rule found formally wrong while the rules run: it counts as
-    // rejected from now on.
+    // rejected from now on (a stored field, so its row is held already).
     void rejectField(const RtInternalIdentifier& id);
 
     // --- reading
@@ -145,8 +149,13 @@ public:
     int getLevelSize(std::size_t k) const;
     // The same over the full vector: level 0 the highest instance, else getLevelSize(k - 1).
     int getLevelSizeWithUsb(std::size_t k) const;
-    // The highest row stored for any row field.
+    // The highest row stored or rejected for any row field.
     int getRowCount() const noexcept { return maxRow_; }
+    // The rows of the field that hold a stored or rejected value in the
+    // instance under the first index.
+    const RowMask& heldRows(const std::string& name, int instance, int first) const {
+        return heldRows_.rowsOf(name, instance, first);
+    }
     ExistenceIndex& getExistenceIndex() noexcept { return existenceIndex_; }
     // The repetition of the top-level group "/" + name whose index field holds the key; -5 when none.
     int semanticIndexOf(const std::string& groupName, const std::string& keyText) const;
@@ -181,6 +190,8 @@ private:
 
     const Entry* find(const RtInternalIdentifier& id) const;
     void recordOccurrence(const RtInternalIdentifier& id);
+    // What bounds the walks: rows, row count, level sizes, existence index, held rows.
+    void recordWalkBounds(const RtInternalIdentifier& id, NameFacts& facts);
     NameFacts& factsOf(const std::string& name);
     const std::string& columnValue(const RtInternalIdentifier& id, const std::string& value) const;
 
@@ -209,6 +220,7 @@ private:
     std::set<RtInternalIdentifier> rejectedGroups_;
     std::vector<int> levelSizes_{1};
     ExistenceIndex existenceIndex_;
+    HeldRows heldRows_;
     std::unordered_map<std::string, NameFacts> factsByName_;
     std::vector<int> prefixBuffer_;
     // The occurrence recorded last in the inventory of the data parts: the

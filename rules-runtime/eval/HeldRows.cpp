@@ -1,0 +1,55 @@
+#include "rules-runtime/eval/HeldRows.h"
+
+#include "rules-runtime/data/RuntimeIdentifiers.h"
+
+namespace kavrelrules_54_0 {
+
+RowMask RowMask::within(int from, int to) const noexcept {
+    RowMask out;
+    if (from < 1) from = 1;
+    if (to > kMaxRow) to = kMaxRow;
+    if (from > to) return out;
+    for (int w = 0; w < 2; ++w) {
+        const int lo = w * 64;
+        const int hi = lo + 63;
+        if (to < lo || from > hi) continue;
+        const int a = from > lo ? from - lo : 0;
+        const int b = to < hi ? to - lo : 63;
+        const std::uint64_t upper = b == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (b + 1)) - 1;
+        const std::uint64_t lower = (std::uint64_t{1} << a) - 1;
+        out.bits_[w] = bits_[w] & (upper & ~lower);
+    }
+    return out;
+}
+
+int RowMask::next(int after) const noexcept {
+    int row = after < 0 ? 0 : after + 1;
+    while (row <= kMaxRow) {
+        const int w = row >> 6;
+        const std::uint64_t rest = bits_[w] >> (row & 63);
+        if (rest != 0) return row + std::countr_zero(rest);
+        row = (w + 1) * 64;
+    }
+    return 0;
+}
+
+void HeldRows::record(const RtInternalIdentifier& id) {
+    const std::vector<int>& indices = id.getIndices();
+    if (indices.size() != 2 || indices[1] < 1 || indices[1] > RowMask::kMaxRow) return;
+    if (lastName_ == nullptr || *lastName_ != id.getName()) {
+        const auto it = byName_.try_emplace(id.getName()).first;
+        lastName_ = &it->first;
+        lastRows_ = &it->second;
+    }
+    (*lastRows_)[key(id.getUsb(), indices[0])].insert(indices[1]);
+}
+
+const RowMask& HeldRows::rowsOf(const std::string& name, int instance, int first) const {
+    static const RowMask none;
+    const auto byName = byName_.find(name);
+    if (byName == byName_.end()) return none;
+    const auto rows = byName->second.find(key(instance, first));
+    return rows == byName->second.end() ? none : rows->second;
+}
+
+}  // namespace kavrelrules_54_0

@@ -1,0 +1,69 @@
+#pragma once
+
+// Which rows of a field hold a value in a run, accepted or rejected by the
+// formal check, per instance and first index (the occurrence). The walks over
+// rows ask it so that they visit only the rows that can change their result:
+// a row that holds neither an accepted nor a rejected value of a field reads
+// as absent and admissible for that field, whatever the row's number.
+//
+// Only identifiers with two indices (occurrence, row) and a row from 1 to
+// kMaxHeldRow are kept; the rule walks never go past row 99.
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kavrelrules_54_0 {
+
+class RtInternalIdentifier;
+
+// A set of rows 1 .. RowMask::kMaxRow.
+class RowMask {
+public:
+    static constexpr int kMaxRow = 127;
+
+    void insert(int row) noexcept {
+        if (row >= 1 && row <= kMaxRow) bits_[row >> 6] |= std::uint64_t{1} << (row & 63);
+    }
+    bool contains(int row) const noexcept {
+        return row >= 1 && row <= kMaxRow && (bits_[row >> 6] >> (row & 63) & 1) != 0;
+    }
+    bool empty() const noexcept { return (bits_[0] | bits_[1]) == 0; }
+    RowMask& operator|=(const RowMask& other) noexcept {
+        bits_[0] |= other.bits_[0];
+        bits_[1] |= other.bits_[1];
+        return *this;
+    }
+    // The rows from..to (clamped to 1 .. kMaxRow), and the number of them.
+    RowMask within(int from, int to) const noexcept;
+    int count() const noexcept { return std::popcount(bits_[0]) + std::popcount(bits_[1]); }
+    // The least row greater than after, or 0 when none.
+    int next(int after) const noexcept;
+
+private:
+    std::uint64_t bits_[2] = {0, 0};
+};
+
+class HeldRows {
+public:
+    // Records the identifier's row when it has two indices.
+    void record(const RtInternalIdentifier& id);
+    // The rows held by the field in the instance under the first index; the
+    // empty set when none.
+    const RowMask& rowsOf(const std::string& name, int instance, int first) const;
+
+private:
+    static std::uint64_t key(int instance, int first) noexcept {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(instance)) << 32) |
+               static_cast<std::uint32_t>(first);
+    }
+
+    std::unordered_map<std::string, std::unordered_map<std::uint64_t, RowMask>> byName_;
+    // The field recorded last: values come in identifier order.
+    const std::string* lastName_ = nullptr;
+    std::unordered_map<std::uint64_t, RowMask>* lastRows_ = nullptr;
+};
+
+}  // namespace kavrelrules_54_0
