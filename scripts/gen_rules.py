@@ -102,6 +102,38 @@ operand types and operator codes;
 the run lists: the ten lists with their lengths, positions and sections, no
 name twice, each built rule listed once, its kind that of its list and its
 path in its section, every listed name either built or in not-built.txt.
+
+Row keys
+========
+
+A rule over rows (shape rows or participant-rows) is checked at every state
+(instance, occurrence, row) up to the run's row count. The compiler gives it
+row keys K, references F[r] (a fixed occurrence, the state's row, the state's
+or a fixed instance), so that the run visits only the states whose row holds
+a value of some key, stored or rejected by the formal check
+(RuleDef::rowKeys; the run's held rows, rules-runtime/eval/HeldRows.h).
+
+Proof obligation: at every state where no identifier of K holds a value,
+stored or rejected, the rule's condition is false and evaluating it raises
+nothing; so leaving the state out changes neither the findings nor their
+order (an evaluation error at a state ends the walk, and the states left out
+raise none). It rests on what the presence tests answer for an identifier
+that holds nothing: it is admissible and absent, so all() and any() are false
+for it.
+
+K is taken from the first step S of the common steps (or, when none has
+keys, of every group, each group's keys then joined) such that every step
+before S is a presence test (all, any, none, partly: no reads, no nodes, so
+they raise nothing) and every alternative of S has keys:
+  all(R)            the first F[r] of R: all() is false where it is absent;
+  any(R), partly(R) all of R when every reference of R is an F[r]: with none
+                    of them stored, any() is false, and so is partly().
+Any other test has no keys; a rule without keys, or with a hook, visits
+every row. K joins the keys of all alternatives (the step is false when each
+of them is). rules-generated/tests/rule_row_keys_test.cpp checks the
+obligation on every rule with keys, and the differential test
+(rules-generated/tests/walk_equivalence_test.cpp) runs the rule cases and
+generated declarations both ways.
 """
 
 import os
@@ -1196,6 +1228,56 @@ def parse_rule(decl, templates, sets):
     return rule
 
 
+# ---------------------------------------------------------------- row keys
+
+def is_row_key(ref):
+    """F[r]: a fixed occurrence, the state's row, the state's or a fixed instance."""
+    (a, b), row = ref.levels[0], ref.levels[-1]
+    return len(ref.levels) == 2 and a == b and a >= 1 and row == (-1, -1) and (ref.instance in (-1, -2) or
+                                                                             ref.instance >= 1)
+
+
+def test_row_keys(test):
+    """The row keys that decide a test: it is false wherever none of them holds a value."""
+    if test.kind == "AllPresent":
+        keys = [r for r in test.refs if is_row_key(r)]
+        return keys[:1]
+    if test.kind in ("AnyPresent", "PartlyPresent") and test.refs and all(is_row_key(r) for r in test.refs):
+        return list(test.refs)
+    return []
+
+
+def is_presence_step(step):
+    return all(t.kind in PRESENCE.values() and not t.lets for t in step)
+
+
+def chain_row_keys(steps):
+    """The keys of the first step of the chain that has keys for every alternative, when every step
+    before it is a presence test; [] when there is none."""
+    for step in steps:
+        alternatives = [test_row_keys(t) for t in step]
+        if alternatives and all(alternatives):
+            return [r for keys in alternatives for r in keys]
+        if not is_presence_step(step):
+            return []
+    return []
+
+
+def row_keys(rule):
+    """The row keys of a rule over rows (see "Row keys" in the header); [] when it walks every row."""
+    if rule.shape not in ROW_SHAPES or rule.hook is not None:
+        return []
+    keys = chain_row_keys(rule.steps)
+    if not keys and rule.groups and all(is_presence_step(st) for st in rule.steps):
+        per_group = [chain_row_keys(g) for g in rule.groups]
+        if all(per_group):
+            keys = [r for g in per_group for r in g]
+    unique = {}
+    for r in keys:
+        unique.setdefault(r.key(), r)
+    return list(unique.values())
+
+
 def check_single_refs(test):
     singles = []
     if test.kind in ("InSet", "NotInSet"):
@@ -1307,6 +1389,7 @@ class Tables:
         self.nodes, self.expr_lists, self.expr_list_items = [], [], []
         self.tests, self.steps, self.groups = [], [], []
         self.annex_names, self.hooks = [], []
+        self.row_key_items = []
 
 
 def lower_rule(rule, t, set_index):
@@ -1439,6 +1522,9 @@ def lower_rule(rule, t, set_index):
     lists_span = (first_list, len(t.ref_lists) - first_list)
     annex_first = len(t.annex_names)
     t.annex_names.extend(rule.annexes)
+    keys = [ref_index[r.key()] for r in row_keys(rule)]
+    keys_span = (len(t.row_key_items), len(keys))
+    t.row_key_items.extend(keys)
     hook = 0
     if rule.hook:
         if rule.hook not in t.hooks:
@@ -1447,6 +1533,7 @@ def lower_rule(rule, t, set_index):
     return {
         "rule": rule, "refs": refs_span, "lists": lists_span, "steps": steps_span,
         "groups": (first_group, len(group_rows)), "annexes": (annex_first, len(rule.annexes)), "hook": hook,
+        "rowKeys": keys_span,
     }
 
 
@@ -1565,6 +1652,7 @@ def emit(rules, lowered, t, sets, set_order, lists, not_built):
     array("const char*", "kSetValues", value_rows, len(value_rows))
     array("LiteralSet", "kLiteralSets", set_rows, len(set_rows))
     array("const char*", "kHooks", [f"    {cstr(x)}," for x in t.hooks], len(t.hooks))
+    array("uint32_t", "kRowKeyItems", wrap_numbers(t.row_key_items), len(t.row_key_items))
     rule_rows = []
     for low in lowered:
         r = low["rule"]
@@ -1586,6 +1674,8 @@ def emit(rules, lowered, t, sets, set_order, lists, not_built):
         rule_rows.append(f"     .condition = {{.steps = {span(low['steps'])}, .groups = {span(low['groups'])}}},")
         if low["hook"]:
             rule_rows.append(f"     .hook = {low['hook']},")
+        if low["rowKeys"][1]:
+            rule_rows.append(f"     .rowKeys = {span(low['rowKeys'])},")
         rule_rows.append(f"     .sourceFile = {cstr(r.loc.file)},")
         rule_rows.append(f"     .sourceLine = {r.loc.line}}},")
     array("RuleDef", "kRules", rule_rows, len(lowered))
@@ -1611,7 +1701,8 @@ def emit(rules, lowered, t, sets, set_order, lists, not_built):
                         ("exprListItems", "kExprListItems"), ("tests", "kTests"), ("steps", "kSteps"),
                         ("groups", "kGroups"), ("annexNames", "kAnnexNames"), ("literalSets", "kLiteralSets"),
                         ("setValues", "kSetValues"), ("runLists", "kRunLists"), ("runEntries", "kRunEntries"),
-                        ("byName", "kByName"), ("notBuilt", "kNotBuilt"), ("hooks", "kHooks")):
+                        ("byName", "kByName"), ("notBuilt", "kNotBuilt"), ("hooks", "kHooks"),
+                        ("rowKeyItems", "kRowKeyItems")):
         w(f"    .{field} = {tables[name]},")
     w("};")
     w("")

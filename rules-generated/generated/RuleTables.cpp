@@ -13353,6 +13353,37 @@ constexpr LiteralSet kLiteralSets[] = {
     {"partnerships-and-corporations", {32, 34}},
 };
 
+constexpr uint32_t kRowKeyItems[] = {
+    60, 423, 424, 425, 426, 430, 437, 438, 439, 440, 444, 451, 452, 453, 454, 458,
+    465, 466, 531, 532, 533, 534, 540, 541, 542, 543, 549, 550, 551, 552, 558, 559,
+    560, 561, 584, 585, 586, 587, 588, 590, 591, 592, 593, 594, 595, 597, 598, 599,
+    600, 601, 602, 604, 605, 606, 607, 608, 610, 611, 612, 613, 614, 615, 617, 618,
+    619, 620, 621, 622, 623, 624, 626, 627, 628, 629, 630, 631, 632, 633, 635, 636,
+    637, 638, 639, 640, 641, 642, 644, 645, 646, 647, 648, 650, 651, 652, 653, 654,
+    656, 657, 658, 659, 661, 662, 663, 665, 666, 667, 668, 669, 670, 1038, 1047, 1057,
+    1066, 1075, 1085, 1096, 1108, 1120, 1129, 1139, 1147, 1155, 1287, 1288, 1289, 1291, 1295, 1296,
+    1297, 1298, 1300, 1305, 1306, 1307, 1308, 1310, 1315, 1316, 1317, 1319, 1323, 1324, 1325, 1326,
+    1328, 1333, 1334, 1335, 1336, 1338, 1343, 1344, 1345, 1346, 1347, 1349, 1355, 1356, 1357, 1358,
+    1359, 1361, 1367, 1368, 1369, 1370, 1371, 1373, 1379, 1380, 1382, 1385, 1386, 1387, 1389, 1393,
+    1394, 1395, 1397, 1401, 1402, 1403, 1405, 1653, 1654, 1655, 1656, 1660, 1667, 1668, 1669, 1670,
+    1674, 1681, 1682, 1683, 1684, 1688, 1695, 1696, 1729, 1730, 1731, 1732, 1738, 1739, 1740, 1741,
+    1747, 1748, 1749, 1750, 1756, 1757, 1758, 1759, 1790, 1791, 1792, 1793, 1794, 1796, 1797, 1798,
+    1799, 1800, 1801, 1803, 1804, 1805, 1806, 1807, 1808, 1810, 1811, 1812, 1813, 1814, 1816, 1817,
+    1818, 1819, 1820, 1821, 1823, 1824, 1825, 1826, 1827, 1828, 1829, 1830, 1832, 1833, 1834, 1835,
+    1836, 1837, 1838, 1839, 1841, 1842, 1843, 1844, 1845, 1846, 1847, 1848, 1850, 1851, 1852, 1853,
+    1854, 1856, 1857, 1858, 1859, 1860, 1862, 1863, 1864, 1865, 1867, 1868, 1869, 1871, 1872, 1873,
+    1874, 1875, 1876, 2244, 2253, 2263, 2272, 2281, 2291, 2302, 2314, 2326, 2335, 2345, 2353, 2361,
+    2493, 2494, 2495, 2497, 2501, 2502, 2503, 2504, 2506, 2511, 2512, 2513, 2514, 2516, 2521, 2522,
+    2523, 2525, 2529, 2530, 2531, 2532, 2534, 2539, 2540, 2541, 2542, 2544, 2549, 2550, 2551, 2552,
+    2553, 2555, 2561, 2562, 2563, 2564, 2565, 2567, 2573, 2574, 2575, 2576, 2577, 2579, 2585, 2586,
+    2588, 2591, 2592, 2593, 2595, 2599, 2600, 2601, 2603, 2607, 2608, 2609, 2611, 2616, 2617, 2618,
+    2632, 2633, 2634, 2648, 2649, 2650, 2664, 2665, 2666, 2680, 2681, 2682, 2696, 2697, 2698, 2712,
+    2713, 2714, 2728, 2729, 2730, 2744, 2745, 2754, 2761, 2762, 2763, 2777, 2778, 2779, 2793, 2794,
+    2795, 2809, 2810, 2811, 2825, 2826, 2827, 2856, 2857, 2858, 2872, 2873, 2874, 2888, 2889, 2890,
+    2904, 2905, 2906, 2920, 2921, 2922, 2936, 2937, 2938, 2952, 2953, 2954, 2968, 2969, 2970, 2984,
+    2985, 2986, 3000, 3001, 3002, 3016, 3017, 3018, 3032, 3033, 3034, 3048, 3049, 3050,
+};
+
 constexpr RuleDef kRules[] = {
     // header-data.rules:7
     {.name = "Vorsatzdaten_unterfallart_Pflichtfeld_ravo",
@@ -13666,6 +13697,7 @@ constexpr RuleDef kRules[] = {
      .refs = {60, 2},
      .lists = {20, 2},
      .condition = {.steps = {31, 4}, .groups = {0, 0}},
+     .rowKeys = {0, 1},
      .sourceFile = "negative-depreciation.rules",
      .sourceLine = 17},
     // negative-depreciation.rules:18
@@ -15392,6 +15424,7 @@ constexpr RuleDef kRules[] = {
      .refs = {423, 3},
      .lists = {204, 1},
      .condition = {.steps = {322, 1}, .groups = {0, 0}},
+     .rowKeys = {1, 3},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 27},
     // add-back-itemisation.rules:33
@@ -15408,6 +15441,7 @@ constexpr RuleDef kRules[] = {
      .refs = {426, 2},
      .lists = {205, 1},
      .condition = {.steps = {323, 2}, .groups = {0, 0}},
+     .rowKeys = {4, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 33},
     // add-back-itemisation.rules:39
@@ -15439,6 +15473,7 @@ constexpr RuleDef kRules[] = {
      .refs = {430, 2},
      .lists = {209, 1},
      .condition = {.steps = {328, 2}, .groups = {0, 0}},
+     .rowKeys = {5, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 46},
     // add-back-itemisation.rules:52
@@ -15470,6 +15505,7 @@ constexpr RuleDef kRules[] = {
      .refs = {437, 3},
      .lists = {212, 1},
      .condition = {.steps = {332, 1}, .groups = {0, 0}},
+     .rowKeys = {6, 3},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 28},
     // add-back-itemisation.rules:34
@@ -15486,6 +15522,7 @@ constexpr RuleDef kRules[] = {
      .refs = {440, 2},
      .lists = {213, 1},
      .condition = {.steps = {333, 2}, .groups = {0, 0}},
+     .rowKeys = {9, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 34},
     // add-back-itemisation.rules:40
@@ -15517,6 +15554,7 @@ constexpr RuleDef kRules[] = {
      .refs = {444, 2},
      .lists = {217, 1},
      .condition = {.steps = {338, 2}, .groups = {0, 0}},
+     .rowKeys = {10, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 47},
     // add-back-itemisation.rules:53
@@ -15548,6 +15586,7 @@ constexpr RuleDef kRules[] = {
      .refs = {451, 3},
      .lists = {220, 1},
      .condition = {.steps = {342, 1}, .groups = {0, 0}},
+     .rowKeys = {11, 3},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 29},
     // add-back-itemisation.rules:35
@@ -15564,6 +15603,7 @@ constexpr RuleDef kRules[] = {
      .refs = {454, 2},
      .lists = {221, 1},
      .condition = {.steps = {343, 2}, .groups = {0, 0}},
+     .rowKeys = {14, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 35},
     // add-back-itemisation.rules:41
@@ -15595,6 +15635,7 @@ constexpr RuleDef kRules[] = {
      .refs = {458, 2},
      .lists = {225, 1},
      .condition = {.steps = {348, 2}, .groups = {0, 0}},
+     .rowKeys = {15, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 48},
     // add-back-itemisation.rules:54
@@ -15624,6 +15665,7 @@ constexpr RuleDef kRules[] = {
      .refs = {465, 2},
      .lists = {228, 1},
      .condition = {.steps = {352, 1}, .groups = {0, 0}},
+     .rowKeys = {16, 2},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 30},
     // add-back-itemisation.rules:42
@@ -16032,6 +16074,7 @@ constexpr RuleDef kRules[] = {
      .refs = {531, 3},
      .lists = {283, 1},
      .condition = {.steps = {414, 1}, .groups = {0, 0}},
+     .rowKeys = {18, 3},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 17},
     // investment-deduction-reversal.rules:23
@@ -16048,6 +16091,7 @@ constexpr RuleDef kRules[] = {
      .refs = {534, 2},
      .lists = {284, 1},
      .condition = {.steps = {415, 2}, .groups = {0, 0}},
+     .rowKeys = {21, 1},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 23},
     // investment-deduction-reversal.rules:30
@@ -16079,6 +16123,7 @@ constexpr RuleDef kRules[] = {
      .refs = {540, 3},
      .lists = {287, 1},
      .condition = {.steps = {419, 1}, .groups = {0, 0}},
+     .rowKeys = {22, 3},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 18},
     // investment-deduction-reversal.rules:24
@@ -16095,6 +16140,7 @@ constexpr RuleDef kRules[] = {
      .refs = {543, 2},
      .lists = {288, 1},
      .condition = {.steps = {420, 2}, .groups = {0, 0}},
+     .rowKeys = {25, 1},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 24},
     // investment-deduction-reversal.rules:31
@@ -16126,6 +16172,7 @@ constexpr RuleDef kRules[] = {
      .refs = {549, 3},
      .lists = {291, 1},
      .condition = {.steps = {424, 1}, .groups = {0, 0}},
+     .rowKeys = {26, 3},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 19},
     // investment-deduction-reversal.rules:25
@@ -16142,6 +16189,7 @@ constexpr RuleDef kRules[] = {
      .refs = {552, 2},
      .lists = {292, 1},
      .condition = {.steps = {425, 2}, .groups = {0, 0}},
+     .rowKeys = {29, 1},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 25},
     // investment-deduction-reversal.rules:32
@@ -16173,6 +16221,7 @@ constexpr RuleDef kRules[] = {
      .refs = {558, 3},
      .lists = {295, 1},
      .condition = {.steps = {429, 1}, .groups = {0, 0}},
+     .rowKeys = {30, 3},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 20},
     // investment-deduction-reversal.rules:26
@@ -16189,6 +16238,7 @@ constexpr RuleDef kRules[] = {
      .refs = {561, 2},
      .lists = {296, 1},
      .condition = {.steps = {430, 2}, .groups = {0, 0}},
+     .rowKeys = {33, 1},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 26},
     // investment-deduction-reversal.rules:33
@@ -16280,6 +16330,7 @@ constexpr RuleDef kRules[] = {
      .refs = {583, 6},
      .lists = {313, 2},
      .condition = {.steps = {453, 2}, .groups = {0, 0}},
+     .rowKeys = {34, 5},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 19},
     // asset-item-descriptions.rules:20
@@ -16295,6 +16346,7 @@ constexpr RuleDef kRules[] = {
      .refs = {589, 7},
      .lists = {315, 2},
      .condition = {.steps = {455, 2}, .groups = {0, 0}},
+     .rowKeys = {39, 6},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 20},
     // asset-item-descriptions.rules:21
@@ -16310,6 +16362,7 @@ constexpr RuleDef kRules[] = {
      .refs = {596, 7},
      .lists = {317, 2},
      .condition = {.steps = {457, 2}, .groups = {0, 0}},
+     .rowKeys = {45, 6},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 21},
     // asset-item-descriptions.rules:22
@@ -16325,6 +16378,7 @@ constexpr RuleDef kRules[] = {
      .refs = {603, 6},
      .lists = {319, 2},
      .condition = {.steps = {459, 2}, .groups = {0, 0}},
+     .rowKeys = {51, 5},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 22},
     // asset-item-descriptions.rules:23
@@ -16340,6 +16394,7 @@ constexpr RuleDef kRules[] = {
      .refs = {609, 7},
      .lists = {321, 2},
      .condition = {.steps = {461, 2}, .groups = {0, 0}},
+     .rowKeys = {56, 6},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 23},
     // asset-item-descriptions.rules:24
@@ -16355,6 +16410,7 @@ constexpr RuleDef kRules[] = {
      .refs = {616, 9},
      .lists = {323, 2},
      .condition = {.steps = {463, 2}, .groups = {0, 0}},
+     .rowKeys = {62, 8},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 24},
     // asset-item-descriptions.rules:25
@@ -16370,6 +16426,7 @@ constexpr RuleDef kRules[] = {
      .refs = {625, 9},
      .lists = {325, 2},
      .condition = {.steps = {465, 2}, .groups = {0, 0}},
+     .rowKeys = {70, 8},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 25},
     // asset-item-descriptions.rules:26
@@ -16385,6 +16442,7 @@ constexpr RuleDef kRules[] = {
      .refs = {634, 9},
      .lists = {327, 2},
      .condition = {.steps = {467, 2}, .groups = {0, 0}},
+     .rowKeys = {78, 8},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 26},
     // asset-item-descriptions.rules:27
@@ -16400,6 +16458,7 @@ constexpr RuleDef kRules[] = {
      .refs = {643, 6},
      .lists = {329, 2},
      .condition = {.steps = {469, 2}, .groups = {0, 0}},
+     .rowKeys = {86, 5},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 27},
     // asset-item-descriptions.rules:28
@@ -16415,6 +16474,7 @@ constexpr RuleDef kRules[] = {
      .refs = {649, 6},
      .lists = {331, 2},
      .condition = {.steps = {471, 2}, .groups = {0, 0}},
+     .rowKeys = {91, 5},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 28},
     // asset-item-descriptions.rules:29
@@ -16430,6 +16490,7 @@ constexpr RuleDef kRules[] = {
      .refs = {655, 5},
      .lists = {333, 2},
      .condition = {.steps = {473, 2}, .groups = {0, 0}},
+     .rowKeys = {96, 4},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 29},
     // asset-item-descriptions.rules:34
@@ -16445,6 +16506,7 @@ constexpr RuleDef kRules[] = {
      .refs = {660, 4},
      .lists = {335, 2},
      .condition = {.steps = {475, 2}, .groups = {0, 0}},
+     .rowKeys = {100, 3},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 34},
     // asset-item-descriptions.rules:30
@@ -16460,6 +16522,7 @@ constexpr RuleDef kRules[] = {
      .refs = {664, 7},
      .lists = {337, 2},
      .condition = {.steps = {477, 2}, .groups = {0, 0}},
+     .rowKeys = {103, 6},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 30},
     // asset-column-sums-required.rules:17
@@ -19059,6 +19122,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1038, 4},
      .lists = {747, 2},
      .condition = {.steps = {893, 3}, .groups = {0, 0}},
+     .rowKeys = {109, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 15},
     // book-values-sum-level.rules:23
@@ -19091,6 +19155,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1047, 5},
      .lists = {751, 2},
      .condition = {.steps = {899, 3}, .groups = {0, 0}},
+     .rowKeys = {110, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 24},
     // book-values-sum-level.rules:24
@@ -19124,6 +19189,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1057, 5},
      .lists = {755, 2},
      .condition = {.steps = {905, 3}, .groups = {0, 0}},
+     .rowKeys = {111, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 25},
     // book-values-sum-level.rules:15
@@ -19156,6 +19222,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1066, 4},
      .lists = {759, 2},
      .condition = {.steps = {911, 3}, .groups = {0, 0}},
+     .rowKeys = {112, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 16},
     // book-values-sum-level.rules:25
@@ -19189,6 +19256,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1075, 5},
      .lists = {763, 2},
      .condition = {.steps = {917, 3}, .groups = {0, 0}},
+     .rowKeys = {113, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 26},
     // book-values-sum-level.rules:26
@@ -19222,6 +19290,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1085, 5},
      .lists = {767, 2},
      .condition = {.steps = {923, 3}, .groups = {0, 0}},
+     .rowKeys = {114, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 27},
     // book-values-sum-level.rules:31
@@ -19255,6 +19324,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1096, 6},
      .lists = {771, 2},
      .condition = {.steps = {929, 3}, .groups = {0, 0}},
+     .rowKeys = {115, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 32},
     // book-values-sum-level.rules:32
@@ -19288,6 +19358,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1108, 6},
      .lists = {775, 2},
      .condition = {.steps = {935, 3}, .groups = {0, 0}},
+     .rowKeys = {116, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 33},
     // book-values-sum-level.rules:33
@@ -19322,6 +19393,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1120, 6},
      .lists = {779, 2},
      .condition = {.steps = {941, 3}, .groups = {0, 0}},
+     .rowKeys = {117, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 34},
     // book-values-sum-level.rules:39
@@ -19353,6 +19425,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1129, 3},
      .lists = {783, 2},
      .condition = {.steps = {947, 3}, .groups = {0, 0}},
+     .rowKeys = {118, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 38},
     // book-values-sum-level.rules:40
@@ -19402,6 +19475,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1139, 4},
      .lists = {789, 2},
      .condition = {.steps = {956, 3}, .groups = {0, 0}},
+     .rowKeys = {119, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 17},
     // book-values-sum-level.rules:17
@@ -19434,6 +19508,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1147, 4},
      .lists = {793, 2},
      .condition = {.steps = {962, 3}, .groups = {0, 0}},
+     .rowKeys = {120, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 18},
     // book-values-sum-level.rules:18
@@ -19466,6 +19541,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1155, 4},
      .lists = {797, 2},
      .condition = {.steps = {968, 3}, .groups = {0, 0}},
+     .rowKeys = {121, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 19},
     // book-value-completeness.rules:23
@@ -19952,6 +20028,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1287, 4},
      .lists = {855, 2},
      .condition = {.steps = {1027, 2}, .groups = {0, 0}},
+     .rowKeys = {122, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 57},
     // book-value-completeness.rules:72
@@ -19968,6 +20045,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1291, 4},
      .lists = {857, 2},
      .condition = {.steps = {1029, 2}, .groups = {0, 0}},
+     .rowKeys = {125, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 72},
     // book-value-completeness.rules:58
@@ -19984,6 +20062,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1295, 5},
      .lists = {859, 2},
      .condition = {.steps = {1031, 2}, .groups = {0, 0}},
+     .rowKeys = {126, 4},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 58},
     // book-value-completeness.rules:73
@@ -20000,6 +20079,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1300, 5},
      .lists = {861, 2},
      .condition = {.steps = {1033, 2}, .groups = {0, 0}},
+     .rowKeys = {130, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 73},
     // book-value-completeness.rules:59
@@ -20016,6 +20096,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1305, 5},
      .lists = {863, 2},
      .condition = {.steps = {1035, 2}, .groups = {0, 0}},
+     .rowKeys = {131, 4},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 59},
     // book-value-completeness.rules:74
@@ -20033,6 +20114,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1310, 5},
      .lists = {865, 2},
      .condition = {.steps = {1037, 2}, .groups = {0, 0}},
+     .rowKeys = {135, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 74},
     // book-value-completeness.rules:60
@@ -20049,6 +20131,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1315, 4},
      .lists = {867, 2},
      .condition = {.steps = {1039, 2}, .groups = {0, 0}},
+     .rowKeys = {136, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 60},
     // book-value-completeness.rules:75
@@ -20065,6 +20148,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1319, 4},
      .lists = {869, 2},
      .condition = {.steps = {1041, 2}, .groups = {0, 0}},
+     .rowKeys = {139, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 75},
     // book-value-completeness.rules:61
@@ -20082,6 +20166,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1323, 5},
      .lists = {871, 2},
      .condition = {.steps = {1043, 2}, .groups = {0, 0}},
+     .rowKeys = {140, 4},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 61},
     // book-value-completeness.rules:76
@@ -20099,6 +20184,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1328, 5},
      .lists = {873, 2},
      .condition = {.steps = {1045, 2}, .groups = {0, 0}},
+     .rowKeys = {144, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 76},
     // book-value-completeness.rules:62
@@ -20115,6 +20201,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1333, 5},
      .lists = {875, 2},
      .condition = {.steps = {1047, 2}, .groups = {0, 0}},
+     .rowKeys = {145, 4},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 62},
     // book-value-completeness.rules:77
@@ -20132,6 +20219,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1338, 5},
      .lists = {877, 2},
      .condition = {.steps = {1049, 2}, .groups = {0, 0}},
+     .rowKeys = {149, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 77},
     // book-value-completeness.rules:63
@@ -20149,6 +20237,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1343, 6},
      .lists = {879, 2},
      .condition = {.steps = {1051, 2}, .groups = {0, 0}},
+     .rowKeys = {150, 5},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 63},
     // book-value-completeness.rules:78
@@ -20166,6 +20255,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1349, 6},
      .lists = {881, 2},
      .condition = {.steps = {1053, 2}, .groups = {0, 0}},
+     .rowKeys = {155, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 78},
     // book-value-completeness.rules:64
@@ -20183,6 +20273,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1355, 6},
      .lists = {883, 2},
      .condition = {.steps = {1055, 2}, .groups = {0, 0}},
+     .rowKeys = {156, 5},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 64},
     // book-value-completeness.rules:79
@@ -20200,6 +20291,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1361, 6},
      .lists = {885, 2},
      .condition = {.steps = {1057, 2}, .groups = {0, 0}},
+     .rowKeys = {161, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 79},
     // book-value-completeness.rules:65
@@ -20217,6 +20309,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1367, 6},
      .lists = {887, 2},
      .condition = {.steps = {1059, 2}, .groups = {0, 0}},
+     .rowKeys = {162, 5},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 65},
     // book-value-completeness.rules:80
@@ -20234,6 +20327,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1373, 6},
      .lists = {889, 2},
      .condition = {.steps = {1061, 2}, .groups = {0, 0}},
+     .rowKeys = {167, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 80},
     // book-value-completeness.rules:66
@@ -20250,6 +20344,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1379, 3},
      .lists = {891, 2},
      .condition = {.steps = {1063, 2}, .groups = {0, 0}},
+     .rowKeys = {168, 2},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 66},
     // book-value-completeness.rules:81
@@ -20266,6 +20361,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1382, 3},
      .lists = {893, 2},
      .condition = {.steps = {1065, 2}, .groups = {0, 0}},
+     .rowKeys = {170, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 81},
     // book-value-completeness.rules:67
@@ -20282,6 +20378,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1385, 4},
      .lists = {895, 2},
      .condition = {.steps = {1067, 2}, .groups = {0, 0}},
+     .rowKeys = {171, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 67},
     // book-value-completeness.rules:82
@@ -20299,6 +20396,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1389, 4},
      .lists = {897, 2},
      .condition = {.steps = {1069, 2}, .groups = {0, 0}},
+     .rowKeys = {174, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 82},
     // book-value-completeness.rules:68
@@ -20315,6 +20413,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1393, 4},
      .lists = {899, 2},
      .condition = {.steps = {1071, 2}, .groups = {0, 0}},
+     .rowKeys = {175, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 68},
     // book-value-completeness.rules:83
@@ -20331,6 +20430,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1397, 4},
      .lists = {901, 2},
      .condition = {.steps = {1073, 2}, .groups = {0, 0}},
+     .rowKeys = {178, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 83},
     // book-value-completeness.rules:69
@@ -20347,6 +20447,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1401, 4},
      .lists = {903, 2},
      .condition = {.steps = {1075, 2}, .groups = {0, 0}},
+     .rowKeys = {179, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 69},
     // book-value-completeness.rules:84
@@ -20363,6 +20464,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1405, 4},
      .lists = {905, 2},
      .condition = {.steps = {1077, 2}, .groups = {0, 0}},
+     .rowKeys = {182, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 84},
     // sze-cumulative-over-withdrawal.rules:14
@@ -21113,6 +21215,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1653, 3},
      .lists = {1003, 1},
      .condition = {.steps = {1200, 1}, .groups = {0, 0}},
+     .rowKeys = {183, 3},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 23},
     // se-investment-deduction-additions.rules:29
@@ -21130,6 +21233,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1656, 2},
      .lists = {1004, 1},
      .condition = {.steps = {1201, 2}, .groups = {0, 0}},
+     .rowKeys = {186, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 29},
     // se-investment-deduction-additions.rules:35
@@ -21163,6 +21267,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1660, 2},
      .lists = {1008, 1},
      .condition = {.steps = {1206, 2}, .groups = {0, 0}},
+     .rowKeys = {187, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 42},
     // se-investment-deduction-additions.rules:48
@@ -21196,6 +21301,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1667, 3},
      .lists = {1011, 1},
      .condition = {.steps = {1210, 1}, .groups = {0, 0}},
+     .rowKeys = {188, 3},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 24},
     // se-investment-deduction-additions.rules:30
@@ -21213,6 +21319,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1670, 2},
      .lists = {1012, 1},
      .condition = {.steps = {1211, 2}, .groups = {0, 0}},
+     .rowKeys = {191, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 30},
     // se-investment-deduction-additions.rules:36
@@ -21246,6 +21353,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1674, 2},
      .lists = {1016, 1},
      .condition = {.steps = {1216, 2}, .groups = {0, 0}},
+     .rowKeys = {192, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 43},
     // se-investment-deduction-additions.rules:49
@@ -21279,6 +21387,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1681, 3},
      .lists = {1019, 1},
      .condition = {.steps = {1220, 1}, .groups = {0, 0}},
+     .rowKeys = {193, 3},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 25},
     // se-investment-deduction-additions.rules:31
@@ -21296,6 +21405,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1684, 2},
      .lists = {1020, 1},
      .condition = {.steps = {1221, 2}, .groups = {0, 0}},
+     .rowKeys = {196, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 31},
     // se-investment-deduction-additions.rules:37
@@ -21329,6 +21439,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1688, 2},
      .lists = {1024, 1},
      .condition = {.steps = {1226, 2}, .groups = {0, 0}},
+     .rowKeys = {197, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 44},
     // se-investment-deduction-additions.rules:50
@@ -21360,6 +21471,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1695, 2},
      .lists = {1027, 1},
      .condition = {.steps = {1230, 1}, .groups = {0, 0}},
+     .rowKeys = {198, 2},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 26},
     // se-investment-deduction-additions.rules:38
@@ -21554,6 +21666,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1729, 3},
      .lists = {1053, 1},
      .condition = {.steps = {1259, 1}, .groups = {0, 0}},
+     .rowKeys = {200, 3},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 19},
     // se-investment-deduction-reversals.rules:25
@@ -21571,6 +21684,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1732, 2},
      .lists = {1054, 1},
      .condition = {.steps = {1260, 2}, .groups = {0, 0}},
+     .rowKeys = {203, 1},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 25},
     // se-investment-deduction-reversals.rules:32
@@ -21604,6 +21718,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1738, 3},
      .lists = {1057, 1},
      .condition = {.steps = {1264, 1}, .groups = {0, 0}},
+     .rowKeys = {204, 3},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 20},
     // se-investment-deduction-reversals.rules:26
@@ -21621,6 +21736,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1741, 2},
      .lists = {1058, 1},
      .condition = {.steps = {1265, 2}, .groups = {0, 0}},
+     .rowKeys = {207, 1},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 26},
     // se-investment-deduction-reversals.rules:33
@@ -21654,6 +21770,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1747, 3},
      .lists = {1061, 1},
      .condition = {.steps = {1269, 1}, .groups = {0, 0}},
+     .rowKeys = {208, 3},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 21},
     // se-investment-deduction-reversals.rules:27
@@ -21671,6 +21788,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1750, 2},
      .lists = {1062, 1},
      .condition = {.steps = {1270, 2}, .groups = {0, 0}},
+     .rowKeys = {211, 1},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 27},
     // se-investment-deduction-reversals.rules:34
@@ -21704,6 +21822,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1756, 3},
      .lists = {1065, 1},
      .condition = {.steps = {1274, 1}, .groups = {0, 0}},
+     .rowKeys = {212, 3},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 22},
     // se-investment-deduction-reversals.rules:28
@@ -21721,6 +21840,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1759, 2},
      .lists = {1066, 1},
      .condition = {.steps = {1275, 2}, .groups = {0, 0}},
+     .rowKeys = {215, 1},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 28},
     // se-investment-deduction-reversals.rules:35
@@ -21947,6 +22067,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1789, 6},
      .lists = {1093, 2},
      .condition = {.steps = {1307, 2}, .groups = {0, 0}},
+     .rowKeys = {216, 5},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 13},
     // avse-item-descriptions.rules:14
@@ -21963,6 +22084,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1795, 7},
      .lists = {1095, 2},
      .condition = {.steps = {1309, 2}, .groups = {0, 0}},
+     .rowKeys = {221, 6},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 14},
     // avse-item-descriptions.rules:15
@@ -21979,6 +22101,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1802, 7},
      .lists = {1097, 2},
      .condition = {.steps = {1311, 2}, .groups = {0, 0}},
+     .rowKeys = {227, 6},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 15},
     // avse-item-descriptions.rules:16
@@ -21995,6 +22118,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1809, 6},
      .lists = {1099, 2},
      .condition = {.steps = {1313, 2}, .groups = {0, 0}},
+     .rowKeys = {233, 5},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 16},
     // avse-item-descriptions.rules:17
@@ -22011,6 +22135,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1815, 7},
      .lists = {1101, 2},
      .condition = {.steps = {1315, 2}, .groups = {0, 0}},
+     .rowKeys = {238, 6},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 17},
     // avse-item-descriptions.rules:18
@@ -22027,6 +22152,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1822, 9},
      .lists = {1103, 2},
      .condition = {.steps = {1317, 2}, .groups = {0, 0}},
+     .rowKeys = {244, 8},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 18},
     // avse-item-descriptions.rules:19
@@ -22043,6 +22169,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1831, 9},
      .lists = {1105, 2},
      .condition = {.steps = {1319, 2}, .groups = {0, 0}},
+     .rowKeys = {252, 8},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 19},
     // avse-item-descriptions.rules:20
@@ -22059,6 +22186,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1840, 9},
      .lists = {1107, 2},
      .condition = {.steps = {1321, 2}, .groups = {0, 0}},
+     .rowKeys = {260, 8},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 20},
     // avse-item-descriptions.rules:21
@@ -22075,6 +22203,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1849, 6},
      .lists = {1109, 2},
      .condition = {.steps = {1323, 2}, .groups = {0, 0}},
+     .rowKeys = {268, 5},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 21},
     // avse-item-descriptions.rules:22
@@ -22091,6 +22220,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1855, 6},
      .lists = {1111, 2},
      .condition = {.steps = {1325, 2}, .groups = {0, 0}},
+     .rowKeys = {273, 5},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 22},
     // avse-item-descriptions.rules:23
@@ -22107,6 +22237,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1861, 5},
      .lists = {1113, 2},
      .condition = {.steps = {1327, 2}, .groups = {0, 0}},
+     .rowKeys = {278, 4},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 23},
     // avse-item-descriptions.rules:28
@@ -22123,6 +22254,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1866, 4},
      .lists = {1115, 2},
      .condition = {.steps = {1329, 2}, .groups = {0, 0}},
+     .rowKeys = {282, 3},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 28},
     // avse-item-descriptions.rules:24
@@ -22139,6 +22271,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1870, 7},
      .lists = {1117, 2},
      .condition = {.steps = {1331, 2}, .groups = {0, 0}},
+     .rowKeys = {285, 6},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 24},
     // avse-column-sums-required.rules:13
@@ -24905,6 +25038,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2244, 4},
      .lists = {1527, 2},
      .condition = {.steps = {1747, 3}, .groups = {0, 0}},
+     .rowKeys = {291, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 16},
     // avse-book-values-sum-level.rules:26
@@ -24939,6 +25073,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2253, 5},
      .lists = {1531, 2},
      .condition = {.steps = {1753, 3}, .groups = {0, 0}},
+     .rowKeys = {292, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 25},
     // avse-book-values-sum-level.rules:27
@@ -24974,6 +25109,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2263, 5},
      .lists = {1535, 2},
      .condition = {.steps = {1759, 3}, .groups = {0, 0}},
+     .rowKeys = {293, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 26},
     // avse-book-values-sum-level.rules:18
@@ -25008,6 +25144,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2272, 4},
      .lists = {1539, 2},
      .condition = {.steps = {1765, 3}, .groups = {0, 0}},
+     .rowKeys = {294, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 17},
     // avse-book-values-sum-level.rules:28
@@ -25043,6 +25180,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2281, 5},
      .lists = {1543, 2},
      .condition = {.steps = {1771, 3}, .groups = {0, 0}},
+     .rowKeys = {295, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 27},
     // avse-book-values-sum-level.rules:29
@@ -25078,6 +25216,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2291, 5},
      .lists = {1547, 2},
      .condition = {.steps = {1777, 3}, .groups = {0, 0}},
+     .rowKeys = {296, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 28},
     // avse-book-values-sum-level.rules:34
@@ -25113,6 +25252,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2302, 6},
      .lists = {1551, 2},
      .condition = {.steps = {1783, 3}, .groups = {0, 0}},
+     .rowKeys = {297, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 33},
     // avse-book-values-sum-level.rules:35
@@ -25148,6 +25288,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2314, 6},
      .lists = {1555, 2},
      .condition = {.steps = {1789, 3}, .groups = {0, 0}},
+     .rowKeys = {298, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 34},
     // avse-book-values-sum-level.rules:36
@@ -25184,6 +25325,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2326, 6},
      .lists = {1559, 2},
      .condition = {.steps = {1795, 3}, .groups = {0, 0}},
+     .rowKeys = {299, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 35},
     // avse-book-values-sum-level.rules:42
@@ -25217,6 +25359,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2335, 3},
      .lists = {1563, 2},
      .condition = {.steps = {1801, 3}, .groups = {0, 0}},
+     .rowKeys = {300, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 39},
     // avse-book-values-sum-level.rules:43
@@ -25269,6 +25412,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2345, 4},
      .lists = {1569, 2},
      .condition = {.steps = {1810, 3}, .groups = {0, 0}},
+     .rowKeys = {301, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 18},
     // avse-book-values-sum-level.rules:20
@@ -25303,6 +25447,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2353, 4},
      .lists = {1573, 2},
      .condition = {.steps = {1816, 3}, .groups = {0, 0}},
+     .rowKeys = {302, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 19},
     // avse-book-values-sum-level.rules:21
@@ -25337,6 +25482,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2361, 4},
      .lists = {1577, 2},
      .condition = {.steps = {1822, 3}, .groups = {0, 0}},
+     .rowKeys = {303, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 20},
     // avse-book-value-completeness.rules:24
@@ -25852,6 +25998,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2493, 4},
      .lists = {1635, 2},
      .condition = {.steps = {1881, 2}, .groups = {0, 0}},
+     .rowKeys = {304, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 58},
     // avse-book-value-completeness.rules:73
@@ -25869,6 +26016,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2497, 4},
      .lists = {1637, 2},
      .condition = {.steps = {1883, 2}, .groups = {0, 0}},
+     .rowKeys = {307, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 73},
     // avse-book-value-completeness.rules:59
@@ -25886,6 +26034,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2501, 5},
      .lists = {1639, 2},
      .condition = {.steps = {1885, 2}, .groups = {0, 0}},
+     .rowKeys = {308, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 59},
     // avse-book-value-completeness.rules:74
@@ -25903,6 +26052,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2506, 5},
      .lists = {1641, 2},
      .condition = {.steps = {1887, 2}, .groups = {0, 0}},
+     .rowKeys = {312, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 74},
     // avse-book-value-completeness.rules:60
@@ -25920,6 +26070,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2511, 5},
      .lists = {1643, 2},
      .condition = {.steps = {1889, 2}, .groups = {0, 0}},
+     .rowKeys = {313, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 60},
     // avse-book-value-completeness.rules:75
@@ -25938,6 +26089,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2516, 5},
      .lists = {1645, 2},
      .condition = {.steps = {1891, 2}, .groups = {0, 0}},
+     .rowKeys = {317, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 75},
     // avse-book-value-completeness.rules:61
@@ -25955,6 +26107,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2521, 4},
      .lists = {1647, 2},
      .condition = {.steps = {1893, 2}, .groups = {0, 0}},
+     .rowKeys = {318, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 61},
     // avse-book-value-completeness.rules:76
@@ -25972,6 +26125,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2525, 4},
      .lists = {1649, 2},
      .condition = {.steps = {1895, 2}, .groups = {0, 0}},
+     .rowKeys = {321, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 76},
     // avse-book-value-completeness.rules:62
@@ -25990,6 +26144,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2529, 5},
      .lists = {1651, 2},
      .condition = {.steps = {1897, 2}, .groups = {0, 0}},
+     .rowKeys = {322, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 62},
     // avse-book-value-completeness.rules:77
@@ -26008,6 +26163,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2534, 5},
      .lists = {1653, 2},
      .condition = {.steps = {1899, 2}, .groups = {0, 0}},
+     .rowKeys = {326, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 77},
     // avse-book-value-completeness.rules:63
@@ -26025,6 +26181,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2539, 5},
      .lists = {1655, 2},
      .condition = {.steps = {1901, 2}, .groups = {0, 0}},
+     .rowKeys = {327, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 63},
     // avse-book-value-completeness.rules:78
@@ -26043,6 +26200,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2544, 5},
      .lists = {1657, 2},
      .condition = {.steps = {1903, 2}, .groups = {0, 0}},
+     .rowKeys = {331, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 78},
     // avse-book-value-completeness.rules:64
@@ -26061,6 +26219,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2549, 6},
      .lists = {1659, 2},
      .condition = {.steps = {1905, 2}, .groups = {0, 0}},
+     .rowKeys = {332, 5},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 64},
     // avse-book-value-completeness.rules:79
@@ -26079,6 +26238,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2555, 6},
      .lists = {1661, 2},
      .condition = {.steps = {1907, 2}, .groups = {0, 0}},
+     .rowKeys = {337, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 79},
     // avse-book-value-completeness.rules:65
@@ -26097,6 +26257,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2561, 6},
      .lists = {1663, 2},
      .condition = {.steps = {1909, 2}, .groups = {0, 0}},
+     .rowKeys = {338, 5},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 65},
     // avse-book-value-completeness.rules:80
@@ -26115,6 +26276,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2567, 6},
      .lists = {1665, 2},
      .condition = {.steps = {1911, 2}, .groups = {0, 0}},
+     .rowKeys = {343, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 80},
     // avse-book-value-completeness.rules:66
@@ -26133,6 +26295,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2573, 6},
      .lists = {1667, 2},
      .condition = {.steps = {1913, 2}, .groups = {0, 0}},
+     .rowKeys = {344, 5},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 66},
     // avse-book-value-completeness.rules:81
@@ -26151,6 +26314,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2579, 6},
      .lists = {1669, 2},
      .condition = {.steps = {1915, 2}, .groups = {0, 0}},
+     .rowKeys = {349, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 81},
     // avse-book-value-completeness.rules:67
@@ -26168,6 +26332,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2585, 3},
      .lists = {1671, 2},
      .condition = {.steps = {1917, 2}, .groups = {0, 0}},
+     .rowKeys = {350, 2},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 67},
     // avse-book-value-completeness.rules:82
@@ -26185,6 +26350,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2588, 3},
      .lists = {1673, 2},
      .condition = {.steps = {1919, 2}, .groups = {0, 0}},
+     .rowKeys = {352, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 82},
     // avse-book-value-completeness.rules:68
@@ -26202,6 +26368,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2591, 4},
      .lists = {1675, 2},
      .condition = {.steps = {1921, 2}, .groups = {0, 0}},
+     .rowKeys = {353, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 68},
     // avse-book-value-completeness.rules:83
@@ -26220,6 +26387,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2595, 4},
      .lists = {1677, 2},
      .condition = {.steps = {1923, 2}, .groups = {0, 0}},
+     .rowKeys = {356, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 83},
     // avse-book-value-completeness.rules:69
@@ -26237,6 +26405,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2599, 4},
      .lists = {1679, 2},
      .condition = {.steps = {1925, 2}, .groups = {0, 0}},
+     .rowKeys = {357, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 69},
     // avse-book-value-completeness.rules:84
@@ -26254,6 +26423,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2603, 4},
      .lists = {1681, 2},
      .condition = {.steps = {1927, 2}, .groups = {0, 0}},
+     .rowKeys = {360, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 84},
     // avse-book-value-completeness.rules:70
@@ -26271,6 +26441,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2607, 4},
      .lists = {1683, 2},
      .condition = {.steps = {1929, 2}, .groups = {0, 0}},
+     .rowKeys = {361, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 70},
     // avse-book-value-completeness.rules:85
@@ -26288,6 +26459,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2611, 4},
      .lists = {1685, 2},
      .condition = {.steps = {1931, 2}, .groups = {0, 0}},
+     .rowKeys = {364, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 85},
     // er-item-descriptions.rules:19
@@ -26304,6 +26476,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2615, 4},
      .lists = {1687, 2},
      .condition = {.steps = {1933, 2}, .groups = {0, 0}},
+     .rowKeys = {365, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 19},
     // er-surplus-sums.rules:20
@@ -26417,6 +26590,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2631, 4},
      .lists = {1704, 2},
      .condition = {.steps = {1950, 2}, .groups = {0, 0}},
+     .rowKeys = {368, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 22},
     // er-surplus-sums.rules:32
@@ -26529,6 +26703,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2647, 4},
      .lists = {1721, 2},
      .condition = {.steps = {1967, 2}, .groups = {0, 0}},
+     .rowKeys = {371, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 25},
     // er-surplus-sums.rules:44
@@ -26644,6 +26819,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2663, 4},
      .lists = {1738, 2},
      .condition = {.steps = {1984, 2}, .groups = {0, 0}},
+     .rowKeys = {374, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 49},
     // er-surplus-sums.rules:56
@@ -26759,6 +26935,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2679, 4},
      .lists = {1755, 2},
      .condition = {.steps = {2001, 2}, .groups = {0, 0}},
+     .rowKeys = {377, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 28},
     // er-surplus-sums.rules:68
@@ -26872,6 +27049,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2695, 4},
      .lists = {1772, 2},
      .condition = {.steps = {2018, 2}, .groups = {0, 0}},
+     .rowKeys = {380, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 31},
     // er-surplus-sums.rules:80
@@ -26985,6 +27163,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2711, 4},
      .lists = {1789, 2},
      .condition = {.steps = {2035, 2}, .groups = {0, 0}},
+     .rowKeys = {383, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 34},
     // er-surplus-sums.rules:92
@@ -27100,6 +27279,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2727, 4},
      .lists = {1806, 2},
      .condition = {.steps = {2052, 2}, .groups = {0, 0}},
+     .rowKeys = {386, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 46},
     // er-surplus-sums.rules:104
@@ -27212,6 +27392,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2743, 3},
      .lists = {1823, 2},
      .condition = {.steps = {2069, 2}, .groups = {0, 0}},
+     .rowKeys = {389, 2},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 54},
     // er-surplus-sums.rules:117
@@ -27294,6 +27475,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2754, 1},
      .lists = {1835, 1},
      .condition = {.steps = {2081, 2}, .groups = {0, 0}},
+     .rowKeys = {391, 1},
      .sourceFile = "er-low-value-assets.rules",
      .sourceLine = 11},
     // er-low-value-assets.rules:18
@@ -27358,6 +27540,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2760, 4},
      .lists = {1838, 2},
      .condition = {.steps = {2087, 2}, .groups = {0, 0}},
+     .rowKeys = {392, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 37},
     // er-surplus-sums.rules:127
@@ -27473,6 +27656,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2776, 4},
      .lists = {1855, 2},
      .condition = {.steps = {2104, 2}, .groups = {0, 0}},
+     .rowKeys = {395, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 40},
     // er-surplus-sums.rules:139
@@ -27588,6 +27772,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2792, 4},
      .lists = {1872, 2},
      .condition = {.steps = {2121, 2}, .groups = {0, 0}},
+     .rowKeys = {398, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 43},
     // er-surplus-sums.rules:151
@@ -27701,6 +27886,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2808, 4},
      .lists = {1889, 2},
      .condition = {.steps = {2138, 2}, .groups = {0, 0}},
+     .rowKeys = {401, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 61},
     // er-surplus-sums.rules:163
@@ -27818,6 +28004,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2824, 4},
      .lists = {1906, 2},
      .condition = {.steps = {2155, 2}, .groups = {0, 0}},
+     .rowKeys = {404, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 64},
     // er-surplus-sums.rules:175
@@ -27949,6 +28136,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2855, 4},
      .lists = {1926, 2},
      .condition = {.steps = {2175, 2}, .groups = {0, 0}},
+     .rowKeys = {407, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 67},
     // er-deficit-sums-given.rules:16
@@ -28063,6 +28251,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2871, 4},
      .lists = {1943, 2},
      .condition = {.steps = {2192, 2}, .groups = {0, 0}},
+     .rowKeys = {410, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 70},
     // er-deficit-sums-given.rules:23
@@ -28175,6 +28364,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2887, 4},
      .lists = {1960, 2},
      .condition = {.steps = {2209, 2}, .groups = {0, 0}},
+     .rowKeys = {413, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 73},
     // er-deficit-sums-given.rules:30
@@ -28290,6 +28480,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2903, 4},
      .lists = {1977, 2},
      .condition = {.steps = {2226, 2}, .groups = {0, 0}},
+     .rowKeys = {416, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 97},
     // er-deficit-sums-given.rules:37
@@ -28405,6 +28596,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2919, 4},
      .lists = {1994, 2},
      .condition = {.steps = {2243, 2}, .groups = {0, 0}},
+     .rowKeys = {419, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 76},
     // er-deficit-sums-given.rules:44
@@ -28518,6 +28710,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2935, 4},
      .lists = {2011, 2},
      .condition = {.steps = {2260, 2}, .groups = {0, 0}},
+     .rowKeys = {422, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 79},
     // er-deficit-sums-given.rules:51
@@ -28632,6 +28825,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2951, 4},
      .lists = {2028, 2},
      .condition = {.steps = {2277, 2}, .groups = {0, 0}},
+     .rowKeys = {425, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 82},
     // er-deficit-sums-given.rules:58
@@ -28747,6 +28941,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2967, 4},
      .lists = {2045, 2},
      .condition = {.steps = {2294, 2}, .groups = {0, 0}},
+     .rowKeys = {428, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 94},
     // er-deficit-sums-given.rules:65
@@ -28860,6 +29055,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2983, 4},
      .lists = {2062, 2},
      .condition = {.steps = {2311, 2}, .groups = {0, 0}},
+     .rowKeys = {431, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 85},
     // er-deficit-sums-given.rules:72
@@ -28975,6 +29171,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2999, 4},
      .lists = {2079, 2},
      .condition = {.steps = {2328, 2}, .groups = {0, 0}},
+     .rowKeys = {434, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 88},
     // er-deficit-sums-given.rules:79
@@ -29090,6 +29287,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3015, 4},
      .lists = {2096, 2},
      .condition = {.steps = {2345, 2}, .groups = {0, 0}},
+     .rowKeys = {437, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 91},
     // er-deficit-sums-given.rules:86
@@ -29203,6 +29401,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3031, 4},
      .lists = {2113, 2},
      .condition = {.steps = {2362, 2}, .groups = {0, 0}},
+     .rowKeys = {440, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 100},
     // er-deficit-sums-given.rules:93
@@ -29321,6 +29520,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3047, 4},
      .lists = {2130, 2},
      .condition = {.steps = {2379, 2}, .groups = {0, 0}},
+     .rowKeys = {443, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 103},
     // er-deficit-sums-given.rules:100
@@ -31535,6 +31735,7 @@ constexpr RuleSet kRuleSet{
     .byName = {kByName, 1000},
     .notBuilt = {nullptr, 0},
     .hooks = {nullptr, 0},
+    .rowKeyItems = {kRowKeyItems, 446},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/ReferenceIteration.h"
 #include "rules-runtime/eval/ValueSets.h"
+#include "rules-runtime/eval/WalkMode.h"
 #include "rules-runtime/meta/IMetaDataValidierung.h"
 #include "rules-runtime/values/ZALDate.h"
 #include "rules-runtime/values/ZALRationalNumber.h"
@@ -59,6 +60,10 @@ public:
     virtual void add(const T& value, const IFormatDefinition* format, bool skipMarkedZero) = 0;
     // Some values could not be included.
     virtual void markUndefined(const IFormatDefinition* format) = 0;
+    // A position without a value (read as a marked empty value) counts as
+    // markUndefined with the field's format, wherever it stands, so a walk
+    // may leave such positions out and mark them once.
+    virtual bool setsAsideMissing() const { return false; }
 
 protected:
     Combiner() = default;
@@ -145,6 +150,7 @@ public:
     void getResult(ZALRationalNumber& out, bool filtered) const override;
     void add(const ZALRationalNumber& value, const IFormatDefinition* format, bool skipMarkedZero) override;
     void markUndefined(const IFormatDefinition* format) override;
+    bool setsAsideMissing() const override { return true; }
 
     virtual ZALRationalNumber combine(const ZALRationalNumber& acc, const ZALRationalNumber& value) const = 0;
     // Whether values set aside may make the true result higher.
@@ -306,6 +312,12 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
         if (controller.capReferenceLevels(walk)) combiner.markUndefined(format);
         filtered = filtered || ref.filter() != nullptr;
         if (strict) walk.installExistenceIndex(context);
+        if constexpr (detail::narrowsReferenceWalks<Source>) {
+            // The rows without a value are missing positions, counted below.
+            if (strict && combiner.setsAsideMissing() && walkMode() == WalkMode::DataDriven) {
+                walk.restrictToHeldRows(context);
+            }
+        }
         std::int64_t count = 0;
         for (auto cursor = walk.begin(); cursor.hasNext();) {
             cursor.nextInto(id);

@@ -21,6 +21,8 @@
 // does not complete, raises std::runtime_error, which becomes the rule's
 // evaluation error.
 
+#include "rules-runtime/eval/HeldRows.h"
+#include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/RuntimeController.h"
 
 #include <exception>
@@ -92,6 +94,15 @@ public:
     void runRule(const std::string& fieldName, const Iteration& iteration, const std::string& ruleNumber,
                  const std::string& message, Condition&& condition);
 
+    // The same over an iteration of instance, occurrence and row levels whose
+    // occurrence level is fixed, visiting in order only the rows that
+    // rowsAt(instance, occurrence) holds (a RowMask) within the row bounds:
+    // the states left out are those where the condition is known to be
+    // false without raising anything.
+    template <class Rows, class Condition>
+    void runRuleOnRows(const std::string& fieldName, const Iteration& iteration, const std::string& ruleNumber,
+                       const std::string& message, Rows&& rowsAt, Condition&& condition);
+
     const std::string& getRulePath() const noexcept { return rulePath_; }
     int getRegelart() const noexcept { return regelart_; }
     bool isInstanceFromField() const noexcept { return instanceFromField_; }
@@ -130,6 +141,24 @@ void MainValidatorController::runRule(const std::string& fieldName, const Iterat
         for (IterationCursor cursor = iteration.begin(); cursor.hasNext(); cursor.step()) {
             const IterationState& state = cursor.current();
             if (condition(state) != TRUTH_FALSE) reportRuleResult(fieldName, state, ruleNumber, message);
+        }
+    });
+}
+
+template <class Rows, class Condition>
+void MainValidatorController::runRuleOnRows(const std::string& fieldName, const Iteration& iteration,
+                                            const std::string& ruleNumber, const std::string& message, Rows&& rowsAt,
+                                            Condition&& condition) {
+    guardRule(fieldName, iteration, ruleNumber, [&] {
+        const std::vector<int>& lower = iteration.lower();
+        const std::vector<int>& upper = iteration.upper();
+        const int occurrence = lower[1];
+        for (int instance = lower[0]; instance <= upper[0]; ++instance) {
+            const RowMask rows = rowsAt(instance, occurrence).within(lower[2], upper[2]);
+            for (int row = rows.next(0); row != 0; row = rows.next(row)) {
+                const IterationState state({instance, occurrence, row});
+                if (condition(state) != TRUTH_FALSE) reportRuleResult(fieldName, state, ruleNumber, message);
+            }
         }
     });
 }

@@ -29,7 +29,8 @@ TruthValue RuntimeController::anyPresent(TruthValue& out, const IterationState& 
                                          const std::vector<FieldRef>& refs) const {
     out = TRUTH_FALSE;
     for (const FieldRef& ref : refs) {
-        const WalkBound bound = WalkBound::CappedWithExistenceIndex;
+        // Only a stored value answers: the walk visits the held rows.
+        const WalkBound bound = WalkBound::CappedWithExistenceIndexToHeldRows;
         if (visitReference(*this, ref, state, bound,
                            [&](const RtInternalIdentifier& id) { return presence(id, false) == PRESENCE_PRESENT; })) {
             out = ref.isRepeatable() && hasFilter(ref) ? TRUTH_TRUE_WITH_RESERVATION : TRUTH_TRUE;
@@ -54,8 +55,9 @@ TruthValue RuntimeController::allPresent(TruthValue& out, const IterationState& 
 
 TruthValue RuntimeController::nonePresent(TruthValue& out, const IterationState& state,
                                           const std::vector<FieldRef>& refs) const {
+    // Only a stored or rejected value answers: the walk visits the held rows.
     const bool somethingThere = visitReferences(
-        *this, refs, state, WalkBound::Capped,
+        *this, refs, state, WalkBound::CappedToHeldRows,
         [&](const FieldRef&, const RtInternalIdentifier& id) { return presence(id, true) != PRESENCE_ABSENT; });
     return out = somethingThere ? TRUTH_FALSE : TRUTH_TRUE_WITH_RESERVATION;
 }

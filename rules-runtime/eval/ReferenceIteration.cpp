@@ -183,7 +183,8 @@ ReferenceWalk::~ReferenceWalk() {
     returnIndexBuffer(std::move(upper));
 }
 
-ReferenceWalk::Cursor::Cursor(const ReferenceWalk& walk) : walk_(&walk), cursor_(walk.iteration_, lendIndexBuffer()) {}
+ReferenceWalk::Cursor::Cursor(const ReferenceWalk& walk)
+    : walk_(&walk), cursor_(walk.iteration_, lendIndexBuffer()), row_(walk.heldOnly_ ? walk.heldRows_.next(0) : 0) {}
 
 ReferenceWalk::Cursor::~Cursor() { returnIndexBuffer(cursor_.releaseBuffer()); }
 
@@ -196,7 +197,33 @@ bool ReferenceWalk::installExistenceIndex(DataAccessContext& context) {
     return iteration_.installExistenceIndex(&context.getExistenceIndex());
 }
 
+bool ReferenceWalk::restrictToHeldRows(const DataAccessContext& context) {
+    const FieldRef& ref = ref_;
+    if (!ref.isFieldKey() || ref.filter() != nullptr || ref.useOuterState() || !ref.pathText().empty()) return false;
+    if (ref.getTemplate() != nullptr && ref.getTemplate()->getKind() != SemanticIndexTemplate::KIND_NONE) return false;
+    const std::vector<int>& lower = iteration_.lower();
+    const std::vector<int>& upper = iteration_.upper();
+    // Instance, occurrence, row: only the row is a range.
+    if (lower.size() != 3 || lower[0] != upper[0] || lower[1] != upper[1] || upper[2] > RowMask::kMaxRow) return false;
+    if (lower[0] == INDEX_VALUE_LIST || lower[1] < 0 || lower[2] < 1) return false;
+    heldRows_ = context.heldRows(ref.name(), lower[0], lower[1]).within(lower[2], upper[2]);
+    heldOnly_ = true;
+    return true;
+}
+
 void ReferenceWalk::Cursor::nextInto(RtInternalIdentifier& out) {
+    if (walk_->heldOnly_) {
+        if (row_ == 0) throw std::runtime_error("NoSuchElement");
+        const std::vector<int>& lower = walk_->iteration_.lower();
+        const int indices[2] = {lower[1], row_};
+        out.setName(walk_->ref_.name());
+        out.setText(walk_->ref_.pathText());
+        out.setUsb(lower[0]);
+        out.assignIndices(indices, indices + 2);
+        out.setSpec(SemanticIndexSpec());
+        row_ = walk_->heldRows_.next(row_);
+        return;
+    }
     const IterationState& position = cursor_.current();
     if (!spec_) {
         const SemanticIndexTemplate* semanticTemplate = walk_->ref_.getTemplate();

@@ -9,6 +9,7 @@
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/eval/FieldRef.h"
+#include "rules-runtime/eval/HeldRows.h"
 #include "rules-runtime/eval/Iteration.h"
 
 #include <cstddef>
@@ -135,6 +136,14 @@ public:
     bool capFirstLevel(const DataAccessContext& context);
     // Installs the context's existence test (above 100 vectors only).
     bool installExistenceIndex(DataAccessContext& context);
+    // After narrowing: when the walk's only range is its row level and the
+    // reference is a plain field key (no filter, semantic index or column),
+    // the walk visits only the rows of that range that hold a stored or
+    // rejected value in the context, in ascending order; whether it does.
+    // Every row it leaves out reads as absent and admissible.
+    bool restrictToHeldRows(const DataAccessContext& context);
+    // The number of vectors the walk visits: the held rows, or its bounds' size.
+    std::int64_t visitCount() const noexcept { return heldOnly_ ? heldRows_.count() : iteration_.size(); }
 
     // A walk over the identifiers, which the walk must outlive; the bounds
     // are not changed while it runs.
@@ -144,7 +153,7 @@ public:
         Cursor(const Cursor&) = delete;
         Cursor& operator=(const Cursor&) = delete;
         ~Cursor();
-        bool hasNext() const noexcept { return cursor_.hasNext(); }
+        bool hasNext() const noexcept { return walk_->heldOnly_ ? row_ != 0 : cursor_.hasNext(); }
         // The identifier of the current vector written into out in place
         // (assignInternalIdentifier), then advances; std::runtime_error
         // "NoSuchElement" when hasNext is false.
@@ -153,6 +162,8 @@ public:
     private:
         const ReferenceWalk* walk_;
         IterationCursor cursor_;
+        // The current held row (0 at the end) of a walk over held rows.
+        int row_ = 0;
         // The reference's spec at the state, evaluated at the first identifier.
         std::optional<SemanticIndexSpec> spec_;
     };
@@ -163,6 +174,8 @@ private:
     const IterationState& state_;
     Iteration iteration_;
     std::int64_t count_ = 0;
+    bool heldOnly_ = false;
+    RowMask heldRows_;
 };
 
 // The identifiers of several references row by row: the rows come from a

@@ -14,6 +14,7 @@
 #include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/ReferenceIteration.h"
 #include "rules-runtime/eval/RuntimeController.h"
+#include "rules-runtime/eval/WalkMode.h"
 
 #include <utility>
 
@@ -21,9 +22,14 @@ namespace kavrelrules_54_0 {
 
 // How a repeatable reference's ranges are walked.
 enum class WalkBound {
-    Unbounded,                // every position of the ranges
-    Capped,                   // narrowed to the data
-    CappedWithExistenceIndex  // narrowed to the data and pruned by the existence index
+    Unbounded,                 // every position of the ranges
+    Capped,                    // narrowed to the data
+    CappedWithExistenceIndex,  // narrowed to the data and pruned by the existence index
+    // Narrowed to the data and, for a walk over rows, to the rows that hold a
+    // value (WalkMode::DataDriven): for a visit that only asks whether an
+    // identifier is stored or rejected, the rows left out answer as absent.
+    CappedToHeldRows,
+    CappedWithExistenceIndexToHeldRows,  // both of the two before
 };
 
 // Calls visit(identifier) for every identifier the reference denotes at the
@@ -44,8 +50,12 @@ bool visitReference(const RuntimeController& controller, const FieldRef& ref, co
     if (bound != WalkBound::Unbounded) {
         const bool lowered = controller.capReferenceLevels(walk);
         if (capped != nullptr && lowered) *capped = true;
-        if (bound == WalkBound::CappedWithExistenceIndex)
+        if (bound == WalkBound::CappedWithExistenceIndex || bound == WalkBound::CappedWithExistenceIndexToHeldRows)
             walk.installExistenceIndex(*controller.getDataAccessContext());
+        if ((bound == WalkBound::CappedToHeldRows || bound == WalkBound::CappedWithExistenceIndexToHeldRows) &&
+            walkMode() == WalkMode::DataDriven) {
+            walk.restrictToHeldRows(*controller.getDataAccessContext());
+        }
     }
     for (ReferenceWalk::Cursor cursor = walk.begin(); cursor.hasNext();) {
         cursor.nextInto(id);

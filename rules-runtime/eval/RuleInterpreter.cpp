@@ -4,6 +4,7 @@
 #include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/MainValidatorController.h"
 #include "rules-runtime/eval/RuleInterpreterPrepared.h"
+#include "rules-runtime/eval/WalkMode.h"
 
 #include <stdexcept>
 
@@ -42,6 +43,11 @@ bool usbIndexFieldsCorrect(MainValidatorController& controller) {
 }
 
 std::string textOf(const char* text) { return text == nullptr ? std::string() : std::string(text); }
+
+// Instance, occurrence and row levels, the occurrence a single index.
+bool occurrenceIsFixed(const Iteration& iteration) {
+    return iteration.levelCount() == 3 && iteration.lower()[1] == iteration.upper()[1] && iteration.filter() == nullptr;
+}
 
 // The bounds of a rule's iteration, by its shape.
 Iteration iterationOf(const RuleDef& rule, const std::vector<std::string>& annexes,
@@ -114,6 +120,8 @@ RuleInterpreter::RuleInterpreter(const RuleSet& set, std::span<const RuleHookEnt
         texts.message = textOf(rule.message);
         texts.timingId = "mvk_" + textOf(rule.name);
         for (const char* annex : set.annexNames.slice(rule.annexes)) texts.annexes.emplace_back(annex);
+        for (const std::uint32_t ref : set.rowKeyItems.slice(rule.rowKeys))
+            texts.rowKeys.push_back(&prepared->refs.at(ref));
         if (rule.hook > set.hooks.size) {
             throw std::invalid_argument("Die Regel '" + textOf(rule.name) +
                                         "' nennt eine handgeschriebene Bedingung, die die Tabelle nicht hat");
@@ -148,8 +156,23 @@ void RuleInterpreter::Run::runRule(std::uint32_t index, const std::vector<std::i
     if (rule.shape == Shape::Rows || rule.shape == Shape::ParticipantRows) {
         if (!iteration.restrictTo(occurrences)) return;
     }
-    controller.runRule(texts.reportedField, iteration, texts.number, texts.message,
-                       [&](const IterationState& state) { return evaluateCondition(index, state); });
+    const auto condition = [&](const IterationState& state) { return evaluateCondition(index, state); };
+    if (!texts.rowKeys.empty() && walkMode() == WalkMode::DataDriven && occurrenceIsFixed(iteration)) {
+        // Only the rows that hold a value of some row key can give a finding.
+        const DataAccessContext& context = *controller.getDataAccessContext();
+        const auto rowsAt = [&](int instance, int occurrence) {
+            RowMask rows;
+            for (const FieldRef* key : texts.rowKeys) {
+                const int keyInstance = key->first().start == INDEX_CURRENT ? instance : key->first().start;
+                const int keyOccurrence = key->levels()[0].start == INDEX_CURRENT ? occurrence : key->levels()[0].start;
+                rows |= context.heldRows(key->name(), keyInstance, keyOccurrence);
+            }
+            return rows;
+        };
+        controller.runRuleOnRows(texts.reportedField, iteration, texts.number, texts.message, rowsAt, condition);
+        return;
+    }
+    controller.runRule(texts.reportedField, iteration, texts.number, texts.message, condition);
 }
 
 TruthValue RuleInterpreter::Run::evaluateCondition(std::uint32_t index, const IterationState& state) {

@@ -28,6 +28,8 @@ struct RuleInterpreter::Prepared {
         std::string message;
         std::string timingId;
         std::vector<std::string> annexes;
+        // The references of the rule's row keys (RuleDef::rowKeys).
+        std::vector<const FieldRef*> rowKeys;
     };
 
     std::vector<FieldRef> refs;                         // one per row of RuleSet::refs

@@ -176,6 +176,11 @@ struct RuleDef {
     Span lists = {};  // reference lists, built after the references in this order
     Condition condition = {};
     uint32_t hook = 0;  // 0, or 1 + index of the hand-written condition in RuleSet::hooks
+    // A rule over rows: rows of RuleSet::rowKeyItems, the references F[r] of
+    // its row keys. At a state whose row holds no value (stored or rejected)
+    // of any of them, the condition is false and raises nothing, so the walk
+    // may leave the state out. Empty: the rule visits every row.
+    Span rowKeys = {};
     const char* sourceFile = nullptr;
     uint32_t sourceLine = 0;
 };
@@ -233,7 +238,8 @@ struct RuleSet {
     Table<RunEntry> runEntries = {};
     Table<RuleIndexEntry> byName = {};
     Table<NotBuiltRule> notBuilt = {};
-    Table<const char*> hooks = {};  // names of the hand-written conditions
+    Table<const char*> hooks = {};     // names of the hand-written conditions
+    Table<uint32_t> rowKeyItems = {};  // rows of refs (RuleDef::rowKeys)
 };
 
 // Byte-order comparison of two texts, usable in constant expressions.

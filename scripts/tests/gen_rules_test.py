@@ -132,6 +132,62 @@ class CompilesTheBase(unittest.TestCase):
         self.assertIn('{"6000010", -1, 2, {{1, 1}, {-1, -1}}, true}', text)
 
 
+class DerivesRowKeys(unittest.TestCase):
+    """The row keys of a rule over rows: the references whose held rows the run visits."""
+
+    # (what, the condition's lines, the keys' references as emitted, or None for no keys)
+    CASES = [
+        ("all(): its first reference in the state's row",
+         "  step all(6000010[r], 6000002)\n", ['{"6000010", -2, 2, {{1, 1}, {-1, -1}}, true}']),
+        ("any() of row references: all of them",
+         "  step any(6000010[r], 6000011[r])\n",
+         ['{"6000010", -2, 2, {{1, 1}, {-1, -1}}, true}', '{"6000011", -2, 2, {{1, 1}, {-1, -1}}, true}']),
+        ("partly() of row references", "  step partly(6000010[r], 6000011[r])\n",
+         ['{"6000010", -2, 2, {{1, 1}, {-1, -1}}, true}', '{"6000011", -2, 2, {{1, 1}, {-1, -1}}, true}']),
+        ("a presence test before the deciding step",
+         "  step none(6000011[r])\n  step any(6000010[r])\n", ['{"6000010", -2, 2, {{1, 1}, {-1, -1}}, true}']),
+        ("alternatives: the keys of both", "  step all(6000010[r]) or all(6000011[r])\n",
+         ['{"6000010", -2, 2, {{1, 1}, {-1, -1}}, true}', '{"6000011", -2, 2, {{1, 1}, {-1, -1}}, true}']),
+        ("groups: the keys of every group",
+         "  group all(6000010[r]) and none(6000001)\n  group any(6000011[r])\n",
+         ['{"6000010", -2, 2, {{1, 1}, {-1, -1}}, true}', '{"6000011", -2, 2, {{1, 1}, {-1, -1}}, true}']),
+        ("none() alone is true at an empty row", "  step none(6000010[r])\n", None),
+        ("any() with a reference outside the row", "  step any(6000010[r], 6000001)\n", None),
+        ("any() over all rows", "  step any(6000010[1..99])\n", None),
+        ("an alternative without keys", "  step all(6000010[r]) or none(6000011[r])\n", None),
+        ("a comparison before the deciding step",
+         "  step num(6000001) > 0\n  step all(6000010[r])\n", None),
+        ("a group without keys", "  group all(6000010[r])\n  group none(6000011[r])\n", None),
+    ]
+
+    def test_keys_of_each_condition(self):
+        fields = dict(FIELDS)
+        fields["6000011"] = gen_rules.FieldInfo("/EUER/A/6000011", 99)
+        for what, condition, keys in self.CASES:
+            with self.subTest(what):
+                text = compile_with({"base.rules": ('rule Euer_600003 kind hint report 6000001\n'
+                                                    '  step any(6000010[1..99])\n',
+                                                    "rule Euer_600003 kind hint report 6000001\n  shape rows\n"
+                                                    + condition)}, fields=fields)
+                row = text[text.index('.name = "Euer_600003"'):]
+                row = row[:row.index("sourceLine")]
+                if keys is None:
+                    self.assertNotIn(".rowKeys", row)
+                    self.assertNotIn("kRowKeyItems[]", text)
+                    continue
+                span = re.search(r"\.rowKeys = \{(\d+), (\d+)\}", row)
+                self.assertIsNotNone(span)
+                self.assertEqual(int(span.group(2)), len(keys))
+                refs = re.findall(r"^    (\{\"\d+\", .*\}),$", text[text.index("kRefs[]"):text.index("};")], re.M)
+                items = re.search(r"kRowKeyItems\[\] = \{\n((?:    .*\n)+)\};", text).group(1)
+                numbers = [int(x) for x in re.findall(r"\d+", items)]
+                first, count = int(span.group(1)), int(span.group(2))
+                self.assertEqual([refs[i] for i in numbers[first:first + count]], keys)
+
+    def test_rules_without_rows_have_no_keys(self):
+        self.assertNotIn(".rowKeys", compile_with({}))
+
+
 class RefusesMalformedSources(unittest.TestCase):
     CASES = [
         # (what, changes, file, line, message fragment)
