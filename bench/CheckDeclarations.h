@@ -4,7 +4,7 @@
 //   typical          a small business (25 fields of the main form)
 //   participants     a partnership with 500 participants (SE and ER fields, no rows)
 //   rows             the same with the main form's asset list in rows 1 to 99 and
-//                    an asset column of 5 rows in every participant's AVSE
+//                    the land of every participant's AVSE in rows 1 to 5
 //   row1, row99      one asset field of the main form in row 1 (or row 99) and
 //                    500 participants with one field each
 //   rows-1mb, rows-10mb, rows-50mb  the rows shape with as many participants as
@@ -114,11 +114,16 @@ inline std::string participantFields(const std::string& n) {
     return xml;
 }
 
-// Participant n's AVSE: the opening values of land in rows 1 .. rows, with their sum.
-inline std::string participantAssets(int rows) {
-    std::string xml;
-    for (int r = 1; r <= rows; ++r) xml += feld("6507014", "500,00", r);
-    return xml + feld("6507015", std::to_string(rows * 500) + ",00");
+// Participant n's AVSE: its entries and the land of its asset schedule in
+// rows 1 .. rows (description, opening and closing value), with the sums.
+inline std::string participantAssets(const std::string& n, int rows) {
+    std::string xml = feld("6500001", "Beteiligte " + n) + feld("6500003", "9198");
+    for (int r = 1; r <= rows; ++r) {
+        xml += feld("6507011", "Grundstück " + std::to_string(r), r);
+        xml += feld("6507014", "500,00", r) + feld("6507022", "500,00", r);
+    }
+    const std::string sum = std::to_string(rows * 500) + ",00";
+    return xml + feld("6507015", sum) + feld("6507023", sum);
 }
 
 inline std::string usb(int n, const std::string& fields) {
@@ -134,7 +139,7 @@ inline std::string partnership(int participants) {
 inline std::string partnershipWithRows(int participants) {
     std::string xml = head() + mainForm(true) + assetList(99);
     for (int n = 1; n <= participants; ++n) {
-        xml += usb(n, participantFields(std::to_string(n)) + participantAssets(5));
+        xml += usb(n, participantFields(std::to_string(n)) + participantAssets(std::to_string(n), 5));
     }
     return xml + tail();
 }
