@@ -107,10 +107,12 @@ Row keys
 ========
 
 A rule over rows (shape rows or participant-rows) is checked at every state
-(instance, occurrence, row) up to the run's row count. The compiler gives it
-row keys K, references F[r] (a fixed occurrence, the state's row, the state's
-or a fixed instance), so that the run visits only the states whose row holds
-a value of some key, stored or rejected by the formal check
+(instance, occurrence, row) up to the run's row count, a rule over the
+participants (shape participants) at every instance. The compiler gives it
+keys K: for the rows, references F[r] (a fixed occurrence, the state's row,
+the state's or a fixed instance); for the participants, references F of the
+state's instance with a fixed occurrence and row. The run visits only the
+states where some key holds a value, stored or rejected by the formal check
 (RuleDef::rowKeys; the run's held rows, rules-runtime/eval/HeldRows.h).
 
 Proof obligation: at every state where no identifier of K holds a value,
@@ -125,9 +127,11 @@ K is taken from the first step S of the common steps (or, when none has
 keys, of every group, each group's keys then joined) such that every step
 before S is a presence test (all, any, none, partly: no reads, no nodes, so
 they raise nothing) and every alternative of S has keys:
-  all(R)            the first F[r] of R: all() is false where it is absent;
-  any(R), partly(R) all of R when every reference of R is an F[r]: with none
-                    of them stored, any() is false, and so is partly().
+  all(R)            the first key reference of R: all() is false where it
+                    is absent;
+  any(R), partly(R) all of R when every reference of R is a key reference:
+                    with none of them stored, any() is false, and so is
+                    partly().
 Any other test has no keys; a rule without keys, or with a hook, visits
 every row. K joins the keys of all alternatives (the step is false when each
 of them is). rules-generated/tests/rule_row_keys_test.cpp checks the
@@ -1237,12 +1241,18 @@ def is_row_key(ref):
                                                                              ref.instance >= 1)
 
 
-def test_row_keys(test):
-    """The row keys that decide a test: it is false wherever none of them holds a value."""
+def is_instance_key(ref):
+    """F of the state's participant: the state's instance, a fixed occurrence and row."""
+    (a, b), (c, d) = ref.levels[0], ref.levels[-1]
+    return len(ref.levels) == 2 and ref.instance == -1 and a == b and a >= 1 and c == d and c >= 1
+
+
+def test_row_keys(test, is_key):
+    """The keys that decide a test: it is false wherever none of them holds a value."""
     if test.kind == "AllPresent":
-        keys = [r for r in test.refs if is_row_key(r)]
+        keys = [r for r in test.refs if is_key(r)]
         return keys[:1]
-    if test.kind in ("AnyPresent", "PartlyPresent") and test.refs and all(is_row_key(r) for r in test.refs):
+    if test.kind in ("AnyPresent", "PartlyPresent") and test.refs and all(is_key(r) for r in test.refs):
         return list(test.refs)
     return []
 
@@ -1251,11 +1261,11 @@ def is_presence_step(step):
     return all(t.kind in PRESENCE.values() and not t.lets for t in step)
 
 
-def chain_row_keys(steps):
+def chain_row_keys(steps, is_key):
     """The keys of the first step of the chain that has keys for every alternative, when every step
     before it is a presence test; [] when there is none."""
     for step in steps:
-        alternatives = [test_row_keys(t) for t in step]
+        alternatives = [test_row_keys(t, is_key) for t in step]
         if alternatives and all(alternatives):
             return [r for keys in alternatives for r in keys]
         if not is_presence_step(step):
@@ -1264,12 +1274,19 @@ def chain_row_keys(steps):
 
 
 def row_keys(rule):
-    """The row keys of a rule over rows (see "Row keys" in the header); [] when it walks every row."""
-    if rule.shape not in ROW_SHAPES or rule.hook is not None:
+    """The keys of a rule over rows or participants (see "Row keys" in the header); [] when it walks
+    every state."""
+    if rule.hook is not None:
         return []
-    keys = chain_row_keys(rule.steps)
+    if rule.shape in ROW_SHAPES:
+        is_key = is_row_key
+    elif rule.shape == "participants":
+        is_key = is_instance_key
+    else:
+        return []
+    keys = chain_row_keys(rule.steps, is_key)
     if not keys and rule.groups and all(is_presence_step(st) for st in rule.steps):
-        per_group = [chain_row_keys(g) for g in rule.groups]
+        per_group = [chain_row_keys(g, is_key) for g in rule.groups]
         if all(per_group):
             keys = [r for g in per_group for r in g]
     unique = {}

@@ -13354,34 +13354,54 @@ constexpr LiteralSet kLiteralSets[] = {
 };
 
 constexpr uint32_t kRowKeyItems[] = {
-    60, 423, 424, 425, 426, 430, 437, 438, 439, 440, 444, 451, 452, 453, 454, 458,
-    465, 466, 531, 532, 533, 534, 540, 541, 542, 543, 549, 550, 551, 552, 558, 559,
-    560, 561, 584, 585, 586, 587, 588, 590, 591, 592, 593, 594, 595, 597, 598, 599,
-    600, 601, 602, 604, 605, 606, 607, 608, 610, 611, 612, 613, 614, 615, 617, 618,
-    619, 620, 621, 622, 623, 624, 626, 627, 628, 629, 630, 631, 632, 633, 635, 636,
-    637, 638, 639, 640, 641, 642, 644, 645, 646, 647, 648, 650, 651, 652, 653, 654,
-    656, 657, 658, 659, 661, 662, 663, 665, 666, 667, 668, 669, 670, 1038, 1047, 1057,
-    1066, 1075, 1085, 1096, 1108, 1120, 1129, 1139, 1147, 1155, 1287, 1288, 1289, 1291, 1295, 1296,
-    1297, 1298, 1300, 1305, 1306, 1307, 1308, 1310, 1315, 1316, 1317, 1319, 1323, 1324, 1325, 1326,
-    1328, 1333, 1334, 1335, 1336, 1338, 1343, 1344, 1345, 1346, 1347, 1349, 1355, 1356, 1357, 1358,
-    1359, 1361, 1367, 1368, 1369, 1370, 1371, 1373, 1379, 1380, 1382, 1385, 1386, 1387, 1389, 1393,
-    1394, 1395, 1397, 1401, 1402, 1403, 1405, 1653, 1654, 1655, 1656, 1660, 1667, 1668, 1669, 1670,
-    1674, 1681, 1682, 1683, 1684, 1688, 1695, 1696, 1729, 1730, 1731, 1732, 1738, 1739, 1740, 1741,
-    1747, 1748, 1749, 1750, 1756, 1757, 1758, 1759, 1790, 1791, 1792, 1793, 1794, 1796, 1797, 1798,
-    1799, 1800, 1801, 1803, 1804, 1805, 1806, 1807, 1808, 1810, 1811, 1812, 1813, 1814, 1816, 1817,
-    1818, 1819, 1820, 1821, 1823, 1824, 1825, 1826, 1827, 1828, 1829, 1830, 1832, 1833, 1834, 1835,
-    1836, 1837, 1838, 1839, 1841, 1842, 1843, 1844, 1845, 1846, 1847, 1848, 1850, 1851, 1852, 1853,
-    1854, 1856, 1857, 1858, 1859, 1860, 1862, 1863, 1864, 1865, 1867, 1868, 1869, 1871, 1872, 1873,
-    1874, 1875, 1876, 2244, 2253, 2263, 2272, 2281, 2291, 2302, 2314, 2326, 2335, 2345, 2353, 2361,
-    2493, 2494, 2495, 2497, 2501, 2502, 2503, 2504, 2506, 2511, 2512, 2513, 2514, 2516, 2521, 2522,
-    2523, 2525, 2529, 2530, 2531, 2532, 2534, 2539, 2540, 2541, 2542, 2544, 2549, 2550, 2551, 2552,
-    2553, 2555, 2561, 2562, 2563, 2564, 2565, 2567, 2573, 2574, 2575, 2576, 2577, 2579, 2585, 2586,
-    2588, 2591, 2592, 2593, 2595, 2599, 2600, 2601, 2603, 2607, 2608, 2609, 2611, 2616, 2617, 2618,
-    2632, 2633, 2634, 2648, 2649, 2650, 2664, 2665, 2666, 2680, 2681, 2682, 2696, 2697, 2698, 2712,
-    2713, 2714, 2728, 2729, 2730, 2744, 2745, 2754, 2761, 2762, 2763, 2777, 2778, 2779, 2793, 2794,
-    2795, 2809, 2810, 2811, 2825, 2826, 2827, 2856, 2857, 2858, 2872, 2873, 2874, 2888, 2889, 2890,
-    2904, 2905, 2906, 2920, 2921, 2922, 2936, 2937, 2938, 2952, 2953, 2954, 2968, 2969, 2970, 2984,
-    2985, 2986, 3000, 3001, 3002, 3016, 3017, 3018, 3032, 3033, 3034, 3048, 3049, 3050,
+    60, 141, 157, 159, 161, 163, 165, 167, 169, 171, 173, 423, 424, 425, 426, 430,
+    437, 438, 439, 440, 444, 451, 452, 453, 454, 458, 465, 466, 531, 532, 533, 534,
+    540, 541, 542, 543, 549, 550, 551, 552, 558, 559, 560, 561, 584, 585, 586, 587,
+    588, 590, 591, 592, 593, 594, 595, 597, 598, 599, 600, 601, 602, 604, 605, 606,
+    607, 608, 610, 611, 612, 613, 614, 615, 617, 618, 619, 620, 621, 622, 623, 624,
+    626, 627, 628, 629, 630, 631, 632, 633, 635, 636, 637, 638, 639, 640, 641, 642,
+    644, 645, 646, 647, 648, 650, 651, 652, 653, 654, 656, 657, 658, 659, 661, 662,
+    663, 665, 666, 667, 668, 669, 670, 1038, 1047, 1057, 1066, 1075, 1085, 1096, 1108, 1120,
+    1129, 1139, 1147, 1155, 1287, 1288, 1289, 1291, 1295, 1296, 1297, 1298, 1300, 1305, 1306, 1307,
+    1308, 1310, 1315, 1316, 1317, 1319, 1323, 1324, 1325, 1326, 1328, 1333, 1334, 1335, 1336, 1338,
+    1343, 1344, 1345, 1346, 1347, 1349, 1355, 1356, 1357, 1358, 1359, 1361, 1367, 1368, 1369, 1370,
+    1371, 1373, 1379, 1380, 1382, 1385, 1386, 1387, 1389, 1393, 1394, 1395, 1397, 1401, 1402, 1403,
+    1405, 1513, 1524, 1535, 1539, 1548, 1590, 1632, 1642, 1643, 1644, 1647, 1650, 1653, 1654, 1655,
+    1656, 1658, 1660, 1667, 1668, 1669, 1670, 1672, 1674, 1681, 1682, 1683, 1684, 1686, 1688, 1695,
+    1696, 1697, 1702, 1704, 1706, 1708, 1712, 1716, 1717, 1718, 1720, 1721, 1723, 1726, 1729, 1730,
+    1731, 1732, 1738, 1739, 1740, 1741, 1747, 1748, 1749, 1750, 1756, 1757, 1758, 1759, 1765, 1767,
+    1769, 1771, 1773, 1775, 1777, 1779, 1781, 1783, 1785, 1787, 1790, 1791, 1792, 1793, 1794, 1796,
+    1797, 1798, 1799, 1800, 1801, 1803, 1804, 1805, 1806, 1807, 1808, 1810, 1811, 1812, 1813, 1814,
+    1816, 1817, 1818, 1819, 1820, 1821, 1823, 1824, 1825, 1826, 1827, 1828, 1829, 1830, 1832, 1833,
+    1834, 1835, 1836, 1837, 1838, 1839, 1841, 1842, 1843, 1844, 1845, 1846, 1847, 1848, 1850, 1851,
+    1852, 1853, 1854, 1856, 1857, 1858, 1859, 1860, 1862, 1863, 1864, 1865, 1867, 1868, 1869, 1871,
+    1872, 1873, 1874, 1875, 1876, 2021, 2022, 2024, 2027, 2028, 2029, 2031, 2035, 2036, 2037, 2039,
+    2043, 2046, 2049, 2051, 2057, 2058, 2060, 2063, 2065, 2067, 2068, 2069, 2070, 2071, 2073, 2079,
+    2080, 2082, 2085, 2087, 2089, 2091, 2093, 2095, 2097, 2099, 2101, 2103, 2105, 2107, 2109, 2111,
+    2113, 2115, 2117, 2119, 2121, 2123, 2125, 2127, 2129, 2131, 2133, 2135, 2137, 2139, 2141, 2143,
+    2145, 2147, 2149, 2151, 2153, 2155, 2157, 2159, 2161, 2163, 2165, 2167, 2169, 2171, 2173, 2175,
+    2177, 2179, 2181, 2183, 2185, 2187, 2189, 2191, 2193, 2195, 2197, 2199, 2201, 2203, 2205, 2207,
+    2209, 2211, 2213, 2215, 2217, 2221, 2225, 2228, 2230, 2232, 2234, 2236, 2238, 2240, 2244, 2248,
+    2253, 2258, 2263, 2268, 2272, 2276, 2281, 2286, 2291, 2296, 2302, 2308, 2314, 2320, 2326, 2332,
+    2335, 2338, 2341, 2345, 2349, 2353, 2357, 2361, 2365, 2366, 2367, 2369, 2373, 2374, 2375, 2376,
+    2378, 2383, 2384, 2385, 2386, 2388, 2393, 2394, 2395, 2397, 2401, 2402, 2403, 2404, 2406, 2411,
+    2412, 2413, 2414, 2416, 2421, 2422, 2423, 2424, 2425, 2427, 2433, 2434, 2435, 2436, 2437, 2439,
+    2445, 2446, 2447, 2448, 2449, 2451, 2457, 2458, 2460, 2463, 2464, 2466, 2469, 2470, 2471, 2473,
+    2477, 2478, 2479, 2481, 2485, 2486, 2487, 2489, 2493, 2494, 2495, 2497, 2501, 2502, 2503, 2504,
+    2506, 2511, 2512, 2513, 2514, 2516, 2521, 2522, 2523, 2525, 2529, 2530, 2531, 2532, 2534, 2539,
+    2540, 2541, 2542, 2544, 2549, 2550, 2551, 2552, 2553, 2555, 2561, 2562, 2563, 2564, 2565, 2567,
+    2573, 2574, 2575, 2576, 2577, 2579, 2585, 2586, 2588, 2591, 2592, 2593, 2595, 2599, 2600, 2601,
+    2603, 2607, 2608, 2609, 2611, 2616, 2617, 2618, 2621, 2625, 2629, 2632, 2633, 2634, 2637, 2641,
+    2645, 2648, 2649, 2650, 2653, 2657, 2661, 2664, 2665, 2666, 2669, 2673, 2677, 2680, 2681, 2682,
+    2685, 2689, 2693, 2696, 2697, 2698, 2701, 2705, 2709, 2712, 2713, 2714, 2717, 2721, 2725, 2728,
+    2729, 2730, 2733, 2737, 2741, 2744, 2745, 2748, 2752, 2754, 2755, 2756, 2757, 2761, 2762, 2763,
+    2766, 2770, 2774, 2777, 2778, 2779, 2782, 2786, 2790, 2793, 2794, 2795, 2798, 2802, 2806, 2809,
+    2810, 2811, 2814, 2818, 2822, 2825, 2826, 2827, 2830, 2834, 2838, 2840, 2856, 2857, 2858, 2861,
+    2865, 2869, 2872, 2873, 2874, 2877, 2881, 2885, 2888, 2889, 2890, 2893, 2897, 2901, 2904, 2905,
+    2906, 2909, 2913, 2917, 2920, 2921, 2922, 2925, 2929, 2933, 2936, 2937, 2938, 2941, 2945, 2949,
+    2952, 2953, 2954, 2957, 2961, 2965, 2968, 2969, 2970, 2973, 2977, 2981, 2984, 2985, 2986, 2989,
+    2993, 2997, 3000, 3001, 3002, 3005, 3009, 3013, 3016, 3017, 3018, 3021, 3025, 3029, 3032, 3033,
+    3034, 3037, 3041, 3045, 3048, 3049, 3050, 3053, 3057, 3061, 3063, 3077, 3080, 3081, 3082,
 };
 
 constexpr RuleDef kRules[] = {
@@ -14287,6 +14307,7 @@ constexpr RuleDef kRules[] = {
      .refs = {141, 11},
      .lists = {82, 3},
      .condition = {.steps = {121, 4}, .groups = {0, 0}},
+     .rowKeys = {1, 1},
      .sourceFile = "se-participant.rules",
      .sourceLine = 23},
     // se-special-business-income.rules:12
@@ -14380,6 +14401,7 @@ constexpr RuleDef kRules[] = {
      .refs = {157, 2},
      .lists = {90, 2},
      .condition = {.steps = {135, 3}, .groups = {0, 0}},
+     .rowKeys = {2, 1},
      .sourceFile = "se-transfers-from-avse.rules",
      .sourceLine = 31},
     // se-transfers-from-avse.rules:30
@@ -14397,6 +14419,7 @@ constexpr RuleDef kRules[] = {
      .refs = {159, 2},
      .lists = {92, 2},
      .condition = {.steps = {138, 3}, .groups = {0, 0}},
+     .rowKeys = {3, 1},
      .sourceFile = "se-transfers-from-avse.rules",
      .sourceLine = 30},
     // se-transfers-from-avse.rules:21
@@ -14414,6 +14437,7 @@ constexpr RuleDef kRules[] = {
      .refs = {161, 2},
      .lists = {94, 2},
      .condition = {.steps = {141, 2}, .groups = {0, 0}},
+     .rowKeys = {4, 1},
      .sourceFile = "se-transfers-from-avse.rules",
      .sourceLine = 21},
     // se-transfers-from-avse.rules:32
@@ -14431,6 +14455,7 @@ constexpr RuleDef kRules[] = {
      .refs = {163, 2},
      .lists = {96, 2},
      .condition = {.steps = {143, 3}, .groups = {0, 0}},
+     .rowKeys = {5, 1},
      .sourceFile = "se-transfers-from-avse.rules",
      .sourceLine = 32},
     // se-transfers-from-avse.rules:22
@@ -14448,6 +14473,7 @@ constexpr RuleDef kRules[] = {
      .refs = {165, 2},
      .lists = {98, 2},
      .condition = {.steps = {146, 2}, .groups = {0, 0}},
+     .rowKeys = {6, 1},
      .sourceFile = "se-transfers-from-avse.rules",
      .sourceLine = 22},
     // se-transfers-from-avse.rules:33
@@ -14465,6 +14491,7 @@ constexpr RuleDef kRules[] = {
      .refs = {167, 2},
      .lists = {100, 2},
      .condition = {.steps = {148, 3}, .groups = {0, 0}},
+     .rowKeys = {7, 1},
      .sourceFile = "se-transfers-from-avse.rules",
      .sourceLine = 33},
     // se-transfers-from-avse.rules:23
@@ -14482,6 +14509,7 @@ constexpr RuleDef kRules[] = {
      .refs = {169, 2},
      .lists = {102, 2},
      .condition = {.steps = {151, 2}, .groups = {0, 0}},
+     .rowKeys = {8, 1},
      .sourceFile = "se-transfers-from-avse.rules",
      .sourceLine = 23},
     // se-transfers-from-avse.rules:34
@@ -14499,6 +14527,7 @@ constexpr RuleDef kRules[] = {
      .refs = {171, 2},
      .lists = {104, 2},
      .condition = {.steps = {153, 3}, .groups = {0, 0}},
+     .rowKeys = {9, 1},
      .sourceFile = "se-transfers-from-avse.rules",
      .sourceLine = 34},
     // se-transfers-from-avse.rules:24
@@ -14516,6 +14545,7 @@ constexpr RuleDef kRules[] = {
      .refs = {173, 2},
      .lists = {106, 2},
      .condition = {.steps = {156, 2}, .groups = {0, 0}},
+     .rowKeys = {10, 1},
      .sourceFile = "se-transfers-from-avse.rules",
      .sourceLine = 24},
     // avse-participant.rules:10
@@ -15424,7 +15454,7 @@ constexpr RuleDef kRules[] = {
      .refs = {423, 3},
      .lists = {204, 1},
      .condition = {.steps = {322, 1}, .groups = {0, 0}},
-     .rowKeys = {1, 3},
+     .rowKeys = {11, 3},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 27},
     // add-back-itemisation.rules:33
@@ -15441,7 +15471,7 @@ constexpr RuleDef kRules[] = {
      .refs = {426, 2},
      .lists = {205, 1},
      .condition = {.steps = {323, 2}, .groups = {0, 0}},
-     .rowKeys = {4, 1},
+     .rowKeys = {14, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 33},
     // add-back-itemisation.rules:39
@@ -15473,7 +15503,7 @@ constexpr RuleDef kRules[] = {
      .refs = {430, 2},
      .lists = {209, 1},
      .condition = {.steps = {328, 2}, .groups = {0, 0}},
-     .rowKeys = {5, 1},
+     .rowKeys = {15, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 46},
     // add-back-itemisation.rules:52
@@ -15505,7 +15535,7 @@ constexpr RuleDef kRules[] = {
      .refs = {437, 3},
      .lists = {212, 1},
      .condition = {.steps = {332, 1}, .groups = {0, 0}},
-     .rowKeys = {6, 3},
+     .rowKeys = {16, 3},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 28},
     // add-back-itemisation.rules:34
@@ -15522,7 +15552,7 @@ constexpr RuleDef kRules[] = {
      .refs = {440, 2},
      .lists = {213, 1},
      .condition = {.steps = {333, 2}, .groups = {0, 0}},
-     .rowKeys = {9, 1},
+     .rowKeys = {19, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 34},
     // add-back-itemisation.rules:40
@@ -15554,7 +15584,7 @@ constexpr RuleDef kRules[] = {
      .refs = {444, 2},
      .lists = {217, 1},
      .condition = {.steps = {338, 2}, .groups = {0, 0}},
-     .rowKeys = {10, 1},
+     .rowKeys = {20, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 47},
     // add-back-itemisation.rules:53
@@ -15586,7 +15616,7 @@ constexpr RuleDef kRules[] = {
      .refs = {451, 3},
      .lists = {220, 1},
      .condition = {.steps = {342, 1}, .groups = {0, 0}},
-     .rowKeys = {11, 3},
+     .rowKeys = {21, 3},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 29},
     // add-back-itemisation.rules:35
@@ -15603,7 +15633,7 @@ constexpr RuleDef kRules[] = {
      .refs = {454, 2},
      .lists = {221, 1},
      .condition = {.steps = {343, 2}, .groups = {0, 0}},
-     .rowKeys = {14, 1},
+     .rowKeys = {24, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 35},
     // add-back-itemisation.rules:41
@@ -15635,7 +15665,7 @@ constexpr RuleDef kRules[] = {
      .refs = {458, 2},
      .lists = {225, 1},
      .condition = {.steps = {348, 2}, .groups = {0, 0}},
-     .rowKeys = {15, 1},
+     .rowKeys = {25, 1},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 48},
     // add-back-itemisation.rules:54
@@ -15665,7 +15695,7 @@ constexpr RuleDef kRules[] = {
      .refs = {465, 2},
      .lists = {228, 1},
      .condition = {.steps = {352, 1}, .groups = {0, 0}},
-     .rowKeys = {16, 2},
+     .rowKeys = {26, 2},
      .sourceFile = "add-back-itemisation.rules",
      .sourceLine = 30},
     // add-back-itemisation.rules:42
@@ -16074,7 +16104,7 @@ constexpr RuleDef kRules[] = {
      .refs = {531, 3},
      .lists = {283, 1},
      .condition = {.steps = {414, 1}, .groups = {0, 0}},
-     .rowKeys = {18, 3},
+     .rowKeys = {28, 3},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 17},
     // investment-deduction-reversal.rules:23
@@ -16091,7 +16121,7 @@ constexpr RuleDef kRules[] = {
      .refs = {534, 2},
      .lists = {284, 1},
      .condition = {.steps = {415, 2}, .groups = {0, 0}},
-     .rowKeys = {21, 1},
+     .rowKeys = {31, 1},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 23},
     // investment-deduction-reversal.rules:30
@@ -16123,7 +16153,7 @@ constexpr RuleDef kRules[] = {
      .refs = {540, 3},
      .lists = {287, 1},
      .condition = {.steps = {419, 1}, .groups = {0, 0}},
-     .rowKeys = {22, 3},
+     .rowKeys = {32, 3},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 18},
     // investment-deduction-reversal.rules:24
@@ -16140,7 +16170,7 @@ constexpr RuleDef kRules[] = {
      .refs = {543, 2},
      .lists = {288, 1},
      .condition = {.steps = {420, 2}, .groups = {0, 0}},
-     .rowKeys = {25, 1},
+     .rowKeys = {35, 1},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 24},
     // investment-deduction-reversal.rules:31
@@ -16172,7 +16202,7 @@ constexpr RuleDef kRules[] = {
      .refs = {549, 3},
      .lists = {291, 1},
      .condition = {.steps = {424, 1}, .groups = {0, 0}},
-     .rowKeys = {26, 3},
+     .rowKeys = {36, 3},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 19},
     // investment-deduction-reversal.rules:25
@@ -16189,7 +16219,7 @@ constexpr RuleDef kRules[] = {
      .refs = {552, 2},
      .lists = {292, 1},
      .condition = {.steps = {425, 2}, .groups = {0, 0}},
-     .rowKeys = {29, 1},
+     .rowKeys = {39, 1},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 25},
     // investment-deduction-reversal.rules:32
@@ -16221,7 +16251,7 @@ constexpr RuleDef kRules[] = {
      .refs = {558, 3},
      .lists = {295, 1},
      .condition = {.steps = {429, 1}, .groups = {0, 0}},
-     .rowKeys = {30, 3},
+     .rowKeys = {40, 3},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 20},
     // investment-deduction-reversal.rules:26
@@ -16238,7 +16268,7 @@ constexpr RuleDef kRules[] = {
      .refs = {561, 2},
      .lists = {296, 1},
      .condition = {.steps = {430, 2}, .groups = {0, 0}},
-     .rowKeys = {33, 1},
+     .rowKeys = {43, 1},
      .sourceFile = "investment-deduction-reversal.rules",
      .sourceLine = 26},
     // investment-deduction-reversal.rules:33
@@ -16330,7 +16360,7 @@ constexpr RuleDef kRules[] = {
      .refs = {583, 6},
      .lists = {313, 2},
      .condition = {.steps = {453, 2}, .groups = {0, 0}},
-     .rowKeys = {34, 5},
+     .rowKeys = {44, 5},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 19},
     // asset-item-descriptions.rules:20
@@ -16346,7 +16376,7 @@ constexpr RuleDef kRules[] = {
      .refs = {589, 7},
      .lists = {315, 2},
      .condition = {.steps = {455, 2}, .groups = {0, 0}},
-     .rowKeys = {39, 6},
+     .rowKeys = {49, 6},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 20},
     // asset-item-descriptions.rules:21
@@ -16362,7 +16392,7 @@ constexpr RuleDef kRules[] = {
      .refs = {596, 7},
      .lists = {317, 2},
      .condition = {.steps = {457, 2}, .groups = {0, 0}},
-     .rowKeys = {45, 6},
+     .rowKeys = {55, 6},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 21},
     // asset-item-descriptions.rules:22
@@ -16378,7 +16408,7 @@ constexpr RuleDef kRules[] = {
      .refs = {603, 6},
      .lists = {319, 2},
      .condition = {.steps = {459, 2}, .groups = {0, 0}},
-     .rowKeys = {51, 5},
+     .rowKeys = {61, 5},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 22},
     // asset-item-descriptions.rules:23
@@ -16394,7 +16424,7 @@ constexpr RuleDef kRules[] = {
      .refs = {609, 7},
      .lists = {321, 2},
      .condition = {.steps = {461, 2}, .groups = {0, 0}},
-     .rowKeys = {56, 6},
+     .rowKeys = {66, 6},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 23},
     // asset-item-descriptions.rules:24
@@ -16410,7 +16440,7 @@ constexpr RuleDef kRules[] = {
      .refs = {616, 9},
      .lists = {323, 2},
      .condition = {.steps = {463, 2}, .groups = {0, 0}},
-     .rowKeys = {62, 8},
+     .rowKeys = {72, 8},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 24},
     // asset-item-descriptions.rules:25
@@ -16426,7 +16456,7 @@ constexpr RuleDef kRules[] = {
      .refs = {625, 9},
      .lists = {325, 2},
      .condition = {.steps = {465, 2}, .groups = {0, 0}},
-     .rowKeys = {70, 8},
+     .rowKeys = {80, 8},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 25},
     // asset-item-descriptions.rules:26
@@ -16442,7 +16472,7 @@ constexpr RuleDef kRules[] = {
      .refs = {634, 9},
      .lists = {327, 2},
      .condition = {.steps = {467, 2}, .groups = {0, 0}},
-     .rowKeys = {78, 8},
+     .rowKeys = {88, 8},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 26},
     // asset-item-descriptions.rules:27
@@ -16458,7 +16488,7 @@ constexpr RuleDef kRules[] = {
      .refs = {643, 6},
      .lists = {329, 2},
      .condition = {.steps = {469, 2}, .groups = {0, 0}},
-     .rowKeys = {86, 5},
+     .rowKeys = {96, 5},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 27},
     // asset-item-descriptions.rules:28
@@ -16474,7 +16504,7 @@ constexpr RuleDef kRules[] = {
      .refs = {649, 6},
      .lists = {331, 2},
      .condition = {.steps = {471, 2}, .groups = {0, 0}},
-     .rowKeys = {91, 5},
+     .rowKeys = {101, 5},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 28},
     // asset-item-descriptions.rules:29
@@ -16490,7 +16520,7 @@ constexpr RuleDef kRules[] = {
      .refs = {655, 5},
      .lists = {333, 2},
      .condition = {.steps = {473, 2}, .groups = {0, 0}},
-     .rowKeys = {96, 4},
+     .rowKeys = {106, 4},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 29},
     // asset-item-descriptions.rules:34
@@ -16506,7 +16536,7 @@ constexpr RuleDef kRules[] = {
      .refs = {660, 4},
      .lists = {335, 2},
      .condition = {.steps = {475, 2}, .groups = {0, 0}},
-     .rowKeys = {100, 3},
+     .rowKeys = {110, 3},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 34},
     // asset-item-descriptions.rules:30
@@ -16522,7 +16552,7 @@ constexpr RuleDef kRules[] = {
      .refs = {664, 7},
      .lists = {337, 2},
      .condition = {.steps = {477, 2}, .groups = {0, 0}},
-     .rowKeys = {103, 6},
+     .rowKeys = {113, 6},
      .sourceFile = "asset-item-descriptions.rules",
      .sourceLine = 30},
     // asset-column-sums-required.rules:17
@@ -19122,7 +19152,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1038, 4},
      .lists = {747, 2},
      .condition = {.steps = {893, 3}, .groups = {0, 0}},
-     .rowKeys = {109, 1},
+     .rowKeys = {119, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 15},
     // book-values-sum-level.rules:23
@@ -19155,7 +19185,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1047, 5},
      .lists = {751, 2},
      .condition = {.steps = {899, 3}, .groups = {0, 0}},
-     .rowKeys = {110, 1},
+     .rowKeys = {120, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 24},
     // book-values-sum-level.rules:24
@@ -19189,7 +19219,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1057, 5},
      .lists = {755, 2},
      .condition = {.steps = {905, 3}, .groups = {0, 0}},
-     .rowKeys = {111, 1},
+     .rowKeys = {121, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 25},
     // book-values-sum-level.rules:15
@@ -19222,7 +19252,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1066, 4},
      .lists = {759, 2},
      .condition = {.steps = {911, 3}, .groups = {0, 0}},
-     .rowKeys = {112, 1},
+     .rowKeys = {122, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 16},
     // book-values-sum-level.rules:25
@@ -19256,7 +19286,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1075, 5},
      .lists = {763, 2},
      .condition = {.steps = {917, 3}, .groups = {0, 0}},
-     .rowKeys = {113, 1},
+     .rowKeys = {123, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 26},
     // book-values-sum-level.rules:26
@@ -19290,7 +19320,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1085, 5},
      .lists = {767, 2},
      .condition = {.steps = {923, 3}, .groups = {0, 0}},
-     .rowKeys = {114, 1},
+     .rowKeys = {124, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 27},
     // book-values-sum-level.rules:31
@@ -19324,7 +19354,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1096, 6},
      .lists = {771, 2},
      .condition = {.steps = {929, 3}, .groups = {0, 0}},
-     .rowKeys = {115, 1},
+     .rowKeys = {125, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 32},
     // book-values-sum-level.rules:32
@@ -19358,7 +19388,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1108, 6},
      .lists = {775, 2},
      .condition = {.steps = {935, 3}, .groups = {0, 0}},
-     .rowKeys = {116, 1},
+     .rowKeys = {126, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 33},
     // book-values-sum-level.rules:33
@@ -19393,7 +19423,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1120, 6},
      .lists = {779, 2},
      .condition = {.steps = {941, 3}, .groups = {0, 0}},
-     .rowKeys = {117, 1},
+     .rowKeys = {127, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 34},
     // book-values-sum-level.rules:39
@@ -19425,7 +19455,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1129, 3},
      .lists = {783, 2},
      .condition = {.steps = {947, 3}, .groups = {0, 0}},
-     .rowKeys = {118, 1},
+     .rowKeys = {128, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 38},
     // book-values-sum-level.rules:40
@@ -19475,7 +19505,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1139, 4},
      .lists = {789, 2},
      .condition = {.steps = {956, 3}, .groups = {0, 0}},
-     .rowKeys = {119, 1},
+     .rowKeys = {129, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 17},
     // book-values-sum-level.rules:17
@@ -19508,7 +19538,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1147, 4},
      .lists = {793, 2},
      .condition = {.steps = {962, 3}, .groups = {0, 0}},
-     .rowKeys = {120, 1},
+     .rowKeys = {130, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 18},
     // book-values-sum-level.rules:18
@@ -19541,7 +19571,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1155, 4},
      .lists = {797, 2},
      .condition = {.steps = {968, 3}, .groups = {0, 0}},
-     .rowKeys = {121, 1},
+     .rowKeys = {131, 1},
      .sourceFile = "book-values-per-row.rules",
      .sourceLine = 19},
     // book-value-completeness.rules:23
@@ -20028,7 +20058,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1287, 4},
      .lists = {855, 2},
      .condition = {.steps = {1027, 2}, .groups = {0, 0}},
-     .rowKeys = {122, 3},
+     .rowKeys = {132, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 57},
     // book-value-completeness.rules:72
@@ -20045,7 +20075,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1291, 4},
      .lists = {857, 2},
      .condition = {.steps = {1029, 2}, .groups = {0, 0}},
-     .rowKeys = {125, 1},
+     .rowKeys = {135, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 72},
     // book-value-completeness.rules:58
@@ -20062,7 +20092,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1295, 5},
      .lists = {859, 2},
      .condition = {.steps = {1031, 2}, .groups = {0, 0}},
-     .rowKeys = {126, 4},
+     .rowKeys = {136, 4},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 58},
     // book-value-completeness.rules:73
@@ -20079,7 +20109,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1300, 5},
      .lists = {861, 2},
      .condition = {.steps = {1033, 2}, .groups = {0, 0}},
-     .rowKeys = {130, 1},
+     .rowKeys = {140, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 73},
     // book-value-completeness.rules:59
@@ -20096,7 +20126,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1305, 5},
      .lists = {863, 2},
      .condition = {.steps = {1035, 2}, .groups = {0, 0}},
-     .rowKeys = {131, 4},
+     .rowKeys = {141, 4},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 59},
     // book-value-completeness.rules:74
@@ -20114,7 +20144,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1310, 5},
      .lists = {865, 2},
      .condition = {.steps = {1037, 2}, .groups = {0, 0}},
-     .rowKeys = {135, 1},
+     .rowKeys = {145, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 74},
     // book-value-completeness.rules:60
@@ -20131,7 +20161,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1315, 4},
      .lists = {867, 2},
      .condition = {.steps = {1039, 2}, .groups = {0, 0}},
-     .rowKeys = {136, 3},
+     .rowKeys = {146, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 60},
     // book-value-completeness.rules:75
@@ -20148,7 +20178,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1319, 4},
      .lists = {869, 2},
      .condition = {.steps = {1041, 2}, .groups = {0, 0}},
-     .rowKeys = {139, 1},
+     .rowKeys = {149, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 75},
     // book-value-completeness.rules:61
@@ -20166,7 +20196,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1323, 5},
      .lists = {871, 2},
      .condition = {.steps = {1043, 2}, .groups = {0, 0}},
-     .rowKeys = {140, 4},
+     .rowKeys = {150, 4},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 61},
     // book-value-completeness.rules:76
@@ -20184,7 +20214,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1328, 5},
      .lists = {873, 2},
      .condition = {.steps = {1045, 2}, .groups = {0, 0}},
-     .rowKeys = {144, 1},
+     .rowKeys = {154, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 76},
     // book-value-completeness.rules:62
@@ -20201,7 +20231,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1333, 5},
      .lists = {875, 2},
      .condition = {.steps = {1047, 2}, .groups = {0, 0}},
-     .rowKeys = {145, 4},
+     .rowKeys = {155, 4},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 62},
     // book-value-completeness.rules:77
@@ -20219,7 +20249,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1338, 5},
      .lists = {877, 2},
      .condition = {.steps = {1049, 2}, .groups = {0, 0}},
-     .rowKeys = {149, 1},
+     .rowKeys = {159, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 77},
     // book-value-completeness.rules:63
@@ -20237,7 +20267,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1343, 6},
      .lists = {879, 2},
      .condition = {.steps = {1051, 2}, .groups = {0, 0}},
-     .rowKeys = {150, 5},
+     .rowKeys = {160, 5},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 63},
     // book-value-completeness.rules:78
@@ -20255,7 +20285,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1349, 6},
      .lists = {881, 2},
      .condition = {.steps = {1053, 2}, .groups = {0, 0}},
-     .rowKeys = {155, 1},
+     .rowKeys = {165, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 78},
     // book-value-completeness.rules:64
@@ -20273,7 +20303,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1355, 6},
      .lists = {883, 2},
      .condition = {.steps = {1055, 2}, .groups = {0, 0}},
-     .rowKeys = {156, 5},
+     .rowKeys = {166, 5},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 64},
     // book-value-completeness.rules:79
@@ -20291,7 +20321,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1361, 6},
      .lists = {885, 2},
      .condition = {.steps = {1057, 2}, .groups = {0, 0}},
-     .rowKeys = {161, 1},
+     .rowKeys = {171, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 79},
     // book-value-completeness.rules:65
@@ -20309,7 +20339,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1367, 6},
      .lists = {887, 2},
      .condition = {.steps = {1059, 2}, .groups = {0, 0}},
-     .rowKeys = {162, 5},
+     .rowKeys = {172, 5},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 65},
     // book-value-completeness.rules:80
@@ -20327,7 +20357,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1373, 6},
      .lists = {889, 2},
      .condition = {.steps = {1061, 2}, .groups = {0, 0}},
-     .rowKeys = {167, 1},
+     .rowKeys = {177, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 80},
     // book-value-completeness.rules:66
@@ -20344,7 +20374,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1379, 3},
      .lists = {891, 2},
      .condition = {.steps = {1063, 2}, .groups = {0, 0}},
-     .rowKeys = {168, 2},
+     .rowKeys = {178, 2},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 66},
     // book-value-completeness.rules:81
@@ -20361,7 +20391,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1382, 3},
      .lists = {893, 2},
      .condition = {.steps = {1065, 2}, .groups = {0, 0}},
-     .rowKeys = {170, 1},
+     .rowKeys = {180, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 81},
     // book-value-completeness.rules:67
@@ -20378,7 +20408,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1385, 4},
      .lists = {895, 2},
      .condition = {.steps = {1067, 2}, .groups = {0, 0}},
-     .rowKeys = {171, 3},
+     .rowKeys = {181, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 67},
     // book-value-completeness.rules:82
@@ -20396,7 +20426,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1389, 4},
      .lists = {897, 2},
      .condition = {.steps = {1069, 2}, .groups = {0, 0}},
-     .rowKeys = {174, 1},
+     .rowKeys = {184, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 82},
     // book-value-completeness.rules:68
@@ -20413,7 +20443,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1393, 4},
      .lists = {899, 2},
      .condition = {.steps = {1071, 2}, .groups = {0, 0}},
-     .rowKeys = {175, 3},
+     .rowKeys = {185, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 68},
     // book-value-completeness.rules:83
@@ -20430,7 +20460,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1397, 4},
      .lists = {901, 2},
      .condition = {.steps = {1073, 2}, .groups = {0, 0}},
-     .rowKeys = {178, 1},
+     .rowKeys = {188, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 83},
     // book-value-completeness.rules:69
@@ -20447,7 +20477,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1401, 4},
      .lists = {903, 2},
      .condition = {.steps = {1075, 2}, .groups = {0, 0}},
-     .rowKeys = {179, 3},
+     .rowKeys = {189, 3},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 69},
     // book-value-completeness.rules:84
@@ -20464,7 +20494,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1405, 4},
      .lists = {905, 2},
      .condition = {.steps = {1077, 2}, .groups = {0, 0}},
-     .rowKeys = {182, 1},
+     .rowKeys = {192, 1},
      .sourceFile = "book-value-completeness.rules",
      .sourceLine = 84},
     // sze-cumulative-over-withdrawal.rules:14
@@ -21018,6 +21048,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1513, 11},
      .lists = {971, 2},
      .condition = {.steps = {1165, 3}, .groups = {0, 0}},
+     .rowKeys = {193, 1},
      .sourceFile = "se-special-business-income.rules",
      .sourceLine = 17},
     // se-special-business-income.rules:24
@@ -21033,6 +21064,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1524, 11},
      .lists = {973, 3},
      .condition = {.steps = {1168, 3}, .groups = {0, 0}},
+     .rowKeys = {194, 1},
      .sourceFile = "se-special-business-income.rules",
      .sourceLine = 24},
     // se-expenses-and-profit.rules:48
@@ -21049,6 +21081,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1535, 4},
      .lists = {976, 3},
      .condition = {.steps = {1171, 3}, .groups = {0, 0}},
+     .rowKeys = {195, 1},
      .sourceFile = "se-expenses-and-profit.rules",
      .sourceLine = 48},
     // se-expenses-and-profit.rules:32
@@ -21065,6 +21098,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1539, 4},
      .lists = {979, 2},
      .condition = {.steps = {1174, 2}, .groups = {0, 0}},
+     .rowKeys = {196, 1},
      .sourceFile = "se-expenses-and-profit.rules",
      .sourceLine = 32},
     // se-expenses-and-profit.rules:56
@@ -21097,6 +21131,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1548, 42},
      .lists = {985, 2},
      .condition = {.steps = {1181, 3}, .groups = {0, 0}},
+     .rowKeys = {197, 1},
      .sourceFile = "se-expenses-and-profit.rules",
      .sourceLine = 67},
     // se-expenses-and-profit.rules:76
@@ -21113,6 +21148,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1590, 42},
      .lists = {987, 4},
      .condition = {.steps = {1184, 3}, .groups = {0, 0}},
+     .rowKeys = {198, 1},
      .sourceFile = "se-expenses-and-profit.rules",
      .sourceLine = 76},
     // se-expenses-and-profit.rules:96
@@ -21132,6 +21168,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1632, 10},
      .lists = {991, 2},
      .condition = {.steps = {1187, 3}, .groups = {0, 0}},
+     .rowKeys = {199, 1},
      .sourceFile = "se-expenses-and-profit.rules",
      .sourceLine = 96},
     // se-expenses-and-profit.rules:87
@@ -21148,6 +21185,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1642, 2},
      .lists = {993, 1},
      .condition = {.steps = {1190, 1}, .groups = {0, 0}},
+     .rowKeys = {200, 2},
      .sourceFile = "se-expenses-and-profit.rules",
      .sourceLine = 87},
     // se-expenses-and-profit.rules:49
@@ -21165,6 +21203,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1644, 3},
      .lists = {994, 3},
      .condition = {.steps = {1191, 3}, .groups = {0, 0}},
+     .rowKeys = {202, 1},
      .sourceFile = "se-expenses-and-profit.rules",
      .sourceLine = 49},
     // se-expenses-and-profit.rules:50
@@ -21181,6 +21220,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1647, 3},
      .lists = {997, 3},
      .condition = {.steps = {1194, 3}, .groups = {0, 0}},
+     .rowKeys = {203, 1},
      .sourceFile = "se-expenses-and-profit.rules",
      .sourceLine = 50},
     // se-expenses-and-profit.rules:51
@@ -21198,6 +21238,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1650, 3},
      .lists = {1000, 3},
      .condition = {.steps = {1197, 3}, .groups = {0, 0}},
+     .rowKeys = {204, 1},
      .sourceFile = "se-expenses-and-profit.rules",
      .sourceLine = 51},
     // se-investment-deduction-additions.rules:23
@@ -21215,7 +21256,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1653, 3},
      .lists = {1003, 1},
      .condition = {.steps = {1200, 1}, .groups = {0, 0}},
-     .rowKeys = {183, 3},
+     .rowKeys = {205, 3},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 23},
     // se-investment-deduction-additions.rules:29
@@ -21233,7 +21274,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1656, 2},
      .lists = {1004, 1},
      .condition = {.steps = {1201, 2}, .groups = {0, 0}},
-     .rowKeys = {186, 1},
+     .rowKeys = {208, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 29},
     // se-investment-deduction-additions.rules:35
@@ -21251,6 +21292,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1658, 2},
      .lists = {1005, 3},
      .condition = {.steps = {1203, 3}, .groups = {0, 0}},
+     .rowKeys = {209, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 35},
     // se-investment-deduction-additions.rules:42
@@ -21267,7 +21309,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1660, 2},
      .lists = {1008, 1},
      .condition = {.steps = {1206, 2}, .groups = {0, 0}},
-     .rowKeys = {187, 1},
+     .rowKeys = {210, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 42},
     // se-investment-deduction-additions.rules:48
@@ -21301,7 +21343,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1667, 3},
      .lists = {1011, 1},
      .condition = {.steps = {1210, 1}, .groups = {0, 0}},
-     .rowKeys = {188, 3},
+     .rowKeys = {211, 3},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 24},
     // se-investment-deduction-additions.rules:30
@@ -21319,7 +21361,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1670, 2},
      .lists = {1012, 1},
      .condition = {.steps = {1211, 2}, .groups = {0, 0}},
-     .rowKeys = {191, 1},
+     .rowKeys = {214, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 30},
     // se-investment-deduction-additions.rules:36
@@ -21337,6 +21379,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1672, 2},
      .lists = {1013, 3},
      .condition = {.steps = {1213, 3}, .groups = {0, 0}},
+     .rowKeys = {215, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 36},
     // se-investment-deduction-additions.rules:43
@@ -21353,7 +21396,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1674, 2},
      .lists = {1016, 1},
      .condition = {.steps = {1216, 2}, .groups = {0, 0}},
-     .rowKeys = {192, 1},
+     .rowKeys = {216, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 43},
     // se-investment-deduction-additions.rules:49
@@ -21387,7 +21430,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1681, 3},
      .lists = {1019, 1},
      .condition = {.steps = {1220, 1}, .groups = {0, 0}},
-     .rowKeys = {193, 3},
+     .rowKeys = {217, 3},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 25},
     // se-investment-deduction-additions.rules:31
@@ -21405,7 +21448,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1684, 2},
      .lists = {1020, 1},
      .condition = {.steps = {1221, 2}, .groups = {0, 0}},
-     .rowKeys = {196, 1},
+     .rowKeys = {220, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 31},
     // se-investment-deduction-additions.rules:37
@@ -21423,6 +21466,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1686, 2},
      .lists = {1021, 3},
      .condition = {.steps = {1223, 3}, .groups = {0, 0}},
+     .rowKeys = {221, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 37},
     // se-investment-deduction-additions.rules:44
@@ -21439,7 +21483,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1688, 2},
      .lists = {1024, 1},
      .condition = {.steps = {1226, 2}, .groups = {0, 0}},
-     .rowKeys = {197, 1},
+     .rowKeys = {222, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 44},
     // se-investment-deduction-additions.rules:50
@@ -21471,7 +21515,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1695, 2},
      .lists = {1027, 1},
      .condition = {.steps = {1230, 1}, .groups = {0, 0}},
-     .rowKeys = {198, 2},
+     .rowKeys = {223, 2},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 26},
     // se-investment-deduction-additions.rules:38
@@ -21489,6 +21533,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1697, 2},
      .lists = {1028, 3},
      .condition = {.steps = {1231, 3}, .groups = {0, 0}},
+     .rowKeys = {225, 1},
      .sourceFile = "se-investment-deduction-additions.rules",
      .sourceLine = 38},
     // se-investment-deduction-additions.rules:51
@@ -21521,6 +21566,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1702, 2},
      .lists = {1033, 2},
      .condition = {.steps = {1236, 3}, .groups = {0, 0}},
+     .rowKeys = {226, 1},
      .sourceFile = "se-reserves-and-compensation-items.rules",
      .sourceLine = 25},
     // se-reserves-and-compensation-items.rules:34
@@ -21537,6 +21583,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1704, 2},
      .lists = {1035, 2},
      .condition = {.steps = {1239, 3}, .groups = {0, 0}},
+     .rowKeys = {227, 1},
      .sourceFile = "se-reserves-and-compensation-items.rules",
      .sourceLine = 34},
     // se-reserves-and-compensation-items.rules:43
@@ -21553,6 +21600,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1706, 2},
      .lists = {1037, 2},
      .condition = {.steps = {1242, 3}, .groups = {0, 0}},
+     .rowKeys = {228, 1},
      .sourceFile = "se-reserves-and-compensation-items.rules",
      .sourceLine = 43},
     // se-reserves-and-compensation-items.rules:16
@@ -21569,6 +21617,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1708, 4},
      .lists = {1039, 2},
      .condition = {.steps = {1245, 2}, .groups = {0, 0}},
+     .rowKeys = {229, 1},
      .sourceFile = "se-reserves-and-compensation-items.rules",
      .sourceLine = 16},
     // se-reserves-and-compensation-items.rules:20
@@ -21585,6 +21634,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1712, 4},
      .lists = {1041, 3},
      .condition = {.steps = {1247, 3}, .groups = {0, 0}},
+     .rowKeys = {230, 1},
      .sourceFile = "se-reserves-and-compensation-items.rules",
      .sourceLine = 20},
     // se-reserves-and-compensation-items.rules:12
@@ -21601,6 +21651,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1716, 4},
      .lists = {1044, 2},
      .condition = {.steps = {1250, 2}, .groups = {0, 0}},
+     .rowKeys = {231, 3},
      .sourceFile = "se-reserves-and-compensation-items.rules",
      .sourceLine = 12},
     // se-reserves-and-compensation-items.rules:13
@@ -21617,6 +21668,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1720, 3},
      .lists = {1046, 2},
      .condition = {.steps = {1252, 2}, .groups = {0, 0}},
+     .rowKeys = {234, 2},
      .sourceFile = "se-reserves-and-compensation-items.rules",
      .sourceLine = 13},
     // se-reserves-and-compensation-items.rules:17
@@ -21633,6 +21685,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1723, 3},
      .lists = {1048, 2},
      .condition = {.steps = {1254, 2}, .groups = {0, 0}},
+     .rowKeys = {236, 1},
      .sourceFile = "se-reserves-and-compensation-items.rules",
      .sourceLine = 17},
     // se-reserves-and-compensation-items.rules:21
@@ -21649,6 +21702,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1726, 3},
      .lists = {1050, 3},
      .condition = {.steps = {1256, 3}, .groups = {0, 0}},
+     .rowKeys = {237, 1},
      .sourceFile = "se-reserves-and-compensation-items.rules",
      .sourceLine = 21},
     // se-investment-deduction-reversals.rules:19
@@ -21666,7 +21720,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1729, 3},
      .lists = {1053, 1},
      .condition = {.steps = {1259, 1}, .groups = {0, 0}},
-     .rowKeys = {200, 3},
+     .rowKeys = {238, 3},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 19},
     // se-investment-deduction-reversals.rules:25
@@ -21684,7 +21738,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1732, 2},
      .lists = {1054, 1},
      .condition = {.steps = {1260, 2}, .groups = {0, 0}},
-     .rowKeys = {203, 1},
+     .rowKeys = {241, 1},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 25},
     // se-investment-deduction-reversals.rules:32
@@ -21718,7 +21772,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1738, 3},
      .lists = {1057, 1},
      .condition = {.steps = {1264, 1}, .groups = {0, 0}},
-     .rowKeys = {204, 3},
+     .rowKeys = {242, 3},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 20},
     // se-investment-deduction-reversals.rules:26
@@ -21736,7 +21790,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1741, 2},
      .lists = {1058, 1},
      .condition = {.steps = {1265, 2}, .groups = {0, 0}},
-     .rowKeys = {207, 1},
+     .rowKeys = {245, 1},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 26},
     // se-investment-deduction-reversals.rules:33
@@ -21770,7 +21824,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1747, 3},
      .lists = {1061, 1},
      .condition = {.steps = {1269, 1}, .groups = {0, 0}},
-     .rowKeys = {208, 3},
+     .rowKeys = {246, 3},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 21},
     // se-investment-deduction-reversals.rules:27
@@ -21788,7 +21842,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1750, 2},
      .lists = {1062, 1},
      .condition = {.steps = {1270, 2}, .groups = {0, 0}},
-     .rowKeys = {211, 1},
+     .rowKeys = {249, 1},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 27},
     // se-investment-deduction-reversals.rules:34
@@ -21822,7 +21876,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1756, 3},
      .lists = {1065, 1},
      .condition = {.steps = {1274, 1}, .groups = {0, 0}},
-     .rowKeys = {212, 3},
+     .rowKeys = {250, 3},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 22},
     // se-investment-deduction-reversals.rules:28
@@ -21840,7 +21894,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1759, 2},
      .lists = {1066, 1},
      .condition = {.steps = {1275, 2}, .groups = {0, 0}},
-     .rowKeys = {215, 1},
+     .rowKeys = {253, 1},
      .sourceFile = "se-investment-deduction-reversals.rules",
      .sourceLine = 28},
     // se-investment-deduction-reversals.rules:35
@@ -21872,6 +21926,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1765, 2},
      .lists = {1069, 2},
      .condition = {.steps = {1279, 3}, .groups = {0, 0}},
+     .rowKeys = {254, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 36},
     // se-transfers.rules:37
@@ -21888,6 +21943,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1767, 2},
      .lists = {1071, 2},
      .condition = {.steps = {1282, 3}, .groups = {0, 0}},
+     .rowKeys = {255, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 37},
     // se-transfers.rules:38
@@ -21903,6 +21959,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1769, 2},
      .lists = {1073, 2},
      .condition = {.steps = {1285, 3}, .groups = {0, 0}},
+     .rowKeys = {256, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 38},
     // se-transfers.rules:39
@@ -21918,6 +21975,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1771, 2},
      .lists = {1075, 2},
      .condition = {.steps = {1288, 3}, .groups = {0, 0}},
+     .rowKeys = {257, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 39},
     // se-transfers.rules:24
@@ -21935,6 +21993,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1773, 2},
      .lists = {1077, 2},
      .condition = {.steps = {1291, 2}, .groups = {0, 0}},
+     .rowKeys = {258, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 24},
     // se-transfers.rules:30
@@ -21951,6 +22010,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1775, 2},
      .lists = {1079, 2},
      .condition = {.steps = {1293, 2}, .groups = {0, 0}},
+     .rowKeys = {259, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 30},
     // se-transfers.rules:25
@@ -21969,6 +22029,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1777, 2},
      .lists = {1081, 2},
      .condition = {.steps = {1295, 2}, .groups = {0, 0}},
+     .rowKeys = {260, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 25},
     // se-transfers.rules:31
@@ -21985,6 +22046,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1779, 2},
      .lists = {1083, 2},
      .condition = {.steps = {1297, 2}, .groups = {0, 0}},
+     .rowKeys = {261, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 31},
     // se-transfers.rules:26
@@ -22002,6 +22064,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1781, 2},
      .lists = {1085, 2},
      .condition = {.steps = {1299, 2}, .groups = {0, 0}},
+     .rowKeys = {262, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 26},
     // se-transfers.rules:27
@@ -22019,6 +22082,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1783, 2},
      .lists = {1087, 2},
      .condition = {.steps = {1301, 2}, .groups = {0, 0}},
+     .rowKeys = {263, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 27},
     // se-transfers.rules:32
@@ -22035,6 +22099,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1785, 2},
      .lists = {1089, 2},
      .condition = {.steps = {1303, 2}, .groups = {0, 0}},
+     .rowKeys = {264, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 32},
     // se-transfers.rules:33
@@ -22051,6 +22116,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1787, 2},
      .lists = {1091, 2},
      .condition = {.steps = {1305, 2}, .groups = {0, 0}},
+     .rowKeys = {265, 1},
      .sourceFile = "se-transfers.rules",
      .sourceLine = 33},
     // avse-item-descriptions.rules:13
@@ -22067,7 +22133,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1789, 6},
      .lists = {1093, 2},
      .condition = {.steps = {1307, 2}, .groups = {0, 0}},
-     .rowKeys = {216, 5},
+     .rowKeys = {266, 5},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 13},
     // avse-item-descriptions.rules:14
@@ -22084,7 +22150,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1795, 7},
      .lists = {1095, 2},
      .condition = {.steps = {1309, 2}, .groups = {0, 0}},
-     .rowKeys = {221, 6},
+     .rowKeys = {271, 6},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 14},
     // avse-item-descriptions.rules:15
@@ -22101,7 +22167,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1802, 7},
      .lists = {1097, 2},
      .condition = {.steps = {1311, 2}, .groups = {0, 0}},
-     .rowKeys = {227, 6},
+     .rowKeys = {277, 6},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 15},
     // avse-item-descriptions.rules:16
@@ -22118,7 +22184,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1809, 6},
      .lists = {1099, 2},
      .condition = {.steps = {1313, 2}, .groups = {0, 0}},
-     .rowKeys = {233, 5},
+     .rowKeys = {283, 5},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 16},
     // avse-item-descriptions.rules:17
@@ -22135,7 +22201,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1815, 7},
      .lists = {1101, 2},
      .condition = {.steps = {1315, 2}, .groups = {0, 0}},
-     .rowKeys = {238, 6},
+     .rowKeys = {288, 6},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 17},
     // avse-item-descriptions.rules:18
@@ -22152,7 +22218,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1822, 9},
      .lists = {1103, 2},
      .condition = {.steps = {1317, 2}, .groups = {0, 0}},
-     .rowKeys = {244, 8},
+     .rowKeys = {294, 8},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 18},
     // avse-item-descriptions.rules:19
@@ -22169,7 +22235,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1831, 9},
      .lists = {1105, 2},
      .condition = {.steps = {1319, 2}, .groups = {0, 0}},
-     .rowKeys = {252, 8},
+     .rowKeys = {302, 8},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 19},
     // avse-item-descriptions.rules:20
@@ -22186,7 +22252,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1840, 9},
      .lists = {1107, 2},
      .condition = {.steps = {1321, 2}, .groups = {0, 0}},
-     .rowKeys = {260, 8},
+     .rowKeys = {310, 8},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 20},
     // avse-item-descriptions.rules:21
@@ -22203,7 +22269,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1849, 6},
      .lists = {1109, 2},
      .condition = {.steps = {1323, 2}, .groups = {0, 0}},
-     .rowKeys = {268, 5},
+     .rowKeys = {318, 5},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 21},
     // avse-item-descriptions.rules:22
@@ -22220,7 +22286,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1855, 6},
      .lists = {1111, 2},
      .condition = {.steps = {1325, 2}, .groups = {0, 0}},
-     .rowKeys = {273, 5},
+     .rowKeys = {323, 5},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 22},
     // avse-item-descriptions.rules:23
@@ -22237,7 +22303,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1861, 5},
      .lists = {1113, 2},
      .condition = {.steps = {1327, 2}, .groups = {0, 0}},
-     .rowKeys = {278, 4},
+     .rowKeys = {328, 4},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 23},
     // avse-item-descriptions.rules:28
@@ -22254,7 +22320,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1866, 4},
      .lists = {1115, 2},
      .condition = {.steps = {1329, 2}, .groups = {0, 0}},
-     .rowKeys = {282, 3},
+     .rowKeys = {332, 3},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 28},
     // avse-item-descriptions.rules:24
@@ -22271,7 +22337,7 @@ constexpr RuleDef kRules[] = {
      .refs = {1870, 7},
      .lists = {1117, 2},
      .condition = {.steps = {1331, 2}, .groups = {0, 0}},
-     .rowKeys = {285, 6},
+     .rowKeys = {335, 6},
      .sourceFile = "avse-item-descriptions.rules",
      .sourceLine = 24},
     // avse-column-sums-required.rules:13
@@ -23471,6 +23537,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2021, 3},
      .lists = {1263, 2},
      .condition = {.steps = {1477, 2}, .groups = {0, 0}},
+     .rowKeys = {341, 2},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 11},
     // avse-group-totals.rules:17
@@ -23488,6 +23555,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2024, 3},
      .lists = {1265, 2},
      .condition = {.steps = {1479, 2}, .groups = {0, 0}},
+     .rowKeys = {343, 1},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 17},
     // avse-group-totals.rules:12
@@ -23506,6 +23574,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2027, 4},
      .lists = {1267, 2},
      .condition = {.steps = {1481, 2}, .groups = {0, 0}},
+     .rowKeys = {344, 3},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 12},
     // avse-group-totals.rules:18
@@ -23523,6 +23592,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2031, 4},
      .lists = {1269, 2},
      .condition = {.steps = {1483, 2}, .groups = {0, 0}},
+     .rowKeys = {347, 1},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 18},
     // avse-group-totals.rules:13
@@ -23541,6 +23611,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2035, 4},
      .lists = {1271, 2},
      .condition = {.steps = {1485, 2}, .groups = {0, 0}},
+     .rowKeys = {348, 3},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 13},
     // avse-group-totals.rules:19
@@ -23559,6 +23630,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2039, 4},
      .lists = {1273, 2},
      .condition = {.steps = {1487, 2}, .groups = {0, 0}},
+     .rowKeys = {351, 1},
      .sourceFile = "avse-group-totals.rules",
      .sourceLine = 19},
     // avse-book-values-sum-level.rules:48
@@ -23576,6 +23648,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2043, 3},
      .lists = {1275, 2},
      .condition = {.steps = {1489, 3}, .groups = {0, 0}},
+     .rowKeys = {352, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 48},
     // avse-column-sums-required-land-and-home-office.rules:43
@@ -23593,6 +23666,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2046, 3},
      .lists = {1277, 2},
      .condition = {.steps = {1492, 3}, .groups = {0, 0}},
+     .rowKeys = {353, 1},
      .sourceFile = "avse-column-sums-required-land-and-home-office.rules",
      .sourceLine = 43},
     // avse-collective-items.rules:14
@@ -23610,6 +23684,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2049, 2},
      .lists = {1279, 2},
      .condition = {.steps = {1495, 3}, .groups = {0, 0}},
+     .rowKeys = {354, 1},
      .sourceFile = "avse-collective-items.rules",
      .sourceLine = 14},
     // avse-collective-items.rules:20
@@ -23626,6 +23701,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2051, 6},
      .lists = {1281, 3},
      .condition = {.steps = {1498, 3}, .groups = {0, 0}},
+     .rowKeys = {355, 1},
      .sourceFile = "avse-collective-items.rules",
      .sourceLine = 20},
     // avse-pooled-items-earlier-years.rules:10
@@ -23643,6 +23719,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2057, 3},
      .lists = {1284, 2},
      .condition = {.steps = {1501, 2}, .groups = {0, 0}},
+     .rowKeys = {356, 2},
      .sourceFile = "avse-pooled-items-earlier-years.rules",
      .sourceLine = 10},
     // avse-pooled-items-earlier-years.rules:17
@@ -23660,6 +23737,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2060, 3},
      .lists = {1286, 2},
      .condition = {.steps = {1503, 2}, .groups = {0, 0}},
+     .rowKeys = {358, 1},
      .sourceFile = "avse-pooled-items-earlier-years.rules",
      .sourceLine = 17},
     // avse-pooled-items-earlier-years.rules:24
@@ -23676,6 +23754,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2063, 2},
      .lists = {1288, 2},
      .condition = {.steps = {1505, 3}, .groups = {0, 0}},
+     .rowKeys = {359, 1},
      .sourceFile = "avse-pooled-items-earlier-years.rules",
      .sourceLine = 24},
     // avse-pooled-items-earlier-years.rules:25
@@ -23693,6 +23772,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2065, 2},
      .lists = {1290, 2},
      .condition = {.steps = {1508, 3}, .groups = {0, 0}},
+     .rowKeys = {360, 1},
      .sourceFile = "avse-pooled-items-earlier-years.rules",
      .sourceLine = 25},
     // avse-pooled-items-earlier-years.rules:11
@@ -23709,6 +23789,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2067, 6},
      .lists = {1292, 2},
      .condition = {.steps = {1511, 2}, .groups = {0, 0}},
+     .rowKeys = {361, 5},
      .sourceFile = "avse-pooled-items-earlier-years.rules",
      .sourceLine = 11},
     // avse-pooled-items-earlier-years.rules:18
@@ -23725,6 +23806,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2073, 6},
      .lists = {1294, 2},
      .condition = {.steps = {1513, 2}, .groups = {0, 0}},
+     .rowKeys = {366, 1},
      .sourceFile = "avse-pooled-items-earlier-years.rules",
      .sourceLine = 18},
     // avse-pooled-items-earlier-years.rules:12
@@ -23742,6 +23824,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2079, 3},
      .lists = {1296, 2},
      .condition = {.steps = {1515, 2}, .groups = {0, 0}},
+     .rowKeys = {367, 2},
      .sourceFile = "avse-pooled-items-earlier-years.rules",
      .sourceLine = 12},
     // avse-pooled-items-earlier-years.rules:19
@@ -23759,6 +23842,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2082, 3},
      .lists = {1298, 2},
      .condition = {.steps = {1517, 2}, .groups = {0, 0}},
+     .rowKeys = {369, 1},
      .sourceFile = "avse-pooled-items-earlier-years.rules",
      .sourceLine = 19},
     // avse-group-sums.rules:16
@@ -23776,6 +23860,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2085, 2},
      .lists = {1300, 3},
      .condition = {.steps = {1519, 3}, .groups = {0, 0}},
+     .rowKeys = {370, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 16},
     // avse-group-sums.rules:17
@@ -23793,6 +23878,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2087, 2},
      .lists = {1303, 3},
      .condition = {.steps = {1522, 3}, .groups = {0, 0}},
+     .rowKeys = {371, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 17},
     // avse-group-sums.rules:18
@@ -23810,6 +23896,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2089, 2},
      .lists = {1306, 3},
      .condition = {.steps = {1525, 3}, .groups = {0, 0}},
+     .rowKeys = {372, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 18},
     // avse-group-sums.rules:19
@@ -23827,6 +23914,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2091, 2},
      .lists = {1309, 3},
      .condition = {.steps = {1528, 3}, .groups = {0, 0}},
+     .rowKeys = {373, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 19},
     // avse-group-sums.rules:20
@@ -23844,6 +23932,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2093, 2},
      .lists = {1312, 3},
      .condition = {.steps = {1531, 3}, .groups = {0, 0}},
+     .rowKeys = {374, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 20},
     // avse-group-sums.rules:24
@@ -23861,6 +23950,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2095, 2},
      .lists = {1315, 3},
      .condition = {.steps = {1534, 3}, .groups = {0, 0}},
+     .rowKeys = {375, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 24},
     // avse-group-sums.rules:25
@@ -23877,6 +23967,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2097, 2},
      .lists = {1318, 3},
      .condition = {.steps = {1537, 3}, .groups = {0, 0}},
+     .rowKeys = {376, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 25},
     // avse-group-sums.rules:26
@@ -23893,6 +23984,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2099, 2},
      .lists = {1321, 3},
      .condition = {.steps = {1540, 3}, .groups = {0, 0}},
+     .rowKeys = {377, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 26},
     // avse-group-sums.rules:27
@@ -23910,6 +24002,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2101, 2},
      .lists = {1324, 3},
      .condition = {.steps = {1543, 3}, .groups = {0, 0}},
+     .rowKeys = {378, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 27},
     // avse-group-sums.rules:28
@@ -23927,6 +24020,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2103, 2},
      .lists = {1327, 3},
      .condition = {.steps = {1546, 3}, .groups = {0, 0}},
+     .rowKeys = {379, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 28},
     // avse-group-sums.rules:29
@@ -23944,6 +24038,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2105, 2},
      .lists = {1330, 3},
      .condition = {.steps = {1549, 3}, .groups = {0, 0}},
+     .rowKeys = {380, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 29},
     // avse-group-sums.rules:33
@@ -23961,6 +24056,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2107, 2},
      .lists = {1333, 3},
      .condition = {.steps = {1552, 3}, .groups = {0, 0}},
+     .rowKeys = {381, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 33},
     // avse-group-sums.rules:34
@@ -23978,6 +24074,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2109, 2},
      .lists = {1336, 3},
      .condition = {.steps = {1555, 3}, .groups = {0, 0}},
+     .rowKeys = {382, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 34},
     // avse-group-sums.rules:35
@@ -23995,6 +24092,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2111, 2},
      .lists = {1339, 3},
      .condition = {.steps = {1558, 3}, .groups = {0, 0}},
+     .rowKeys = {383, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 35},
     // avse-group-sums.rules:36
@@ -24012,6 +24110,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2113, 2},
      .lists = {1342, 3},
      .condition = {.steps = {1561, 3}, .groups = {0, 0}},
+     .rowKeys = {384, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 36},
     // avse-group-sums.rules:37
@@ -24029,6 +24128,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2115, 2},
      .lists = {1345, 3},
      .condition = {.steps = {1564, 3}, .groups = {0, 0}},
+     .rowKeys = {385, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 37},
     // avse-group-sums.rules:38
@@ -24046,6 +24146,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2117, 2},
      .lists = {1348, 3},
      .condition = {.steps = {1567, 3}, .groups = {0, 0}},
+     .rowKeys = {386, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 38},
     // avse-group-sums.rules:42
@@ -24063,6 +24164,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2119, 2},
      .lists = {1351, 3},
      .condition = {.steps = {1570, 3}, .groups = {0, 0}},
+     .rowKeys = {387, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 42},
     // avse-group-sums.rules:43
@@ -24079,6 +24181,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2121, 2},
      .lists = {1354, 3},
      .condition = {.steps = {1573, 3}, .groups = {0, 0}},
+     .rowKeys = {388, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 43},
     // avse-group-sums.rules:44
@@ -24095,6 +24198,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2123, 2},
      .lists = {1357, 3},
      .condition = {.steps = {1576, 3}, .groups = {0, 0}},
+     .rowKeys = {389, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 44},
     // avse-group-sums.rules:45
@@ -24112,6 +24216,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2125, 2},
      .lists = {1360, 3},
      .condition = {.steps = {1579, 3}, .groups = {0, 0}},
+     .rowKeys = {390, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 45},
     // avse-group-sums.rules:46
@@ -24129,6 +24234,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2127, 2},
      .lists = {1363, 3},
      .condition = {.steps = {1582, 3}, .groups = {0, 0}},
+     .rowKeys = {391, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 46},
     // avse-group-sums.rules:50
@@ -24146,6 +24252,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2129, 2},
      .lists = {1366, 3},
      .condition = {.steps = {1585, 3}, .groups = {0, 0}},
+     .rowKeys = {392, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 50},
     // avse-group-sums.rules:51
@@ -24162,6 +24269,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2131, 2},
      .lists = {1369, 3},
      .condition = {.steps = {1588, 3}, .groups = {0, 0}},
+     .rowKeys = {393, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 51},
     // avse-group-sums.rules:52
@@ -24178,6 +24286,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2133, 2},
      .lists = {1372, 3},
      .condition = {.steps = {1591, 3}, .groups = {0, 0}},
+     .rowKeys = {394, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 52},
     // avse-group-sums.rules:53
@@ -24195,6 +24304,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2135, 2},
      .lists = {1375, 3},
      .condition = {.steps = {1594, 3}, .groups = {0, 0}},
+     .rowKeys = {395, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 53},
     // avse-group-sums.rules:54
@@ -24212,6 +24322,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2137, 2},
      .lists = {1378, 3},
      .condition = {.steps = {1597, 3}, .groups = {0, 0}},
+     .rowKeys = {396, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 54},
     // avse-group-sums.rules:55
@@ -24228,6 +24339,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2139, 2},
      .lists = {1381, 3},
      .condition = {.steps = {1600, 3}, .groups = {0, 0}},
+     .rowKeys = {397, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 55},
     // avse-group-sums.rules:59
@@ -24245,6 +24357,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2141, 2},
      .lists = {1384, 3},
      .condition = {.steps = {1603, 3}, .groups = {0, 0}},
+     .rowKeys = {398, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 59},
     // avse-group-sums.rules:60
@@ -24261,6 +24374,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2143, 2},
      .lists = {1387, 3},
      .condition = {.steps = {1606, 3}, .groups = {0, 0}},
+     .rowKeys = {399, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 60},
     // avse-group-sums.rules:61
@@ -24278,6 +24392,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2145, 2},
      .lists = {1390, 3},
      .condition = {.steps = {1609, 3}, .groups = {0, 0}},
+     .rowKeys = {400, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 61},
     // avse-group-sums.rules:62
@@ -24294,6 +24409,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2147, 2},
      .lists = {1393, 3},
      .condition = {.steps = {1612, 3}, .groups = {0, 0}},
+     .rowKeys = {401, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 62},
     // avse-group-sums.rules:63
@@ -24311,6 +24427,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2149, 2},
      .lists = {1396, 3},
      .condition = {.steps = {1615, 3}, .groups = {0, 0}},
+     .rowKeys = {402, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 63},
     // avse-group-sums.rules:64
@@ -24328,6 +24445,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2151, 2},
      .lists = {1399, 3},
      .condition = {.steps = {1618, 3}, .groups = {0, 0}},
+     .rowKeys = {403, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 64},
     // avse-group-sums.rules:65
@@ -24345,6 +24463,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2153, 2},
      .lists = {1402, 3},
      .condition = {.steps = {1621, 3}, .groups = {0, 0}},
+     .rowKeys = {404, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 65},
     // avse-group-sums.rules:69
@@ -24362,6 +24481,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2155, 2},
      .lists = {1405, 3},
      .condition = {.steps = {1624, 3}, .groups = {0, 0}},
+     .rowKeys = {405, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 69},
     // avse-group-sums.rules:70
@@ -24378,6 +24498,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2157, 2},
      .lists = {1408, 3},
      .condition = {.steps = {1627, 3}, .groups = {0, 0}},
+     .rowKeys = {406, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 70},
     // avse-group-sums.rules:71
@@ -24395,6 +24516,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2159, 2},
      .lists = {1411, 3},
      .condition = {.steps = {1630, 3}, .groups = {0, 0}},
+     .rowKeys = {407, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 71},
     // avse-group-sums.rules:72
@@ -24411,6 +24533,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2161, 2},
      .lists = {1414, 3},
      .condition = {.steps = {1633, 3}, .groups = {0, 0}},
+     .rowKeys = {408, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 72},
     // avse-group-sums.rules:73
@@ -24428,6 +24551,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2163, 2},
      .lists = {1417, 3},
      .condition = {.steps = {1636, 3}, .groups = {0, 0}},
+     .rowKeys = {409, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 73},
     // avse-group-sums.rules:74
@@ -24445,6 +24569,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2165, 2},
      .lists = {1420, 3},
      .condition = {.steps = {1639, 3}, .groups = {0, 0}},
+     .rowKeys = {410, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 74},
     // avse-group-sums.rules:75
@@ -24462,6 +24587,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2167, 2},
      .lists = {1423, 3},
      .condition = {.steps = {1642, 3}, .groups = {0, 0}},
+     .rowKeys = {411, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 75},
     // avse-group-sums.rules:79
@@ -24479,6 +24605,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2169, 2},
      .lists = {1426, 3},
      .condition = {.steps = {1645, 3}, .groups = {0, 0}},
+     .rowKeys = {412, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 79},
     // avse-group-sums.rules:80
@@ -24495,6 +24622,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2171, 2},
      .lists = {1429, 3},
      .condition = {.steps = {1648, 3}, .groups = {0, 0}},
+     .rowKeys = {413, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 80},
     // avse-group-sums.rules:81
@@ -24512,6 +24640,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2173, 2},
      .lists = {1432, 3},
      .condition = {.steps = {1651, 3}, .groups = {0, 0}},
+     .rowKeys = {414, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 81},
     // avse-group-sums.rules:82
@@ -24528,6 +24657,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2175, 2},
      .lists = {1435, 3},
      .condition = {.steps = {1654, 3}, .groups = {0, 0}},
+     .rowKeys = {415, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 82},
     // avse-group-sums.rules:83
@@ -24545,6 +24675,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2177, 2},
      .lists = {1438, 3},
      .condition = {.steps = {1657, 3}, .groups = {0, 0}},
+     .rowKeys = {416, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 83},
     // avse-group-sums.rules:84
@@ -24562,6 +24693,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2179, 2},
      .lists = {1441, 3},
      .condition = {.steps = {1660, 3}, .groups = {0, 0}},
+     .rowKeys = {417, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 84},
     // avse-group-sums.rules:85
@@ -24578,6 +24710,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2181, 2},
      .lists = {1444, 3},
      .condition = {.steps = {1663, 3}, .groups = {0, 0}},
+     .rowKeys = {418, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 85},
     // avse-group-sums.rules:89
@@ -24595,6 +24728,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2183, 2},
      .lists = {1447, 3},
      .condition = {.steps = {1666, 3}, .groups = {0, 0}},
+     .rowKeys = {419, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 89},
     // avse-group-sums.rules:90
@@ -24611,6 +24745,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2185, 2},
      .lists = {1450, 3},
      .condition = {.steps = {1669, 3}, .groups = {0, 0}},
+     .rowKeys = {420, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 90},
     // avse-group-sums.rules:91
@@ -24627,6 +24762,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2187, 2},
      .lists = {1453, 3},
      .condition = {.steps = {1672, 3}, .groups = {0, 0}},
+     .rowKeys = {421, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 91},
     // avse-group-sums.rules:92
@@ -24644,6 +24780,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2189, 2},
      .lists = {1456, 3},
      .condition = {.steps = {1675, 3}, .groups = {0, 0}},
+     .rowKeys = {422, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 92},
     // avse-group-sums.rules:93
@@ -24661,6 +24798,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2191, 2},
      .lists = {1459, 3},
      .condition = {.steps = {1678, 3}, .groups = {0, 0}},
+     .rowKeys = {423, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 93},
     // avse-group-sums.rules:97
@@ -24677,6 +24815,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2193, 2},
      .lists = {1462, 3},
      .condition = {.steps = {1681, 3}, .groups = {0, 0}},
+     .rowKeys = {424, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 97},
     // avse-group-sums.rules:98
@@ -24694,6 +24833,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2195, 2},
      .lists = {1465, 3},
      .condition = {.steps = {1684, 3}, .groups = {0, 0}},
+     .rowKeys = {425, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 98},
     // avse-group-sums.rules:99
@@ -24711,6 +24851,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2197, 2},
      .lists = {1468, 3},
      .condition = {.steps = {1687, 3}, .groups = {0, 0}},
+     .rowKeys = {426, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 99},
     // avse-group-sums.rules:103
@@ -24727,6 +24868,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2199, 2},
      .lists = {1471, 3},
      .condition = {.steps = {1690, 3}, .groups = {0, 0}},
+     .rowKeys = {427, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 103},
     // avse-group-sums.rules:104
@@ -24743,6 +24885,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2201, 2},
      .lists = {1474, 3},
      .condition = {.steps = {1693, 3}, .groups = {0, 0}},
+     .rowKeys = {428, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 104},
     // avse-group-sums.rules:105
@@ -24759,6 +24902,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2203, 2},
      .lists = {1477, 3},
      .condition = {.steps = {1696, 3}, .groups = {0, 0}},
+     .rowKeys = {429, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 105},
     // avse-group-sums.rules:106
@@ -24775,6 +24919,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2205, 2},
      .lists = {1480, 3},
      .condition = {.steps = {1699, 3}, .groups = {0, 0}},
+     .rowKeys = {430, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 106},
     // avse-group-sums.rules:107
@@ -24791,6 +24936,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2207, 2},
      .lists = {1483, 3},
      .condition = {.steps = {1702, 3}, .groups = {0, 0}},
+     .rowKeys = {431, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 107},
     // avse-group-sums.rules:111
@@ -24807,6 +24953,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2209, 2},
      .lists = {1486, 3},
      .condition = {.steps = {1705, 3}, .groups = {0, 0}},
+     .rowKeys = {432, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 111},
     // avse-group-sums.rules:112
@@ -24823,6 +24970,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2211, 2},
      .lists = {1489, 3},
      .condition = {.steps = {1708, 3}, .groups = {0, 0}},
+     .rowKeys = {433, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 112},
     // avse-group-sums.rules:113
@@ -24839,6 +24987,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2213, 2},
      .lists = {1492, 3},
      .condition = {.steps = {1711, 3}, .groups = {0, 0}},
+     .rowKeys = {434, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 113},
     // avse-group-sums.rules:114
@@ -24855,6 +25004,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2215, 2},
      .lists = {1495, 3},
      .condition = {.steps = {1714, 3}, .groups = {0, 0}},
+     .rowKeys = {435, 1},
      .sourceFile = "avse-group-sums.rules",
      .sourceLine = 114},
     // avse-totals.rules:14
@@ -24871,6 +25021,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2217, 4},
      .lists = {1498, 3},
      .condition = {.steps = {1717, 3}, .groups = {0, 0}},
+     .rowKeys = {436, 1},
      .sourceFile = "avse-totals.rules",
      .sourceLine = 14},
     // avse-totals.rules:15
@@ -24887,6 +25038,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2221, 4},
      .lists = {1501, 3},
      .condition = {.steps = {1720, 3}, .groups = {0, 0}},
+     .rowKeys = {437, 1},
      .sourceFile = "avse-totals.rules",
      .sourceLine = 15},
     // avse-totals.rules:16
@@ -24904,6 +25056,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2225, 3},
      .lists = {1504, 3},
      .condition = {.steps = {1723, 3}, .groups = {0, 0}},
+     .rowKeys = {438, 1},
      .sourceFile = "avse-totals.rules",
      .sourceLine = 16},
     // avse-intangible-assets.rules:26
@@ -24921,6 +25074,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2228, 2},
      .lists = {1507, 3},
      .condition = {.steps = {1726, 3}, .groups = {0, 0}},
+     .rowKeys = {439, 1},
      .sourceFile = "avse-intangible-assets.rules",
      .sourceLine = 26},
     // avse-intangible-assets.rules:27
@@ -24938,6 +25092,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2230, 2},
      .lists = {1510, 3},
      .condition = {.steps = {1729, 3}, .groups = {0, 0}},
+     .rowKeys = {440, 1},
      .sourceFile = "avse-intangible-assets.rules",
      .sourceLine = 27},
     // avse-intangible-assets.rules:28
@@ -24954,6 +25109,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2232, 2},
      .lists = {1513, 3},
      .condition = {.steps = {1732, 3}, .groups = {0, 0}},
+     .rowKeys = {441, 1},
      .sourceFile = "avse-intangible-assets.rules",
      .sourceLine = 28},
     // avse-intangible-assets.rules:29
@@ -24971,6 +25127,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2234, 2},
      .lists = {1516, 3},
      .condition = {.steps = {1735, 3}, .groups = {0, 0}},
+     .rowKeys = {442, 1},
      .sourceFile = "avse-intangible-assets.rules",
      .sourceLine = 29},
     // avse-intangible-assets.rules:30
@@ -24987,6 +25144,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2236, 2},
      .lists = {1519, 3},
      .condition = {.steps = {1738, 3}, .groups = {0, 0}},
+     .rowKeys = {443, 1},
      .sourceFile = "avse-intangible-assets.rules",
      .sourceLine = 30},
     // avse-intangible-assets.rules:31
@@ -25004,6 +25162,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2238, 2},
      .lists = {1522, 3},
      .condition = {.steps = {1741, 3}, .groups = {0, 0}},
+     .rowKeys = {444, 1},
      .sourceFile = "avse-intangible-assets.rules",
      .sourceLine = 31},
     // avse-book-values-sum-level.rules:17
@@ -25021,6 +25180,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2240, 4},
      .lists = {1525, 2},
      .condition = {.steps = {1744, 3}, .groups = {0, 0}},
+     .rowKeys = {445, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 17},
     // avse-book-values-per-row.rules:16
@@ -25038,7 +25198,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2244, 4},
      .lists = {1527, 2},
      .condition = {.steps = {1747, 3}, .groups = {0, 0}},
-     .rowKeys = {291, 1},
+     .rowKeys = {446, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 16},
     // avse-book-values-sum-level.rules:26
@@ -25056,6 +25216,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2248, 5},
      .lists = {1529, 2},
      .condition = {.steps = {1750, 3}, .groups = {0, 0}},
+     .rowKeys = {447, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 26},
     // avse-book-values-per-row.rules:25
@@ -25073,7 +25234,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2253, 5},
      .lists = {1531, 2},
      .condition = {.steps = {1753, 3}, .groups = {0, 0}},
-     .rowKeys = {292, 1},
+     .rowKeys = {448, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 25},
     // avse-book-values-sum-level.rules:27
@@ -25092,6 +25253,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2258, 5},
      .lists = {1533, 2},
      .condition = {.steps = {1756, 3}, .groups = {0, 0}},
+     .rowKeys = {449, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 27},
     // avse-book-values-per-row.rules:26
@@ -25109,7 +25271,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2263, 5},
      .lists = {1535, 2},
      .condition = {.steps = {1759, 3}, .groups = {0, 0}},
-     .rowKeys = {293, 1},
+     .rowKeys = {450, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 26},
     // avse-book-values-sum-level.rules:18
@@ -25127,6 +25289,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2268, 4},
      .lists = {1537, 2},
      .condition = {.steps = {1762, 3}, .groups = {0, 0}},
+     .rowKeys = {451, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 18},
     // avse-book-values-per-row.rules:17
@@ -25144,7 +25307,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2272, 4},
      .lists = {1539, 2},
      .condition = {.steps = {1765, 3}, .groups = {0, 0}},
-     .rowKeys = {294, 1},
+     .rowKeys = {452, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 17},
     // avse-book-values-sum-level.rules:28
@@ -25163,6 +25326,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2276, 5},
      .lists = {1541, 2},
      .condition = {.steps = {1768, 3}, .groups = {0, 0}},
+     .rowKeys = {453, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 28},
     // avse-book-values-per-row.rules:27
@@ -25180,7 +25344,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2281, 5},
      .lists = {1543, 2},
      .condition = {.steps = {1771, 3}, .groups = {0, 0}},
-     .rowKeys = {295, 1},
+     .rowKeys = {454, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 27},
     // avse-book-values-sum-level.rules:29
@@ -25199,6 +25363,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2286, 5},
      .lists = {1545, 2},
      .condition = {.steps = {1774, 3}, .groups = {0, 0}},
+     .rowKeys = {455, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 29},
     // avse-book-values-per-row.rules:28
@@ -25216,7 +25381,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2291, 5},
      .lists = {1547, 2},
      .condition = {.steps = {1777, 3}, .groups = {0, 0}},
-     .rowKeys = {296, 1},
+     .rowKeys = {456, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 28},
     // avse-book-values-sum-level.rules:34
@@ -25235,6 +25400,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2296, 6},
      .lists = {1549, 2},
      .condition = {.steps = {1780, 3}, .groups = {0, 0}},
+     .rowKeys = {457, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 34},
     // avse-book-values-per-row.rules:33
@@ -25252,7 +25418,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2302, 6},
      .lists = {1551, 2},
      .condition = {.steps = {1783, 3}, .groups = {0, 0}},
-     .rowKeys = {297, 1},
+     .rowKeys = {458, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 33},
     // avse-book-values-sum-level.rules:35
@@ -25271,6 +25437,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2308, 6},
      .lists = {1553, 2},
      .condition = {.steps = {1786, 3}, .groups = {0, 0}},
+     .rowKeys = {459, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 35},
     // avse-book-values-per-row.rules:34
@@ -25288,7 +25455,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2314, 6},
      .lists = {1555, 2},
      .condition = {.steps = {1789, 3}, .groups = {0, 0}},
-     .rowKeys = {298, 1},
+     .rowKeys = {460, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 34},
     // avse-book-values-sum-level.rules:36
@@ -25307,6 +25474,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2320, 6},
      .lists = {1557, 2},
      .condition = {.steps = {1792, 3}, .groups = {0, 0}},
+     .rowKeys = {461, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 36},
     // avse-book-values-per-row.rules:35
@@ -25325,7 +25493,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2326, 6},
      .lists = {1559, 2},
      .condition = {.steps = {1795, 3}, .groups = {0, 0}},
-     .rowKeys = {299, 1},
+     .rowKeys = {462, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 35},
     // avse-book-values-sum-level.rules:42
@@ -25343,6 +25511,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2332, 3},
      .lists = {1561, 2},
      .condition = {.steps = {1798, 3}, .groups = {0, 0}},
+     .rowKeys = {463, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 42},
     // avse-book-values-per-row.rules:39
@@ -25359,7 +25528,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2335, 3},
      .lists = {1563, 2},
      .condition = {.steps = {1801, 3}, .groups = {0, 0}},
-     .rowKeys = {300, 1},
+     .rowKeys = {464, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 39},
     // avse-book-values-sum-level.rules:43
@@ -25377,6 +25546,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2338, 3},
      .lists = {1565, 2},
      .condition = {.steps = {1804, 3}, .groups = {0, 0}},
+     .rowKeys = {465, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 43},
     // avse-book-values-sum-level.rules:19
@@ -25395,6 +25565,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2341, 4},
      .lists = {1567, 2},
      .condition = {.steps = {1807, 3}, .groups = {0, 0}},
+     .rowKeys = {466, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 19},
     // avse-book-values-per-row.rules:18
@@ -25412,7 +25583,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2345, 4},
      .lists = {1569, 2},
      .condition = {.steps = {1810, 3}, .groups = {0, 0}},
-     .rowKeys = {301, 1},
+     .rowKeys = {467, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 18},
     // avse-book-values-sum-level.rules:20
@@ -25430,6 +25601,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2349, 4},
      .lists = {1571, 2},
      .condition = {.steps = {1813, 3}, .groups = {0, 0}},
+     .rowKeys = {468, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 20},
     // avse-book-values-per-row.rules:19
@@ -25447,7 +25619,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2353, 4},
      .lists = {1573, 2},
      .condition = {.steps = {1816, 3}, .groups = {0, 0}},
-     .rowKeys = {302, 1},
+     .rowKeys = {469, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 19},
     // avse-book-values-sum-level.rules:21
@@ -25465,6 +25637,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2357, 4},
      .lists = {1575, 2},
      .condition = {.steps = {1819, 3}, .groups = {0, 0}},
+     .rowKeys = {470, 1},
      .sourceFile = "avse-book-values-sum-level.rules",
      .sourceLine = 21},
     // avse-book-values-per-row.rules:20
@@ -25482,7 +25655,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2361, 4},
      .lists = {1577, 2},
      .condition = {.steps = {1822, 3}, .groups = {0, 0}},
-     .rowKeys = {303, 1},
+     .rowKeys = {471, 1},
      .sourceFile = "avse-book-values-per-row.rules",
      .sourceLine = 20},
     // avse-book-value-completeness.rules:24
@@ -25500,6 +25673,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2365, 4},
      .lists = {1579, 2},
      .condition = {.steps = {1825, 2}, .groups = {0, 0}},
+     .rowKeys = {472, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 24},
     // avse-book-value-completeness.rules:40
@@ -25517,6 +25691,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2369, 4},
      .lists = {1581, 2},
      .condition = {.steps = {1827, 2}, .groups = {0, 0}},
+     .rowKeys = {475, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 40},
     // avse-book-value-completeness.rules:25
@@ -25535,6 +25710,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2373, 5},
      .lists = {1583, 2},
      .condition = {.steps = {1829, 2}, .groups = {0, 0}},
+     .rowKeys = {476, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 25},
     // avse-book-value-completeness.rules:41
@@ -25553,6 +25729,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2378, 5},
      .lists = {1585, 2},
      .condition = {.steps = {1831, 2}, .groups = {0, 0}},
+     .rowKeys = {480, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 41},
     // avse-book-value-completeness.rules:26
@@ -25571,6 +25748,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2383, 5},
      .lists = {1587, 2},
      .condition = {.steps = {1833, 2}, .groups = {0, 0}},
+     .rowKeys = {481, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 26},
     // avse-book-value-completeness.rules:42
@@ -25589,6 +25767,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2388, 5},
      .lists = {1589, 2},
      .condition = {.steps = {1835, 2}, .groups = {0, 0}},
+     .rowKeys = {485, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 42},
     // avse-book-value-completeness.rules:27
@@ -25607,6 +25786,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2393, 4},
      .lists = {1591, 2},
      .condition = {.steps = {1837, 2}, .groups = {0, 0}},
+     .rowKeys = {486, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 27},
     // avse-book-value-completeness.rules:43
@@ -25625,6 +25805,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2397, 4},
      .lists = {1593, 2},
      .condition = {.steps = {1839, 2}, .groups = {0, 0}},
+     .rowKeys = {489, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 43},
     // avse-book-value-completeness.rules:28
@@ -25643,6 +25824,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2401, 5},
      .lists = {1595, 2},
      .condition = {.steps = {1841, 2}, .groups = {0, 0}},
+     .rowKeys = {490, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 28},
     // avse-book-value-completeness.rules:44
@@ -25661,6 +25843,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2406, 5},
      .lists = {1597, 2},
      .condition = {.steps = {1843, 2}, .groups = {0, 0}},
+     .rowKeys = {494, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 44},
     // avse-book-value-completeness.rules:29
@@ -25679,6 +25862,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2411, 5},
      .lists = {1599, 2},
      .condition = {.steps = {1845, 2}, .groups = {0, 0}},
+     .rowKeys = {495, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 29},
     // avse-book-value-completeness.rules:45
@@ -25697,6 +25881,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2416, 5},
      .lists = {1601, 2},
      .condition = {.steps = {1847, 2}, .groups = {0, 0}},
+     .rowKeys = {499, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 45},
     // avse-book-value-completeness.rules:30
@@ -25715,6 +25900,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2421, 6},
      .lists = {1603, 2},
      .condition = {.steps = {1849, 2}, .groups = {0, 0}},
+     .rowKeys = {500, 5},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 30},
     // avse-book-value-completeness.rules:46
@@ -25733,6 +25919,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2427, 6},
      .lists = {1605, 2},
      .condition = {.steps = {1851, 2}, .groups = {0, 0}},
+     .rowKeys = {505, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 46},
     // avse-book-value-completeness.rules:31
@@ -25752,6 +25939,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2433, 6},
      .lists = {1607, 2},
      .condition = {.steps = {1853, 2}, .groups = {0, 0}},
+     .rowKeys = {506, 5},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 31},
     // avse-book-value-completeness.rules:47
@@ -25770,6 +25958,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2439, 6},
      .lists = {1609, 2},
      .condition = {.steps = {1855, 2}, .groups = {0, 0}},
+     .rowKeys = {511, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 47},
     // avse-book-value-completeness.rules:32
@@ -25789,6 +25978,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2445, 6},
      .lists = {1611, 2},
      .condition = {.steps = {1857, 2}, .groups = {0, 0}},
+     .rowKeys = {512, 5},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 32},
     // avse-book-value-completeness.rules:48
@@ -25808,6 +25998,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2451, 6},
      .lists = {1613, 2},
      .condition = {.steps = {1859, 2}, .groups = {0, 0}},
+     .rowKeys = {517, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 48},
     // avse-book-value-completeness.rules:33
@@ -25825,6 +26016,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2457, 3},
      .lists = {1615, 2},
      .condition = {.steps = {1861, 2}, .groups = {0, 0}},
+     .rowKeys = {518, 2},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 33},
     // avse-book-value-completeness.rules:49
@@ -25842,6 +26034,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2460, 3},
      .lists = {1617, 2},
      .condition = {.steps = {1863, 2}, .groups = {0, 0}},
+     .rowKeys = {520, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 49},
     // avse-book-value-completeness.rules:34
@@ -25859,6 +26052,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2463, 3},
      .lists = {1619, 2},
      .condition = {.steps = {1865, 2}, .groups = {0, 0}},
+     .rowKeys = {521, 2},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 34},
     // avse-book-value-completeness.rules:50
@@ -25876,6 +26070,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2466, 3},
      .lists = {1621, 2},
      .condition = {.steps = {1867, 2}, .groups = {0, 0}},
+     .rowKeys = {523, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 50},
     // avse-book-value-completeness.rules:35
@@ -25894,6 +26089,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2469, 4},
      .lists = {1623, 2},
      .condition = {.steps = {1869, 2}, .groups = {0, 0}},
+     .rowKeys = {524, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 35},
     // avse-book-value-completeness.rules:51
@@ -25912,6 +26108,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2473, 4},
      .lists = {1625, 2},
      .condition = {.steps = {1871, 2}, .groups = {0, 0}},
+     .rowKeys = {527, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 51},
     // avse-book-value-completeness.rules:36
@@ -25929,6 +26126,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2477, 4},
      .lists = {1627, 2},
      .condition = {.steps = {1873, 2}, .groups = {0, 0}},
+     .rowKeys = {528, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 36},
     // avse-book-value-completeness.rules:52
@@ -25946,6 +26144,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2481, 4},
      .lists = {1629, 2},
      .condition = {.steps = {1875, 2}, .groups = {0, 0}},
+     .rowKeys = {531, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 52},
     // avse-book-value-completeness.rules:37
@@ -25963,6 +26162,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2485, 4},
      .lists = {1631, 2},
      .condition = {.steps = {1877, 2}, .groups = {0, 0}},
+     .rowKeys = {532, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 37},
     // avse-book-value-completeness.rules:53
@@ -25981,6 +26181,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2489, 4},
      .lists = {1633, 2},
      .condition = {.steps = {1879, 2}, .groups = {0, 0}},
+     .rowKeys = {535, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 53},
     // avse-book-value-completeness.rules:58
@@ -25998,7 +26199,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2493, 4},
      .lists = {1635, 2},
      .condition = {.steps = {1881, 2}, .groups = {0, 0}},
-     .rowKeys = {304, 3},
+     .rowKeys = {536, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 58},
     // avse-book-value-completeness.rules:73
@@ -26016,7 +26217,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2497, 4},
      .lists = {1637, 2},
      .condition = {.steps = {1883, 2}, .groups = {0, 0}},
-     .rowKeys = {307, 1},
+     .rowKeys = {539, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 73},
     // avse-book-value-completeness.rules:59
@@ -26034,7 +26235,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2501, 5},
      .lists = {1639, 2},
      .condition = {.steps = {1885, 2}, .groups = {0, 0}},
-     .rowKeys = {308, 4},
+     .rowKeys = {540, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 59},
     // avse-book-value-completeness.rules:74
@@ -26052,7 +26253,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2506, 5},
      .lists = {1641, 2},
      .condition = {.steps = {1887, 2}, .groups = {0, 0}},
-     .rowKeys = {312, 1},
+     .rowKeys = {544, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 74},
     // avse-book-value-completeness.rules:60
@@ -26070,7 +26271,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2511, 5},
      .lists = {1643, 2},
      .condition = {.steps = {1889, 2}, .groups = {0, 0}},
-     .rowKeys = {313, 4},
+     .rowKeys = {545, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 60},
     // avse-book-value-completeness.rules:75
@@ -26089,7 +26290,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2516, 5},
      .lists = {1645, 2},
      .condition = {.steps = {1891, 2}, .groups = {0, 0}},
-     .rowKeys = {317, 1},
+     .rowKeys = {549, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 75},
     // avse-book-value-completeness.rules:61
@@ -26107,7 +26308,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2521, 4},
      .lists = {1647, 2},
      .condition = {.steps = {1893, 2}, .groups = {0, 0}},
-     .rowKeys = {318, 3},
+     .rowKeys = {550, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 61},
     // avse-book-value-completeness.rules:76
@@ -26125,7 +26326,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2525, 4},
      .lists = {1649, 2},
      .condition = {.steps = {1895, 2}, .groups = {0, 0}},
-     .rowKeys = {321, 1},
+     .rowKeys = {553, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 76},
     // avse-book-value-completeness.rules:62
@@ -26144,7 +26345,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2529, 5},
      .lists = {1651, 2},
      .condition = {.steps = {1897, 2}, .groups = {0, 0}},
-     .rowKeys = {322, 4},
+     .rowKeys = {554, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 62},
     // avse-book-value-completeness.rules:77
@@ -26163,7 +26364,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2534, 5},
      .lists = {1653, 2},
      .condition = {.steps = {1899, 2}, .groups = {0, 0}},
-     .rowKeys = {326, 1},
+     .rowKeys = {558, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 77},
     // avse-book-value-completeness.rules:63
@@ -26181,7 +26382,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2539, 5},
      .lists = {1655, 2},
      .condition = {.steps = {1901, 2}, .groups = {0, 0}},
-     .rowKeys = {327, 4},
+     .rowKeys = {559, 4},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 63},
     // avse-book-value-completeness.rules:78
@@ -26200,7 +26401,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2544, 5},
      .lists = {1657, 2},
      .condition = {.steps = {1903, 2}, .groups = {0, 0}},
-     .rowKeys = {331, 1},
+     .rowKeys = {563, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 78},
     // avse-book-value-completeness.rules:64
@@ -26219,7 +26420,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2549, 6},
      .lists = {1659, 2},
      .condition = {.steps = {1905, 2}, .groups = {0, 0}},
-     .rowKeys = {332, 5},
+     .rowKeys = {564, 5},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 64},
     // avse-book-value-completeness.rules:79
@@ -26238,7 +26439,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2555, 6},
      .lists = {1661, 2},
      .condition = {.steps = {1907, 2}, .groups = {0, 0}},
-     .rowKeys = {337, 1},
+     .rowKeys = {569, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 79},
     // avse-book-value-completeness.rules:65
@@ -26257,7 +26458,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2561, 6},
      .lists = {1663, 2},
      .condition = {.steps = {1909, 2}, .groups = {0, 0}},
-     .rowKeys = {338, 5},
+     .rowKeys = {570, 5},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 65},
     // avse-book-value-completeness.rules:80
@@ -26276,7 +26477,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2567, 6},
      .lists = {1665, 2},
      .condition = {.steps = {1911, 2}, .groups = {0, 0}},
-     .rowKeys = {343, 1},
+     .rowKeys = {575, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 80},
     // avse-book-value-completeness.rules:66
@@ -26295,7 +26496,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2573, 6},
      .lists = {1667, 2},
      .condition = {.steps = {1913, 2}, .groups = {0, 0}},
-     .rowKeys = {344, 5},
+     .rowKeys = {576, 5},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 66},
     // avse-book-value-completeness.rules:81
@@ -26314,7 +26515,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2579, 6},
      .lists = {1669, 2},
      .condition = {.steps = {1915, 2}, .groups = {0, 0}},
-     .rowKeys = {349, 1},
+     .rowKeys = {581, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 81},
     // avse-book-value-completeness.rules:67
@@ -26332,7 +26533,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2585, 3},
      .lists = {1671, 2},
      .condition = {.steps = {1917, 2}, .groups = {0, 0}},
-     .rowKeys = {350, 2},
+     .rowKeys = {582, 2},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 67},
     // avse-book-value-completeness.rules:82
@@ -26350,7 +26551,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2588, 3},
      .lists = {1673, 2},
      .condition = {.steps = {1919, 2}, .groups = {0, 0}},
-     .rowKeys = {352, 1},
+     .rowKeys = {584, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 82},
     // avse-book-value-completeness.rules:68
@@ -26368,7 +26569,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2591, 4},
      .lists = {1675, 2},
      .condition = {.steps = {1921, 2}, .groups = {0, 0}},
-     .rowKeys = {353, 3},
+     .rowKeys = {585, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 68},
     // avse-book-value-completeness.rules:83
@@ -26387,7 +26588,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2595, 4},
      .lists = {1677, 2},
      .condition = {.steps = {1923, 2}, .groups = {0, 0}},
-     .rowKeys = {356, 1},
+     .rowKeys = {588, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 83},
     // avse-book-value-completeness.rules:69
@@ -26405,7 +26606,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2599, 4},
      .lists = {1679, 2},
      .condition = {.steps = {1925, 2}, .groups = {0, 0}},
-     .rowKeys = {357, 3},
+     .rowKeys = {589, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 69},
     // avse-book-value-completeness.rules:84
@@ -26423,7 +26624,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2603, 4},
      .lists = {1681, 2},
      .condition = {.steps = {1927, 2}, .groups = {0, 0}},
-     .rowKeys = {360, 1},
+     .rowKeys = {592, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 84},
     // avse-book-value-completeness.rules:70
@@ -26441,7 +26642,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2607, 4},
      .lists = {1683, 2},
      .condition = {.steps = {1929, 2}, .groups = {0, 0}},
-     .rowKeys = {361, 3},
+     .rowKeys = {593, 3},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 70},
     // avse-book-value-completeness.rules:85
@@ -26459,7 +26660,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2611, 4},
      .lists = {1685, 2},
      .condition = {.steps = {1931, 2}, .groups = {0, 0}},
-     .rowKeys = {364, 1},
+     .rowKeys = {596, 1},
      .sourceFile = "avse-book-value-completeness.rules",
      .sourceLine = 85},
     // er-item-descriptions.rules:19
@@ -26476,7 +26677,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2615, 4},
      .lists = {1687, 2},
      .condition = {.steps = {1933, 2}, .groups = {0, 0}},
-     .rowKeys = {365, 3},
+     .rowKeys = {597, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 19},
     // er-surplus-sums.rules:20
@@ -26509,6 +26710,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2621, 2},
      .lists = {1691, 3},
      .condition = {.steps = {1937, 3}, .groups = {0, 0}},
+     .rowKeys = {600, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 25},
     // er-surplus-sums.rules:21
@@ -26541,6 +26743,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2625, 2},
      .lists = {1696, 3},
      .condition = {.steps = {1942, 3}, .groups = {0, 0}},
+     .rowKeys = {601, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 26},
     // er-surplus-sums.rules:22
@@ -26574,6 +26777,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2629, 2},
      .lists = {1701, 3},
      .condition = {.steps = {1947, 3}, .groups = {0, 0}},
+     .rowKeys = {602, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 27},
     // er-item-descriptions.rules:22
@@ -26590,7 +26794,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2631, 4},
      .lists = {1704, 2},
      .condition = {.steps = {1950, 2}, .groups = {0, 0}},
-     .rowKeys = {368, 3},
+     .rowKeys = {603, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 22},
     // er-surplus-sums.rules:32
@@ -26623,6 +26827,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2637, 2},
      .lists = {1708, 3},
      .condition = {.steps = {1954, 3}, .groups = {0, 0}},
+     .rowKeys = {606, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 37},
     // er-surplus-sums.rules:33
@@ -26655,6 +26860,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2641, 2},
      .lists = {1713, 3},
      .condition = {.steps = {1959, 3}, .groups = {0, 0}},
+     .rowKeys = {607, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 38},
     // er-surplus-sums.rules:34
@@ -26687,6 +26893,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2645, 2},
      .lists = {1718, 3},
      .condition = {.steps = {1964, 3}, .groups = {0, 0}},
+     .rowKeys = {608, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 39},
     // er-item-descriptions.rules:25
@@ -26703,7 +26910,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2647, 4},
      .lists = {1721, 2},
      .condition = {.steps = {1967, 2}, .groups = {0, 0}},
-     .rowKeys = {371, 3},
+     .rowKeys = {609, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 25},
     // er-surplus-sums.rules:44
@@ -26737,6 +26944,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2653, 2},
      .lists = {1725, 3},
      .condition = {.steps = {1971, 3}, .groups = {0, 0}},
+     .rowKeys = {612, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 49},
     // er-surplus-sums.rules:45
@@ -26770,6 +26978,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2657, 2},
      .lists = {1730, 3},
      .condition = {.steps = {1976, 3}, .groups = {0, 0}},
+     .rowKeys = {613, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 50},
     // er-surplus-sums.rules:46
@@ -26803,6 +27012,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2661, 2},
      .lists = {1735, 3},
      .condition = {.steps = {1981, 3}, .groups = {0, 0}},
+     .rowKeys = {614, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 51},
     // er-item-descriptions.rules:49
@@ -26819,7 +27029,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2663, 4},
      .lists = {1738, 2},
      .condition = {.steps = {1984, 2}, .groups = {0, 0}},
-     .rowKeys = {374, 3},
+     .rowKeys = {615, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 49},
     // er-surplus-sums.rules:56
@@ -26853,6 +27063,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2669, 2},
      .lists = {1742, 3},
      .condition = {.steps = {1988, 3}, .groups = {0, 0}},
+     .rowKeys = {618, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 61},
     // er-surplus-sums.rules:57
@@ -26886,6 +27097,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2673, 2},
      .lists = {1747, 3},
      .condition = {.steps = {1993, 3}, .groups = {0, 0}},
+     .rowKeys = {619, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 62},
     // er-surplus-sums.rules:58
@@ -26919,6 +27131,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2677, 2},
      .lists = {1752, 3},
      .condition = {.steps = {1998, 3}, .groups = {0, 0}},
+     .rowKeys = {620, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 63},
     // er-item-descriptions.rules:28
@@ -26935,7 +27148,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2679, 4},
      .lists = {1755, 2},
      .condition = {.steps = {2001, 2}, .groups = {0, 0}},
-     .rowKeys = {377, 3},
+     .rowKeys = {621, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 28},
     // er-surplus-sums.rules:68
@@ -26968,6 +27181,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2685, 2},
      .lists = {1759, 3},
      .condition = {.steps = {2005, 3}, .groups = {0, 0}},
+     .rowKeys = {624, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 73},
     // er-surplus-sums.rules:69
@@ -27000,6 +27214,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2689, 2},
      .lists = {1764, 3},
      .condition = {.steps = {2010, 3}, .groups = {0, 0}},
+     .rowKeys = {625, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 74},
     // er-surplus-sums.rules:70
@@ -27033,6 +27248,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2693, 2},
      .lists = {1769, 3},
      .condition = {.steps = {2015, 3}, .groups = {0, 0}},
+     .rowKeys = {626, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 75},
     // er-item-descriptions.rules:31
@@ -27049,7 +27265,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2695, 4},
      .lists = {1772, 2},
      .condition = {.steps = {2018, 2}, .groups = {0, 0}},
-     .rowKeys = {380, 3},
+     .rowKeys = {627, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 31},
     // er-surplus-sums.rules:80
@@ -27082,6 +27298,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2701, 2},
      .lists = {1776, 3},
      .condition = {.steps = {2022, 3}, .groups = {0, 0}},
+     .rowKeys = {630, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 85},
     // er-surplus-sums.rules:81
@@ -27114,6 +27331,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2705, 2},
      .lists = {1781, 3},
      .condition = {.steps = {2027, 3}, .groups = {0, 0}},
+     .rowKeys = {631, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 86},
     // er-surplus-sums.rules:82
@@ -27147,6 +27365,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2709, 2},
      .lists = {1786, 3},
      .condition = {.steps = {2032, 3}, .groups = {0, 0}},
+     .rowKeys = {632, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 87},
     // er-item-descriptions.rules:34
@@ -27163,7 +27382,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2711, 4},
      .lists = {1789, 2},
      .condition = {.steps = {2035, 2}, .groups = {0, 0}},
-     .rowKeys = {383, 3},
+     .rowKeys = {633, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 34},
     // er-surplus-sums.rules:92
@@ -27197,6 +27416,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2717, 2},
      .lists = {1793, 3},
      .condition = {.steps = {2039, 3}, .groups = {0, 0}},
+     .rowKeys = {636, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 97},
     // er-surplus-sums.rules:93
@@ -27230,6 +27450,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2721, 2},
      .lists = {1798, 3},
      .condition = {.steps = {2044, 3}, .groups = {0, 0}},
+     .rowKeys = {637, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 98},
     // er-surplus-sums.rules:94
@@ -27263,6 +27484,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2725, 2},
      .lists = {1803, 3},
      .condition = {.steps = {2049, 3}, .groups = {0, 0}},
+     .rowKeys = {638, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 99},
     // er-item-descriptions.rules:46
@@ -27279,7 +27501,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2727, 4},
      .lists = {1806, 2},
      .condition = {.steps = {2052, 2}, .groups = {0, 0}},
-     .rowKeys = {386, 3},
+     .rowKeys = {639, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 46},
     // er-surplus-sums.rules:104
@@ -27312,6 +27534,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2733, 2},
      .lists = {1810, 3},
      .condition = {.steps = {2056, 3}, .groups = {0, 0}},
+     .rowKeys = {642, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 109},
     // er-surplus-sums.rules:105
@@ -27344,6 +27567,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2737, 2},
      .lists = {1815, 3},
      .condition = {.steps = {2061, 3}, .groups = {0, 0}},
+     .rowKeys = {643, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 110},
     // er-surplus-sums.rules:106
@@ -27376,6 +27600,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2741, 2},
      .lists = {1820, 3},
      .condition = {.steps = {2066, 3}, .groups = {0, 0}},
+     .rowKeys = {644, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 111},
     // er-item-descriptions.rules:54
@@ -27392,7 +27617,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2743, 3},
      .lists = {1823, 2},
      .condition = {.steps = {2069, 2}, .groups = {0, 0}},
-     .rowKeys = {389, 2},
+     .rowKeys = {645, 2},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 54},
     // er-surplus-sums.rules:117
@@ -27426,6 +27651,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2748, 2},
      .lists = {1827, 3},
      .condition = {.steps = {2073, 3}, .groups = {0, 0}},
+     .rowKeys = {647, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 121},
     // er-surplus-sums.rules:118
@@ -27459,6 +27685,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2752, 2},
      .lists = {1832, 3},
      .condition = {.steps = {2078, 3}, .groups = {0, 0}},
+     .rowKeys = {648, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 122},
     // er-low-value-assets.rules:11
@@ -27475,7 +27702,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2754, 1},
      .lists = {1835, 1},
      .condition = {.steps = {2081, 2}, .groups = {0, 0}},
-     .rowKeys = {391, 1},
+     .rowKeys = {649, 1},
      .sourceFile = "er-low-value-assets.rules",
      .sourceLine = 11},
     // er-low-value-assets.rules:18
@@ -27492,6 +27719,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2755, 1},
      .lists = {1836, 1},
      .condition = {.steps = {2083, 2}, .groups = {0, 0}},
+     .rowKeys = {650, 1},
      .sourceFile = "er-low-value-assets.rules",
      .sourceLine = 18},
     // er-low-value-assets.rules:26
@@ -27508,6 +27736,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2756, 2},
      .lists = {1837, 1},
      .condition = {.steps = {2085, 1}, .groups = {0, 0}},
+     .rowKeys = {651, 2},
      .sourceFile = "er-low-value-assets.rules",
      .sourceLine = 26},
     // er-low-value-assets.rules:35
@@ -27540,7 +27769,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2760, 4},
      .lists = {1838, 2},
      .condition = {.steps = {2087, 2}, .groups = {0, 0}},
-     .rowKeys = {392, 3},
+     .rowKeys = {653, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 37},
     // er-surplus-sums.rules:127
@@ -27574,6 +27803,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2766, 2},
      .lists = {1842, 3},
      .condition = {.steps = {2091, 3}, .groups = {0, 0}},
+     .rowKeys = {656, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 132},
     // er-surplus-sums.rules:128
@@ -27607,6 +27837,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2770, 2},
      .lists = {1847, 3},
      .condition = {.steps = {2096, 3}, .groups = {0, 0}},
+     .rowKeys = {657, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 133},
     // er-surplus-sums.rules:129
@@ -27640,6 +27871,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2774, 2},
      .lists = {1852, 3},
      .condition = {.steps = {2101, 3}, .groups = {0, 0}},
+     .rowKeys = {658, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 134},
     // er-item-descriptions.rules:40
@@ -27656,7 +27888,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2776, 4},
      .lists = {1855, 2},
      .condition = {.steps = {2104, 2}, .groups = {0, 0}},
-     .rowKeys = {395, 3},
+     .rowKeys = {659, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 40},
     // er-surplus-sums.rules:139
@@ -27690,6 +27922,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2782, 2},
      .lists = {1859, 3},
      .condition = {.steps = {2108, 3}, .groups = {0, 0}},
+     .rowKeys = {662, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 144},
     // er-surplus-sums.rules:140
@@ -27723,6 +27956,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2786, 2},
      .lists = {1864, 3},
      .condition = {.steps = {2113, 3}, .groups = {0, 0}},
+     .rowKeys = {663, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 145},
     // er-surplus-sums.rules:141
@@ -27756,6 +27990,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2790, 2},
      .lists = {1869, 3},
      .condition = {.steps = {2118, 3}, .groups = {0, 0}},
+     .rowKeys = {664, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 146},
     // er-item-descriptions.rules:43
@@ -27772,7 +28007,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2792, 4},
      .lists = {1872, 2},
      .condition = {.steps = {2121, 2}, .groups = {0, 0}},
-     .rowKeys = {398, 3},
+     .rowKeys = {665, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 43},
     // er-surplus-sums.rules:151
@@ -27805,6 +28040,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2798, 2},
      .lists = {1876, 3},
      .condition = {.steps = {2125, 3}, .groups = {0, 0}},
+     .rowKeys = {668, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 156},
     // er-surplus-sums.rules:152
@@ -27837,6 +28073,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2802, 2},
      .lists = {1881, 3},
      .condition = {.steps = {2130, 3}, .groups = {0, 0}},
+     .rowKeys = {669, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 157},
     // er-surplus-sums.rules:153
@@ -27870,6 +28107,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2806, 2},
      .lists = {1886, 3},
      .condition = {.steps = {2135, 3}, .groups = {0, 0}},
+     .rowKeys = {670, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 158},
     // er-item-descriptions.rules:61
@@ -27886,7 +28124,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2808, 4},
      .lists = {1889, 2},
      .condition = {.steps = {2138, 2}, .groups = {0, 0}},
-     .rowKeys = {401, 3},
+     .rowKeys = {671, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 61},
     // er-surplus-sums.rules:163
@@ -27921,6 +28159,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2814, 2},
      .lists = {1893, 3},
      .condition = {.steps = {2142, 3}, .groups = {0, 0}},
+     .rowKeys = {674, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 168},
     // er-surplus-sums.rules:164
@@ -27954,6 +28193,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2818, 2},
      .lists = {1898, 3},
      .condition = {.steps = {2147, 3}, .groups = {0, 0}},
+     .rowKeys = {675, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 169},
     // er-surplus-sums.rules:165
@@ -27988,6 +28228,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2822, 2},
      .lists = {1903, 3},
      .condition = {.steps = {2152, 3}, .groups = {0, 0}},
+     .rowKeys = {676, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 170},
     // er-item-descriptions.rules:64
@@ -28004,7 +28245,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2824, 4},
      .lists = {1906, 2},
      .condition = {.steps = {2155, 2}, .groups = {0, 0}},
-     .rowKeys = {404, 3},
+     .rowKeys = {677, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 64},
     // er-surplus-sums.rules:175
@@ -28038,6 +28279,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2830, 2},
      .lists = {1910, 3},
      .condition = {.steps = {2159, 3}, .groups = {0, 0}},
+     .rowKeys = {680, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 180},
     // er-surplus-sums.rules:176
@@ -28071,6 +28313,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2834, 2},
      .lists = {1915, 3},
      .condition = {.steps = {2164, 3}, .groups = {0, 0}},
+     .rowKeys = {681, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 181},
     // er-surplus-sums.rules:177
@@ -28104,6 +28347,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2838, 2},
      .lists = {1920, 3},
      .condition = {.steps = {2169, 3}, .groups = {0, 0}},
+     .rowKeys = {682, 1},
      .sourceFile = "er-surplus-sums.rules",
      .sourceLine = 182},
     // er-grand-totals.rules:16
@@ -28120,6 +28364,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2840, 15},
      .lists = {1923, 3},
      .condition = {.steps = {2172, 3}, .groups = {0, 0}},
+     .rowKeys = {683, 1},
      .sourceFile = "er-grand-totals.rules",
      .sourceLine = 16},
     // er-item-descriptions.rules:67
@@ -28136,7 +28381,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2855, 4},
      .lists = {1926, 2},
      .condition = {.steps = {2175, 2}, .groups = {0, 0}},
-     .rowKeys = {407, 3},
+     .rowKeys = {684, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 67},
     // er-deficit-sums-given.rules:16
@@ -28170,6 +28415,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2861, 2},
      .lists = {1930, 3},
      .condition = {.steps = {2179, 3}, .groups = {0, 0}},
+     .rowKeys = {687, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 15},
     // er-deficit-sums-given.rules:17
@@ -28202,6 +28448,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2865, 2},
      .lists = {1935, 3},
      .condition = {.steps = {2184, 3}, .groups = {0, 0}},
+     .rowKeys = {688, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 16},
     // er-deficit-sums-given.rules:18
@@ -28235,6 +28482,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2869, 2},
      .lists = {1940, 3},
      .condition = {.steps = {2189, 3}, .groups = {0, 0}},
+     .rowKeys = {689, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 17},
     // er-item-descriptions.rules:70
@@ -28251,7 +28499,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2871, 4},
      .lists = {1943, 2},
      .condition = {.steps = {2192, 2}, .groups = {0, 0}},
-     .rowKeys = {410, 3},
+     .rowKeys = {690, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 70},
     // er-deficit-sums-given.rules:23
@@ -28284,6 +28532,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2877, 2},
      .lists = {1947, 3},
      .condition = {.steps = {2196, 3}, .groups = {0, 0}},
+     .rowKeys = {693, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 22},
     // er-deficit-sums-given.rules:24
@@ -28316,6 +28565,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2881, 2},
      .lists = {1952, 3},
      .condition = {.steps = {2201, 3}, .groups = {0, 0}},
+     .rowKeys = {694, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 23},
     // er-deficit-sums-given.rules:25
@@ -28348,6 +28598,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2885, 2},
      .lists = {1957, 3},
      .condition = {.steps = {2206, 3}, .groups = {0, 0}},
+     .rowKeys = {695, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 24},
     // er-item-descriptions.rules:73
@@ -28364,7 +28615,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2887, 4},
      .lists = {1960, 2},
      .condition = {.steps = {2209, 2}, .groups = {0, 0}},
-     .rowKeys = {413, 3},
+     .rowKeys = {696, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 73},
     // er-deficit-sums-given.rules:30
@@ -28398,6 +28649,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2893, 2},
      .lists = {1964, 3},
      .condition = {.steps = {2213, 3}, .groups = {0, 0}},
+     .rowKeys = {699, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 29},
     // er-deficit-sums-given.rules:31
@@ -28431,6 +28683,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2897, 2},
      .lists = {1969, 3},
      .condition = {.steps = {2218, 3}, .groups = {0, 0}},
+     .rowKeys = {700, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 30},
     // er-deficit-sums-given.rules:32
@@ -28464,6 +28717,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2901, 2},
      .lists = {1974, 3},
      .condition = {.steps = {2223, 3}, .groups = {0, 0}},
+     .rowKeys = {701, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 31},
     // er-item-descriptions.rules:97
@@ -28480,7 +28734,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2903, 4},
      .lists = {1977, 2},
      .condition = {.steps = {2226, 2}, .groups = {0, 0}},
-     .rowKeys = {416, 3},
+     .rowKeys = {702, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 97},
     // er-deficit-sums-given.rules:37
@@ -28514,6 +28768,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2909, 2},
      .lists = {1981, 3},
      .condition = {.steps = {2230, 3}, .groups = {0, 0}},
+     .rowKeys = {705, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 36},
     // er-deficit-sums-given.rules:38
@@ -28547,6 +28802,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2913, 2},
      .lists = {1986, 3},
      .condition = {.steps = {2235, 3}, .groups = {0, 0}},
+     .rowKeys = {706, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 37},
     // er-deficit-sums-given.rules:39
@@ -28580,6 +28836,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2917, 2},
      .lists = {1991, 3},
      .condition = {.steps = {2240, 3}, .groups = {0, 0}},
+     .rowKeys = {707, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 38},
     // er-item-descriptions.rules:76
@@ -28596,7 +28853,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2919, 4},
      .lists = {1994, 2},
      .condition = {.steps = {2243, 2}, .groups = {0, 0}},
-     .rowKeys = {419, 3},
+     .rowKeys = {708, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 76},
     // er-deficit-sums-given.rules:44
@@ -28629,6 +28886,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2925, 2},
      .lists = {1998, 3},
      .condition = {.steps = {2247, 3}, .groups = {0, 0}},
+     .rowKeys = {711, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 43},
     // er-deficit-sums-given.rules:45
@@ -28661,6 +28919,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2929, 2},
      .lists = {2003, 3},
      .condition = {.steps = {2252, 3}, .groups = {0, 0}},
+     .rowKeys = {712, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 44},
     // er-deficit-sums-given.rules:46
@@ -28694,6 +28953,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2933, 2},
      .lists = {2008, 3},
      .condition = {.steps = {2257, 3}, .groups = {0, 0}},
+     .rowKeys = {713, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 45},
     // er-item-descriptions.rules:79
@@ -28710,7 +28970,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2935, 4},
      .lists = {2011, 2},
      .condition = {.steps = {2260, 2}, .groups = {0, 0}},
-     .rowKeys = {422, 3},
+     .rowKeys = {714, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 79},
     // er-deficit-sums-given.rules:51
@@ -28744,6 +29004,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2941, 2},
      .lists = {2015, 3},
      .condition = {.steps = {2264, 3}, .groups = {0, 0}},
+     .rowKeys = {717, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 50},
     // er-deficit-sums-given.rules:52
@@ -28776,6 +29037,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2945, 2},
      .lists = {2020, 3},
      .condition = {.steps = {2269, 3}, .groups = {0, 0}},
+     .rowKeys = {718, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 51},
     // er-deficit-sums-given.rules:53
@@ -28809,6 +29071,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2949, 2},
      .lists = {2025, 3},
      .condition = {.steps = {2274, 3}, .groups = {0, 0}},
+     .rowKeys = {719, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 52},
     // er-item-descriptions.rules:82
@@ -28825,7 +29088,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2951, 4},
      .lists = {2028, 2},
      .condition = {.steps = {2277, 2}, .groups = {0, 0}},
-     .rowKeys = {425, 3},
+     .rowKeys = {720, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 82},
     // er-deficit-sums-given.rules:58
@@ -28859,6 +29122,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2957, 2},
      .lists = {2032, 3},
      .condition = {.steps = {2281, 3}, .groups = {0, 0}},
+     .rowKeys = {723, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 57},
     // er-deficit-sums-given.rules:59
@@ -28892,6 +29156,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2961, 2},
      .lists = {2037, 3},
      .condition = {.steps = {2286, 3}, .groups = {0, 0}},
+     .rowKeys = {724, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 58},
     // er-deficit-sums-given.rules:60
@@ -28925,6 +29190,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2965, 2},
      .lists = {2042, 3},
      .condition = {.steps = {2291, 3}, .groups = {0, 0}},
+     .rowKeys = {725, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 59},
     // er-item-descriptions.rules:94
@@ -28941,7 +29207,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2967, 4},
      .lists = {2045, 2},
      .condition = {.steps = {2294, 2}, .groups = {0, 0}},
-     .rowKeys = {428, 3},
+     .rowKeys = {726, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 94},
     // er-deficit-sums-given.rules:65
@@ -28974,6 +29240,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2973, 2},
      .lists = {2049, 3},
      .condition = {.steps = {2298, 3}, .groups = {0, 0}},
+     .rowKeys = {729, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 64},
     // er-deficit-sums-given.rules:66
@@ -29006,6 +29273,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2977, 2},
      .lists = {2054, 3},
      .condition = {.steps = {2303, 3}, .groups = {0, 0}},
+     .rowKeys = {730, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 65},
     // er-deficit-sums-given.rules:67
@@ -29039,6 +29307,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2981, 2},
      .lists = {2059, 3},
      .condition = {.steps = {2308, 3}, .groups = {0, 0}},
+     .rowKeys = {731, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 66},
     // er-item-descriptions.rules:85
@@ -29055,7 +29324,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2983, 4},
      .lists = {2062, 2},
      .condition = {.steps = {2311, 2}, .groups = {0, 0}},
-     .rowKeys = {431, 3},
+     .rowKeys = {732, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 85},
     // er-deficit-sums-given.rules:72
@@ -29089,6 +29358,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2989, 2},
      .lists = {2066, 3},
      .condition = {.steps = {2315, 3}, .groups = {0, 0}},
+     .rowKeys = {735, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 71},
     // er-deficit-sums-given.rules:73
@@ -29122,6 +29392,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2993, 2},
      .lists = {2071, 3},
      .condition = {.steps = {2320, 3}, .groups = {0, 0}},
+     .rowKeys = {736, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 72},
     // er-deficit-sums-given.rules:74
@@ -29155,6 +29426,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2997, 2},
      .lists = {2076, 3},
      .condition = {.steps = {2325, 3}, .groups = {0, 0}},
+     .rowKeys = {737, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 73},
     // er-item-descriptions.rules:88
@@ -29171,7 +29443,7 @@ constexpr RuleDef kRules[] = {
      .refs = {2999, 4},
      .lists = {2079, 2},
      .condition = {.steps = {2328, 2}, .groups = {0, 0}},
-     .rowKeys = {434, 3},
+     .rowKeys = {738, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 88},
     // er-deficit-sums-given.rules:79
@@ -29205,6 +29477,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3005, 2},
      .lists = {2083, 3},
      .condition = {.steps = {2332, 3}, .groups = {0, 0}},
+     .rowKeys = {741, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 78},
     // er-deficit-sums-given.rules:80
@@ -29238,6 +29511,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3009, 2},
      .lists = {2088, 3},
      .condition = {.steps = {2337, 3}, .groups = {0, 0}},
+     .rowKeys = {742, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 79},
     // er-deficit-sums-given.rules:81
@@ -29271,6 +29545,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3013, 2},
      .lists = {2093, 3},
      .condition = {.steps = {2342, 3}, .groups = {0, 0}},
+     .rowKeys = {743, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 80},
     // er-item-descriptions.rules:91
@@ -29287,7 +29562,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3015, 4},
      .lists = {2096, 2},
      .condition = {.steps = {2345, 2}, .groups = {0, 0}},
-     .rowKeys = {437, 3},
+     .rowKeys = {744, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 91},
     // er-deficit-sums-given.rules:86
@@ -29320,6 +29595,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3021, 2},
      .lists = {2100, 3},
      .condition = {.steps = {2349, 3}, .groups = {0, 0}},
+     .rowKeys = {747, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 85},
     // er-deficit-sums-given.rules:87
@@ -29352,6 +29628,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3025, 2},
      .lists = {2105, 3},
      .condition = {.steps = {2354, 3}, .groups = {0, 0}},
+     .rowKeys = {748, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 86},
     // er-deficit-sums-given.rules:88
@@ -29385,6 +29662,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3029, 2},
      .lists = {2110, 3},
      .condition = {.steps = {2359, 3}, .groups = {0, 0}},
+     .rowKeys = {749, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 87},
     // er-item-descriptions.rules:100
@@ -29401,7 +29679,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3031, 4},
      .lists = {2113, 2},
      .condition = {.steps = {2362, 2}, .groups = {0, 0}},
-     .rowKeys = {440, 3},
+     .rowKeys = {750, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 100},
     // er-deficit-sums-given.rules:93
@@ -29436,6 +29714,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3037, 2},
      .lists = {2117, 3},
      .condition = {.steps = {2366, 3}, .groups = {0, 0}},
+     .rowKeys = {753, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 92},
     // er-deficit-sums-given.rules:94
@@ -29470,6 +29749,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3041, 2},
      .lists = {2122, 3},
      .condition = {.steps = {2371, 3}, .groups = {0, 0}},
+     .rowKeys = {754, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 93},
     // er-deficit-sums-given.rules:95
@@ -29504,6 +29784,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3045, 2},
      .lists = {2127, 3},
      .condition = {.steps = {2376, 3}, .groups = {0, 0}},
+     .rowKeys = {755, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 94},
     // er-item-descriptions.rules:103
@@ -29520,7 +29801,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3047, 4},
      .lists = {2130, 2},
      .condition = {.steps = {2379, 2}, .groups = {0, 0}},
-     .rowKeys = {443, 3},
+     .rowKeys = {756, 3},
      .sourceFile = "er-item-descriptions.rules",
      .sourceLine = 103},
     // er-deficit-sums-given.rules:100
@@ -29554,6 +29835,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3053, 2},
      .lists = {2134, 3},
      .condition = {.steps = {2383, 3}, .groups = {0, 0}},
+     .rowKeys = {759, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 99},
     // er-deficit-sums-given.rules:101
@@ -29587,6 +29869,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3057, 2},
      .lists = {2139, 3},
      .condition = {.steps = {2388, 3}, .groups = {0, 0}},
+     .rowKeys = {760, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 100},
     // er-deficit-sums-given.rules:102
@@ -29620,6 +29903,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3061, 2},
      .lists = {2144, 3},
      .condition = {.steps = {2393, 3}, .groups = {0, 0}},
+     .rowKeys = {761, 1},
      .sourceFile = "er-deficit-sum-checks.rules",
      .sourceLine = 101},
     // er-grand-totals.rules:22
@@ -29636,6 +29920,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3063, 14},
      .lists = {2147, 3},
      .condition = {.steps = {2396, 3}, .groups = {0, 0}},
+     .rowKeys = {762, 1},
      .sourceFile = "er-grand-totals.rules",
      .sourceLine = 22},
     // er-summary-fields.rules:13
@@ -29652,6 +29937,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3077, 3},
      .lists = {2150, 2},
      .condition = {.steps = {2399, 3}, .groups = {0, 0}},
+     .rowKeys = {763, 1},
      .sourceFile = "er-summary-fields.rules",
      .sourceLine = 13},
     // er-summary-fields.rules:37
@@ -29668,6 +29954,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3080, 2},
      .lists = {2152, 1},
      .condition = {.steps = {2402, 1}, .groups = {0, 0}},
+     .rowKeys = {764, 2},
      .sourceFile = "er-summary-fields.rules",
      .sourceLine = 37},
     // er-summary-fields.rules:26
@@ -29683,6 +29970,7 @@ constexpr RuleDef kRules[] = {
      .refs = {3082, 3},
      .lists = {2153, 2},
      .condition = {.steps = {2403, 3}, .groups = {0, 0}},
+     .rowKeys = {766, 1},
      .sourceFile = "er-summary-fields.rules",
      .sourceLine = 26},
 };
@@ -31735,7 +32023,7 @@ constexpr RuleSet kRuleSet{
     .byName = {kByName, 1000},
     .notBuilt = {nullptr, 0},
     .hooks = {nullptr, 0},
-    .rowKeyItems = {kRowKeyItems, 446},
+    .rowKeyItems = {kRowKeyItems, 767},
 };
 
 }  // namespace

@@ -36,7 +36,14 @@ public:
         bits_[1] |= other.bits_[1];
         return *this;
     }
-    // The rows from..to (clamped to 1 .. kMaxRow), and the number of them.
+    // Every row 1 .. kMaxRow.
+    static RowMask all() noexcept {
+        RowMask rows;
+        rows.bits_[0] = ~std::uint64_t{1};
+        rows.bits_[1] = ~std::uint64_t{0};
+        return rows;
+    }
+    // The rows from..to (clamped to 1 .. kMaxRow).
     RowMask within(int from, int to) const noexcept;
     int count() const noexcept { return std::popcount(bits_[0]) + std::popcount(bits_[1]); }
     // The least row greater than after, or 0 when none.

@@ -158,14 +158,22 @@ void RuleInterpreter::Run::runRule(std::uint32_t index, const std::vector<std::i
     }
     const auto condition = [&](const IterationState& state) { return evaluateCondition(index, state); };
     if (!texts.rowKeys.empty() && walkMode() == WalkMode::DataDriven && occurrenceIsFixed(iteration)) {
-        // Only the rows that hold a value of some row key can give a finding.
+        // Only the states where some key holds a value can give a finding:
+        // the key's rows for a key in the state's row, every row of the
+        // instance for a key in a fixed row.
         const DataAccessContext& context = *controller.getDataAccessContext();
         const auto rowsAt = [&](int instance, int occurrence) {
             RowMask rows;
             for (const FieldRef* key : texts.rowKeys) {
                 const int keyInstance = key->first().start == INDEX_CURRENT ? instance : key->first().start;
                 const int keyOccurrence = key->levels()[0].start == INDEX_CURRENT ? occurrence : key->levels()[0].start;
-                rows |= context.heldRows(key->name(), keyInstance, keyOccurrence);
+                const RowMask& held = context.heldRows(key->name(), keyInstance, keyOccurrence);
+                const int keyRow = key->levels()[1].start;
+                if (keyRow == INDEX_CURRENT) {
+                    rows |= held;
+                } else if (held.contains(keyRow)) {
+                    return RowMask::all();
+                }
             }
             return rows;
         };

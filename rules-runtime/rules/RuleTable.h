@@ -176,10 +176,11 @@ struct RuleDef {
     Span lists = {};  // reference lists, built after the references in this order
     Condition condition = {};
     uint32_t hook = 0;  // 0, or 1 + index of the hand-written condition in RuleSet::hooks
-    // A rule over rows: rows of RuleSet::rowKeyItems, the references F[r] of
-    // its row keys. At a state whose row holds no value (stored or rejected)
-    // of any of them, the condition is false and raises nothing, so the walk
-    // may leave the state out. Empty: the rule visits every row.
+    // A rule over rows or participants: rows of RuleSet::rowKeyItems, the
+    // references of its keys (F[r], or F of the state's instance with a fixed
+    // row). At a state where none of them holds a value (stored or
+    // rejected), the condition is false and raises nothing, so the walk may
+    // leave the state out. Empty: the rule visits every state.
     Span rowKeys = {};
     const char* sourceFile = nullptr;
     uint32_t sourceLine = 0;
