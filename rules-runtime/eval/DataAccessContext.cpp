@@ -185,7 +185,18 @@ void DataAccessContext::storeValue(const RtInternalIdentifier& id, std::string g
 void DataAccessContext::storeValue(RtInternalIdentifier&& id, std::string givenText, std::string value) {
     indexFieldMap_.registerValue(id, value);
     recordOccurrence(id);
-    values_.insert_or_assign(std::move(id), Entry(std::move(givenText), std::move(value)));
+    const std::uint64_t key = slots_.keyForStore(id);
+    if (key == 0) {
+        values_.insert_or_assign(std::move(id), Entry(std::move(givenText), std::move(value)));
+        return;
+    }
+    std::uint32_t& slot = slots_.slotFor(key);
+    if (slot == ValueSlots::kNone) {
+        slot = static_cast<std::uint32_t>(entries_.size());
+        entries_.emplace_back(std::move(givenText), std::move(value));
+    } else {
+        entries_[slot] = Entry(std::move(givenText), std::move(value));
+    }
 }
 
 DataAccessContext::NameFacts& DataAccessContext::factsOf(const std::string& name) {
@@ -261,13 +272,20 @@ void DataAccessContext::computeDerivedValues() {
 
 void DataAccessContext::rejectField(const RtInternalIdentifier& id) { rejectedFields_.insert(id); }
 
-const DataAccessContext::Entry* DataAccessContext::find(const RtInternalIdentifier& id) const {
-    if (id.getSpec().isNone()) {
-        const auto it = values_.find(id);
-        return it == values_.end() ? nullptr : &it->second;
+const DataAccessContext::Entry* DataAccessContext::lookup(const RtInternalIdentifier& id) const {
+    const std::uint64_t key = slots_.keyOf(id);
+    if (key != 0) {
+        const std::uint32_t slot = slots_.find(key);
+        return slot == ValueSlots::kNone ? nullptr : &entries_[slot];
     }
-    const auto it = values_.find(resolve(id));
+    if (values_.empty()) return nullptr;
+    const auto it = values_.find(id);
     return it == values_.end() ? nullptr : &it->second;
+}
+
+const DataAccessContext::Entry* DataAccessContext::find(const RtInternalIdentifier& id) const {
+    if (id.getSpec().isNone()) return lookup(id);
+    return lookup(resolve(id));
 }
 
 const std::string& DataAccessContext::getValue(const RtInternalIdentifier& id) const {

@@ -10,17 +10,20 @@
 // turns internal identifiers into the external ones that findings carry, and
 // resolves semantic indices (a repetition named by its index field's value).
 //
-// Values are found through one hash lookup keyed by the full identifier, and
-// the reads return references to the stored texts (or to a shared empty
-// text), so the thousand rules of a run copy no value to read it.
+// Values are found through a flat table of packed keys (ValueSlots: field
+// slot, instance, occurrence, row), without hashing an identifier, and the
+// reads return references to the stored texts (or to a shared empty text),
+// so the thousand rules of a run copy no value to read it.
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/eval/ExistenceIndex.h"
 #include "rules-runtime/eval/HeldRows.h"
 #include "rules-runtime/eval/UsbIndexMap.h"
+#include "rules-runtime/eval/ValueSlots.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -98,7 +101,7 @@ public:
     void storeValue(const RtInternalIdentifier& id, std::string givenText, std::string value);
     void storeValue(RtInternalIdentifier&& id, std::string givenText, std::string value);
     // Room for this many stored occurrences without rehashing.
-    void reserveValues(std::size_t count) { values_.reserve(count); }
+    void reserveValues(std::size_t count) { slots_.reserve(count); }
     // Turns the rejected occurrences into internal identifiers, with their
     // enclosing group occurrences; after all fields are read. A rejected
     // occurrence counts for the bounds of the walks (row count, level sizes,
@@ -173,7 +176,7 @@ public:
     const DarstellungsOptionen* getOptions() const noexcept { return options_; }
     const ApplikationsBedingungen& getApplikationsBedingungen() const noexcept { return applicationConditions_; }
     // The number of stored occurrences.
-    std::size_t valueCount() const noexcept { return values_.size(); }
+    std::size_t valueCount() const noexcept { return entries_.size() + values_.size(); }
 
 private:
     using Entry = std::pair<std::string, std::string>;
@@ -189,6 +192,8 @@ private:
     };
 
     const Entry* find(const RtInternalIdentifier& id) const;
+    // The entry of an identifier without a semantic index.
+    const Entry* lookup(const RtInternalIdentifier& id) const;
     void recordOccurrence(const RtInternalIdentifier& id);
     // What bounds the walks: rows, row count, level sizes, existence index, held rows.
     void recordWalkBounds(const RtInternalIdentifier& id, NameFacts& facts);
@@ -202,6 +207,10 @@ private:
     struct StoredHash {
         std::size_t operator()(const RtInternalIdentifier& id) const { return RtInternalIdentifierHash()(id); }
     };
+    // The values of the identifiers that pack (ValueSlots), in the order
+    // stored, and of the others by identifier.
+    ValueSlots slots_;
+    std::deque<Entry> entries_;
     std::unordered_map<RtInternalIdentifier, Entry, StoredHash> values_;
     std::set<RtInternalIdentifier> rejectedFields_;
     std::set<RtExternalIdentifier> rejectedExternal_;

@@ -1,0 +1,103 @@
+#include "rules-runtime/eval/ValueSlots.h"
+
+#include "rules-runtime/data/RuntimeIdentifiers.h"
+
+namespace kavrelrules_54_0 {
+
+namespace {
+
+// The key's fields: a mark bit (so that no key is 0), the field slot, the
+// instance + 2 (so that -2, no instance, is 0), the occurrence and the row.
+constexpr unsigned kRowBits = 13;
+constexpr unsigned kOccurrenceBits = 8;
+constexpr unsigned kInstanceBits = 24;
+constexpr unsigned kSlotBits = 18;
+constexpr std::uint64_t kMark = std::uint64_t{1} << 63;
+
+bool fits(std::int64_t v, unsigned bits) { return v >= 0 && v < (std::int64_t{1} << bits); }
+
+}  // namespace
+
+std::uint64_t ValueSlots::pack(std::uint32_t slot, const RtInternalIdentifier& id) const noexcept {
+    const std::vector<int>& indices = id.getIndices();
+    // The column path of a read (its text) takes no part: the value is the field's.
+    if (indices.size() != 2 || !id.getSpec().isNone()) return 0;
+    const std::int64_t instance = std::int64_t{id.getUsb()} + 2;
+    if (!fits(slot, kSlotBits) || !fits(instance, kInstanceBits) || !fits(indices[0], kOccurrenceBits) ||
+        !fits(indices[1], kRowBits)) {
+        return 0;
+    }
+    std::uint64_t key = slot;
+    key = (key << kInstanceBits) | static_cast<std::uint64_t>(instance);
+    key = (key << kOccurrenceBits) | static_cast<std::uint64_t>(indices[0]);
+    key = (key << kRowBits) | static_cast<std::uint64_t>(indices[1]);
+    return key | kMark;
+}
+
+std::uint64_t ValueSlots::keyForStore(const RtInternalIdentifier& id) {
+    const auto next = static_cast<std::uint32_t>(slotOfName_.size());
+    const auto it = slotOfName_.try_emplace(id.getName(), next).first;
+    if (it->second == next) {
+        // A new name: the last answer may have been that it had nothing stored.
+        lastSlot_ = kNone;
+        lastName_.clear();
+    }
+    return pack(it->second, id);
+}
+
+std::uint64_t ValueSlots::keyOf(const RtInternalIdentifier& id) const {
+    if (lastSlot_ == kNone || lastName_ != id.getName()) {
+        const auto it = slotOfName_.find(id.getName());
+        lastName_ = id.getName();
+        lastSlot_ = it == slotOfName_.end() ? kNone : it->second;
+    }
+    return lastSlot_ == kNone ? 0 : pack(lastSlot_, id);
+}
+
+std::uint32_t ValueSlots::find(std::uint64_t key) const noexcept {
+    if (key == 0 || used_ == 0) return kNone;
+    const std::size_t mask = keys_.size() - 1;
+    for (std::size_t i = home(key);; i = (i + 1) & mask) {
+        if (keys_[i] == key) return values_[i];
+        if (keys_[i] == 0) return kNone;
+    }
+}
+
+std::uint32_t& ValueSlots::slotFor(std::uint64_t key) {
+    if ((used_ + 1) * 2 > keys_.size()) grow(keys_.empty() ? 64 : keys_.size() * 2);
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t i = home(key);
+    while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & mask;
+    if (keys_[i] == 0) {
+        keys_[i] = key;
+        values_[i] = kNone;
+        ++used_;
+    }
+    return values_[i];
+}
+
+void ValueSlots::reserve(std::size_t count) {
+    std::size_t capacity = 64;
+    while (capacity < count * 2) capacity *= 2;
+    if (capacity > keys_.size()) grow(capacity);
+}
+
+void ValueSlots::grow(std::size_t capacity) {
+    std::vector<std::uint64_t> keys(capacity, 0);
+    std::vector<std::uint32_t> values(capacity, kNone);
+    unsigned shift = 64;
+    for (std::size_t c = capacity; c > 1; c >>= 1) --shift;
+    keys.swap(keys_);
+    values.swap(values_);
+    shift_ = shift;
+    const std::size_t mask = capacity - 1;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k] == 0) continue;
+        std::size_t i = home(keys[k]);
+        while (keys_[i] != 0) i = (i + 1) & mask;
+        keys_[i] = keys[k];
+        values_[i] = values[k];
+    }
+}
+
+}  // namespace kavrelrules_54_0

@@ -1,0 +1,72 @@
+// The dense index of stored values: which identifiers pack into a key, that
+// a key finds what was stored under it (also after the table grew), that a
+// read's column path takes no part, and that a name not stored finds nothing.
+
+#include "rules-runtime/data/RuntimeIdentifiers.h"
+#include "rules-runtime/eval/ValueSlots.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kavrelrules_54_0 {
+namespace {
+
+TEST(ValueSlots, PacksFieldInstanceOccurrenceAndRowAndLeavesTheRestToTheCaller) {
+    ValueSlots slots;
+    struct Case {
+        const char* what;
+        RtInternalIdentifier id;
+        bool packs;
+    };
+    const Case cases[] = {
+        {"main form", RtInternalIdentifier("6000401", {1, 1}, -2), true},
+        {"participant, row 99", RtInternalIdentifier("6507014", {1, 99}, 500), true},
+        {"instance 0", RtInternalIdentifier("6507014", {1, 1}, 0), true},
+        {"three indices", RtInternalIdentifier("6507014", {1, 1, 1}, 1), false},
+        {"no index", RtInternalIdentifier("/EUER", {}, -2), false},
+        {"row beyond the key", RtInternalIdentifier("6507014", {1, 9000}, 1), false},
+        {"occurrence beyond the key", RtInternalIdentifier("6507014", {300, 1}, 1), false},
+        {"semantic index", RtInternalIdentifier("6507014", {1, -4}, 1, "", SemanticIndexSpec(std::string("7"))), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(slots.keyForStore(k.id) != 0, k.packs);
+        EXPECT_EQ(slots.keyOf(k.id) != 0, k.packs);
+    }
+}
+
+TEST(ValueSlots, FindsWhatWasStoredUnderEachKeyAndNothingElse) {
+    ValueSlots slots;
+    std::vector<RtInternalIdentifier> stored;
+    for (int usb = 1; usb <= 200; ++usb) {
+        for (int row = 1; row <= 40; ++row)
+            stored.emplace_back(row % 2 ? "6507014" : "6507022", std::vector<int>{1, row}, usb);
+    }
+    for (std::uint32_t n = 0; n < stored.size(); ++n) {
+        std::uint32_t& slot = slots.slotFor(slots.keyForStore(stored[n]));
+        ASSERT_EQ(slot, ValueSlots::kNone);
+        slot = n;
+    }
+    EXPECT_EQ(slots.size(), stored.size());
+    for (std::uint32_t n = 0; n < stored.size(); ++n) ASSERT_EQ(slots.find(slots.keyOf(stored[n])), n);
+    // Stored again: the same slot.
+    EXPECT_EQ(slots.slotFor(slots.keyForStore(stored[7])), 7u);
+    EXPECT_EQ(slots.size(), stored.size());
+    // A read with a column path finds the field's value.
+    const RtInternalIdentifier column("6507014", {1, 1}, 3, "Spalte", SemanticIndexSpec());
+    EXPECT_EQ(slots.find(slots.keyOf(column)), slots.find(slots.keyOf(RtInternalIdentifier("6507014", {1, 1}, 3))));
+    // Other instances, rows, occurrences and names find nothing.
+    EXPECT_EQ(slots.find(slots.keyOf(RtInternalIdentifier("6507014", {1, 2}, 1))), ValueSlots::kNone);
+    EXPECT_EQ(slots.find(slots.keyOf(RtInternalIdentifier("6507014", {2, 1}, 1))), ValueSlots::kNone);
+    EXPECT_EQ(slots.find(slots.keyOf(RtInternalIdentifier("6507014", {1, 1}, 201))), ValueSlots::kNone);
+    EXPECT_EQ(slots.keyOf(RtInternalIdentifier("6507015", {1, 1}, 1)), 0u);
+    // A name stored after it was asked for is found.
+    const RtInternalIdentifier later("6507015", {1, 1}, 1);
+    slots.slotFor(slots.keyForStore(later)) = 12345;
+    EXPECT_EQ(slots.find(slots.keyOf(later)), 12345u);
+}
+
+}  // namespace
+}  // namespace kavrelrules_54_0
