@@ -202,7 +202,20 @@ std::map<FieldKey, std::string> randomDeclaration(std::mt19937& random, const st
 }
 
 // 300 declarations in ten shards of 30, each with its own seed, so that the
-// shards run side by side.
+// shards run side by side; under the sanitizers, where the plain walks of
+// the large declarations take long, the first 10 of each shard.
+#if defined(__SANITIZE_ADDRESS__)
+#define RAVO_WALK_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAVO_WALK_TEST_SANITIZED 1
+#endif
+#endif
+#ifdef RAVO_WALK_TEST_SANITIZED
+constexpr int kPerShard = 10;
+#else
+constexpr int kPerShard = 30;
+#endif
 class RandomDeclarations : public WalkEquivalence, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RandomDeclarations, GiveTheSameFindingsBothWays) {
@@ -211,14 +224,14 @@ TEST_P(RandomDeclarations, GiveTheSameFindingsBothWays) {
     const int shard = GetParam();
     std::mt19937 random(static_cast<std::mt19937::result_type>(20161231 + shard));
     std::size_t findingsSeen = 0;
-    for (int n = 0; n < 30; ++n) {
+    for (int n = 0; n < kPerShard; ++n) {
         const std::string xml = rule_cases::declarationXml(randomDeclaration(random, fields), "EUER-2016-0001");
         findingsSeen +=
             expectSameFindings(xml, "declaration " + std::to_string(n) + " of shard " + std::to_string(shard));
         if (HasFailure()) break;
     }
     // The declarations give the rules something to find.
-    EXPECT_GT(findingsSeen, 30u * 2);
+    EXPECT_GT(findingsSeen, static_cast<std::size_t>(kPerShard) * 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomDeclarations, ::testing::Range(0, 10));
