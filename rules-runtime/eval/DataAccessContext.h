@@ -159,6 +159,7 @@ public:
     const RowMask& heldRows(const std::string& name, int instance, int first) const {
         return heldRows_.rowsOf(name, instance, first);
     }
+    const HeldRows& getHeldRows() const noexcept { return heldRows_; }
     ExistenceIndex& getExistenceIndex() noexcept { return existenceIndex_; }
     // The repetition of the top-level group "/" + name whose index field holds the key; -5 when none.
     int semanticIndexOf(const std::string& groupName, const std::string& keyText) const;

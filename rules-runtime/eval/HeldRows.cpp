@@ -44,12 +44,16 @@ void HeldRows::record(const RtInternalIdentifier& id) {
     (*lastRows_)[key(id.getUsb(), indices[0])].insert(indices[1]);
 }
 
-const RowMask& HeldRows::rowsOf(const std::string& name, int instance, int first) const {
-    static const RowMask none;
+const HeldRows::FieldRows* HeldRows::fieldRows(const std::string& name) const {
     const auto byName = byName_.find(name);
-    if (byName == byName_.end()) return none;
-    const auto rows = byName->second.find(key(instance, first));
-    return rows == byName->second.end() ? none : rows->second;
+    return byName == byName_.end() ? nullptr : &byName->second;
+}
+
+const RowMask& HeldRows::rowsOf(const FieldRows* field, int instance, int first) {
+    static const RowMask none;
+    if (field == nullptr) return none;
+    const auto rows = field->find(key(instance, first));
+    return rows == field->end() ? none : rows->second;
 }
 
 }  // namespace kavrelrules_54_0

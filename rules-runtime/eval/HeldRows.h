@@ -55,11 +55,19 @@ private:
 
 class HeldRows {
 public:
+    // The held rows of one field by instance and first index.
+    using FieldRows = std::unordered_map<std::uint64_t, RowMask>;
+
     // Records the identifier's row when it has two indices.
     void record(const RtInternalIdentifier& id);
     // The rows held by the field in the instance under the first index; the
     // empty set when none.
-    const RowMask& rowsOf(const std::string& name, int instance, int first) const;
+    const RowMask& rowsOf(const std::string& name, int instance, int first) const {
+        return rowsOf(fieldRows(name), instance, first);
+    }
+    // The field's rows, found once for many instances; null when it holds none.
+    const FieldRows* fieldRows(const std::string& name) const;
+    static const RowMask& rowsOf(const FieldRows* field, int instance, int first);
 
 private:
     static std::uint64_t key(int instance, int first) noexcept {
@@ -67,10 +75,10 @@ private:
                static_cast<std::uint32_t>(first);
     }
 
-    std::unordered_map<std::string, std::unordered_map<std::uint64_t, RowMask>> byName_;
+    std::unordered_map<std::string, FieldRows> byName_;
     // The field recorded last: values come in identifier order.
     const std::string* lastName_ = nullptr;
-    std::unordered_map<std::uint64_t, RowMask>* lastRows_ = nullptr;
+    FieldRows* lastRows_ = nullptr;
 };
 
 }  // namespace kavrelrules_54_0

@@ -161,13 +161,19 @@ void RuleInterpreter::Run::runRule(std::uint32_t index, const std::vector<std::i
         // Only the states where some key holds a value can give a finding:
         // the key's rows for a key in the state's row, every row of the
         // instance for a key in a fixed row.
-        const DataAccessContext& context = *controller.getDataAccessContext();
+        const HeldRows& heldRows = controller.getDataAccessContext()->getHeldRows();
+        // The keys' fields are found once for all instances.
+        std::vector<const HeldRows::FieldRows*>& fields = slots_->keyFields;
+        fields.clear();
+        for (const FieldRef* key : texts.rowKeys) fields.push_back(heldRows.fieldRows(key->name()));
         const auto rowsAt = [&](int instance, int occurrence) {
             RowMask rows;
-            for (const FieldRef* key : texts.rowKeys) {
+            for (std::size_t k = 0; k < texts.rowKeys.size(); ++k) {
+                const FieldRef* key = texts.rowKeys[k];
+                if (fields[k] == nullptr) continue;
                 const int keyInstance = key->first().start == INDEX_CURRENT ? instance : key->first().start;
                 const int keyOccurrence = key->levels()[0].start == INDEX_CURRENT ? occurrence : key->levels()[0].start;
-                const RowMask& held = context.heldRows(key->name(), keyInstance, keyOccurrence);
+                const RowMask& held = HeldRows::rowsOf(fields[k], keyInstance, keyOccurrence);
                 const int keyRow = key->levels()[1].start;
                 if (keyRow == INDEX_CURRENT) {
                     rows |= held;

@@ -6,6 +6,7 @@
 // interpreter's own sources include this header.
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
+#include "rules-runtime/eval/HeldRows.h"
 #include "rules-runtime/eval/RuleInterpreter.h"
 #include "rules-runtime/eval/ValueSets.h"
 #include "rules-runtime/values/ZALDate.h"
@@ -52,8 +53,9 @@ struct RuleInterpreter::Prepared {
 using NodeValue = std::variant<std::monostate, ZALRationalNumber, ZALString, ZALDate>;
 
 struct RuleInterpreter::Run::Slots {
-    std::vector<NodeValue> values;  // the nodes of the test being evaluated, from its first node on
-    RuleNumberMultiset extremes;    // the operands of a Max or Min node
+    std::vector<NodeValue> values;                      // the nodes of the test being evaluated, from its first node on
+    RuleNumberMultiset extremes;                        // the operands of a Max or Min node
+    std::vector<const HeldRows::FieldRows*> keyFields;  // the held rows of the running rule's keys
 };
 
 // Fills the node- and test-level parts of prepared (the literal numbers, the
