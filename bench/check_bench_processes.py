@@ -58,6 +58,7 @@ def main(argv):
     if "typical" not in shapes:
         shapes.insert(0, "typical")
     workdir = args.dir or tempfile.mkdtemp(prefix="check-bench-")
+    os.makedirs(workdir, exist_ok=True)
     rows = []
     floor = None
     for shape in shapes:
