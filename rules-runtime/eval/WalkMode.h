@@ -6,7 +6,7 @@
 // rejected (RuleInterpreter, ReferenceWalk::restrictToHeldRows). Plain: every
 // row of their bounds, as the rules are written; the differential test runs
 // the checks both ways and requires the same findings in the same order.
-// The setting belongs to the calling thread.
+// The setting is the process's; only the tests change it, between checks.
 
 namespace kavrelrules_54_0 {
 
