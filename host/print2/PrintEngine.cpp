@@ -46,7 +46,10 @@ namespace detail {
 namespace {
 
 constexpr const char* kSource = "PrintEngine";
-constexpr int kMaxPages = 5000;
+// The most pages of one document: a bound on a template that never ends, well
+// above the largest partnership (1000 participants with 99 rows in a list
+// print on about 14,000 pages).
+constexpr int kMaxPages = 20000;
 constexpr double kDefaultFontSize = 9.0;
 constexpr double kLineFactor = 1.25;
 

@@ -16,6 +16,21 @@ bool isMemoryShortage(const std::string& text) {
     return text.find("bad_alloc") != std::string::npos || text.find("Arbeitsspeicher") != std::string::npos;
 }
 
+// The print engine's bound on the pages of one document ("Druckvorlage: mehr
+// als 20000 Seiten"): the declaration is too large to print, nothing is
+// broken. Answers the bound as the text gives it, or the empty text.
+std::string pageBoundIn(const std::string& text) {
+    static constexpr std::string_view kBefore = "Druckvorlage: mehr als ";
+    static constexpr std::string_view kAfter = " Seiten";
+    const std::size_t at = text.find(kBefore);
+    if (at == std::string::npos) return {};
+    const std::size_t digits = at + kBefore.size();
+    std::size_t end = digits;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end == digits || text.compare(end, kAfter.size(), kAfter) != 0) return {};
+    return text.substr(digits, end - digits);
+}
+
 // What a failed step's status means for the user, where the module's text
 // says it in a library's words.
 std::string meaningOf(std::uint32_t status, const std::string& step, const std::string& declaration) {
@@ -44,6 +59,9 @@ void writeStepFailure(std::ostream& err, const std::string& step, const std::str
     } else if (ravo::util::quotesACaughtException(detail) || ravo::util::quotesLibraryInternals(detail)) {
         if (isMemoryShortage(detail)) {
             err << "euer2016: there was not enough memory for " << stepVerb(step) << " " << declaration << "\n";
+        } else if (const std::string bound = pageBoundIn(detail); step == "print" && !bound.empty()) {
+            err << "euer2016: " << declaration << " needs more than " << bound
+                << " pages, the most the print engine makes of one data block; it is not printed\n";
         } else {
             err << "euer2016: " << meaningOf(status, step, declaration) << "; the module's message follows\n";
         }
