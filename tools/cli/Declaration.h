@@ -41,6 +41,7 @@ struct DeclarationRun {
     std::uint32_t status = STATUS_OK;
     std::string failedStep;  // "read", "process", "write" or "print" when that step failed
     std::string failure;     // what the failed step said, when the module's log does not tell
+    std::string note;        // the command's own line on the failed step, where it has one
     // Why the host's reference data could not check a tax number.
     std::vector<std::string> referenceDataGaps;
     ravo::host::ErrorCollector collector;

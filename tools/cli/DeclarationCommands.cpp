@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "Declaration.h"
+#include "DocumentScan.h"
 #include "FindingView.h"
 #include "FailureText.h"
 #include "JsonReport.h"
@@ -23,6 +24,19 @@
 namespace ravo::cli {
 
 namespace {
+
+// The command's own line before a failed step's message, where it has one:
+// a refused test date, or a --form that the declaration's elements contradict.
+std::string failureNote(const Options& opt, const std::string& xml, const DeclarationRun& run) {
+    if (run.failedStep == "process") return testDateNote(run.status);
+    if (run.failedStep == "read" && !opt.form.empty()) {
+        if (const auto shown = formShown(xml); shown && *shown != opt.form) {
+            return "the declaration \"" + opt.argument + "\" is in the " + *shown + " form, not the " + opt.form +
+                   " form that --form names (without --form the command detects it)";
+        }
+    }
+    return {};
+}
 
 int runDeclarationCommand(const Options& opt, Finish finish) {
     const std::string xml = readDeclaration(opt.argument, opt);
@@ -62,6 +76,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
             run.dataBlock.reset();
         }
     }
+    if (!run.failedStep.empty()) run.note = failureNote(opt, xml, run);
     if (opt.json) {
         std::cout << declarationJson(opt, finish, run).dump(2) << "\n";
     } else {
@@ -91,8 +106,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
         }
     }
     if (!run.failedStep.empty()) {
-        const std::string note = run.failedStep == "process" ? testDateNote(run.status) : std::string();
-        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run), note);
+        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run), run.note);
     }
     // A print that fails is exit status 2 whatever its code.
     return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);

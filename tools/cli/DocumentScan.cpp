@@ -68,14 +68,16 @@ private:
 
 }  // namespace
 
-std::string detectForm(std::string_view xml) {
+std::optional<std::string> formShown(std::string_view xml) {
     StartTags tags(xml);
     for (std::string_view name = tags.next(); !name.empty(); name = tags.next()) {
         if (name == "Vordruck") return "reduced";
         if (name == "Feld" || name == "Usb") return "full";
     }
-    return "full";
+    return std::nullopt;
 }
+
+std::string detectForm(std::string_view xml) { return formShown(xml).value_or("full"); }
 
 std::optional<std::string> declaredDataType(std::string_view xml) {
     StartTags tags(xml);

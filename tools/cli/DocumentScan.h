@@ -15,6 +15,10 @@ namespace ravo::cli {
 // Feld and Usb elements, never a Vordruck).
 std::string detectForm(std::string_view xml);
 
+// The form the document shows by its first field-carrying element, "reduced"
+// or "full"; none when it has none (detectForm then answers "full").
+std::optional<std::string> formShown(std::string_view xml);
+
 // The text of the transfer header's DatenArt, trimmed, when the document
 // names one before its data part (DatenTeil).
 std::optional<std::string> declaredDataType(std::string_view xml);

@@ -78,7 +78,8 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     doc["hints"] = counts.hints;
     if (!run.failedStep.empty()) {
         doc["failure"] = {{"step", run.failedStep}, {"reason", failureReason(run)}};
-        const std::string note = run.failedStep == "process" ? testDateNote(run.status) : std::string();
+        const std::string note =
+            !run.note.empty() ? run.note : run.failedStep == "process" ? testDateNote(run.status) : std::string();
         if (!note.empty()) doc["failure"]["note"] = note;
     }
     if (finish == Finish::Print) doc["files"] = run.files;  // the last member, as in version 1

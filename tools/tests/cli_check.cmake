@@ -196,6 +196,33 @@ foreach(pair "small-business-reduced|reduced" "small-business-full|full")
   endif()
 endforeach()
 
+# A --form that the document's elements contradict: the reader's refusal,
+# after the command's line that names both forms (also the document's note).
+foreach(pair "small-business-reduced|reduced|full" "small-business-full|full|reduced")
+  string(REPLACE "|" ";" parts "${pair}")
+  list(GET parts 0 name)
+  list(GET parts 1 shown)
+  list(GET parts 2 form)
+  set(expected "the declaration \"${examples}/${name}.xml\" is in the ${shown} form, not the ${form} form that --form names")
+  run(check ${examples}/${name}.xml --form ${form})
+  string(FIND "${err}" "euer2016: ${expected}" at)
+  if(NOT rc EQUAL 2 OR NOT at EQUAL 0 OR NOT err MATCHES "status 610301006")
+    message(FATAL_ERROR "${name} --form ${form}: exit ${rc}, stderr ${err}")
+  endif()
+  run(check ${examples}/${name}.xml --form ${form} --json)
+  string(JSON note GET "${out}" failure note)
+  string(FIND "${note}" "${expected}" at)
+  if(NOT rc EQUAL 2 OR NOT at EQUAL 0)
+    message(FATAL_ERROR "${name} --form ${form} --json: exit ${rc}, note ${note}")
+  endif()
+endforeach()
+# A text that shows no form gets no such line.
+file(WRITE ${WORK_DIR}/no-form.xml "<?xml version=\"1.0\"?><Kavrel><TransferHeader><DatenArt>EUER</DatenArt></TransferHeader>")
+run(check ${WORK_DIR}/no-form.xml --form reduced)
+if(NOT rc EQUAL 2 OR err MATCHES "form that --form names")
+  message(FATAL_ERROR "no-form --form reduced: exit ${rc}, stderr ${err}")
+endif()
+
 # With --log the document carries the host's log lines and calls.
 run(check ${examples}/small-business-full.xml --json --log)
 string(JSON nlog LENGTH "${out}" log)

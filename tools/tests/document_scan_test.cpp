@@ -10,6 +10,7 @@ namespace {
 
 using ravo::cli::declaredDataType;
 using ravo::cli::detectForm;
+using ravo::cli::formShown;
 
 constexpr const char* kHeader =
     "<?xml version=\"1.0\"?>\n<Kavrel><TransferHeader><DatenArt>EUER</DatenArt></TransferHeader><DatenTeil>";
@@ -66,6 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The scan stops at the first field: a Vordruck or DatenArt far down a large
 // declaration is not looked for.
+// The form shown is that of the first field element; a document without
+// one shows none, which detectForm takes for the full form.
+TEST(DocumentScan, ShowsAFormOnlyByAFieldElement) {
+    EXPECT_EQ(formShown(std::string(kHeader) + "<Vordruck name=\"EUER\"/>"), "reduced");
+    EXPECT_EQ(formShown(std::string(kHeader) + "<Usb nr=\"1\"/>"), "full");
+    EXPECT_EQ(formShown(std::string(kHeader) + "</DatenTeil></Kavrel>"), std::nullopt);
+    EXPECT_EQ(formShown("# EUER 2016\nno XML at all"), std::nullopt);
+    EXPECT_EQ(detectForm("# EUER 2016\nno XML at all"), "full");
+}
+
 TEST(DocumentScan, StopsAtTheFirstField) {
     const std::string tail(1 << 20, ' ');
     EXPECT_EQ(detectForm(std::string(kHeader) + "<Feld/>" + tail + "<Vordruck/>"), "full");
