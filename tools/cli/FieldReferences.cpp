@@ -97,6 +97,10 @@ std::string resolveFieldReferences(std::string_view text) {
             out += describeField(*field, ref->occurrence, ref->row, ref->participant);
         } else if (isBareName(inner)) {
             out.append(inner);
+        } else if (ref && isBareName(ref->name)) {
+            // A field the data type does not know ("wird ... nicht unterstützt"):
+            // named as the declaration names it.
+            out.append(ref->name);
         } else {
             // Not a reference: keep the first dollar sign and look again from the second.
             out += '$';

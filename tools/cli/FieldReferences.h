@@ -18,8 +18,9 @@ namespace ravo::cli {
 std::string describeField(const FieldInfo& field, int occurrence, int row, int participant);
 
 // The text with every reference between dollar signs resolved: a known
-// field as describeField says, a bare name ("$Copyright$") as the name. A
-// reference that is neither stays as it is.
+// field as describeField says, a bare name ("$Copyright$") and a field the
+// data type does not know ("$8000000/0.0$") by its name. Text that is no
+// reference stays as it is.
 std::string resolveFieldReferences(std::string_view text);
 
 // "Beteiligte(r) 3" for a participant number text ("3"); empty for an empty,
