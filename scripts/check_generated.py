@@ -2,7 +2,7 @@
 """Reruns every generator of the repository and compares its output with the
 committed file, byte for byte.
 
-Usage: check_generated.py SOURCE_ROOT
+Usage: check_generated.py [SOURCE_ROOT]   (default: the tree this script is in)
 
 Each entry of GENERATORS names a script in scripts/ and the committed file it
 writes; the script is run with the path of a temporary output file as its
@@ -29,7 +29,9 @@ GENERATORS = [
 
 
 def main():
-    root = os.path.realpath(sys.argv[1])
+    if len(sys.argv) > 2:
+        sys.exit("usage: check_generated.py [SOURCE_ROOT]")
+    root = os.path.realpath(sys.argv[1] if len(sys.argv) == 2 else os.path.join(os.path.dirname(__file__), ".."))
     failed = []
     with tempfile.TemporaryDirectory() as tmp:
         for script, committed in GENERATORS:
