@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
+        std::cerr << "euer2016: " << e.what() << "\nrun euer2016 --help for the options\n";
         return EXIT_USAGE;
     }
 

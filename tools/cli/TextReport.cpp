@@ -34,6 +34,8 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
         // The command's own note where it has one (a refused test date), else the module's line.
         std::string reason = run.failedStep == "process" ? testDateNote(run.status) : std::string();
         if (reason.empty()) reason = failureReason(run);
+        // The summary goes on after the reason: a sentence's full stop would stand before "; status".
+        if (!reason.empty() && reason.back() == '.') reason.pop_back();
         out << "not checked: " << stepVerb(run.failedStep) << " failed" << (reason.empty() ? "" : ": " + reason)
             << "; status " << run.status << " (" << statusName(run.status) << ")\n";
         return;

@@ -71,7 +71,7 @@ file(WRITE ${WORK_DIR}/real-case.json "{\"settings\": {\"test.datum\": \"2016010
 file(WRITE ${WORK_DIR}/no-date.json "{\"settings\": {\"test.datum\": \"2016-01-01\"}, \"flags\": {\"testCase\": true}}")
 # PROFILE|stderr pattern|stdout pattern
 set(profile_cases
-  "real-case|^euer2016: the host profile sets a test date \\(setting \"test.datum\"\\)\\. A test date needs a test case \\(--test-case\\)\\.\neuer2016: processing the declaration [^\n]* ended with status 610001019 [^\n]*: Wenn in den Einstellungen ein Test-Datum gesetzt ist, darf kein Echtfall übergeben werden\\.\n$|^not checked: processing failed: the host profile sets a test date"
+  "real-case|^euer2016: the host profile sets a test date \\(setting \"test.datum\"\\)\\. A test date needs a test case \\(--test-case\\)\\.\neuer2016: processing the declaration [^\n]* ended with status 610001019 [^\n]*: Wenn in den Einstellungen ein Test-Datum gesetzt ist, darf kein Echtfall übergeben werden\\.\n$|^not checked: processing failed: the host profile sets a test date[^\n]*\\(--test-case\\)[^.] status 610001019 "
   "no-date|^euer2016: the test date \"2016-01-01\" of the host profile \\(setting \"test.datum\"\\) is no date of the form YYYYMMDDhhmmss\neuer2016: processing the declaration [^\n]* ended with status 610001861 |^not checked: processing failed: the test date \"2016-01-01\" of the host profile"
 )
 foreach(case IN LISTS profile_cases)

@@ -32,9 +32,9 @@ expect_exit(2 "euer2016: --rules does not apply to schema" schema --rules all)
 expect_exit(2 "euer2016: -o does not apply to select-list" -o x select-list 6000016)
 
 # Bad values and missing arguments.
-expect_exit(2 "other not in" check decl.xml --form other)
+expect_exit(2 "euer2016: --form: other not in" check decl.xml --form other)
 expect_exit(2 "nothing not in" --rules nothing check decl.xml)
-expect_exit(2 "FILE is required" check)
-expect_exit(2 "FIELD is required" select-list)
+expect_exit(2 "euer2016: FILE is required" check)
+expect_exit(2 "euer2016: FIELD is required" select-list)
 expect_exit(2 "not expected" schema a.xsd b.xsd)
 expect_exit(2 "subcommand is required")
