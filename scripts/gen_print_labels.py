@@ -4,8 +4,7 @@ collection of the labels' sources (felder-quellen.tsv beside it).
 
 Each line of the collection (tab-separated; '#' starts a comment line) gives
 a field path of the printed forms, its label, how the label follows from its
-source, the source and the sentence of the source that states what the field
-holds. The ways a label follows from its source:
+source, and the sentence of the source that states what the field holds. The ways a label follows from its source:
 
 - "wörtlich": the label is made of the sentence's own words (checked: every
   word of the label occurs in the sentence);
@@ -82,9 +81,9 @@ def read_sources(path, fields):
                 continue
             where = f"{path}:{number}"
             cols = line.split("\t")
-            if len(cols) != 5 or not all(c.strip() for c in cols):
-                sys.exit(f"{where}: expected field path, label, kind, source and sentence, separated by tabs")
-            pfad, label, kind, _, sentence = (c.strip() for c in cols)
+            if len(cols) != 4 or not all(c.strip() for c in cols):
+                sys.exit(f"{where}: expected field path, label, kind and sentence, separated by tabs")
+            pfad, label, kind, sentence = (c.strip() for c in cols)
             if pfad not in fields:
                 sys.exit(f"{where}: {pfad} is no field of the printed forms in the field table")
             if pfad in rows:
