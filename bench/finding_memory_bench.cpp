@@ -23,6 +23,7 @@
 #include <new>
 #include <string>
 
+#include "CheckDeclarations.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
@@ -60,23 +61,12 @@ namespace {
 // A sole trader's declaration with the given number of unknown fields
 // (numbers 6900000 upwards, which the data type does not define).
 std::string declarationWithUnknownFields(int count) {
-    std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Kavrel xmlns="http://www.ravo.invalid/kavrelxml/schema/v11">
-<TransferHeader version="11"><Verfahren>KavrelErklaerung</Verfahren><DatenArt>EUER</DatenArt><Vorgang>send-NoSig</Vorgang></TransferHeader>
-<DatenTeil><Nutzdatenblock>
-<NutzdatenHeader version="11"><NutzdatenTicket>BENCH-1</NutzdatenTicket><Empfaenger id="F">9198</Empfaenger>
-<Hersteller><ProduktName>Bench</ProduktName><ProduktVersion>1.0</ProduktVersion></Hersteller></NutzdatenHeader>
-<Nutzdaten><Jahressteuererklaerung version="2">
-<Vorsatz unterfallart="77" ordNrArt="S" vorgang="01"><StNr>9198012345675</StNr><Zeitraum>2016</Zeitraum>
-<Erstelldatum>20170315</Erstelldatum><Erstellzeit>093000</Erstellzeit><AbsName>Jonas Kramer</AbsName>
-<AbsStr>Marktplatz 4</AbsStr><AbsPlz>91522</AbsPlz><AbsOrt>Ansbach</AbsOrt><Copyright>(C) Bench</Copyright>
-<Rueckuebermittlung bescheid="nein"/></Vorsatz>
-)";
+    std::string xml = check_bench::head();
     xml.reserve(xml.size() + 49 * static_cast<std::size_t>(count) + 100);
     for (int i = 0; i < count; ++i) {
         xml += "<Feld nr=\"" + std::to_string(6900000 + i) + "\" index=\"1\" lfdNr=\"1\" wert=\"1\"/>\n";
     }
-    return xml + "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock></DatenTeil></Kavrel>\n";
+    return xml + check_bench::tail();
 }
 
 ravo::host::LoadedModule& module() {

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "CheckDeclarations.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
@@ -29,23 +30,10 @@
 
 namespace {
 
-std::string feld(const std::string& nr, const std::string& wert, int index = 1) {
-    return "<Feld nr=\"" + nr + "\" index=\"" + std::to_string(index) + "\" lfdNr=\"1\" wert=\"" + wert + "\"/>\n";
-}
+using check_bench::feld;
 
 std::string declaration(int participants, int rows = 3) {
-    std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Kavrel xmlns="http://www.ravo.invalid/kavrelxml/schema/v11">
-<TransferHeader version="11"><Verfahren>KavrelErklaerung</Verfahren><DatenArt>EUER</DatenArt><Vorgang>send-NoSig</Vorgang></TransferHeader>
-<DatenTeil><Nutzdatenblock>
-<NutzdatenHeader version="11"><NutzdatenTicket>BENCH-1</NutzdatenTicket><Empfaenger id="F">9198</Empfaenger>
-<Hersteller><ProduktName>Bench</ProduktName><ProduktVersion>1.0</ProduktVersion></Hersteller></NutzdatenHeader>
-<Nutzdaten><Jahressteuererklaerung version="2">
-<Vorsatz unterfallart="77" ordNrArt="S" vorgang="01"><StNr>9198012345675</StNr><Zeitraum>2016</Zeitraum>
-<Erstelldatum>20170315</Erstelldatum><Erstellzeit>093000</Erstellzeit><AbsName>Jonas Kramer</AbsName>
-<AbsStr>Marktplatz 4</AbsStr><AbsPlz>91522</AbsPlz><AbsOrt>Ansbach</AbsOrt><Copyright>(C) Bench</Copyright>
-<Rueckuebermittlung bescheid="nein"/></Vorsatz>
-)";
+    std::string xml = check_bench::head();
     const char* const main[][2] = {
         {"6000016", "Kramer und Partner GbR"},
         {"6000017", "Einzelhandel mit Schreibwaren"},
@@ -101,7 +89,7 @@ std::string declaration(int participants, int rows = 3) {
         }
         xml += "</Usb>\n";
     }
-    return xml + "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock></DatenTeil></Kavrel>\n";
+    return xml + check_bench::tail();
 }
 
 ravo::host::LoadedModule& module() {
