@@ -15,6 +15,18 @@ ZALDaten::ZALDaten(std::string prefix) : prefix_(std::move(prefix)) {}
 
 ZALDaten::ZALDaten(const ZALDaten& other) = default;
 
+ZALDaten::ZALDaten(const ZALDaten& other, OhneWerte)
+    : prefix_(other.prefix_),
+      nutzdatenTicket_(other.nutzdatenTicket_),
+      nutzdatenHeaderVersion_(other.nutzdatenHeaderVersion_),
+      empfaengerId_(other.empfaengerId_),
+      empfaenger_(other.empfaenger_),
+      produktName_(other.produktName_),
+      produktVersion_(other.produktVersion_),
+      datenLieferant_(other.datenLieferant_),
+      zusatzInfos_(other.zusatzInfos_),
+      dusoDaten_(other.dusoDaten_) {}
+
 ZALDaten& ZALDaten::operator=(const ZALDaten& other) = default;
 
 ZALDaten::~ZALDaten() = default;

@@ -94,6 +94,13 @@ public:
     void setProduktVersion(const std::string& value);
     void setDatenLieferant(const std::string& value);
 
+protected:
+    // Selects the copy without field values.
+    struct OhneWerte {};
+    // A copy of everything but the field values, which stay empty: for a
+    // view of a block that reads the values from the block itself.
+    ZALDaten(const ZALDaten& other, OhneWerte);
+
 private:
     std::string prefix_;
     std::string nutzdatenTicket_;

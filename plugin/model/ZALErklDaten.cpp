@@ -45,6 +45,18 @@ ZALErklDaten::ZALErklDaten() : ZALDaten(std::string()) {}
 
 ZALErklDaten::ZALErklDaten(const ZALErklDaten& other) = default;
 
+ZALErklDaten::ZALErklDaten(const ZALErklDaten& other, OhneWerte)
+    : ZALDaten(other, OhneWerte{}),
+      copyright_(other.copyright_),
+      bescheid_(other.bescheid_),
+      artRueckuebermittlung_(other.artRueckuebermittlung_),
+      schluesselRueckuebermittlung_(other.schluesselRueckuebermittlung_),
+      adresseRueckuebermittlung_(other.adresseRueckuebermittlung_),
+      teleNummer_(other.teleNummer_),
+      versionsnummerDatensatz_(other.versionsnummerDatensatz_),
+      privateKennnummern_(other.privateKennnummern_),
+      notParsableUntersachbereiche_(other.notParsableUntersachbereiche_) {}
+
 ZALErklDaten& ZALErklDaten::operator=(const ZALErklDaten& other) = default;
 
 ZALErklDaten::~ZALErklDaten() = default;

@@ -95,6 +95,11 @@ public:
     void addNotParsableUntersachbereich(const kavrelrules_54_0::IIdentifier& field, const std::string& value);
     const ZALWerteMultiMap& getNotParsableUntersachbereiche() const;
 
+protected:
+    // A copy of everything but the field values (the thirteen header values
+    // among them), which stay empty.
+    ZALErklDaten(const ZALErklDaten& other, OhneWerte);
+
 private:
     std::string headerWert(const char* path) const;
     void setHeaderWert(const char* path, const std::string& value);

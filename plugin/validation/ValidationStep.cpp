@@ -256,7 +256,7 @@ HostStatusCode ZalValidator::run(plugin2::iface::IProcessingObject* processing, 
 // ---------------------------------------------------------------------------
 
 ZALDatenWrapper::ZALDatenWrapper(const ZALDaten& wrapped, const IMetaDatenartVZApp& metadata)
-    : ZALDaten(wrapped), wrapped_(&wrapped), metadata_(&metadata) {}
+    : ZALDaten(wrapped, OhneWerte{}), wrapped_(&wrapped), metadata_(&metadata) {}
 
 ZALDatenWrapper::~ZALDatenWrapper() = default;
 
@@ -276,7 +276,7 @@ std::string ZALDatenWrapper::formatPfadDesOriginals(const IIdentifier* field) co
 }
 
 ZALErklDatenWrapper::ZALErklDatenWrapper(const ZALErklDaten& wrapped, const IMetaDatenartVZApp& metadata)
-    : ZALErklDaten(wrapped), wrapped_(&wrapped), metadata_(&metadata) {}
+    : ZALErklDaten(wrapped, OhneWerte{}), wrapped_(&wrapped), metadata_(&metadata) {}
 
 ZALErklDatenWrapper::~ZALErklDatenWrapper() = default;
 

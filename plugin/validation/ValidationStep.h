@@ -63,9 +63,10 @@ private:
 
 // ---------------------------------------------------------------------------
 // Views of a block that the step hands to the result adapter while empty
-// contexts are checked. Each is a copy of the block; an entry under the name
-// of a field group reads as "x", every other value, the iterator, the ticket
-// and the private Kennnummern come from the wrapped block. Storing a value is
+// contexts are checked. Each is a copy of the block without its field values
+// (they would double the block's memory); an entry under the name of a field
+// group reads as "x", every other value, the iterator, the ticket and the
+// private Kennnummern come from the wrapped block. Storing a value is
 // refused. The wrapped block and the metadata are not owned and must outlive
 // the wrapper.
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "TestDate.h"
 #include "ravo/host/HostObjects.h"
@@ -17,6 +18,13 @@
 namespace ravo::cli {
 
 namespace {
+
+// Moves the text from the request back to its owner when the run ends.
+struct HandBack {
+    std::string& from;
+    std::string& to;
+    ~HandBack() { to = std::move(from); }
+};
 
 // Prints the processed declaration through the service's print operation with
 // the host's tax-number converter and PDF creator. The file names come from
@@ -94,12 +102,13 @@ void applyPrintOptions(const ravo::host::PdfOutput& output) {
 
 std::string failureReason(const DeclarationRun& run) { return run.failure.empty() ? lastErrorLine() : run.failure; }
 
-void runDeclaration(const Session& session, const Options& opt, const std::string& xml, Finish finish,
+void runDeclaration(const Session& session, const Options& opt, std::string& xml, Finish finish,
                     const ravo::host::PdfOutput* output, DeclarationRun& run) {
     const auto service = createService<ravo::plugin2::iface::IKavrelDataProcessingService>(
         session, KIND_DATA_PROCESSING, "data-processing");
-    ravo::host::Request request(xml);
-    const std::string form = opt.form.empty() ? detectForm(xml) : opt.form;
+    ravo::host::Request request(std::move(xml));
+    const HandBack handBack{request.inputXml, xml};
+    const std::string form = opt.form.empty() ? detectForm(request.inputXml) : opt.form;
     run.status = form == "reduced" ? service->readNds(request) : service->readEds(request);
     if (run.status != STATUS_OK) {
         run.failedStep = "read";

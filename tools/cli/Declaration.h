@@ -52,7 +52,9 @@ struct DeclarationRun {
 // Why the failed step failed: what it said, else the module's last error line.
 std::string failureReason(const DeclarationRun& run);
 
-void runDeclaration(const Session& session, const Options& opt, const std::string& xml, Finish finish,
+// The request holds the declaration's text while the run lasts, without a
+// copy of it; xml has it back when the run ends.
+void runDeclaration(const Session& session, const Options& opt, std::string& xml, Finish finish,
                     const ravo::host::PdfOutput* output, DeclarationRun& run);
 
 }  // namespace ravo::cli

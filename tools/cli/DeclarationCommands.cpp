@@ -39,7 +39,7 @@ std::string failureNote(const Options& opt, const std::string& xml, const Declar
 }
 
 int runDeclarationCommand(const Options& opt, Finish finish) {
-    const std::string xml = readDeclaration(opt.argument, opt);
+    std::string xml = readDeclaration(opt.argument, opt);
     std::optional<ravo::host::PdfOutput> output;
     if (finish == Finish::Print) {
         if (opt.output.empty()) throw UsageError("print needs -o FILE or -o DIRECTORY for the PDF files");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -82,7 +83,9 @@ std::string readInputFile(const std::string& path, std::uint64_t limit) {
     if (file.fd < 0) throw UsageError("cannot read declaration " + quoted + ": " + std::strerror(errno));
     std::string text;
     if (regular) {
-        text.reserve(static_cast<std::size_t>(st.st_size));
+        // The file and the one byte that shows its end, so that the last
+        // read does not grow the text to twice the file.
+        text.reserve(static_cast<std::size_t>(st.st_size) + 1);
     } else {
         // Room for the limit and its one byte at once, so that growing never
         // holds two copies; the system gives memory only for what is read.
@@ -95,8 +98,11 @@ std::string readInputFile(const std::string& path, std::uint64_t limit) {
     // One byte beyond the limit shows that the input does not end within it.
     for (;;) {
         const std::uint64_t room = limit + 1 - text.size();
-        const std::size_t want = room < kChunk ? static_cast<std::size_t>(room) : kChunk;
         const std::size_t had = text.size();
+        // Within the room reserved while there is some: growing the text
+        // would copy it.
+        const std::size_t chunk = text.capacity() > had ? std::min(kChunk, text.capacity() - had) : kChunk;
+        const std::size_t want = room < chunk ? static_cast<std::size_t>(room) : chunk;
         text.resize(had + want);
         const ssize_t n = ::read(file.fd, text.data() + had, want);
         if (n < 0 && errno == EINTR) {

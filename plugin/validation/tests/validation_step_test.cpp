@@ -647,6 +647,7 @@ protected:
             b->addWert(&betrag, "100");
         }
         erkl.addPrivateKennnummer(betrag, "PK-1");
+        erkl.setStNr("1234567890");
     }
 
     const ZALIdentifier betrag{"/EUER/Betrag", {1, 2}};
@@ -674,11 +675,13 @@ TEST_F(WrapperTest, ReadsComeFromTheWrappedBlockAndGroupNamesReadAsX) {
         EXPECT_EQ(w->getWert(nullptr), "");
         EXPECT_EQ(w->getNutzdatenTicket(), "T-2");
         EXPECT_EQ(w->getEmpfaenger(), "9198");  // the copy's own
+        EXPECT_TRUE(w->getWerte().empty());     // the values are not copied
         std::unique_ptr<kavrelrules_54_0::IDatenIterator> it(w->createIterator());
         ASSERT_TRUE(it->hasNext());
         EXPECT_EQ(it->getWert(), "200");
     }
     EXPECT_EQ(w1.getPrivateKennnummer(ZALIdentifier("/EUER/Neu", {1, 1})), "PK-2");
+    EXPECT_EQ(w1.getStNr(), "1234567890");  // a header value, held among the field values
     EXPECT_EQ(w1.formatPfad(&betrag), erkl.formatPfad(&betrag));
     EXPECT_EQ(w2.formatPfad(&betrag), "PFX/EUER[1]/Betrag[2]");
     EXPECT_EQ(w2.formatPfadDesOriginals(&betrag), daten.formatPfad(&betrag));
