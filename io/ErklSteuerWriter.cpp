@@ -310,7 +310,7 @@ void requireTwoIndices(const IIdentifier& id) {
 
 }  // namespace
 
-void ErklSteuerWriter::addEintrag(const IIdentifier& id, const std::string* wert, ContainerPositionen& positionen,
+void ErklSteuerWriter::addEintrag(const IIdentifier& id, std::optional<std::string_view> wert, ContainerPositionen& positionen,
                                   Gruppierung& gruppierung, FeldInfo*& info) const {
     requireTwoIndices(id);
     const std::vector<int>& indices = id.getIndices();
@@ -336,18 +336,18 @@ void ErklSteuerWriter::groupFelderByVordruck(const ZALErklDaten& block, Gruppier
     ContainerPositionen positionen = buildContainerPositionen();
     FeldInfo* info = nullptr;
     if (typeid(block) == typeid(ZALErklDaten)) {
-        // The block's own values, read in place.
+        // The block's own values, their texts read in place.
         const ZALWerteMap& werte = block.getWerte();
         gruppierung.eintraege.reserve(werte.size());
-        for (const auto& [id, wert] : werte) {
-            addEintrag(id, &wert, positionen, gruppierung, info);
+        for (auto it = werte.begin(); it != werte.end(); ++it) {
+            addEintrag(gruppierung.kopien.emplace_back(it.identifier()), it.text(), positionen, gruppierung, info);
         }
     } else {
         // A block that may answer otherwise: its iterator and getWert.
         const std::unique_ptr<kavrelrules_54_0::IDatenIterator> it(block.createIterator());
         for (; it->hasNext(); it->next()) {
             requireTwoIndices(it->getIdentifier());
-            addEintrag(gruppierung.kopien.emplace_back(it->getIdentifier()), nullptr, positionen, gruppierung, info);
+            addEintrag(gruppierung.kopien.emplace_back(it->getIdentifier()), std::nullopt, positionen, gruppierung, info);
         }
     }
     // Fields of a form that is not written take no group.
@@ -417,12 +417,8 @@ void ErklSteuerWriter::writeFelder(const ZALErklDaten& block, std::int32_t usb, 
             darstellbar(info.nr, [&] { return "Die Nummer von " + feldText(); });
             info.nrChecked = true;
         }
-        std::string gelesen;
-        if (e->wert == nullptr) {
-            gelesen = block.getWert(&id);
-        }
-        const std::string& wert =
-            darstellbar(e->wert != nullptr ? *e->wert : gelesen, [&] { return "Der Wert von " + feldText(); });
+        const std::string gelesen = e->wert ? std::string(*e->wert) : block.getWert(&id);
+        const std::string& wert = darstellbar(gelesen, [&] { return "Der Wert von " + feldText(); });
         if (!info.formatChecked) {
             info.format = formatKennzeichen(*info.feld);
             darstellbar(info.format, [&] { return "Das Format von " + feldText(); });

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plugin/model/ZALIdentifier.h"
@@ -90,7 +92,7 @@ private:
         std::int32_t lfdNr;
         std::uint64_t sequence;
         const kavrelrules_54_0::IIdentifier* id;
-        const std::string* wert;  // null: the block's getWert gives it
+        std::optional<std::string_view> wert;  // none: the block's getWert gives it
         FeldInfo* info;
     };
     static bool before(const Eintrag& a, const Eintrag& b);
@@ -99,7 +101,7 @@ private:
     struct Gruppierung {
         std::vector<Eintrag> eintraege;
         std::deque<FeldInfo> infos;
-        std::deque<ZALIdentifier> kopien;  // identifiers of a block read through its iterator
+        std::deque<ZALIdentifier> kopien;  // the identifiers that the entries point to
     };
 
     ErklSteuerWriter(plugin2::iface::IHostContext* hostContext, const kavrelrules_54_0::IMetaDatenartVZApp* metadata,
@@ -112,8 +114,8 @@ private:
     void groupFelderByVordruck(const ZALErklDaten& block, Gruppierung& gruppierung) const;
     // Adds one value to the grouping; info is that of the previous value
     // when it has the same name, else null or another name's.
-    void addEintrag(const kavrelrules_54_0::IIdentifier& id, const std::string* wert, ContainerPositionen& positionen,
-                    Gruppierung& gruppierung, FeldInfo*& info) const;
+    void addEintrag(const kavrelrules_54_0::IIdentifier& id, std::optional<std::string_view> wert,
+                    ContainerPositionen& positionen, Gruppierung& gruppierung, FeldInfo*& info) const;
     void writeVordrucke(const ZALErklDaten& block);
     // The values [first, last) of one group.
     void writeFelder(const ZALErklDaten& block, std::int32_t usb, const Eintrag* first, const Eintrag* last);

@@ -37,7 +37,7 @@ std::string ZALDaten::getWert(const kavrelrules_54_0::IIdentifier* field) const 
     }
     requireIndices(field->getIndices());
     const auto it = werte_.find(*field);
-    return it == werte_.end() ? std::string() : it->second;
+    return it == werte_.end() ? std::string() : std::string(it.text());
 }
 
 std::string ZALDaten::formatPfad(const kavrelrules_54_0::IIdentifier* field) const {

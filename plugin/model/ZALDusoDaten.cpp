@@ -27,7 +27,7 @@ std::string ZALDusoDaten::getWert(const kavrelrules_54_0::IIdentifier* field) co
     }
     requireIndices(field->getIndices());
     const auto it = werte_.find(*field);
-    return it == werte_.end() ? std::string() : it->second;
+    return it == werte_.end() ? std::string() : std::string(it.text());
 }
 
 void ZALDusoDaten::setWert(const kavrelrules_54_0::IIdentifier& field, const std::string& value) {

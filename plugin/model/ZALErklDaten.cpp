@@ -111,7 +111,7 @@ void ZALErklDaten::setAbsOrt(const std::string& value) { setHeaderWert(kAbsOrt, 
 std::string ZALErklDaten::getPrivateKennnummer(const kavrelrules_54_0::IIdentifier& field) const {
     requireIndices(field.getIndices());
     const auto it = privateKennnummern_.find(field);
-    return it == privateKennnummern_.end() ? std::string() : it->second;
+    return it == privateKennnummern_.end() ? std::string() : std::string(it.text());
 }
 
 const std::string& ZALErklDaten::getCopyright() const { return copyright_; }

@@ -86,10 +86,18 @@ public:
     // The shared name; identifiers made from one SharedName (or copied from
     // one another) answer sameAs for it.
     const SharedName& getSharedName() const noexcept { return name_; }
+    // The shared index list (none for an identifier without indices).
+    const SharedIndices& getSharedIndices() const noexcept { return indices_; }
 
 private:
+    friend class ZALWerteMap;
     struct PathTag {};
     ZALIdentifier(PathTag, std::string name, bool indicesFromPath);
+    // An identifier as a field map keeps it, without the index check (the map
+    // also keeps path identifiers without indices).
+    struct KeptTag {};
+    ZALIdentifier(KeptTag, SharedName name, SharedIndices indices, int usb) noexcept
+        : name_(std::move(name)), indices_(std::move(indices)), usb_(usb) {}
 
     SharedName name_;
     SharedIndices indices_;

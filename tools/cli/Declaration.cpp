@@ -114,6 +114,9 @@ void runDeclaration(const Session& session, const Options& opt, std::string& xml
         run.failedStep = "read";
         return;
     }
+    // Only the read takes the input; the later steps work on the blocks, so
+    // the text is let go for them.
+    std::string().swap(request.inputXml);
     ravo::host::TaxNumberService taxNumbers;
     run.status = service->process(request, &taxNumbers, run.collector);
     if (exitStatusOf(run.status) == EXIT_USAGE) {

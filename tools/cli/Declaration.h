@@ -52,8 +52,9 @@ struct DeclarationRun {
 // Why the failed step failed: what it said, else the module's last error line.
 std::string failureReason(const DeclarationRun& run);
 
-// The request holds the declaration's text while the run lasts, without a
-// copy of it; xml has it back when the run ends.
+// The request holds the declaration's text for the read, without a copy of
+// it; xml has it back when the read fails, and is empty after a read that
+// succeeded (the later steps do not need it).
 void runDeclaration(const Session& session, const Options& opt, std::string& xml, Finish finish,
                     const ravo::host::PdfOutput* output, DeclarationRun& run);
 
