@@ -122,6 +122,8 @@ util::HostStatusCode ErklaerungssteuerReader::read(plugin2::iface::IRequest& req
     if (result != util::status::RAVO_OK) {
         return result;
     }
+    // The block is whole: the room its arrays grew beyond their values goes back.
+    block->compact();
     auto liste = std::make_unique<ZALNutzdatenListe>();
     liste->add(std::move(block));
     request.setNutzdaten(std::move(liste));

@@ -102,6 +102,8 @@ bool ZALDaten::hasWert(const kavrelrules_54_0::IIdentifier& field) const {
     return werte_.find(field) != werte_.end();
 }
 
+void ZALDaten::compact() { werte_.shrink_to_fit(); }
+
 ZALDusoDaten& ZALDaten::getDusoDaten() { return dusoDaten_; }
 
 const ZALDusoDaten& ZALDaten::getDusoDaten() const { return dusoDaten_; }

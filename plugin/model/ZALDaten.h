@@ -70,6 +70,10 @@ public:
     // Whether the field holds a value (also an empty one).
     bool hasWert(const kavrelrules_54_0::IIdentifier& field) const;
 
+    // Gives back the room the field values hold beyond their values, for a
+    // block that is read whole; the values stay as they are.
+    void compact();
+
     ZALDusoDaten& getDusoDaten();
     const ZALDusoDaten& getDusoDaten() const;
 

@@ -227,6 +227,12 @@ public:
         }
     }
 
+    // Gives back the room the arrays of values hold beyond their values (for
+    // a map that is filled and now read).
+    void shrink_to_fit() {
+        for (auto& entry : names_) entry.second.slots.shrink_to_fit();
+    }
+
     void clear() {
         names_.clear();
         byIdentity_.clear();

@@ -87,6 +87,21 @@ TEST(ZALWerteMap, TextsStayWhereTheyWereWhileMoreAreAdded) {
     EXPECT_EQ(map.find(field(5000)).text(), std::string(30000, 'z'));
 }
 
+TEST(ZALWerteMap, ShrinkingKeepsEveryValueAndLaterOnesStillFindTheirPlace) {
+    ZALWerteMap map;
+    for (int row = 1; row <= 40; row += 2) map.try_emplace(field(row), std::to_string(row));
+    map.try_emplace(field(1, 1, "/E/G"), "g");
+    const Entries before = walk(map);
+    map.shrink_to_fit();
+    EXPECT_EQ(walk(map), before);
+    map.try_emplace(field(2), "2");
+    map.insert_or_assign(field(41), "41");
+    EXPECT_EQ(map.find(field(2)).text(), "2");
+    EXPECT_EQ(map.size(), before.size() + 2);
+    EXPECT_EQ(walk(map).front(), before.front());
+    EXPECT_EQ(walk(map)[1], (std::pair<std::string, std::string>{"/E/F@-2,1,2", "2"}));
+}
+
 TEST(ZALWerteMap, ACopyKeepsItsOwnTextsAndAMoveKeepsThem) {
     ZALWerteMap original;
     original.insert_or_assign(field(1), "one");
