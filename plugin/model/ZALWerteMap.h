@@ -64,6 +64,11 @@ class ZALWerteMap {
     static bool equal(const Slot& slot, int usb, const std::vector<int>& indices) {
         return slot.usb == usb && indicesOf(slot.indices) == indices;
     }
+    // The identifier of a kept value, without the index check.
+    static ZALIdentifier kept(const ZALIdentifier::SharedName& name, const ZALIdentifier::SharedIndices& indices,
+                              int usb) {
+        return ZALIdentifier(ZALIdentifier::KeptTag{}, name, indices, usb);
+    }
 
 public:
     // What an iterator shows: a copy of the identifier and of the value.
@@ -112,7 +117,7 @@ public:
         // The identifier of the value; shares the map's name and index list.
         ZALIdentifier identifier() const {
             const Slot& s = slot();
-            return ZALIdentifier(ZALIdentifier::KeptTag{}, name_->second.name, s.indices, s.usb);
+            return kept(name_->second.name, s.indices, s.usb);
         }
         // The value's text where the map keeps it: valid while the map
         // lives and the value is neither replaced nor removed.
