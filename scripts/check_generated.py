@@ -18,6 +18,7 @@ GENERATORS = [
     ("gen_char_table.py", "util/generated/CharacterTable.cpp"),
     ("gen_permitted_text.py", "util/generated/PermittedTextTable.cpp"),
     ("embed_formal_error_catalog.py", "rules-runtime/meta/generated/FormalErrorCatalogDocument.cpp"),
+    ("gen_formal_error_table.py", "rules-runtime/meta/generated/FormalErrorTable.cpp"),
     ("gen_field_table.py", "rules-generated/tables/generated/DataTypeTables.cpp"),
     ("gen_print_labels.py", "comp/ravozal2/print/template/felder.tsv"),
     ("gen_print_template.py", "comp/ravozal2/print/template/2016_77.xml"),

@@ -4,6 +4,7 @@
 #include "rules-runtime/meta/FormalErrorCatalog.h"
 
 #include "rules-runtime/meta/FormalErrorPlaceholders.h"
+#include "rules-runtime/meta/FormalErrorTable.h"
 
 #include <boost/optional.hpp>
 #include <boost/property_tree/json_parser.hpp>
@@ -45,8 +46,11 @@ void loadCatalog() {
     LoadedCatalog& c = catalog();
     c.loaded = false;
     const detail::CatalogDocumentSource source = c.source.load();
-    const std::string document = source != nullptr ? source() : formalErrorCatalogDocument();
-    parseFormalErrorCatalog(document, c.formalErrors, c.keyedErrors);
+    if (source != nullptr) {
+        parseFormalErrorCatalog(source(), c.formalErrors, c.keyedErrors);
+    } else {
+        buildFormalErrorCatalog(c.formalErrors, c.keyedErrors);
+    }
     c.loaded = true;
 }
 
@@ -57,9 +61,41 @@ const LoadedCatalog& loadedCatalog() {
     return c;
 }
 
+// One catalogue entry into the maps: under its verifier id when it has one,
+// else under its runtime id (counted); an entry with neither is ignored.
+void addEntry(const std::string& errorKey, const std::string& errorText, const int* verifierId, const int* runtimeId,
+              FormalErrorTextMap& formalErrors, KeyedErrorTextMap& keyedErrors, int& runtimeCount) {
+    constexpr int kAllIds = IFeldtypVordefiniertFehlerIds::ERRORKEY_VERWENDET_KEINE_FEHLERIDS;
+    if (verifierId != nullptr) {
+        const int f = *verifierId;
+        std::map<int, std::string>& texts = keyedErrors[errorKey];
+        if (texts.count(f) != 0) {
+            throw CatalogFault("Mehrmals verwendete feldTypVordefiniertFehlerId " + std::to_string(f));
+        }
+        if ((f == kAllIds && !texts.empty()) || (f != kAllIds && texts.count(kAllIds) != 0)) {
+            throw CatalogFault(
+                "feldTypVordefiniertFehlerId ERRORKEY_VERWENDET_KEINE_FEHLERIDS muß einziger Eintrag in "
+                "der FehlerIdZuFehlertextMap sein");
+        }
+        texts.emplace(f, translateFormalErrorPlaceholders(errorText));
+    } else if (runtimeId != nullptr) {
+        const int r = *runtimeId;
+        if (formalErrors.count(r) != 0) {
+            throw CatalogFault("Mehrmals verwendeter runtimeFormalError " + std::to_string(r));
+        }
+        formalErrors.emplace(r, translateFormalErrorPlaceholders(errorText));
+        ++runtimeCount;
+    }
+}
+
+void checkRuntimeCount(int runtimeCount) {
+    if (runtimeCount != kRuntimeFormalErrorCount) {
+        throw CatalogFault("Nicht für alle RuntimeFormalErrorEnum ist ein Eintrag vorhanden.");
+    }
+}
+
 void parseEntries(const boost::property_tree::ptree& root, FormalErrorTextMap& formalErrors,
                   KeyedErrorTextMap& keyedErrors) {
-    constexpr int kAllIds = IFeldtypVordefiniertFehlerIds::ERRORKEY_VERWENDET_KEINE_FEHLERIDS;
     int runtimeCount = 0;
     for (const auto& child : root.get_child("formalErrors")) {
         const boost::property_tree::ptree& entry = child.second;
@@ -67,30 +103,20 @@ void parseEntries(const boost::property_tree::ptree& root, FormalErrorTextMap& f
         const std::string errorText = entry.get<std::string>("errorText");
         const boost::optional<int> verifierId = entry.get_optional<int>("feldTypVordefiniertFehlerId");
         const boost::optional<int> runtimeId = entry.get_optional<int>("runtimeFormalError");
-        if (verifierId) {
-            const int f = *verifierId;
-            std::map<int, std::string>& texts = keyedErrors[errorKey];
-            if (texts.count(f) != 0) {
-                throw CatalogFault("Mehrmals verwendete feldTypVordefiniertFehlerId " + std::to_string(f));
-            }
-            if ((f == kAllIds && !texts.empty()) || (f != kAllIds && texts.count(kAllIds) != 0)) {
-                throw CatalogFault(
-                    "feldTypVordefiniertFehlerId ERRORKEY_VERWENDET_KEINE_FEHLERIDS muß einziger Eintrag in "
-                    "der FehlerIdZuFehlertextMap sein");
-            }
-            texts.emplace(f, translateFormalErrorPlaceholders(errorText));
-        } else if (runtimeId) {
-            const int r = *runtimeId;
-            if (formalErrors.count(r) != 0) {
-                throw CatalogFault("Mehrmals verwendeter runtimeFormalError " + std::to_string(r));
-            }
-            formalErrors.emplace(r, translateFormalErrorPlaceholders(errorText));
-            ++runtimeCount;
-        }
+        addEntry(errorKey, errorText, verifierId.get_ptr(), runtimeId.get_ptr(), formalErrors, keyedErrors,
+                 runtimeCount);
     }
-    if (runtimeCount != kRuntimeFormalErrorCount) {
-        throw CatalogFault("Nicht für alle RuntimeFormalErrorEnum ist ein Eintrag vorhanden.");
+    checkRuntimeCount(runtimeCount);
+}
+
+// The maps from the constant rows, with the checks of a document.
+void addRows(FormalErrorTextMap& formalErrors, KeyedErrorTextMap& keyedErrors) {
+    int runtimeCount = 0;
+    for (const FormalErrorRow& row : formalErrorRows()) {
+        addEntry(row.errorKey, row.errorText, row.hasVerifierId ? &row.verifierId : nullptr,
+                 row.hasRuntimeId ? &row.runtimeId : nullptr, formalErrors, keyedErrors, runtimeCount);
     }
+    checkRuntimeCount(runtimeCount);
 }
 
 }  // namespace
@@ -104,6 +130,18 @@ void parseFormalErrorCatalog(const std::string& document, FormalErrorTextMap& fo
         std::istringstream in(document);
         boost::property_tree::read_json(in, root);
         parseEntries(root, formalErrors, keyedErrors);
+    } catch (const std::exception& e) {
+        formalErrors.clear();
+        keyedErrors.clear();
+        throw std::runtime_error(std::string(kLoadErrorPrefix) + e.what());
+    }
+}
+
+void buildFormalErrorCatalog(FormalErrorTextMap& formalErrors, KeyedErrorTextMap& keyedErrors) {
+    formalErrors.clear();
+    keyedErrors.clear();
+    try {
+        addRows(formalErrors, keyedErrors);
     } catch (const std::exception& e) {
         formalErrors.clear();
         keyedErrors.clear();

@@ -2,8 +2,9 @@
 
 // The formal-error catalogue: the German messages of every formal error,
 // looked up by runtime formal error id or by error key and the error id of a
-// predefined-type verifier. The catalogue document is embedded in the module
-// and parsed once, on the first lookup that needs it.
+// predefined-type verifier. The lookups are built once, on the first lookup
+// that needs them, from the catalogue's constant rows (FormalErrorTable.h,
+// generated from the catalogue document, which is embedded as well).
 
 #include <map>
 #include <string>
@@ -58,9 +59,14 @@ std::string formalErrorCatalogDocument();
 void parseFormalErrorCatalog(const std::string& document, FormalErrorTextMap& formalErrors,
                              KeyedErrorTextMap& keyedErrors);
 
+// The two maps (both cleared first) from the constant rows, as
+// parseFormalErrorCatalog makes them from the embedded document, with the
+// same checks and the same failure.
+void buildFormalErrorCatalog(FormalErrorTextMap& formalErrors, KeyedErrorTextMap& keyedErrors);
+
 namespace detail {
-// For tests: the source of the document that the next load reads (null: the
-// embedded document), and whether the process-wide catalogue is loaded.
+// For tests: the source of the document that the next load parses (null: the
+// constant rows), and whether the process-wide catalogue is loaded.
 using CatalogDocumentSource = std::string (*)();
 void setFormalErrorCatalogSource(CatalogDocumentSource source);
 bool formalErrorCatalogLoaded();

@@ -4,6 +4,7 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 
 #include "rules-runtime/meta/FormalErrorCatalog.h"
+#include "rules-runtime/meta/FormalErrorTable.h"
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -122,6 +124,35 @@ TEST(FormalErrorCatalogDocument, HasTheStatedShape) {
     EXPECT_EQ(parameters.size(), 28u);
     EXPECT_EQ(parameters.front().second.get<std::string>("name"), "<FeldName>");
     EXPECT_EQ(parameters.back().second.get<std::string>("name"), "<DezimalTrennerFalsch>");
+}
+
+// The lookups are built from the generated rows: they must say exactly what
+// the embedded document says, text for text.
+TEST(FormalErrorCatalogTable, BuildsTheMapsTheDocumentGives) {
+    FormalErrorTextMap fromDocument;
+    KeyedErrorTextMap keyedFromDocument;
+    parseFormalErrorCatalog(formalErrorCatalogDocument(), fromDocument, keyedFromDocument);
+    FormalErrorTextMap fromRows{{999, "stale"}};
+    KeyedErrorTextMap keyedFromRows{{"stale", {{1, "stale"}}}};
+    buildFormalErrorCatalog(fromRows, keyedFromRows);
+    EXPECT_EQ(fromRows, fromDocument);
+    EXPECT_EQ(keyedFromRows, keyedFromDocument);
+}
+
+TEST(FormalErrorCatalogTable, HoldsEveryEntryWithAnIdInTheDocumentsOrder) {
+    const std::span<const FormalErrorRow> rows = formalErrorRows();
+    ASSERT_EQ(rows.size(), 132u);  // 97 runtime and 35 predefined-type entries
+    int runtime = 0, predefined = 0;
+    for (const FormalErrorRow& row : rows) {
+        EXPECT_NE(row.hasRuntimeId, row.hasVerifierId) << row.errorText;
+        runtime += row.hasRuntimeId ? 1 : 0;
+        predefined += row.hasVerifierId ? 1 : 0;
+    }
+    EXPECT_EQ(runtime, 97);
+    EXPECT_EQ(predefined, 35);
+    EXPECT_TRUE(rows.front().hasRuntimeId);
+    EXPECT_EQ(rows.front().runtimeId, 1);
+    EXPECT_STREQ(rows.front().errorText, "Das Feld '$<FeldSchluessel>$' darf nur einen ganzzahligen Wert enthalten.");
 }
 
 TEST(FormalErrorCatalogDocument, LoadsIntoMapsWithOnlyRuntimePlaceholders) {
