@@ -28,9 +28,18 @@ std::optional<FindingValues::Slot> FindingValues::slotOf(std::string_view name) 
 std::string_view FindingValues::nameOf(Slot slot) { return kNames[slot]; }
 
 void FindingValues::set(Slot slot, std::string_view value) {
+    // A record is filled value by value: room for a typical finding's texts
+    // at the first value saves the string's growth by doubling. A copy of the
+    // values (as the collector keeps them) takes only the room it needs.
+    constexpr std::size_t kFirstRoom = 256;
+    if (text_.capacity() < kFirstRoom) text_.reserve(kFirstRoom);
     const std::size_t begin = beginOf(slot);
     const std::size_t oldLength = end_[slot] - begin;
-    text_.replace(begin, oldLength, value);
+    if (begin == text_.size()) {
+        text_.append(value);  // the usual case: no later value set yet
+    } else {
+        text_.replace(begin, oldLength, value);
+    }
     for (std::size_t s = slot; s < kSlotCount; ++s) {
         end_[s] = static_cast<std::uint32_t>(end_[s] - oldLength + value.size());
     }

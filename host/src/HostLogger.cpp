@@ -63,7 +63,7 @@ std::atomic<bool> g_recordSettingReads{false};
 
 void setLoggerAvailable(bool available) { g_loggerAvailable = available; }
 
-void recordCall(const std::string& call) {
+void recordCall(std::string_view call) {
     if (!g_recordCalls) return;
     std::lock_guard<std::mutex> lock(callMutex());
     CallRecord& c = calls();
@@ -92,6 +92,7 @@ void clearRecordedCalls() {
 }
 
 void setRecordCalls(bool record) { g_recordCalls = record; }
+bool recordsCalls() { return g_recordCalls; }
 
 void setRecordSettingReads(bool record) { g_recordSettingReads = record; }
 bool recordsSettingReads() { return g_recordSettingReads; }

@@ -96,6 +96,7 @@ ZalErgebnisAdapter::ZalErgebnisAdapter(plugin2::iface::IProcessingObject* proces
         throw std::invalid_argument("ZalErgebnisAdapter: Daten, Metadaten und Fehlersammler muessen angegeben sein");
     }
     bracketedNames_ = readBracketedNames(*metadata_);
+    erkl_ = dynamic_cast<const ZALErklDaten*>(data_);
     testCase_ = processing != nullptr && processing->isTestCase();
 }
 
@@ -214,8 +215,7 @@ void ZalErgebnisAdapter::fill(plugin2::iface::IErrorRecord& record, const std::s
 
     // A field without indices cannot carry a private number (the block keys
     // them by indexed identifiers and refuses to look one up without).
-    const auto* erkl = dynamic_cast<const ZALErklDaten*>(data_);
-    if (erkl && !indices.empty()) record.setPrivateNumber(erkl->getPrivateKennnummer(field));
+    if (erkl_ && !indices.empty()) record.setPrivateNumber(erkl_->getPrivateKennnummer(field));
 
     const FieldPlan& plan = planOf(field.getName());
     if (!plan.formLine.empty()) record.setFormLine(plan.formLine);

@@ -30,6 +30,7 @@ class IProcessingObject;
 namespace ravo::zal2 {
 
 class ZALDaten;
+class ZALErklDaten;
 
 class ZalErgebnisAdapter : public kavrelrules_54_0::IErgebnis {
 public:
@@ -105,6 +106,7 @@ private:
     bool bracketedNames_;
     bool testCase_;
     const ZALDaten* data_;
+    const ZALErklDaten* erkl_ = nullptr;  // data_ when it is a declaration's block (private numbers)
     plugin2::iface::IErrorCollector* collector_;
     std::uint32_t hints_ = 0;
     std::uint32_t errors_ = 0;

@@ -9,13 +9,13 @@
 namespace ravo::cli {
 namespace {
 
-std::string valueOf(const ravo::host::Finding& f, const char* key) {
-    const auto it = f.record.values.find(key);
-    return it == f.record.values.end() ? std::string() : it->second;
-}
+using Slot = ravo::host::FindingValues::Slot;
 
-ShownFinding shown(std::string kind, const std::string& field, const std::string& formLine, const std::string& usb,
-                   const std::string& ruleName, const std::string& errorId, const std::string& text) {
+// The record's value, read in place; empty when the module did not set it.
+std::string_view valueOf(const ravo::host::Finding& f, Slot slot) { return f.record.values.get(slot); }
+
+ShownFinding shown(std::string kind, std::string_view field, std::string_view formLine, std::string_view usb,
+                   std::string_view ruleName, std::string_view errorId, std::string_view text) {
     ShownFinding s;
     s.kind = std::move(kind);
     const FieldInfo* info = field.empty() ? nullptr : findField(field);
@@ -30,11 +30,11 @@ ShownFinding shown(std::string kind, const std::string& field, const std::string
 
 }  // namespace
 
-std::string ruleText(const std::string& ruleName, const std::string& errorId) {
+std::string ruleText(std::string_view ruleName, std::string_view errorId) {
     if (ruleName == "formalePruefung") return "formale Prüfung";
     const bool number =
         !errorId.empty() && std::all_of(errorId.begin(), errorId.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (number) return "Regel " + errorId;
+    if (number) return std::string("Regel ").append(errorId);
     return {};
 }
 
@@ -49,8 +49,8 @@ std::vector<ShownFinding> shownFindings(const ravo::host::ErrorCollector& collec
     std::vector<ShownFinding> out;
     out.reserve(collector.findings.size() + collector.detailedFindings.size() + collector.numberedFindings.size());
     for (const auto& f : collector.findings) {
-        out.push_back(shown(f.kind, valueOf(f, "field"), valueOf(f, "formLine"), valueOf(f, "usb"),
-                            valueOf(f, "ruleName"), valueOf(f, "errorId"), valueOf(f, "text")));
+        out.push_back(shown(f.kind, valueOf(f, Slot::kField), valueOf(f, Slot::kFormLine), valueOf(f, Slot::kUsb),
+                            valueOf(f, Slot::kRuleName), valueOf(f, Slot::kErrorId), valueOf(f, Slot::kText)));
     }
     for (const auto& d : collector.detailedFindings) {
         out.push_back(shown("error", d.fieldName, d.furtherText, {}, d.checkKind, d.findingCode, d.message));

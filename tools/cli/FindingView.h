@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ravo/host/HostRequest.h"
@@ -33,7 +34,7 @@ struct FindingCounts {
 FindingCounts countFindings(const ravo::host::ErrorCollector& collector);
 
 // "Regel 600013" for a rule's finding, "formale Prüfung" for the formal check's.
-std::string ruleText(const std::string& ruleName, const std::string& errorId);
+std::string ruleText(std::string_view ruleName, std::string_view errorId);
 
 // "finding 10432 of block EUER-2016-0001: <what it means>".
 std::string numberedFindingLine(const std::string& ticket, std::int32_t id);

@@ -23,16 +23,29 @@ nlohmann::ordered_json contextJson(const ravo::plugin2::iface::TextPairs& pairs)
 }
 
 nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
-    const auto value = [&](const char* key) {
-        const auto it = f.record.values.find(key);
-        return it == f.record.values.end() ? std::string() : it->second;
+    using Values = ravo::host::FindingValues;
+    const Values& values = f.record.values;
+    // The record's value read in place by its slot; empty when not set.
+    const auto put = [&](nlohmann::ordered_json& j, Values::Slot slot) {
+        const std::string_view value = values.get(slot);
+        j[std::string(Values::nameOf(slot))] = std::string(value);
     };
     nlohmann::ordered_json j;
     j["kind"] = f.kind;
-    for (const char* key : {"ticket", "field", "lastIndex", "firstIndex", "formLine"}) j[key] = value(key);
-    j["context"] = contextJson(f.record.context.value_or(ravo::plugin2::iface::TextPairs{}));
-    for (const char* key : {"usb", "privateNumber", "ruleName", "errorId", "text"}) j[key] = value(key);
-    j["resolvedText"] = resolveFieldReferences(value("text"));
+    for (const Values::Slot slot :
+         {Values::kTicket, Values::kField, Values::kLastIndex, Values::kFirstIndex, Values::kFormLine}) {
+        put(j, slot);
+    }
+    if (f.record.context) {
+        j["context"] = contextJson(*f.record.context);
+    } else {
+        j["context"] = nlohmann::ordered_json::array();
+    }
+    for (const Values::Slot slot :
+         {Values::kUsb, Values::kPrivateNumber, Values::kRuleName, Values::kErrorId, Values::kText}) {
+        put(j, slot);
+    }
+    j["resolvedText"] = resolveFieldReferences(values.get(Values::kText));
     return j;
 }
 

@@ -4,6 +4,9 @@
 #include "TestDate.h"
 #include "ravo/host/StandInHost.h"
 
+#include <string>
+#include <string_view>
+
 namespace ravo::cli {
 
 void writeLogText(std::ostream& out) {
@@ -17,18 +20,29 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
         static const std::string none = "-";
         return text.empty() ? none : text;
     };
+    // The lines go out in blocks: a write to the stream per piece of a line
+    // would cost more than making the line.
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string lines;
+    std::string place;
     for (const ShownFinding& f : shownFindings(run.collector)) {
-        std::string place = f.form;
-        const auto add = [&](const std::string& part) {
+        place = f.form;
+        const auto add = [&](std::string_view prefix, const std::string& part) {
             if (part.empty()) return;
             if (!place.empty()) place += ' ';
-            place += part;
+            place.append(prefix).append(part);
         };
-        add(f.formLine.empty() ? std::string() : "Zeile " + f.formLine);
+        add("Zeile ", f.formLine);
         if (!f.participant.empty() && !place.empty()) place += ',';
-        add(f.participant);
-        out << f.kind << "  " << dash(place) << "  " << dash(f.field) << "  " << dash(f.rule) << "  " << f.text << "\n";
+        add({}, f.participant);
+        lines.append(f.kind).append("  ").append(dash(place)).append("  ").append(dash(f.field)).append("  ");
+        lines.append(dash(f.rule)).append("  ").append(f.text).append("\n");
+        if (lines.size() >= kBlock) {
+            out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+            lines.clear();
+        }
     }
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     if (run.failedStep == "read" || run.failedStep == "process") {
         // The module did not get to check the declaration: no count would be true.
         // The command's own note where it has one (a refused test date), else the module's line.

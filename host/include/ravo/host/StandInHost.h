@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ravo/plugin2/iface/HostExport.h"
@@ -50,7 +51,9 @@ RAVO_HOST_API void setLoggerAvailable(bool available);
 // Every call the module makes on a host object, in order, as one text each
 // ("Registry.announceVersions(...)", "getFactoryFuncById(8)", ...); the
 // reads of settings only while they are asked to be recorded (see below).
-RAVO_HOST_API void recordCall(const std::string& call);
+RAVO_HOST_API void recordCall(std::string_view call);
+// Whether calls are recorded now; a caller that builds a call's text asks first.
+RAVO_HOST_API bool recordsCalls();
 RAVO_HOST_API std::vector<std::string> recordedCalls();
 RAVO_HOST_API void clearRecordedCalls();
 
