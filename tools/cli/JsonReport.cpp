@@ -22,6 +22,20 @@ nlohmann::ordered_json contextJson(const ravo::plugin2::iface::TextPairs& pairs)
     return out;
 }
 
+namespace {
+
+// An empty object with room for its members. The members are kept in a
+// vector of (const key, value) pairs, which its growth copies rather than
+// moves: without the room, every member added after a large one (the
+// findings) would copy that one whole.
+nlohmann::ordered_json objectWithRoom(std::size_t members) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    object.get_ref<nlohmann::ordered_json::object_t&>().reserve(members);
+    return object;
+}
+
+}  // namespace
+
 nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
     using Values = ravo::host::FindingValues;
     const Values& values = f.record.values;
@@ -30,7 +44,7 @@ nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
         const std::string_view value = values.get(slot);
         j[std::string(Values::nameOf(slot))] = std::string(value);
     };
-    nlohmann::ordered_json j;
+    nlohmann::ordered_json j = objectWithRoom(14);
     j["kind"] = f.kind;
     for (const Values::Slot slot :
          {Values::kTicket, Values::kField, Values::kLastIndex, Values::kFirstIndex, Values::kFormLine}) {
@@ -50,7 +64,7 @@ nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
 }
 
 nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding& d) {
-    nlohmann::ordered_json j;
+    nlohmann::ordered_json j = objectWithRoom(14);
     j["ticket"] = d.ticket;
     j["field"] = d.fieldName;
     j["lastIndex"] = d.lastIndex;
@@ -67,7 +81,7 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
 }
 
 nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run) {
-    nlohmann::ordered_json doc;
+    nlohmann::ordered_json doc = objectWithRoom(20);  // at most 16 members
     doc["status"] = run.status;
     doc["statusName"] = statusName(run.status);
     doc["findings"] = nlohmann::ordered_json::array();
