@@ -13,6 +13,7 @@
 #include "FindingView.h"
 #include "FailureText.h"
 #include "JsonReport.h"
+#include "JsonText.h"
 #include "Session.h"
 #include "TestDate.h"
 #include "TextReport.h"
@@ -78,7 +79,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     }
     if (!run.failedStep.empty()) run.note = failureNote(opt, xml, run);
     if (opt.json) {
-        std::cout << declarationJson(opt, finish, run).dump(2) << "\n";
+        std::cout << jsonText(declarationJson(opt, finish, run), 2) << "\n";
     } else {
         // With write, stdout carries the data block itself; the report goes
         // to stderr, after the block, so that it tells whether stdout took it.
