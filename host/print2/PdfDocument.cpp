@@ -11,6 +11,10 @@
 #include <tuple>
 
 #include <hpdf.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
+
+#include "ContentStream.h"
 
 #include "ravo/print2/PrintException.h"
 
@@ -44,20 +48,21 @@ void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
 
 double pt(double mm) { return mm * kPointsPerMm; }
 
-}  // namespace
-
-std::string toCp1252(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+// Calls `put` with the Windows-1252 byte of each character of `utf8`.
+template <typename Put>
+void forEachCp1252(const std::string& utf8, Put&& put) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            // Control characters other than tab print as blanks.
+            put(c < 0x20 ? ' ' : static_cast<char>(c));
+            ++i;
+            continue;
+        }
         std::uint32_t cp = 0;
         std::size_t length = 0;
-        if (c < 0x80) {
-            cp = c;
-            length = 1;
-        } else if ((c & 0xE0U) == 0xC0U) {
+        if ((c & 0xE0U) == 0xC0U) {
             cp = c & 0x1FU;
             length = 2;
         } else if ((c & 0xF0U) == 0xE0U) {
@@ -67,7 +72,7 @@ std::string toCp1252(const std::string& utf8) {
             cp = c & 0x07U;
             length = 4;
         } else {
-            out.push_back('?');
+            put('?');
             ++i;
             continue;
         }
@@ -81,22 +86,62 @@ std::string toCp1252(const std::string& utf8) {
             }
         }
         if (!valid) {
-            out.push_back('?');
+            put('?');
             ++i;
             continue;
         }
-        // Control characters other than tab print as blanks.
-        out.push_back(cp < 0x20 ? ' ' : toCp1252Byte(cp));
+        put(cp < 0x20 ? ' ' : toCp1252Byte(cp));
         i += length;
     }
+}
+
+}  // namespace
+
+std::string toCp1252(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCp1252(utf8, [&](char b) { out.push_back(b); });
     return out;
 }
+
+// A text with its place on the page.
+struct PlacedText {
+    const TextOp* text;
+    double x;
+    double baseline;
+    double width;
+};
+
+// A font with the widths of its Windows-1252 codes, each asked of libharu the first time it is measured or
+// shown: libharu marks a code it measures as used, and embeds the font with exactly the codes so marked.
+struct FontWidths {
+    HPDF_Font font = nullptr;
+    int widths[256] = {};
+    bool known[256] = {};
+
+    int width(unsigned char code) {
+        if (!known[code]) {
+            const HPDF_TextWidth measured = HPDF_Font_TextWidth(font, &code, 1);
+            widths[code] = static_cast<int>(measured.width);
+            known[code] = true;
+        }
+        return widths[code];
+    }
+};
 
 struct PdfDocument::Impl {
     std::uint64_t error = 0;
     HPDF_Doc doc = nullptr;
     HPDF_Font regular = nullptr;
     HPDF_Font bold = nullptr;
+    FontWidths regularWidths;
+    FontWidths boldWidths;
+    // The page being drawn; the buffers are kept from page to page.
+    ContentStream content;
+    std::string bytes;  // the Windows-1252 bytes of the text being placed
+    std::vector<PlacedText> straight;
+
+    FontWidths& widthsOf(bool isBold) { return isBold && bold != regular ? boldWidths : regularWidths; }
 };
 
 PdfDocument::PdfDocument(const std::string& regularFont, const std::string& boldFont, bool compress)
@@ -121,6 +166,8 @@ PdfDocument::PdfDocument(const std::string& regularFont, const std::string& bold
         };
         impl_->regular = load(regularFont);
         impl_->bold = boldFont == regularFont ? impl_->regular : load(boldFont);
+        impl_->regularWidths.font = impl_->regular;
+        impl_->boldWidths.font = impl_->bold;
     } catch (...) {
         HPDF_Free(impl_->doc);
         delete impl_;
@@ -147,11 +194,11 @@ void PdfDocument::check(const char* what) const {
 
 double PdfDocument::textWidth(const std::string& utf8, double size, bool bold) const {
     if (utf8.empty()) return 0.0;
-    const std::string bytes = toCp1252(utf8);
-    const HPDF_TextWidth width =
-        HPDF_Font_TextWidth(bold ? impl_->bold : impl_->regular, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
-                            static_cast<HPDF_UINT>(bytes.size()));
-    return static_cast<double>(width.width) * size / 1000.0 / kPointsPerMm;
+    // The sum of the codes' widths, as libharu sums them.
+    FontWidths& widths = impl_->widthsOf(bold);
+    HPDF_UINT width = 0;
+    forEachCp1252(utf8, [&](char b) { width += static_cast<HPDF_UINT>(widths.width(static_cast<unsigned char>(b))); });
+    return static_cast<double>(width) * size / 1000.0 / kPointsPerMm;
 }
 
 void PdfDocument::setInfo(const std::string& title, const std::string& author, const std::string& subject) {
@@ -167,6 +214,11 @@ void PdfDocument::addPage(const Page& content) {
     HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
     const double height = static_cast<double>(HPDF_Page_GetHeight(page));
     auto y = [&](double mm) { return static_cast<HPDF_REAL>(height - pt(mm)); };
+    auto real = [](double value) { return static_cast<HPDF_REAL>(value); };
+    // The page's operators are written into one buffer and handed to the page at the end; the fonts enter the
+    // page's resources in the order they are first set, as they would through libharu's text functions.
+    ContentStream& out = impl_->content;
+    out.clear();
     // The fill colour, font and size stay in the page's graphics state from one text to the next; each is set
     // only when it changes.
     std::optional<Color> fill;
@@ -174,28 +226,34 @@ void PdfDocument::addPage(const Page& content) {
     double fontSize = 0.0;
     const auto setFill = [&](const Color& c) {
         if (fill && fill->r == c.r && fill->g == c.g && fill->b == c.b) return;
-        HPDF_Page_SetRGBFill(page, static_cast<HPDF_REAL>(c.r), static_cast<HPDF_REAL>(c.g),
-                             static_cast<HPDF_REAL>(c.b));
+        out.fillColor(real(c.r), real(c.g), real(c.b));
         fill = c;
     };
     const auto setFont = [&](const TextOp& text) {
         HPDF_Font wanted = text.bold ? impl_->bold : impl_->regular;
         if (wanted == font && text.size == fontSize) return;
-        HPDF_Page_SetFontAndSize(page, wanted, static_cast<HPDF_REAL>(text.size));
+        const char* name = HPDF_Page_GetLocalFontName(page, wanted);
+        check("Schrift setzen");
+        if (name == nullptr) throw PrintException("Schrift kann nicht gesetzt werden", kSource, __LINE__);
+        out.font(name, real(text.size));
         font = wanted;
         fontSize = text.size;
     };
-    struct Placed {
-        const TextOp* text;
-        std::string bytes;
-        double x;
-        double baseline;
-        double width;
+    // The bytes of a text in the current font; a code shown counts as used, as when libharu shows it.
+    const auto bytesOf = [&](const TextOp& text) -> const std::string& {
+        std::string& bytes = impl_->bytes;
+        bytes.clear();
+        FontWidths& widths = impl_->widthsOf(text.bold);
+        forEachCp1252(text.text, [&](char b) {
+            // A line longer than the PDF string limit could never fit a page.
+            if (bytes.size() >= kMaxLineBytes) return;
+            bytes.push_back(b);
+            static_cast<void>(widths.width(static_cast<unsigned char>(b)));
+        });
+        return bytes;
     };
+    using Placed = PlacedText;
     const auto place = [&](const TextOp& text) {
-        // A line longer than the PDF string limit could never fit a page.
-        std::string bytes = toCp1252(text.text);
-        if (bytes.size() > kMaxLineBytes) bytes.resize(kMaxLineBytes);
         const bool measured = text.align != Align::Left || text.underline;
         const double width = measured ? textWidth(text.text, text.size, text.bold) : 0.0;
         double x = text.x;
@@ -203,55 +261,51 @@ void PdfDocument::addPage(const Page& content) {
         if (text.align == Align::Centre) x = text.x + (text.width - width) / 2.0;
         // Baseline: the line's top plus the font's ascent within the line.
         const double baseline = text.y + (text.height + text.size * 0.72 / kPointsPerMm) / 2.0;
-        return Placed{&text, std::move(bytes), x, baseline, width};
+        return Placed{&text, x, baseline, width};
     };
 
     // Turned texts (notices across the page) first, each in a text object of its own, so that the page's
     // content lies over them.
-    std::vector<Placed> straight;
+    std::vector<Placed>& straight = impl_->straight;
+    straight.clear();
     for (const DrawOp& op : content.ops) {
         const auto* text = std::get_if<TextOp>(&op);
         if (text == nullptr || text->text.empty()) continue;
-        Placed placed = place(*text);
+        const Placed placed = place(*text);
         if (text->angle == 0.0) {
-            straight.push_back(std::move(placed));
+            straight.push_back(placed);
             continue;
         }
         setFill(text->color);
-        HPDF_Page_BeginText(page);
+        out.beginText();
         setFont(*text);
         const double radians = text->angle * 3.14159265358979323846 / 180.0;
-        HPDF_Page_SetTextMatrix(page, static_cast<HPDF_REAL>(std::cos(radians)),
-                                static_cast<HPDF_REAL>(std::sin(radians)), static_cast<HPDF_REAL>(-std::sin(radians)),
-                                static_cast<HPDF_REAL>(std::cos(radians)), static_cast<HPDF_REAL>(pt(placed.x)),
-                                y(placed.baseline));
-        HPDF_Page_ShowText(page, placed.bytes.c_str());
-        HPDF_Page_EndText(page);
-        check("Zeichnen");
+        out.textMatrix(real(std::cos(radians)), real(std::sin(radians)), real(-std::sin(radians)),
+                       real(std::cos(radians)), real(pt(placed.x)), y(placed.baseline));
+        out.showText(bytesOf(*text));
+        out.endText();
     }
     // Frames and lines.
     for (const DrawOp& op : content.ops) {
         if (const auto* rect = std::get_if<RectOp>(&op)) {
-            HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(pt(rect->lineWidth)));
-            HPDF_Page_SetRGBStroke(page, rect->strokeColor.r, rect->strokeColor.g, rect->strokeColor.b);
+            out.lineWidth(real(pt(rect->lineWidth)));
+            out.strokeColor(real(rect->strokeColor.r), real(rect->strokeColor.g), real(rect->strokeColor.b));
             setFill(rect->fillColor);
-            HPDF_Page_Rectangle(page, static_cast<HPDF_REAL>(pt(rect->x)), y(rect->y + rect->h),
-                                static_cast<HPDF_REAL>(pt(rect->w)), static_cast<HPDF_REAL>(pt(rect->h)));
+            out.rectangle(real(pt(rect->x)), y(rect->y + rect->h), real(pt(rect->w)), real(pt(rect->h)));
             if (rect->fill && rect->stroke) {
-                HPDF_Page_FillStroke(page);
+                out.fillStroke();
             } else if (rect->fill) {
-                HPDF_Page_Fill(page);
+                out.fill();
             } else {
-                HPDF_Page_Stroke(page);
+                out.stroke();
             }
         } else if (const auto* line = std::get_if<LineOp>(&op)) {
-            HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(pt(line->lineWidth)));
-            HPDF_Page_SetRGBStroke(page, line->color.r, line->color.g, line->color.b);
-            HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(pt(line->x1)), y(line->y1));
-            HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(pt(line->x2)), y(line->y2));
-            HPDF_Page_Stroke(page);
+            out.lineWidth(real(pt(line->lineWidth)));
+            out.strokeColor(real(line->color.r), real(line->color.g), real(line->color.b));
+            out.moveTo(real(pt(line->x1)), y(line->y1));
+            out.lineTo(real(pt(line->x2)), y(line->y2));
+            out.stroke();
         }
-        check("Zeichnen");
     }
     // The other texts in one text object, grouped by font, size and colour (texts never overlap, so their
     // order on the page does not matter), each placed relative to the one before.
@@ -262,25 +316,30 @@ void PdfDocument::addPage(const Page& content) {
                std::tie(t.bold, t.size, t.color.r, t.color.g, t.color.b);
     });
     if (!straight.empty()) {
-        HPDF_Page_BeginText(page);
+        out.beginText();
         for (const Placed& placed : straight) {
             setFill(placed.text->color);
             setFont(*placed.text);
-            HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(pt(placed.x)), y(placed.baseline), placed.bytes.c_str());
+            out.textOut(real(pt(placed.x)), y(placed.baseline), bytesOf(*placed.text));
         }
-        HPDF_Page_EndText(page);
-        check("Zeichnen");
+        out.endText();
     }
     for (const Placed& placed : straight) {
         if (!placed.text->underline) continue;
         const TextOp& text = *placed.text;
-        HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(text.size * 0.05));
-        HPDF_Page_SetRGBStroke(page, text.color.r, text.color.g, text.color.b);
-        HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(pt(placed.x)), y(placed.baseline + 0.4));
-        HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(pt(placed.x + placed.width)), y(placed.baseline + 0.4));
-        HPDF_Page_Stroke(page);
-        check("Zeichnen");
+        out.lineWidth(real(text.size * 0.05));
+        out.strokeColor(real(text.color.r), real(text.color.g), real(text.color.b));
+        out.moveTo(real(pt(placed.x)), y(placed.baseline + 0.4));
+        out.lineTo(real(pt(placed.x + placed.width)), y(placed.baseline + 0.4));
+        out.stroke();
     }
+    const std::string& bytes = out.bytes();
+    if (!bytes.empty()) {
+        const auto* attr = static_cast<HPDF_PageAttr>(page->attr);
+        HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
+                          static_cast<HPDF_UINT>(bytes.size()));
+    }
+    check("Zeichnen");
 }
 
 std::string PdfDocument::save() {

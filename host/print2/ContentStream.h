@@ -1,0 +1,56 @@
+#pragma once
+
+// The operators of a PDF page's content, written into one buffer the way
+// libharu's page functions write them (the same numbers to the same digits,
+// the same escapes), so that a page drawn here reads exactly like one drawn
+// call by call, at a fraction of the cost. Numbers are single precision, as
+// libharu holds them; text positions are kept as libharu keeps them, so each
+// text is placed relative to the one before.
+
+#include <string>
+#include <string_view>
+
+namespace ravo::print2::detail {
+
+// Appends `value` as libharu writes a real: at most five decimals, no
+// trailing zeros, limited to +/-32767.
+void appendReal(std::string& out, float value);
+
+// Appends `bytes` as a PDF literal string with libharu's escapes (octal for
+// every byte outside the printable range and for the delimiters).
+void appendLiteral(std::string& out, std::string_view bytes);
+
+class ContentStream {
+public:
+    void clear();
+    [[nodiscard]] const std::string& bytes() const { return bytes_; }
+
+    void fillColor(float r, float g, float b);
+    void strokeColor(float r, float g, float b);
+    void lineWidth(float width);
+    void rectangle(float x, float y, float w, float h);
+    void moveTo(float x, float y);
+    void lineTo(float x, float y);
+    void stroke();
+    void fill();
+    void fillStroke();
+
+    // A text object; its text position starts at the origin.
+    void beginText();
+    void endText();
+    void font(std::string_view localName, float size);
+    void textMatrix(float a, float b, float c, float d, float x, float y);
+    // Shows the bytes (Windows-1252) at the current position.
+    void showText(std::string_view bytes);
+    // Shows the bytes at (x, y), moving there from the line before.
+    void textOut(float x, float y, std::string_view bytes);
+
+private:
+    void reals(std::initializer_list<float> values, std::string_view op);
+
+    std::string bytes_;
+    float lineX_ = 0.0F;
+    float lineY_ = 0.0F;
+};
+
+}  // namespace ravo::print2::detail
