@@ -72,8 +72,7 @@ void hyphenate(const std::string& piece, double width, const TextMeasure& measur
 void breakParagraph(const std::string& paragraph, double width, const TextMeasure& measure,
                     std::vector<std::string>& lines) {
     // Most texts fit their box as they are; runs of blanks are then the only thing to change.
-    if (paragraph.find("  ") == std::string::npos && paragraph.find('\t') == std::string::npos &&
-        (paragraph.empty() || (paragraph.front() != ' ' && paragraph.back() != ' ')) && measure(paragraph) <= width) {
+    if (isPlainParagraph(paragraph) && measure(paragraph) <= width) {
         lines.push_back(paragraph);
         return;
     }
@@ -96,6 +95,11 @@ void breakParagraph(const std::string& paragraph, double width, const TextMeasur
 }
 
 }  // namespace
+
+bool isPlainParagraph(const std::string& paragraph) {
+    return paragraph.find("  ") == std::string::npos && paragraph.find('\t') == std::string::npos &&
+           (paragraph.empty() || (paragraph.front() != ' ' && paragraph.back() != ' '));
+}
 
 std::vector<std::string> breakLines(const std::string& text, double width, const TextMeasure& measure) {
     std::vector<std::string> lines;

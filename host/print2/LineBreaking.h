@@ -23,6 +23,10 @@ using TextMeasure = std::function<double(const std::string&)>;
 // empty text gives one empty line.
 std::vector<std::string> breakLines(const std::string& text, double width, const TextMeasure& measure);
 
+// True for a paragraph that breakLines gives back unchanged when it fits:
+// no runs of blanks, no tab, no blank at either end.
+bool isPlainParagraph(const std::string& paragraph);
+
 // `text` when it fits into `width`; else its longest beginning that fits
 // with "…" behind it (trailing blanks dropped), or the empty text when not
 // even that fits.

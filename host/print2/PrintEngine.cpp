@@ -455,7 +455,7 @@ private:
 
     static const LayoutElement* findFlowArea(const std::vector<LayoutElement>& elements) {
         for (const auto& element : elements) {
-            if (element.klasse == "XMLHaruLaufdatenbereich") return &element;
+            if (element.kind == LayoutClass::Laufdatenbereich) return &element;
             if (const auto* inner = findFlowArea(element.children)) return inner;
         }
         return nullptr;
@@ -592,18 +592,18 @@ private:
             !parsePageRange(attribute(a, "druckbereich", vars), element.line).covers(pageNumber, pages)) {
             return;
         }
-        const std::string& k = element.klasse;
-        if (k == "XMLHaruLaufdatenbereich") return;
-        if (k == "XMLHaruErstelleDokument") {
+        const LayoutClass k = element.kind;
+        if (k == LayoutClass::Laufdatenbereich) return;
+        if (k == LayoutClass::ErstelleDokument) {
             pdf_->setInfo(attribute(a, "titel", vars), attribute(a, "autor", vars), attribute(a, "betreff", vars));
             return;
         }
-        if (k == "XMLHaruDruckSpalteDef") {
+        if (k == LayoutClass::DruckSpalteDef) {
             defineColumn(element, vars);
             return;
         }
         RowBox row;
-        const bool isRow = k == "XMLHaruDruckZeile" || k == "XMLHaruTabellenZeile";
+        const bool isRow = k == LayoutClass::DruckZeile || k == LayoutClass::TabellenZeile;
         const bool absolute = page != nullptr || flag(a, "druckAbsolut", vars) || flag(a, "istStatischeAusgabe", vars);
         const double originX = absolute ? 0.0 : composer_.left();
         if (isRow) {
@@ -615,7 +615,7 @@ private:
             row.after = number(a, "platzDanach", 0.0, vars, element.line);
             const std::string keep = attribute(a, "zusammenMit", vars);
             row.keepWithNext = !keep.empty() && keep != "nein";
-        } else if (k == "XMLHaruDruckTrennlinie") {
+        } else if (k == LayoutClass::DruckTrennlinie) {
             const double y = number(a, "ypos", 0.5, vars, element.line);
             LineOp line;
             line.x1 = originX + number(a, "xpos", 0.0, vars, element.line);
@@ -652,17 +652,17 @@ private:
     // Adds an element to a row whose origin is (x, y) (y relative to the row).
     void addToRow(const LayoutElement& element, const FormatStateVariables& vars, RowBox& row, double x, double y) {
         const Attributes& a = element.attributes;
-        const std::string& k = element.klasse;
+        const LayoutClass k = element.kind;
         const int line = element.line;
-        if (k == "XMLHaruDruckZeile" || k == "XMLHaruTabellenZeile") {
+        if (k == LayoutClass::DruckZeile || k == LayoutClass::TabellenZeile) {
             const double ix = x + number(a, "xpos", 0.0, vars, line);
             const double iy = y + number(a, "ypos", 0.0, vars, line);
             for (const auto& child : element.children) addToRow(child, vars, row, ix, iy);
-        } else if (k == "XMLHaruDruckSpalteDef") {
+        } else if (k == LayoutClass::DruckSpalteDef) {
             defineColumn(element, vars);
-        } else if (k == "XMLHaruDruckText" || k == "XMLHaruDruckSpalte" || k == "XMLHaruDruckTextFrei") {
+        } else if (k == LayoutClass::DruckText || k == LayoutClass::DruckSpalte || k == LayoutClass::DruckTextFrei) {
             addText(element, vars, row, x, y);
-        } else if (k == "XMLHaruDruckRechteck") {
+        } else if (k == LayoutClass::DruckRechteck) {
             RectOp rect;
             rect.x = x + number(a, "xpos", 0.0, vars, line);
             rect.y = y + number(a, "ypos", 0.0, vars, line);
@@ -676,7 +676,7 @@ private:
             rect.lineWidth = number(a, "linienstaerke", 0.3, vars, line);
             row.height = std::max(row.height, rect.y + rect.h);
             row.ops.emplace_back(rect);
-        } else if (k == "XMLHaruDruckLinie" || k == "XMLHaruDruckTrennlinie") {
+        } else if (k == LayoutClass::DruckLinie || k == LayoutClass::DruckTrennlinie) {
             LineOp l;
             l.x1 = x + number(a, "xpos", 0.0, vars, line);
             l.y1 = y + number(a, "ypos", 0.0, vars, line);
@@ -688,7 +688,7 @@ private:
             row.height = std::max(row.height, std::max(l.y1, l.y2) + 0.5);
             row.ops.emplace_back(l);
         } else {
-            fail("Layoutelement der Klasse '" + k + "' ist hier nicht erlaubt", line);
+            fail("Layoutelement der Klasse '" + element.klasse + "' ist hier nicht erlaubt", line);
         }
     }
 
@@ -732,7 +732,7 @@ private:
         t.align = alignText == "rechts"                                ? Align::Right
                   : (alignText == "mitte" || alignText == "zentriert") ? Align::Centre
                                                                        : Align::Left;
-        t.free = element.klasse == "XMLHaruDruckTextFrei";
+        t.free = element.kind == LayoutClass::DruckTextFrei;
         t.wrap = flag(a, "textumbruch", vars);
         // Nothing runs out of its box: a line too wide is shortened, or the text left out where a shortened
         // text would mislead ("zuBreit" = "weglassen").
@@ -782,16 +782,30 @@ private:
         const bool pending = hasPageReferences(text);
         const bool free = style.free;
         const TextMeasure measure = [&](const std::string& t) { return pdf_->textWidth(t, size, bold); };
-        std::vector<std::string> lines;
-        if (!pending && !free && style.wrap && width > 2 * padding) {
-            lines = breakLines(text, width - 2 * padding, measure);
+        // Most texts are one line that fits its box; they are taken as they stand, measured once as the
+        // breaking and shortening would measure them.
+        const bool measured = !pending && !free && width > 2 * padding;
+        const double inner = width - 2 * padding;
+        const bool oneLine = text.find('\n') == std::string::npos && (text.empty() || text.back() != '\r');
+        std::vector<std::string>& lines = lines_;
+        lines.clear();
+        if (measured && style.wrap) {
+            if (oneLine && isPlainParagraph(text) && measure(text) <= inner) {
+                lines.push_back(text);
+            } else {
+                lines = breakLines(text, inner, measure);
+            }
         } else {
-            lines = splitLines(text);
-            if (!pending && !free && width > 2 * padding) {
+            if (oneLine) {
+                lines.push_back(text);
+            } else {
+                lines = splitLines(text);
+            }
+            if (measured) {
                 for (auto& l : lines) {
-                    if (measure(l) <= width - 2 * padding) continue;
+                    if (measure(l) <= inner) continue;
                     if (style.drop) return;
-                    l = shortenToFit(l, width - 2 * padding, measure);
+                    l = shortenToFit(l, inner, measure);
                 }
             }
         }
@@ -1044,6 +1058,7 @@ private:
     std::unordered_map<const std::string*, std::optional<double>> numbers_;
     std::unordered_map<const LayoutElement*, TextStyle> styles_;
     TextStyle scratchStyle_;
+    std::vector<std::string> lines_;  // the lines of the text being placed
     int formNumber_ = 0;
 };
 

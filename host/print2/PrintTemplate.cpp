@@ -338,6 +338,8 @@ private:
             }
             LayoutElement element;
             element.klasse = binding->second;
+            const auto& known = knownLayoutClasses();
+            element.kind = static_cast<LayoutClass>(std::find(known.begin(), known.end(), element.klasse) - known.begin());
             element.attributes = {child->attributes.begin(), child->attributes.end()};
             element.line = child->line;
             element.children = readElements(*child);

@@ -39,8 +39,24 @@ struct XmlNode {
 // well-formed XML, carries a DOCTYPE or exceeds the bounds.
 std::unique_ptr<XmlNode> parseTemplateXml(const std::string& text);
 
+// The engine's layout classes, in the order of knownLayoutClasses().
+enum class LayoutClass {
+    DruckText,
+    DruckTextFrei,
+    DruckZeile,
+    Laufdatenbereich,
+    DruckRechteck,
+    DruckLinie,
+    DruckTrennlinie,
+    ErstelleDokument,
+    TabellenZeile,
+    DruckSpalte,
+    DruckSpalteDef,
+};
+
 struct LayoutElement {
     std::string klasse;                                          // the bound engine class, e.g. "XMLHaruDruckText"
+    LayoutClass kind = LayoutClass::DruckText;                   // the same, as the engine tells them apart
     std::map<std::string, std::string, std::less<>> attributes;  // looked up by literal names
     std::vector<LayoutElement> children;
     int line = 0;
