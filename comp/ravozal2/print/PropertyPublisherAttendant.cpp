@@ -1,6 +1,6 @@
 #include "comp/ravozal2/print/PropertyPublisherAttendant.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "ravo/print2/DataField.h"
 #include "ravo/print2/FormatState.h"
@@ -19,8 +19,8 @@ constexpr char kNichtExportiert[] = "wird.nicht.exportiert";
 
 // Host property name -> published name; rows entered in this order, a later
 // row replacing an earlier one of the same host name.
-const std::map<std::string, std::string>& propertyNames() {
-    static const std::map<std::string, std::string> table = [] {
+const std::unordered_map<std::string, std::string>& propertyNames() {
+    static const std::unordered_map<std::string, std::string> table = [] {
         using P = DataItemSetRaVoData2;
         const std::string prefix = "feld.";
         const std::pair<const std::string&, std::string> rows[] = {
@@ -40,7 +40,7 @@ const std::map<std::string, std::string>& propertyNames() {
             {P::getPropertyFeldformat(), kNichtExportiert},
             {P::getPropertyReferenzId(), kNichtExportiert},
         };
-        std::map<std::string, std::string> map;
+        std::unordered_map<std::string, std::string> map;
         for (const auto& [host, published] : rows) map[host] = published;
         return map;
     }();
