@@ -6,66 +6,81 @@
 
 namespace ravo::print2::detail {
 
-void appendReal(std::string& out, float value) {
+namespace {
+
+// Writes `value` as libharu writes a real at `p`; returns the end. At most 19 characters.
+char* writeReal(char* p, float value) {
     constexpr float kLimit = 32767.0F;
     if (value > kLimit) {
         value = kLimit;
     } else if (value < -kLimit) {
         value = -kLimit;
     }
-    // Sign, integer part and five decimals, each rounded as libharu rounds them (the sum in double, the
-    // fraction scaled in single precision); then trailing zeros and a bare point go. A tiny negative value
-    // thus reads "-0", as libharu writes it.
-    char text[24];
-    char* p = text;
     if (value < 0) {
         *p++ = '-';
         value = -value;
     }
+    // The integer part and five decimals, each rounded as libharu rounds them (the sum in double, the
+    // fraction scaled in single precision); trailing zeros of the decimals and a bare point go. A tiny
+    // negative value thus reads "-0", as libharu writes it.
     auto whole = static_cast<std::int32_t>(value + 0.000005);
     auto fraction = static_cast<std::int32_t>(static_cast<float>(value - static_cast<float>(whole) + 0.000005) * 100000);
-    char digits[16];
-    char* d = digits + sizeof digits;
-    for (int i = 0; i < 5; ++i) {
-        *--d = static_cast<char>('0' + fraction % 10);
+    char decimals[5];
+    for (int i = 4; i >= 0; --i) {
+        decimals[i] = static_cast<char>('0' + fraction % 10);
         fraction /= 10;
     }
-    *--d = '.';
-    *--d = '0';
-    if (whole > 0) ++d;
-    while (whole > 0) {
-        *--d = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    }
-    while (d != digits + sizeof digits) *p++ = *d++;
-    char* last = p - 1;
-    const char* const first = text;
-    while (last > first) {
-        if (*last == '0') {
-            --last;
-            continue;
+    int kept = 5;
+    while (kept > 0 && decimals[kept - 1] == '0') --kept;
+    if (whole == 0) {
+        *p++ = '0';
+    } else {
+        char digits[10];
+        int n = 0;
+        while (whole > 0) {
+            digits[n++] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
         }
-        if (*last == '.') --last;
-        break;
+        while (n > 0) *p++ = digits[--n];
     }
-    out.append(text, last + 1);
+    if (kept > 0) {
+        *p++ = '.';
+        for (int i = 0; i < kept; ++i) *p++ = decimals[i];
+    }
+    return p;
+}
+
+constexpr bool needsEscape(unsigned char c) {
+    return c < 0x20 || c > 0x7E || c == '\\' || c == '%' || c == '#' || c == '/' || c == '(' || c == ')' ||
+           c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}';
+}
+
+}  // namespace
+
+void appendReal(std::string& out, float value) {
+    char text[24];
+    out.append(text, writeReal(text, value));
 }
 
 void appendLiteral(std::string& out, std::string_view bytes) {
     static constexpr char kOctal[] = "01234567";
-    out.push_back('(');
+    const std::size_t start = out.size();
+    out.resize(start + 2 + 4 * bytes.size());
+    char* p = out.data() + start;
+    *p++ = '(';
     for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool escape = c < 0x20 || c > 0x7E || c == '\\' || c == '%' || c == '#' || c == '/' || c == '(' ||
-                            c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}';
-        if (!escape) {
-            out.push_back(ch);
+        if (!needsEscape(c)) {
+            *p++ = ch;
             continue;
         }
-        const char code[4] = {'\\', kOctal[c >> 6U], kOctal[(c >> 3U) & 7U], kOctal[c & 7U]};
-        out.append(code, 4);
+        *p++ = '\\';
+        *p++ = kOctal[c >> 6U];
+        *p++ = kOctal[(c >> 3U) & 7U];
+        *p++ = kOctal[c & 7U];
     }
-    out.push_back(')');
+    *p++ = ')';
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 void ContentStream::clear() {
@@ -75,15 +90,15 @@ void ContentStream::clear() {
 }
 
 void ContentStream::reals(std::initializer_list<float> values, std::string_view op) {
-    bool first = true;
+    char line[8 * 20 + 8];
+    char* p = line;
     for (const float value : values) {
-        if (!first) bytes_.push_back(' ');
-        first = false;
-        appendReal(bytes_, value);
+        p = writeReal(p, value);
+        *p++ = ' ';
     }
-    bytes_.push_back(' ');
-    bytes_.append(op);
-    bytes_.push_back('\n');
+    for (const char c : op) *p++ = c;
+    *p++ = '\n';
+    bytes_.append(line, p);
 }
 
 void ContentStream::fillColor(float r, float g, float b) { reals({r, g, b}, "rg"); }

@@ -7,6 +7,7 @@
 // libharu holds them; text positions are kept as libharu keeps them, so each
 // text is placed relative to the one before.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
