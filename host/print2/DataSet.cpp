@@ -80,6 +80,7 @@ std::string referenceId(const DataFieldDescription& d) {
 BaseIntrusivePtr<DataItemPropertySet> propertiesOf(const DataFieldDescription& d) {
     using Names = DataItemSetRaVoData2;
     std::vector<DataItemProperty> properties;
+    properties.reserve(15 + d.indices.size());
     properties.push_back(textProperty(Names::getPropertyFeldkennung(), d.id));
     if (d.hatKennzahl) properties.push_back(textProperty(Names::getPropertyKennzahl(), d.kennzahl));
     properties.push_back(textProperty(Names::getPropertyKennzahl_ignoriert(), "nein"));

@@ -61,9 +61,34 @@ bool SimplyTypedMap::toUnsigned(const Value& value, std::uint32_t& out) {
     return parseWhole(std::get<std::string>(value), out);
 }
 
+namespace {
+
+// The size from which a store keeps an index by name.
+constexpr std::size_t kIndexedSize = 32;
+
+}  // namespace
+
+std::size_t SimplyTypedMap::indexOf(const std::string& name) const {
+    if (!index_.empty()) {
+        const auto it = index_.find(name);
+        return it == index_.end() ? values_.size() : it->second;
+    }
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        if (values_[i].first == name) return i;
+    }
+    return values_.size();
+}
+
+void SimplyTypedMap::rebuildIndex() {
+    index_.clear();
+    if (values_.size() < kIndexedSize) return;
+    index_.reserve(values_.size() * 2);
+    for (std::size_t i = 0; i < values_.size(); ++i) index_.emplace(values_[i].first, i);
+}
+
 const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const {
-    const auto it = values_.find(name);
-    return it == values_.end() ? nullptr : &it->second;
+    const std::size_t at = indexOf(name);
+    return at == values_.size() ? nullptr : &values_[at].second;
 }
 
 bool SimplyTypedMap::getStringVariable(const std::string& name, std::string& value) const {
@@ -73,7 +98,21 @@ bool SimplyTypedMap::getStringVariable(const std::string& name, std::string& val
     return true;
 }
 
-void SimplyTypedMap::setStringVariable(const std::string& name, const std::string& value) { values_[name] = value; }
+void SimplyTypedMap::set(const std::string& name, Value value) {
+    const std::size_t at = indexOf(name);
+    if (at != values_.size()) {
+        values_[at].second = std::move(value);
+        return;
+    }
+    values_.emplace_back(name, std::move(value));
+    if (!index_.empty()) {
+        index_.emplace(name, at);
+    } else if (values_.size() == kIndexedSize) {
+        rebuildIndex();
+    }
+}
+
+void SimplyTypedMap::setStringVariable(const std::string& name, const std::string& value) { set(name, value); }
 
 bool SimplyTypedMap::isDefined(const std::string& name) const { return find(name) != nullptr; }
 
@@ -82,16 +121,22 @@ bool SimplyTypedMap::getIntVariable(const std::string& name, std::int32_t& value
     return found != nullptr && toInt(*found, value);
 }
 
-void SimplyTypedMap::setIntVariable(const std::string& name, std::int32_t value) { values_[name] = value; }
+void SimplyTypedMap::setIntVariable(const std::string& name, std::int32_t value) { set(name, value); }
 
 bool SimplyTypedMap::getUnsignedVariable(const std::string& name, std::uint32_t& value) const {
     const Value* found = find(name);
     return found != nullptr && toUnsigned(*found, value);
 }
 
-void SimplyTypedMap::setUnsignedVariable(const std::string& name, std::uint32_t value) { values_[name] = value; }
+void SimplyTypedMap::setUnsignedVariable(const std::string& name, std::uint32_t value) { set(name, value); }
 
-bool SimplyTypedMap::removeVariable(const std::string& name) { return values_.erase(name) != 0; }
+bool SimplyTypedMap::removeVariable(const std::string& name) {
+    const std::size_t at = indexOf(name);
+    if (at == values_.size()) return false;
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (!index_.empty()) rebuildIndex();
+    return true;
+}
 
 std::vector<std::string> SimplyTypedMap::getNames() const {
     std::vector<std::string> names;

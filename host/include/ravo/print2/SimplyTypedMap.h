@@ -43,7 +43,14 @@ public:
     static bool toUnsigned(const Value& value, std::uint32_t& out);
 
 private:
-    std::unordered_map<std::string, Value> values_;
+    void set(const std::string& name, Value value);
+    [[nodiscard]] std::size_t indexOf(const std::string& name) const;
+    void rebuildIndex();
+
+    // The values in the order they were first set. Most stores hold a few dozen names and are searched
+    // in place; a larger one keeps an index by name beside them.
+    std::vector<std::pair<std::string, Value>> values_;
+    std::unordered_map<std::string, std::size_t> index_;
 };
 
 }  // namespace ravo::print2
