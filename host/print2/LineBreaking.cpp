@@ -3,6 +3,7 @@
 #include "LineBreaking.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace ravo::print2::detail {
 namespace {
@@ -17,17 +18,19 @@ std::size_t codePointLength(const std::string& text, std::size_t at) {
 
 // A part of a paragraph between two places where a line may break.
 struct Piece {
-    std::string text;
+    std::string_view text;
     bool blankBefore = false;  // separated from the part before by blanks
 };
 
-std::vector<Piece> piecesOf(const std::string& paragraph) {
-    std::vector<Piece> pieces;
-    Piece current;
+void piecesOf(const std::string& paragraph, std::vector<Piece>& pieces) {
+    pieces.clear();
+    std::size_t start = 0;
+    std::size_t length = 0;
+    bool blankBefore = false;
     bool blank = false;
     const auto finish = [&]() {
-        if (!current.text.empty()) pieces.push_back(std::move(current));
-        current = Piece{};
+        if (length != 0) pieces.push_back(Piece{std::string_view(paragraph).substr(start, length), blankBefore});
+        length = 0;
     };
     for (std::size_t i = 0; i < paragraph.size(); ++i) {
         const char c = paragraph[i];
@@ -36,16 +39,18 @@ std::vector<Piece> piecesOf(const std::string& paragraph) {
             blank = true;
             continue;
         }
-        if (current.text.empty()) current.blankBefore = blank && !pieces.empty();
+        if (length == 0) {
+            start = i;
+            blankBefore = blank && !pieces.empty();
+        }
         blank = false;
-        current.text += c;
+        ++length;
         const char next = i + 1 < paragraph.size() ? paragraph[i + 1] : ' ';
-        const bool breakAfter = (c == '/' || c == '-') && current.text.size() > 1 && next != ' ' && next != '\t' &&
+        const bool breakAfter = (c == '/' || c == '-') && length > 1 && next != ' ' && next != '\t' &&
                                 next != '/' && next != '-';
         if (breakAfter) finish();
     }
     finish();
-    return pieces;
 }
 
 // Breaks a part wider than the line between characters; the lines but the
@@ -76,19 +81,28 @@ void breakParagraph(const std::string& paragraph, double width, const TextMeasur
         lines.push_back(paragraph);
         return;
     }
+    std::vector<Piece> pieces;
+    piecesOf(paragraph, pieces);
     std::string line;
-    for (const Piece& piece : piecesOf(paragraph)) {
-        const std::string candidate = line.empty() ? piece.text : line + (piece.blankBefore ? " " : "") + piece.text;
+    std::string candidate;
+    for (const Piece& piece : pieces) {
+        if (line.empty()) {
+            candidate.assign(piece.text);
+        } else {
+            candidate.assign(line);
+            if (piece.blankBefore) candidate.push_back(' ');
+            candidate.append(piece.text);
+        }
         if (measure(candidate) <= width) {
-            line = candidate;
+            line.swap(candidate);
             continue;
         }
         if (!line.empty()) lines.push_back(line);
-        line.clear();
-        if (measure(piece.text) <= width) {
-            line = piece.text;
-        } else {
-            hyphenate(piece.text, width, measure, lines, line);
+        line.assign(piece.text);
+        if (measure(line) > width) {
+            const std::string part = line;
+            line.clear();
+            hyphenate(part, width, measure, lines, line);
         }
     }
     lines.push_back(line);

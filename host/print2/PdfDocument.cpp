@@ -115,16 +115,21 @@ struct PlacedText {
 // A font with the widths of its Windows-1252 codes, each asked of libharu the first time it is measured or
 // shown: libharu marks a code it measures as used, and embeds the font with exactly the codes so marked.
 struct FontWidths {
+    static constexpr int kUnknown = -1;
+
     HPDF_Font font = nullptr;
-    int widths[256] = {};
-    bool known[256] = {};
+    int widths[256];
+
+    FontWidths() { std::fill(std::begin(widths), std::end(widths), kUnknown); }
 
     int width(unsigned char code) {
-        if (!known[code]) {
-            const HPDF_TextWidth measured = HPDF_Font_TextWidth(font, &code, 1);
-            widths[code] = static_cast<int>(measured.width);
-            known[code] = true;
-        }
+        const int known = widths[code];
+        return known != kUnknown ? known : ask(code);
+    }
+
+    int ask(unsigned char code) {
+        const HPDF_TextWidth measured = HPDF_Font_TextWidth(font, &code, 1);
+        widths[code] = static_cast<int>(measured.width);
         return widths[code];
     }
 };
@@ -197,7 +202,17 @@ double PdfDocument::textWidth(const std::string& utf8, double size, bool bold) c
     // The sum of the codes' widths, as libharu sums them.
     FontWidths& widths = impl_->widthsOf(bold);
     HPDF_UINT width = 0;
-    forEachCp1252(utf8, [&](char b) { width += static_cast<HPDF_UINT>(widths.width(static_cast<unsigned char>(b))); });
+    // Plain ASCII, most texts, needs no decoding; control characters count as blanks.
+    std::size_t i = 0;
+    for (; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80) break;
+        width += static_cast<HPDF_UINT>(widths.width(c < 0x20 ? static_cast<unsigned char>(' ') : c));
+    }
+    if (i < utf8.size()) {
+        width = 0;
+        forEachCp1252(utf8, [&](char b) { width += static_cast<HPDF_UINT>(widths.width(static_cast<unsigned char>(b))); });
+    }
     return static_cast<double>(width) * size / 1000.0 / kPointsPerMm;
 }
 
