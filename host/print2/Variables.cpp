@@ -65,6 +65,8 @@ namespace {
 
 // The size from which a store keeps an index by name.
 constexpr std::size_t kIndexedSize = 32;
+// The room a store takes when its first name is set.
+constexpr std::size_t kFirstCapacity = 32;
 
 }  // namespace
 
@@ -104,6 +106,9 @@ void SimplyTypedMap::set(const std::string& name, Value value) {
         values_[at].second = std::move(value);
         return;
     }
+    // A field's store takes about thirty names; growing it a doubling at a time from one name would move
+    // its values five times over.
+    if (values_.empty()) values_.reserve(kFirstCapacity);
     values_.emplace_back(name, std::move(value));
     if (!index_.empty()) {
         index_.emplace(name, at);
