@@ -3,6 +3,7 @@
 #include "PrintTemplate.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -41,10 +42,44 @@ void ensureXercesInitialised() {
     static_cast<void>(initialised);
 }
 
+std::string transcodedUtf8(const XMLCh* text, XMLSize_t length) {
+    xercesc::TranscodeToStr transcoded(text, length, "UTF-8");
+    return std::string(reinterpret_cast<const char*>(transcoded.str()), transcoded.length());
+}
+
+// UTF-16 to UTF-8 by hand: the parser's own transcoder is made anew for every text. A lone surrogate
+// (never in a well-formed template) is left to the parser's transcoder.
+std::string utf8(const XMLCh* text, XMLSize_t length) {
+    std::string out;
+    out.reserve(length);
+    for (XMLSize_t i = 0; i < length; ++i) {
+        const auto c = static_cast<std::uint32_t>(text[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0U | (c >> 6U)));
+            out.push_back(static_cast<char>(0x80U | (c & 0x3FU)));
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            const std::uint32_t cp = 0x10000U + ((c - 0xD800U) << 10U) + (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00U);
+            out.push_back(static_cast<char>(0xF0U | (cp >> 18U)));
+            out.push_back(static_cast<char>(0x80U | ((cp >> 12U) & 0x3FU)));
+            out.push_back(static_cast<char>(0x80U | ((cp >> 6U) & 0x3FU)));
+            out.push_back(static_cast<char>(0x80U | (cp & 0x3FU)));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            return transcodedUtf8(text, length);
+        } else {
+            out.push_back(static_cast<char>(0xE0U | (c >> 12U)));
+            out.push_back(static_cast<char>(0x80U | ((c >> 6U) & 0x3FU)));
+            out.push_back(static_cast<char>(0x80U | (c & 0x3FU)));
+        }
+    }
+    return out;
+}
+
 std::string utf8(const XMLCh* text) {
     if (text == nullptr) return {};
-    xercesc::TranscodeToStr transcoded(text, "UTF-8");
-    return std::string(reinterpret_cast<const char*>(transcoded.str()), transcoded.length());
+    return utf8(text, xercesc::XMLString::stringLen(text));
 }
 
 // Thrown out of the handler to stop the parse with a message of our own.
@@ -83,8 +118,7 @@ public:
 
     void characters(const XMLCh* const chars, const XMLSize_t length) override {
         if (stack_.empty() || length == 0) return;
-        xercesc::TranscodeToStr transcoded(chars, length, "UTF-8");
-        stack_.back()->text.append(reinterpret_cast<const char*>(transcoded.str()), transcoded.length());
+        stack_.back()->text.append(utf8(chars, length));
     }
 
     // A document type declaration is refused outright: no entity of any
