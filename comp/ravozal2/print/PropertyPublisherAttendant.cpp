@@ -88,9 +88,9 @@ void PropertyPublisherAttendant::onField(FormatState* state, FormatTemplateInsta
                        "Data API benutzt werden!");
         return;
     }
+    std::string name;  // kept across the properties, so that its room is made once
     for (DataItemPropertyIterator it = properties->createIterator(); it.hasNext(); it.next()) {
         const DataItemProperty& property = it.current();
-        std::string name;
         if (!getExportName(property.name, name)) {
             util::writeLog(kError, "Fehlende Information, worunter die Property [" + property.name +
                                        "] veroeffentlicht werden soll - wird ignoriert");
