@@ -869,8 +869,16 @@ private:
         return std::equal_range(entries.begin(), entries.end(), usb, ByUsb{});
     }
 
+    // The entries of a path of the template; the data do not change during the walk, so each path is
+    // looked up once (the template's texts stay where they are for the whole document).
+    [[nodiscard]] const std::vector<DataEntry>* entriesOf(const std::string& path) const {
+        const auto [known, added] = entriesByPath_.try_emplace(&path, nullptr);
+        if (added) known->second = service_->entriesOf(path);
+        return known->second;
+    }
+
     [[nodiscard]] const DataEntry* entryFor(const std::string& path, const Filter& filter) const {
-        const auto* entries = service_->entriesOf(path);
+        const auto* entries = entriesOf(path);
         if (entries == nullptr) return nullptr;
         const auto [begin, end] = entriesOfUsb(*entries, filter.usb);
         for (auto it = begin; it != end; ++it) {
@@ -902,7 +910,7 @@ private:
             case RunKind::Untersachbereich: {
                 std::set<int> instances;
                 for (const auto& path : node.fieldPaths) {
-                    if (const auto* entries = service_->entriesOf(path)) {
+                    if (const auto* entries = entriesOf(path)) {
                         for (const auto& entry : *entries) {
                             if (entry.usb != -2) instances.insert(entry.usb);
                         }
@@ -964,7 +972,7 @@ private:
             case RunKind::Mzi: {
                 std::set<int> rows;
                 for (const auto& path : node.fieldPaths) {
-                    if (const auto* entries = service_->entriesOf(path)) {
+                    if (const auto* entries = entriesOf(path)) {
                         const auto [begin, end] = entriesOfUsb(*entries, filter.usb);
                         for (auto it = begin; it != end; ++it) {
                             if (!it->indices.empty() && it->indices.back() > 0) rows.insert(it->indices.back());
@@ -1057,6 +1065,7 @@ private:
     std::unordered_map<const Alternative*, BaseIntrusivePtr<BaseObject>> conditions_;
     std::unordered_map<const std::string*, std::optional<double>> numbers_;
     std::unordered_map<const LayoutElement*, TextStyle> styles_;
+    mutable std::unordered_map<const std::string*, const std::vector<DataEntry>*> entriesByPath_;
     TextStyle scratchStyle_;
     std::vector<std::string> lines_;  // the lines of the text being placed
     int formNumber_ = 0;
