@@ -793,7 +793,7 @@ private:
             if (oneLine && isPlainParagraph(text) && measure(text) <= inner) {
                 lines.push_back(text);
             } else {
-                lines = breakLines(text, inner, measure);
+                lines = wrapped(text, inner, size, bold, measure);
             }
         } else {
             if (oneLine) {
@@ -840,6 +840,24 @@ private:
             row.ops.emplace_back(rect);
         }
         if (!free) row.height = std::max(row.height, boxY + height);
+    }
+
+    // The lines of a text wrapped into a width. The labels of a participant's forms wrap alike for every
+    // participant, so a wrapping is kept for the document (up to a bound, against texts that never recur);
+    // the widths are the font's, the same for the same text, width, size and weight.
+    std::vector<std::string> wrapped(const std::string& text, double width, double size, bool bold,
+                                     const TextMeasure& measure) {
+        constexpr std::size_t kMaxKept = 4096;
+        std::string key = text;
+        key.push_back('\0');
+        const double numbers[2] = {width, size};
+        key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+        key.push_back(bold ? '1' : '0');
+        const auto known = wrappings_.find(key);
+        if (known != wrappings_.end()) return known->second;
+        std::vector<std::string> lines = breakLines(text, width, measure);
+        if (wrappings_.size() < kMaxKept) wrappings_.emplace(std::move(key), lines);
+        return lines;
     }
 
     static std::vector<std::string> splitLines(const std::string& text) {
@@ -1066,6 +1084,7 @@ private:
     std::unordered_map<const std::string*, std::optional<double>> numbers_;
     std::unordered_map<const LayoutElement*, TextStyle> styles_;
     mutable std::unordered_map<const std::string*, const std::vector<DataEntry>*> entriesByPath_;
+    std::unordered_map<std::string, std::vector<std::string>> wrappings_;
     TextStyle scratchStyle_;
     std::vector<std::string> lines_;  // the lines of the text being placed
     int formNumber_ = 0;
