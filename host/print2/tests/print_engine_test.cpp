@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,46 @@ TEST_F(PrintEngineTest, TextsStayInsideTheirBoxes) {
     EXPECT_NE(page.find("…"), std::string::npos) << page;
     EXPECT_EQ(page.find("Grundstücksverwaltungsgesellschaft"), std::string::npos) << page;
     EXPECT_NE(page.find("82a"), std::string::npos) << page;
+}
+
+// A label that wraps is wrapped by the width of its box, whatever the same label gave in another box: a
+// label too long for either box, in a narrow and in a wide one, each twice, starts on a line that holds its
+// first words in the wide box and on a shorter one in the narrow box every time.
+TEST_F(PrintEngineTest, TheSameLabelWrapsByTheWidthOfEachBox) {
+    const std::vector<std::string> ids = {"/A/B/100", "/A/B/101", "/A/B/102", "/A/B/103"};
+    for (const auto& id : ids) add(id, "1");
+    const std::string label =
+        "Andere (zum Beispiel grundstücksgleiche Rechte): Mehrbeträge zu Beginn des Gewinnermittlungszeitraums, "
+        "Summe der Mehrbeträge";
+    std::string fields;
+    for (const auto& id : ids) {
+        const std::string layout = id.back() % 2 == 0 ? "schmal" : "spalte";
+        fields += "<feld id=\"" + id + "\" vorlageRef=\"" + layout +
+                  "\" zeilennummer=\"1\"><textvariable varname=\"feldtext\">" + label + "</textvariable></feld>\n";
+    }
+    const std::string pdf = render(templateWith(R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer">
+      <block name="1" uid="1" vorlageRef="leer">)" + fields + R"(</block>
+    </vordruck>
+  </laufdaten>
+)"));
+    const auto pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1U);
+    const std::string& page = pages[0];
+    int wide = 0;
+    int narrow = 0;
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("Andere") == std::string::npos) continue;
+        if (line.find("grundstücksgleiche Rechte):") != std::string::npos) {
+            ++wide;
+        } else {
+            ++narrow;
+        }
+    }
+    EXPECT_EQ(wide, 2) << page;
+    EXPECT_EQ(narrow, 2) << page;
 }
 
 TEST_F(PrintEngineTest, ConditionalLayoutsTakeTheFirstAlternativeThatHolds) {
