@@ -11,6 +11,7 @@
 #include <list>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "EngineClasses.h"
@@ -525,12 +526,12 @@ private:
 
     // Attribute values ---------------------------------------------------------
 
-    static std::string attribute(const Attributes& a, const char* key, const FormatStateVariables& vars) {
+    static std::string attribute(const Attributes& a, std::string_view key, const FormatStateVariables& vars) {
         const auto it = a.find(key);
         return it == a.end() ? std::string() : resolveReferences(it->second, vars);
     }
 
-    static bool flag(const Attributes& a, const char* key, const FormatStateVariables& vars) {
+    static bool flag(const Attributes& a, std::string_view key, const FormatStateVariables& vars) {
         const auto it = a.find(key);
         if (it == a.end()) return false;
         const auto yes = [](const std::string& v) { return v == "ja" || v == "true" || v == "1"; };
@@ -538,7 +539,7 @@ private:
     }
 
     // A number attribute; a value without references is read once per document.
-    double number(const Attributes& a, const char* key, double fallback, const FormatStateVariables& vars, int line) {
+    double number(const Attributes& a, std::string_view key, double fallback, const FormatStateVariables& vars, int line) {
         const auto it = a.find(key);
         if (it == a.end()) return fallback;
         if (it->second.find('$') != std::string::npos)
@@ -552,7 +553,7 @@ private:
         return value;
     }
 
-    static double parseNumber(std::string text, const char* key, double fallback, int line) {
+    static double parseNumber(std::string text, std::string_view key, double fallback, int line) {
         const auto begin = text.find_first_not_of(" \t");
         if (begin == std::string::npos) return fallback;
         text = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
@@ -561,14 +562,14 @@ private:
         const double value = std::strtod(text.c_str(), &end);
         if (text.size() > 32 || end != text.c_str() + text.size() || !std::isfinite(value) ||
             std::fabs(value) > 10000.0) {
-            fail(std::string("ungueltiger Zahlenwert '") + text + "' im Attribut '" + key + "'", line);
+            fail(std::string("ungueltiger Zahlenwert '") + text + "' im Attribut '" + std::string(key) + "'", line);
         }
         return value;
     }
 
     // The text an element prints; false when it names nothing defined.
     static bool content(const Attributes& a, const FormatStateVariables& vars, std::string& out) {
-        const auto it = a.find("inhalt");
+        const auto it = a.find(std::string_view("inhalt"));
         if (it == a.end()) return false;
         if (it->second.find("${") != std::string::npos) {
             out = resolveReferences(it->second, vars);
@@ -588,7 +589,7 @@ private:
     void layoutTopLevel(const LayoutElement& element, const FormatStateVariables& vars, std::vector<DrawOp>* page,
                         int pageNumber, int pages) {
         const Attributes& a = element.attributes;
-        if (page != nullptr && a.count("druckbereich") != 0 &&
+        if (page != nullptr && a.count(std::string_view("druckbereich")) != 0 &&
             !parsePageRange(attribute(a, "druckbereich", vars), element.line).covers(pageNumber, pages)) {
             return;
         }
@@ -680,9 +681,9 @@ private:
             LineOp l;
             l.x1 = x + number(a, "xpos", 0.0, vars, line);
             l.y1 = y + number(a, "ypos", 0.0, vars, line);
-            l.x2 = a.count("xpos2") != 0 ? x + number(a, "xpos2", 0.0, vars, line)
+            l.x2 = a.count(std::string_view("xpos2")) != 0 ? x + number(a, "xpos2", 0.0, vars, line)
                                          : l.x1 + number(a, "breite", composer_.width(), vars, line);
-            l.y2 = a.count("ypos2") != 0 ? y + number(a, "ypos2", 0.0, vars, line) : l.y1;
+            l.y2 = a.count(std::string_view("ypos2")) != 0 ? y + number(a, "ypos2", 0.0, vars, line) : l.y1;
             l.lineWidth = number(a, "linienstaerke", 0.3, vars, line);
             l.color = parseColor(attribute(a, "farbe", vars), line);
             row.height = std::max(row.height, std::max(l.y1, l.y2) + 0.5);
@@ -721,8 +722,8 @@ private:
         TextStyle t;
         t.xpos = number(a, "xpos", 0.0, vars, line);
         t.width = number(a, "breite", 0.0, vars, line);
-        t.hasXpos = a.count("xpos") != 0;
-        t.hasWidth = a.count("breite") != 0;
+        t.hasXpos = a.count(std::string_view("xpos")) != 0;
+        t.hasWidth = a.count(std::string_view("breite")) != 0;
         t.column = attribute(a, "spalte", vars);
         t.size = std::clamp(number(a, "fontgroesse", kDefaultFontSize, vars, line), 1.0, 200.0);
         t.bold = flag(a, "fett", vars);
