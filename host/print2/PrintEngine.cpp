@@ -497,19 +497,33 @@ private:
     }
 
     // The elements of a layout as chosen in the current element.
+    // The layout a reference of the template names (the references stay where they are for the document).
+    const Layout& layoutOf(const std::string& ref) {
+        const Layout*& known = layoutsByRef_[&ref];
+        if (known == nullptr) known = &template_.layouts.at(ref);
+        return *known;
+    }
+
     const std::vector<LayoutElement>& choose(const std::string& ref) {
         static const std::vector<LayoutElement> none;
-        const Layout& layout = template_.layouts.at(ref);
+        const Layout& layout = layoutOf(ref);
         if (!layout.conditional) return layout.elements;
+        // The text of each choice is made once per document.
+        const auto record = [&](const void* choice, auto&& text) {
+            auto& kept = choiceTexts_[choice];
+            if (kept.empty()) kept = text();
+            choices_.push_back(kept);
+        };
         for (std::size_t i = 0; i < layout.alternatives.size(); ++i) {
             const Alternative& alternative = layout.alternatives[i];
             FormatConditionalAssignmentPredicate* condition = conditionOf(alternative);
             if (condition->evaluate(&state_)) {
-                choices_.push_back(ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass);
+                record(&alternative,
+                       [&] { return ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass; });
                 return alternative.elements;
             }
         }
-        choices_.push_back(ref + ": keine");
+        record(&layout, [&] { return ref + ": keine"; });
         return none;
     }
 
@@ -1086,6 +1100,8 @@ private:
     std::unordered_map<const LayoutElement*, TextStyle> styles_;
     mutable std::unordered_map<const std::string*, const std::vector<DataEntry>*> entriesByPath_;
     std::unordered_map<std::string, std::vector<std::string>> wrappings_;
+    std::unordered_map<const std::string*, const Layout*> layoutsByRef_;
+    std::unordered_map<const void*, std::string> choiceTexts_;
     TextStyle scratchStyle_;
     std::vector<std::string> lines_;  // the lines of the text being placed
     int formNumber_ = 0;
