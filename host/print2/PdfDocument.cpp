@@ -95,15 +95,6 @@ void forEachCp1252(const std::string& utf8, Put&& put) {
     }
 }
 
-}  // namespace
-
-std::string toCp1252(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    forEachCp1252(utf8, [&](char b) { out.push_back(b); });
-    return out;
-}
-
 // A text with its place on the page.
 struct PlacedText {
     const TextOp* text;
@@ -133,6 +124,15 @@ struct FontWidths {
         return widths[code];
     }
 };
+
+}  // namespace
+
+std::string toCp1252(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCp1252(utf8, [&](char b) { out.push_back(b); });
+    return out;
+}
 
 struct PdfDocument::Impl {
     std::uint64_t error = 0;
