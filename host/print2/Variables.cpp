@@ -70,7 +70,18 @@ constexpr std::size_t kFirstCapacity = 32;
 
 }  // namespace
 
-std::size_t SimplyTypedMap::indexOf(const std::string& name) const {
+unsigned SimplyTypedMap::signOf(const std::string& name) {
+    // Names of one store mostly share their beginning ("feld.", "haru."); their length, last and middle
+    // characters tell them apart.
+    const std::size_t length = name.size();
+    if (length == 0) return 0;
+    const auto last = static_cast<unsigned char>(name[length - 1]);
+    const auto middle = static_cast<unsigned char>(name[length / 2]);
+    return static_cast<unsigned>(length * 31U + last * 7U + middle) & 127U;
+}
+
+std::size_t SimplyTypedMap::indexOf(const std::string& name, unsigned sign) const {
+    if (!mayHold(sign)) return values_.size();
     if (!index_.empty()) {
         const auto it = index_.find(name);
         return it == index_.end() ? values_.size() : it->second;
@@ -88,10 +99,12 @@ void SimplyTypedMap::rebuildIndex() {
     for (std::size_t i = 0; i < values_.size(); ++i) index_.emplace(values_[i].first, i);
 }
 
-const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const {
-    const std::size_t at = indexOf(name);
+const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name, unsigned sign) const {
+    const std::size_t at = indexOf(name, sign);
     return at == values_.size() ? nullptr : &values_[at].second;
 }
+
+const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const { return find(name, signOf(name)); }
 
 bool SimplyTypedMap::getStringVariable(const std::string& name, std::string& value) const {
     const Value* found = find(name);
@@ -101,7 +114,8 @@ bool SimplyTypedMap::getStringVariable(const std::string& name, std::string& val
 }
 
 void SimplyTypedMap::set(const std::string& name, Value value) {
-    const std::size_t at = indexOf(name);
+    const unsigned sign = signOf(name);
+    const std::size_t at = indexOf(name, sign);
     if (at != values_.size()) {
         values_[at].second = std::move(value);
         return;
@@ -110,6 +124,7 @@ void SimplyTypedMap::set(const std::string& name, Value value) {
     // its values five times over.
     if (values_.empty()) values_.reserve(kFirstCapacity);
     values_.emplace_back(name, std::move(value));
+    signs_[sign >> 6U] |= std::uint64_t{1} << (sign & 63U);
     if (!index_.empty()) {
         index_.emplace(name, at);
     } else if (values_.size() == kIndexedSize) {
@@ -136,7 +151,8 @@ bool SimplyTypedMap::getUnsignedVariable(const std::string& name, std::uint32_t&
 void SimplyTypedMap::setUnsignedVariable(const std::string& name, std::uint32_t value) { set(name, value); }
 
 bool SimplyTypedMap::removeVariable(const std::string& name) {
-    const std::size_t at = indexOf(name);
+    // The removed name's sign stays: a sign only ever says where a name may be.
+    const std::size_t at = indexOf(name, signOf(name));
     if (at == values_.size()) return false;
     values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(at));
     if (!index_.empty()) rebuildIndex();
@@ -161,13 +177,14 @@ FormatStateVariables::FormatStateVariables(int scope, std::uint32_t contextId,
     : scope_(scope), contextId_(contextId), enclosing_(std::move(enclosing)), lastResort_(std::move(lastResort)) {}
 
 const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name) const {
+    const unsigned sign = SimplyTypedMap::signOf(name);
     for (const FormatStateVariables* store = this; store != nullptr; store = store->enclosing_.get()) {
-        if (const auto* value = store->own_.find(name)) return value;
+        if (const auto* value = store->own_.find(name, sign)) return value;
     }
     // Only the outermost store (the global one) carries the export variables.
     for (const FormatStateVariables* store = this; store != nullptr; store = store->enclosing_.get()) {
         if (store->lastResort_) {
-            if (const auto* value = store->lastResort_->find(name)) return value;
+            if (const auto* value = store->lastResort_->find(name, sign)) return value;
         }
     }
     return nullptr;

@@ -76,6 +76,22 @@ TEST(SimplyTypedMap, RemovingNamesLeavesTheOthersFindable) {
     }
 }
 
+// Names alike in length, middle and last character are still told apart, whether set, replaced or removed.
+TEST(SimplyTypedMap, NamesAlikeInShapeStayApart) {
+    const std::vector<std::string> names = {"feld.wert.1", "haru.wert.1", "k_xx.wert.1", "feld.wxrt.1", "a"};
+    SimplyTypedMap map;
+    for (std::size_t i = 0; i < names.size(); ++i) map.setStringVariable(names[i], std::to_string(i));
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(read(map, names[i]), std::to_string(i)) << names[i];
+    EXPECT_FALSE(map.isDefined("xeld.wert.1"));
+    EXPECT_FALSE(map.isDefined(""));
+    EXPECT_TRUE(map.removeVariable("haru.wert.1"));
+    EXPECT_FALSE(map.isDefined("haru.wert.1"));
+    EXPECT_EQ(read(map, "feld.wert.1"), "0");
+    EXPECT_EQ(read(map, "k_xx.wert.1"), "2");
+    map.setStringVariable("", "leer");
+    EXPECT_EQ(read(map, ""), "leer");
+}
+
 TEST(FormatStateVariables, InnerStoresHideOuterOnesAndExportsComeLast) {
     FormatState state;
     BaseIntrusivePtr<FormatStateVariables> globals;

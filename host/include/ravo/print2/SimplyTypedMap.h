@@ -34,6 +34,10 @@ public:
     [[nodiscard]] std::vector<std::string> getNames() const;
     [[nodiscard]] std::size_t size() const { return values_.size(); }
     [[nodiscard]] const Value* find(const std::string& name) const;
+    // The same with the name's sign (signOf) given: a caller that looks one name up in several stores
+    // reckons it once, and a store that cannot hold the name answers at once.
+    [[nodiscard]] const Value* find(const std::string& name, unsigned sign) const;
+    [[nodiscard]] static unsigned signOf(const std::string& name);
 
     void dump(std::ostream& out) const override;
 
@@ -44,13 +48,16 @@ public:
 
 private:
     void set(const std::string& name, Value value);
-    [[nodiscard]] std::size_t indexOf(const std::string& name) const;
+    [[nodiscard]] std::size_t indexOf(const std::string& name, unsigned sign) const;
+    [[nodiscard]] bool mayHold(unsigned sign) const { return (signs_[sign >> 6U] >> (sign & 63U) & 1U) != 0; }
     void rebuildIndex();
 
     // The values in the order they were first set. Most stores hold a few dozen names and are searched
     // in place; a larger one keeps an index by name beside them.
     std::vector<std::pair<std::string, Value>> values_;
     std::unordered_map<std::string, std::size_t> index_;
+    // The signs of the names ever set here, one bit each: a name whose sign is missing is not here.
+    std::uint64_t signs_[2] = {0, 0};
 };
 
 }  // namespace ravo::print2
