@@ -16,6 +16,7 @@
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/eval/FieldRef.h"
 #include "rules-runtime/eval/FieldResolution.h"
+#include "rules-runtime/eval/HeldRowWalk.h"
 #include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/ReferenceIteration.h"
 #include "rules-runtime/eval/ValueSets.h"
@@ -302,7 +303,29 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
     // One identifier, rewritten for every occurrence read.
     ScratchIdentifier scratch;
     RtInternalIdentifier& id = scratch.get();
+    const bool heldRowsOnly = strict && combiner.setsAsideMissing() && walkMode() == WalkMode::DataDriven;
     for (const FieldRef& ref : refs) {
+        if constexpr (detail::narrowsReferenceWalks<Source>) {
+            // The usual shape of a walk over rows: its held rows straight
+            // from the context, the rest counted as missing below.
+            HeldRowWalk held;
+            if (heldRowsOnly && held.prepare(ref, state, context)) {
+                const IFormatDefinition* format = controller.getMetadata()->getFormatDefinition(ref.name());
+                if (held.lowered()) combiner.markUndefined(format);
+                std::int64_t count = 0;
+                for (int row = held.rows().next(0); row != 0; row = held.rows().next(row)) {
+                    held.assign(id, ref, row);
+                    if (!controller.isAdmissible(id, false)) {
+                        out = combiner.getUndefinedResult();
+                        return;
+                    }
+                    combiner.add(detail::ReadAt<T>::read(controller, id), format, true);
+                    ++count;
+                }
+                if (count < held.positions()) combiner.markUndefined(format);
+                continue;
+            }
+        }
         // The controller narrows a walk that borrows the reference and the
         // state; a source that narrows only a ReferenceIteration gets that.
         std::conditional_t<detail::narrowsReferenceWalks<Source>, ReferenceWalk, ReferenceIteration> walk(ref, state);
@@ -314,9 +337,7 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
         if (strict) walk.installExistenceIndex(context);
         if constexpr (detail::narrowsReferenceWalks<Source>) {
             // The rows without a value are missing positions, counted below.
-            if (strict && combiner.setsAsideMissing() && walkMode() == WalkMode::DataDriven) {
-                walk.restrictToHeldRows(context);
-            }
+            if (heldRowsOnly) walk.restrictToHeldRows(context);
         }
         std::int64_t count = 0;
         for (auto cursor = walk.begin(); cursor.hasNext();) {

@@ -37,7 +37,11 @@ void HeldRows::record(const RtInternalIdentifier& id) {
     const std::vector<int>& indices = id.getIndices();
     if (indices.size() != 2 || indices[1] < 1 || indices[1] > RowMask::kMaxRow) return;
     if (lastName_ == nullptr || *lastName_ != id.getName()) {
-        const auto it = byName_.try_emplace(id.getName()).first;
+        const auto [it, inserted] = byName_.try_emplace(id.getName());
+        if (inserted && askedAny_) {
+            asked_.fill(Asked());
+            askedAny_ = false;
+        }
         lastName_ = &it->first;
         lastRows_ = &it->second;
     }
@@ -45,8 +49,14 @@ void HeldRows::record(const RtInternalIdentifier& id) {
 }
 
 const HeldRows::FieldRows* HeldRows::fieldRows(const std::string& name) const {
+    Asked& asked = asked_[(reinterpret_cast<std::uintptr_t>(&name) >> 4) % kAskedSlots];
+    if (asked.name == &name && asked.text == name) return asked.rows;
     const auto byName = byName_.find(name);
-    return byName == byName_.end() ? nullptr : &byName->second;
+    askedAny_ = true;
+    asked.name = &name;
+    asked.text = name;
+    asked.rows = byName == byName_.end() ? nullptr : &byName->second;
+    return asked.rows;
 }
 
 const RowMask& HeldRows::rowsOf(const FieldRows* field, int instance, int first) {

@@ -9,6 +9,7 @@
 // Only identifiers with two indices (occurrence, row) and a row from 1 to
 // kMaxHeldRow are kept; the rule walks never go past row 99.
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -74,6 +75,19 @@ private:
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(instance)) << 32) |
                static_cast<std::uint32_t>(first);
     }
+
+    // The fields asked lately, by the address of the name asked with (the
+    // rules ask with the names of their prepared references, which stay
+    // put), checked against the name itself; null rows for a field that
+    // holds none. A field recorded anew empties it.
+    struct Asked {
+        const std::string* name = nullptr;
+        std::string text;
+        const FieldRows* rows = nullptr;
+    };
+    static constexpr std::size_t kAskedSlots = 64;
+    mutable std::array<Asked, kAskedSlots> asked_;
+    mutable bool askedAny_ = false;
 
     std::unordered_map<std::string, FieldRows> byName_;
     // The field recorded last: values come in identifier order.

@@ -11,6 +11,7 @@
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/eval/FieldRef.h"
 #include "rules-runtime/eval/FieldResolution.h"
+#include "rules-runtime/eval/HeldRowWalk.h"
 #include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/ReferenceIteration.h"
 #include "rules-runtime/eval/RuntimeController.h"
@@ -39,6 +40,25 @@ enum class WalkBound {
 template <class Visit>
 bool visitReference(const RuntimeController& controller, const FieldRef& ref, const IterationState& state,
                     WalkBound bound, Visit&& visit, bool* capped = nullptr) {
+    const bool toHeldRows =
+        (bound == WalkBound::CappedToHeldRows || bound == WalkBound::CappedWithExistenceIndexToHeldRows) &&
+        walkMode() == WalkMode::DataDriven;
+    if (toHeldRows && ref.isRepeatable()) {
+        // The usual shape of a walk over rows: its held rows straight from
+        // the context, without the walk's bounds.
+        HeldRowWalk held;
+        if (held.prepare(ref, state, *controller.getDataAccessContext())) {
+            if (capped != nullptr && held.lowered()) *capped = true;
+            if (held.rows().empty()) return false;
+            ScratchIdentifier scratch;
+            RtInternalIdentifier& id = scratch.get();
+            for (int row = held.rows().next(0); row != 0; row = held.rows().next(row)) {
+                held.assign(id, ref, row);
+                if (visit(static_cast<const RtInternalIdentifier&>(id))) return true;
+            }
+            return false;
+        }
+    }
     ScratchIdentifier scratch;
     RtInternalIdentifier& id = scratch.get();
     if (!ref.isRepeatable()) {
@@ -52,10 +72,7 @@ bool visitReference(const RuntimeController& controller, const FieldRef& ref, co
         if (capped != nullptr && lowered) *capped = true;
         if (bound == WalkBound::CappedWithExistenceIndex || bound == WalkBound::CappedWithExistenceIndexToHeldRows)
             walk.installExistenceIndex(*controller.getDataAccessContext());
-        if ((bound == WalkBound::CappedToHeldRows || bound == WalkBound::CappedWithExistenceIndexToHeldRows) &&
-            walkMode() == WalkMode::DataDriven) {
-            walk.restrictToHeldRows(*controller.getDataAccessContext());
-        }
+        if (toHeldRows) walk.restrictToHeldRows(*controller.getDataAccessContext());
     }
     for (ReferenceWalk::Cursor cursor = walk.begin(); cursor.hasNext();) {
         cursor.nextInto(id);

@@ -26,7 +26,8 @@ void RuntimeController::toInternalIdentifier(RtInternalIdentifier& out, const It
     if (ref.isRepeatable()) {
         throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
     }
-    out = resolveFieldRef(ref, state);
+    // Written in place: the identifier keeps its buffers.
+    resolveFieldRef(ref, state, out);
 }
 
 bool RuntimeController::groupsCount() const {

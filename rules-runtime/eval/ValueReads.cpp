@@ -9,6 +9,7 @@
 
 #include "rules-runtime/data/PathText.h"
 #include "rules-runtime/eval/DataAccessContext.h"
+#include "rules-runtime/eval/FieldResolution.h"
 #include "rules-runtime/eval/RuntimeController.h"
 #include "rules-runtime/formats/FormatDefinitionDatum.h"
 #include "rules-runtime/meta/CodePoints.h"
@@ -93,7 +94,8 @@ ZALDate withPartMarks(const ptime& value, std::initializer_list<const ZALRationa
 // Reads at the state
 
 void RuntimeController::readString(ZALString& out, const IterationState& state, const FieldRef& ref) const {
-    RtInternalIdentifier id("", {}, -2);
+    ScratchIdentifier scratch;
+    RtInternalIdentifier& id = scratch.get();
     toInternalIdentifier(id, state, ref);
     readStringAt(out, id);
 }
@@ -110,13 +112,15 @@ void RuntimeController::lengthOf(ZALRationalNumber& out, const IterationState& s
 }
 
 void RuntimeController::readNumber(ZALRationalNumber& out, const IterationState& state, const FieldRef& ref) const {
-    RtInternalIdentifier id("", {}, -2);
+    ScratchIdentifier scratch;
+    RtInternalIdentifier& id = scratch.get();
     toInternalIdentifier(id, state, ref);
     readNumberAt(out, id);
 }
 
 void RuntimeController::readDate(ZALDate& out, const IterationState& state, const FieldRef& ref) const {
-    RtInternalIdentifier id("", {}, -2);
+    ScratchIdentifier scratch;
+    RtInternalIdentifier& id = scratch.get();
     toInternalIdentifier(id, state, ref);
     readDateAt(out, id);
 }
