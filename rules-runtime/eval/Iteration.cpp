@@ -191,7 +191,7 @@ IterationCursor::IterationCursor(const Iteration& iteration, std::vector<int> bu
 
 IterationState IterationCursor::next() {
     IterationState state = current();
-    hasNext_ = advance(0, false);
+    hasNext_ = advanceFromCurrent();
     return state;
 }
 
@@ -202,7 +202,31 @@ const IterationState& IterationCursor::current() const {
 
 void IterationCursor::step() {
     if (!hasNext_) throw std::runtime_error("NoSuchElement");
-    hasNext_ = advance(0, false);
+    hasNext_ = advanceFromCurrent();
+}
+
+bool IterationCursor::advanceFromCurrent() {
+    if (iteration_->filter_ != nullptr || iteration_->valueLevel_ >= 0) return advance(0, false);
+    // Only index levels and no filter: the deepest level that can go on goes
+    // on (past the vectors the existence test rules out) and every deeper one
+    // starts again at its lower bound, as the recursive walk does, without
+    // recursing. Every level held a position, so none is empty.
+    const std::vector<int>& lower = iteration_->lower_;
+    const std::vector<int>& upper = iteration_->upper_;
+    std::vector<int>& current = position_.indices_;
+    const std::size_t n = upper.size();
+    for (std::size_t k = n; k-- > 0;) {
+        for (std::int64_t v = static_cast<std::int64_t>(current[k]) + 1; v <= upper[k]; ++v) {
+            current[k] = static_cast<int>(v);
+            if (!existenceTestPasses(k)) continue;
+            for (std::size_t j = k + 1; j < n; ++j) {
+                if (lower[j] > upper[j]) return false;
+                current[j] = lower[j];
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IterationCursor::advance(std::size_t level, bool first) {

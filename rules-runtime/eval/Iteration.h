@@ -178,6 +178,8 @@ public:
     void rebind(const Iteration& iteration) noexcept { iteration_ = &iteration; }
 
 private:
+    // The next admissible vector after the current one.
+    bool advanceFromCurrent();
     bool advance(std::size_t level, bool first);
     bool advanceIndexLevel(std::size_t level, bool first);
     bool advanceValueLevel(std::size_t level, bool first);

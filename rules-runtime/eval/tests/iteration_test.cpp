@@ -29,6 +29,11 @@ TEST(IterationWalk, LastLevelTurnsFastest) {
     const Case cases[] = {
         {{-2, 1, 1}, {-2, 1, 3}, {{-2, 1, 1}, {-2, 1, 2}, {-2, 1, 3}}},
         {{1, 1}, {2, 2}, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}},
+        // Every deeper level starts again at its own lower bound.
+        {{1, 1, 5},
+         {2, 2, 6},
+         {{1, 1, 5}, {1, 1, 6}, {1, 2, 5}, {1, 2, 6}, {2, 1, 5}, {2, 1, 6}, {2, 2, 5}, {2, 2, 6}}},
+        {{3, 1, 1}, {5, 1, 1}, {{3, 1, 1}, {4, 1, 1}, {5, 1, 1}}},
         {{-2, 1, 1}, {-2, 1, 1}, {{-2, 1, 1}}},
         {{1, 3}, {2, 2}, {}},  // upper below lower: nothing at all
         {{}, {}, {{}}},        // no levels: one empty vector, once
