@@ -49,7 +49,8 @@ void HeldRows::record(const RtInternalIdentifier& id) {
 }
 
 const HeldRows::FieldRows* HeldRows::fieldRows(const std::string& name) const {
-    Asked& asked = asked_[(reinterpret_cast<std::uintptr_t>(&name) >> 4) % kAskedSlots];
+    static_assert(kAskedSlots == 256, "the slot is the top byte of the hashed address");
+    Asked& asked = asked_[(reinterpret_cast<std::uintptr_t>(&name) * 0x9E3779B97F4A7C15ull) >> 56];
     if (asked.name == &name && asked.text == name) return asked.rows;
     const auto byName = byName_.find(name);
     askedAny_ = true;

@@ -85,7 +85,7 @@ private:
         std::string text;
         const FieldRows* rows = nullptr;
     };
-    static constexpr std::size_t kAskedSlots = 64;
+    static constexpr std::size_t kAskedSlots = 256;
     mutable std::array<Asked, kAskedSlots> asked_;
     mutable bool askedAny_ = false;
 

@@ -2,6 +2,8 @@
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 
+#include <cstring>
+
 namespace kavrelrules_54_0 {
 
 namespace {
@@ -37,21 +39,34 @@ std::uint64_t ValueSlots::pack(std::uint32_t slot, const RtInternalIdentifier& i
 std::uint64_t ValueSlots::keyForStore(const RtInternalIdentifier& id) {
     const auto next = static_cast<std::uint32_t>(slotOfName_.size());
     const auto it = slotOfName_.try_emplace(id.getName(), next).first;
-    if (it->second == next) {
-        // A new name: the last answer may have been that it had nothing stored.
-        lastSlot_ = kNone;
-        lastName_.clear();
+    if (it->second == next && knownAny_) {
+        // A new name: an earlier answer may have been that it had nothing stored.
+        for (Known& known : known_) known.set = false;
+        knownAny_ = false;
     }
     return pack(it->second, id);
 }
 
+std::size_t ValueSlots::knownEntryOf(const std::string& name) noexcept {
+    // Field names differ mostly in their last characters.
+    std::uint64_t tail = 0;
+    const std::size_t n = name.size() < sizeof tail ? name.size() : sizeof tail;
+    std::memcpy(&tail, name.data() + name.size() - n, n);
+    static_assert(kKnownEntries == 64, "the entry is the top six bits of the hash");
+    return static_cast<std::size_t>(((tail ^ name.size()) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
 std::uint64_t ValueSlots::keyOf(const RtInternalIdentifier& id) const {
-    if (lastSlot_ == kNone || lastName_ != id.getName()) {
-        const auto it = slotOfName_.find(id.getName());
-        lastName_ = id.getName();
-        lastSlot_ = it == slotOfName_.end() ? kNone : it->second;
+    const std::string& name = id.getName();
+    Known& known = known_[knownEntryOf(name)];
+    if (!known.set || known.name != name) {
+        const auto it = slotOfName_.find(name);
+        known.name = name;
+        known.slot = it == slotOfName_.end() ? kNone : it->second;
+        known.set = true;
+        knownAny_ = true;
     }
-    return lastSlot_ == kNone ? 0 : pack(lastSlot_, id);
+    return known.slot == kNone ? 0 : pack(known.slot, id);
 }
 
 std::uint32_t ValueSlots::find(std::uint64_t key) const noexcept {

@@ -6,12 +6,13 @@
 // slot (numbered as field names are first stored), the instance, the
 // occurrence and the row. A read is then a probe of a flat, open-addressed
 // table of integers, one cache line in the usual case, and the field name is
-// found through a small table that stays in the cache, its last answer kept,
-// since the walks read one field many times in a row. No identifier is
+// found through a small table that stays in the cache, the answers for the
+// names asked lately kept, since the rules read few fields many times. No identifier is
 // hashed. Identifiers that do not pack (a semantic index, other index
 // counts, numbers out of range) are left to the caller. Like the identifiers'
 // own equality, the key leaves out the column path of a read.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,10 +47,20 @@ private:
     std::size_t home(std::uint64_t key) const noexcept { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
     void grow(std::size_t capacity);
 
+    // The entry of the names asked lately for a name.
+    static std::size_t knownEntryOf(const std::string& name) noexcept;
+
     std::unordered_map<std::string, std::uint32_t> slotOfName_;
-    // The name asked last and its slot (kNone: not stored).
-    mutable std::string lastName_;
-    mutable std::uint32_t lastSlot_ = kNone;
+    // The names asked lately and their slots (kNone: nothing stored), by a
+    // hash of the name's length and last bytes; a new name empties them.
+    struct Known {
+        std::string name;
+        std::uint32_t slot = kNone;
+        bool set = false;
+    };
+    static constexpr std::size_t kKnownEntries = 64;
+    mutable std::array<Known, kKnownEntries> known_;
+    mutable bool knownAny_ = false;
     std::vector<std::uint64_t> keys_;  // 0: empty
     std::vector<std::uint32_t> values_;
     std::size_t used_ = 0;

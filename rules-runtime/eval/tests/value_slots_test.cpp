@@ -68,5 +68,26 @@ TEST(ValueSlots, FindsWhatWasStoredUnderEachKeyAndNothingElse) {
     EXPECT_EQ(slots.find(slots.keyOf(later)), 12345u);
 }
 
+TEST(ValueSlots, NamesAskedInTurnEachFindTheirOwnValues) {
+    // More names than the table of names asked lately holds, among them
+    // names with the same last characters and names that end another.
+    std::vector<std::string> names;
+    for (int n = 0; n < 300; ++n) names.push_back("65" + std::to_string(10000 + n));
+    for (const char* name : {"A-6507014", "B-6507014", "6507014", "7014", "/SE/SE_Beteiligter/6507014"})
+        names.emplace_back(name);
+    ValueSlots slots;
+    for (std::uint32_t n = 0; n < names.size(); ++n) {
+        slots.slotFor(slots.keyForStore(RtInternalIdentifier(names[n], {1, 1}, 1))) = n;
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t n = 0; n < names.size(); ++n) {
+            const std::uint32_t k = (n * 7 + static_cast<std::uint32_t>(round)) % names.size();
+            SCOPED_TRACE(names[k]);
+            ASSERT_EQ(slots.find(slots.keyOf(RtInternalIdentifier(names[k], {1, 1}, 1))), k);
+            ASSERT_EQ(slots.keyOf(RtInternalIdentifier(names[k] + "x", {1, 1}, 1)), 0u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kavrelrules_54_0
