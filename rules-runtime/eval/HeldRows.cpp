@@ -6,6 +6,7 @@ namespace kavrelrules_54_0 {
 
 RowMask RowMask::within(int from, int to) const noexcept {
     RowMask out;
+    if (empty()) return out;
     if (from < 1) from = 1;
     if (to > kMaxRow) to = kMaxRow;
     if (from > to) return out;
