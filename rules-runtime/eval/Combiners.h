@@ -285,6 +285,16 @@ struct ReadAt<ZALDateRange> {
     }
 };
 
+// The field's format: remembered by a controller that does, else asked of the metadata.
+template <class Source>
+const IFormatDefinition* formatOf(const Source& source, const std::string& name) {
+    if constexpr (requires { source.formatOf(name); }) {
+        return source.formatOf(name);
+    } else {
+        return source.getMetadata()->getFormatDefinition(name);
+    }
+}
+
 template <class Source>
 inline constexpr bool narrowsReferenceWalks = requires(const Source& source, ReferenceWalk& walk) {
     source.capReferenceLevels(walk);
@@ -310,7 +320,7 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
             // from the context, the rest counted as missing below.
             HeldRowWalk held;
             if (heldRowsOnly && held.prepare(ref, state, context)) {
-                const IFormatDefinition* format = controller.getMetadata()->getFormatDefinition(ref.name());
+                const IFormatDefinition* format = detail::formatOf(controller, ref.name());
                 if (held.lowered()) combiner.markUndefined(format);
                 std::int64_t count = 0;
                 for (int row = held.rows().next(0); row != 0; row = held.rows().next(row)) {
@@ -330,7 +340,7 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
         // state; a source that narrows only a ReferenceIteration gets that.
         std::conditional_t<detail::narrowsReferenceWalks<Source>, ReferenceWalk, ReferenceIteration> walk(ref, state);
         const std::int64_t positions = walk.count();
-        const IFormatDefinition* format = controller.getMetadata()->getFormatDefinition(ref.name());
+        const IFormatDefinition* format = detail::formatOf(controller, ref.name());
         if (walk.firstLevelIsRange() && walk.capFirstLevel(context)) combiner.markUndefined(format);
         if (controller.capReferenceLevels(walk)) combiner.markUndefined(format);
         filtered = filtered || ref.filter() != nullptr;

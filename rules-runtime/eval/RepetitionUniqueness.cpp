@@ -16,7 +16,7 @@ namespace kavrelrules_54_0 {
 void RuntimeController::readNumberAt(ZALRationalNumber& out, const RtInternalIdentifier& id) const {
     ZALString text = ABSENT_STRING();
     readStringAt(text, id);
-    out = ZALRationalNumber::fromString(text, metadata_->getFormatDefinition(id.getName()));
+    out = ZALRationalNumber::fromString(text, formatOf(id.getName()));
 }
 
 void RuntimeController::repetitionNotUnique(TruthValue& out, const IterationState& state,

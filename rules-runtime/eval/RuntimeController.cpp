@@ -17,7 +17,8 @@ RuntimeController::RuntimeController(IErgebnis* ergebnis, DataAccessContext* con
       logger_(logger),
       parameters_(parameters),
       context_(context),
-      referenceDate_(parameters != nullptr ? parameters->pruefzeitpunkt : boost::posix_time::ptime()) {}
+      referenceDate_(parameters != nullptr ? parameters->pruefzeitpunkt : boost::posix_time::ptime()),
+      formats_(metadata) {}
 
 RuntimeController::~RuntimeController() = default;
 

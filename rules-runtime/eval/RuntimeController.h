@@ -27,6 +27,7 @@
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/data/ValidationLogger.h"
 #include "rules-runtime/eval/FieldRef.h"
+#include "rules-runtime/eval/FormatsByName.h"
 #include "rules-runtime/eval/Iteration.h"
 #include "rules-runtime/eval/ValueSets.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
@@ -479,6 +480,9 @@ public:
     // The highest instance index stored.
     unsigned getTopLevelCount() const;
     DataAccessContext* getDataAccessContext() const noexcept { return context_; }
+    // The metadata's format definition of the field, remembered for the
+    // names asked lately.
+    const IFormatDefinition* formatOf(const std::string& name) const { return formats_.of(name); }
     ValidationLogger* getValidationLogger() const noexcept { return logger_; }
     IMetaDataValidierung* getMetadata() const noexcept { return metadata_; }
     IErgebnis* getErgebnis() const noexcept { return ergebnis_; }
@@ -504,6 +508,7 @@ private:
     // type's "Z81DV"); asked of the metadata once per run.
     bool groupsCount() const;
     mutable std::int8_t groupsCount_ = -1;
+    FormatsByName formats_;
 };
 
 }  // namespace kavrelrules_54_0

@@ -181,11 +181,11 @@ void RuntimeController::constructDateRange(ZALDateRange& out, const IterationSta
 void RuntimeController::readNumberFromEntry(ZALRationalNumber& out, const RtInternalIdentifier& id) const {
     const std::string& value = context_->getValue(id);
     out = ZALRationalNumber::fromString(value.empty() ? EMPTY_STRING() : ZALString(value, false, false),
-                                        metadata_->getFormatDefinition(id.getName()));
+                                        formatOf(id.getName()));
 }
 
 void RuntimeController::readDateAt(ZALDate& out, const RtInternalIdentifier& id) const {
-    const auto* format = dynamic_cast<const FormatDefinitionDatum*>(metadata_->getFormatDefinition(id.getName()));
+    const auto* format = dynamic_cast<const FormatDefinitionDatum*>(formatOf(id.getName()));
     ZALString s = ABSENT_STRING();
     readStringAt(s, id);
     if (format == nullptr) {
@@ -212,8 +212,7 @@ void RuntimeController::readDateAt(ZALDate& out, const RtInternalIdentifier& id)
 }
 
 void RuntimeController::readDateRangeAt(ZALDateRange& out, const RtInternalIdentifier& id) const {
-    const auto* format =
-        dynamic_cast<const FormatDefinitionDatumBereich*>(metadata_->getFormatDefinition(id.getName()));
+    const auto* format = dynamic_cast<const FormatDefinitionDatumBereich*>(formatOf(id.getName()));
     ZALString s = ABSENT_STRING();
     readStringAt(s, id);
     if (format == nullptr) {

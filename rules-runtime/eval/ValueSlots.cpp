@@ -1,8 +1,7 @@
 #include "rules-runtime/eval/ValueSlots.h"
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
-
-#include <cstring>
+#include "rules-runtime/eval/NameTailHash.h"
 
 namespace kavrelrules_54_0 {
 
@@ -47,18 +46,9 @@ std::uint64_t ValueSlots::keyForStore(const RtInternalIdentifier& id) {
     return pack(it->second, id);
 }
 
-std::size_t ValueSlots::knownEntryOf(const std::string& name) noexcept {
-    // Field names differ mostly in their last characters.
-    std::uint64_t tail = 0;
-    const std::size_t n = name.size() < sizeof tail ? name.size() : sizeof tail;
-    std::memcpy(&tail, name.data() + name.size() - n, n);
-    static_assert(kKnownEntries == 64, "the entry is the top six bits of the hash");
-    return static_cast<std::size_t>(((tail ^ name.size()) * 0x9E3779B97F4A7C15ull) >> 58);
-}
-
 std::uint64_t ValueSlots::keyOf(const RtInternalIdentifier& id) const {
     const std::string& name = id.getName();
-    Known& known = known_[knownEntryOf(name)];
+    Known& known = known_[nameTailHash(name, kKnownBits)];
     if (!known.set || known.name != name) {
         const auto it = slotOfName_.find(name);
         known.name = name;

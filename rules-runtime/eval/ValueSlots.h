@@ -47,9 +47,6 @@ private:
     std::size_t home(std::uint64_t key) const noexcept { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
     void grow(std::size_t capacity);
 
-    // The entry of the names asked lately for a name.
-    static std::size_t knownEntryOf(const std::string& name) noexcept;
-
     std::unordered_map<std::string, std::uint32_t> slotOfName_;
     // The names asked lately and their slots (kNone: nothing stored), by a
     // hash of the name's length and last bytes; a new name empties them.
@@ -58,8 +55,8 @@ private:
         std::uint32_t slot = kNone;
         bool set = false;
     };
-    static constexpr std::size_t kKnownEntries = 64;
-    mutable std::array<Known, kKnownEntries> known_;
+    static constexpr unsigned kKnownBits = 6;
+    mutable std::array<Known, std::size_t{1} << kKnownBits> known_;
     mutable bool knownAny_ = false;
     std::vector<std::uint64_t> keys_;  // 0: empty
     std::vector<std::uint32_t> values_;
