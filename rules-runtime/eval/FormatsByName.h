@@ -1,7 +1,7 @@
 #pragma once
 
 // The format definitions of the fields a run reads, asked of the metadata
-// once per name while the name stays among the 64 asked lately: the rules
+// once per name while the name stays among the 256 asked lately: the rules
 // read few fields many times, and the metadata finds a format by hashing the
 // whole name. The answers are the metadata's, which do not change in a run.
 
@@ -28,7 +28,7 @@ private:
         const IFormatDefinition* format = nullptr;
         bool set = false;
     };
-    static constexpr unsigned kBits = 6;
+    static constexpr unsigned kBits = 8;
 
     const IMetaDataValidierung* metadata_;
     mutable std::array<Known, std::size_t{1} << kBits> known_;

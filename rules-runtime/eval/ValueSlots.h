@@ -55,7 +55,7 @@ private:
         std::uint32_t slot = kNone;
         bool set = false;
     };
-    static constexpr unsigned kKnownBits = 6;
+    static constexpr unsigned kKnownBits = 8;
     mutable std::array<Known, std::size_t{1} << kKnownBits> known_;
     mutable bool knownAny_ = false;
     std::vector<std::uint64_t> keys_;  // 0: empty

@@ -20,7 +20,7 @@ namespace {
 TEST(FormatsByName, EveryNameGetsItsOwnFieldsFormat) {
     meta_test::FakeMetaDataValidierung meta;
     std::vector<std::string> names;
-    for (int n = 0; n < 150; ++n) names.push_back("65" + std::to_string(10000 + n));
+    for (int n = 0; n < 300; ++n) names.push_back("65" + std::to_string(10000 + n));
     for (const char* name : {"A-6507014", "B-6507014", "6507014", "7014"}) names.emplace_back(name);
     std::deque<eval_test::TestFormat> formats;
     for (const std::string& name : names) {
