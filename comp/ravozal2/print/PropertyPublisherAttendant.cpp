@@ -55,6 +55,31 @@ void PropertyPublisherAttendant::onInit() {
     if (getConfiguration().getStringVariable("exportModus", mode) && util::toUpperCase(mode) == "MAPPING") {
         exportModus_ = kModusMapping;
     }
+    published_.clear();
+}
+
+const PropertyPublisherAttendant::Published* PropertyPublisherAttendant::publishedName(std::size_t& next,
+                                                                                       const std::string& propertyName) {
+    const std::size_t count = published_.size();
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t i = (next + step) % count;
+        if (published_[i].property == propertyName) {
+            next = i + 1;
+            return &published_[i];
+        }
+    }
+    std::string name;
+    if (!getExportName(propertyName, name)) {
+        util::writeLog(kError, "Fehlende Information, worunter die Property [" + propertyName +
+                                   "] veroeffentlicht werden soll - wird ignoriert");
+        return nullptr;
+    }
+    Published& entry = published_.emplace_back();
+    entry.property = propertyName;
+    entry.skipped = name == kNichtExportiert;
+    entry.exported = std::move(name);
+    next = published_.size();
+    return &entry;
 }
 
 bool PropertyPublisherAttendant::getExportName(const std::string& propertyName, std::string& exportName) const {
@@ -88,15 +113,12 @@ void PropertyPublisherAttendant::onField(FormatState* state, FormatTemplateInsta
                        "Data API benutzt werden!");
         return;
     }
-    std::string name;  // kept across the properties, so that its room is made once
+    std::size_t next = 0;
     for (DataItemPropertyIterator it = properties->createIterator(); it.hasNext(); it.next()) {
         const DataItemProperty& property = it.current();
-        if (!getExportName(property.name, name)) {
-            util::writeLog(kError, "Fehlende Information, worunter die Property [" + property.name +
-                                       "] veroeffentlicht werden soll - wird ignoriert");
-            continue;
-        }
-        if (name == kNichtExportiert || !haveStore) continue;
+        const Published* published = publishedName(next, property.name);
+        if (published == nullptr || published->skipped || !haveStore) continue;
+        const std::string& name = published->exported;
         switch (property.type) {
             case DataItemProperty::TYPE_TEXT: local->setStringVariable(name, property.textValue); break;
             case DataItemProperty::TYPE_INT: local->setIntVariable(name, property.intValue); break;

@@ -9,6 +9,7 @@
 // their own names.
 
 #include <string>
+#include <vector>
 
 #include "ravo/print2/IteratorAttendant.h"
 
@@ -30,7 +31,20 @@ public:
     [[nodiscard]] int getExportModus() const { return exportModus_; }
 
 private:
+    // The names found so far, in the order first met: every field's
+    // properties come in the same order (some left out), so the next
+    // property's entry is almost always the one after the last found.
+    struct Published {
+        std::string property;
+        std::string exported;
+        bool skipped = false;  // found, but not published
+    };
+    // The entry of a property, searched from `next` on (then set past it);
+    // nullptr when no published name is known (logged).
+    const Published* publishedName(std::size_t& next, const std::string& propertyName);
+
     int exportModus_ = kModusDurchreichen;
+    std::vector<Published> published_;
 };
 
 }  // namespace ravo::print2

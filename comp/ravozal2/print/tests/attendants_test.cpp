@@ -321,6 +321,49 @@ TEST_F(PropertyPublisher, PassThroughUsesTheOwnNames) {
     EXPECT_TRUE(ravo::host::hostLogger().lines().empty());
 }
 
+// Fields whose properties differ (one left out, the order changed, an unknown
+// one met twice) are each published under their own properties' names.
+TEST_F(PropertyPublisher, FieldsOfDifferentPropertiesOneAfterAnother) {
+    using P = DataItemSetRaVoData2;
+    auto attendant = configured("MAPPING");
+    struct Case {
+        std::vector<DataItemProperty> properties;
+        std::vector<std::pair<std::string, std::string>> published;
+    };
+    const std::vector<Case> cases = {
+        {{text(P::getPropertyFeldkennung(), "a"), text(P::getPropertyKennzahl(), "110"), text(P::getPropertyWert(), "1")},
+         {{"feld.kennung", "a"}, {"feld.kennzahl", "110"}, {"feld.wert", "1"}}},
+        {{text(P::getPropertyFeldkennung(), "b"), text(P::getPropertyWert(), "2")},
+         {{"feld.kennung", "b"}, {"feld.wert", "2"}}},
+        {{text(P::getPropertyWert(), "3"), text(P::getPropertySachbereich(), "S"), text(P::getPropertyFeldkennung(), "c")},
+         {{"feld.wert", "3"}, {"feld.sachbereich", "S"}, {"feld.kennung", "c"}}},
+        {{text("unbekannt", "u"), text(P::getPropertyKennzahl(), "120"), text(P::getPropertyFeldformat(), "f")},
+         {{"feld.kennzahl", "120"}}},
+        {{text(P::getPropertyKennzahl(), "130"), text("unbekannt", "u"), text(P::getPropertyWert(), "5")},
+         {{"feld.kennzahl", "130"}, {"feld.wert", "5"}}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        publish(attendant, cases[i].properties);
+        for (const auto& [name, value] : cases[i].published) EXPECT_EQ(localText(name), value) << i << ' ' << name;
+    }
+    EXPECT_FALSE(local().isDefined("unbekannt"));
+    EXPECT_FALSE(local().isDefined(P::getPropertyFeldformat()));
+    EXPECT_EQ(logged(4).size(), 2U);  // the unknown property, each time it is met
+}
+
+// A new configuration's mode applies to the names of the next field.
+TEST_F(PropertyPublisher, ModeChangedBetweenFields) {
+    using P = DataItemSetRaVoData2;
+    auto attendant = configured("DURCHREICHEN");
+    publish(attendant, {text(P::getPropertyWert(), "1")});
+    EXPECT_EQ(localText(P::getPropertyWert()), "1");
+    attendant.getConfiguration().setStringVariable("exportModus", "MAPPING");
+    attendant.onInit();
+    publish(attendant, {text(P::getPropertyWert(), "2")});
+    EXPECT_EQ(localText("feld.wert"), "2");
+    EXPECT_EQ(localText(P::getPropertyWert()), "1");
+}
+
 TEST_F(PropertyPublisher, FieldThatIsNoDataItem) {
     auto attendant = configured("MAPPING");
     BaseIntrusivePtr<DataField> plain(new DataField(field("/A/B/1", "x")));
