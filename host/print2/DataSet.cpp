@@ -47,20 +47,19 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-DataItemProperty textProperty(const std::string& name, const std::string& value) {
-    DataItemProperty p;
+// Each property is made in its place in the list.
+void addText(std::vector<DataItemProperty>& to, const std::string& name, std::string value) {
+    DataItemProperty& p = to.emplace_back();
     p.name = name;
     p.type = DataItemProperty::TYPE_TEXT;
-    p.textValue = value;
-    return p;
+    p.textValue = std::move(value);
 }
 
-DataItemProperty intProperty(const std::string& name, std::int32_t value) {
-    DataItemProperty p;
+void addInt(std::vector<DataItemProperty>& to, const std::string& name, std::int32_t value) {
+    DataItemProperty& p = to.emplace_back();
     p.name = name;
     p.type = DataItemProperty::TYPE_INT;
     p.intValue = value;
-    return p;
 }
 
 std::string referenceId(const DataFieldDescription& d) {
@@ -81,30 +80,29 @@ BaseIntrusivePtr<DataItemPropertySet> propertiesOf(const DataFieldDescription& d
     using Names = DataItemSetRaVoData2;
     std::vector<DataItemProperty> properties;
     properties.reserve(15 + d.indices.size());
-    properties.push_back(textProperty(Names::getPropertyFeldkennung(), d.id));
-    if (d.hatKennzahl) properties.push_back(textProperty(Names::getPropertyKennzahl(), d.kennzahl));
-    properties.push_back(textProperty(Names::getPropertyKennzahl_ignoriert(), "nein"));
-    properties.push_back(intProperty(Names::getPropertyLfdnr_vordruck(), d.lfdNrVordruck));
-    properties.push_back(intProperty(Names::getPropertyMzi(), d.hatMzi ? d.mzi : 0));
-    if (d.hatSachbereich) properties.push_back(textProperty(Names::getPropertySachbereich(), d.sachbereich));
-    properties.push_back(textProperty(Names::getPropertySonderdruck(), d.sonderdruck));
-    properties.push_back(intProperty(Names::getPropertyUntersachbereich(), d.untersachbereich));
-    properties.push_back(textProperty(Names::getPropertyWert(), d.value));
-    DataItemProperty length;
+    addText(properties, Names::getPropertyFeldkennung(), d.id);
+    if (d.hatKennzahl) addText(properties, Names::getPropertyKennzahl(), d.kennzahl);
+    addText(properties, Names::getPropertyKennzahl_ignoriert(), "nein");
+    addInt(properties, Names::getPropertyLfdnr_vordruck(), d.lfdNrVordruck);
+    addInt(properties, Names::getPropertyMzi(), d.hatMzi ? d.mzi : 0);
+    if (d.hatSachbereich) addText(properties, Names::getPropertySachbereich(), d.sachbereich);
+    addText(properties, Names::getPropertySonderdruck(), d.sonderdruck);
+    addInt(properties, Names::getPropertyUntersachbereich(), d.untersachbereich);
+    addText(properties, Names::getPropertyWert(), d.value);
+    DataItemProperty& length = properties.emplace_back();
     length.name = Names::getPropertyWertlaenge();
     length.type = DataItemProperty::TYPE_UNSIGNED;
     length.unsignedValue = codePointCount(d.value);
-    properties.push_back(length);
-    properties.push_back(textProperty(Names::getPropertyFormat(), d.formatName));
-    properties.push_back(intProperty(Names::getPropertyAnzahlnachkommastellen(), d.nachkommastellen));
+    addText(properties, Names::getPropertyFormat(), d.formatName);
+    addInt(properties, Names::getPropertyAnzahlnachkommastellen(), d.nachkommastellen);
     for (std::size_t i = 0; i < d.indices.size(); ++i) {
-        properties.push_back(intProperty(Names::getPropertyIndex() + std::to_string(i + 1), d.indices[i]));
+        addInt(properties, Names::getPropertyIndex() + std::to_string(i + 1), d.indices[i]);
     }
     std::string formatText = !d.zahlenformat.empty()   ? d.zahlenformat
                              : !d.datumsformat.empty() ? d.datumsformat
                                                        : d.vordefinierterTyp;
-    properties.push_back(textProperty(Names::getPropertyFeldformat(), formatText));
-    properties.push_back(textProperty(Names::getPropertyReferenzId(), referenceId(d)));
+    addText(properties, Names::getPropertyFeldformat(), std::move(formatText));
+    addText(properties, Names::getPropertyReferenzId(), referenceId(d));
     return BaseIntrusivePtr<DataItemPropertySet>(new DataItemPropertySet(std::move(properties)));
 }
 
