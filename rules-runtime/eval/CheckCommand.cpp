@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +55,34 @@ bool isEnumeration(const IFormatDefinition& format) {
     return type != nullptr && *type == "Enumeration";
 }
 
+// An identifier as the order of identifiers sees it.
+struct IdView {
+    std::string_view name;
+    std::span<const int> indices;
+    int usb;
+    bool noSpec;
+};
+
+IdView viewOf(const PendingValues::Value& p) { return {*p.name, p.indices(), p.usb, true}; }
+IdView viewOf(const RtInternalIdentifier& id) {
+    return {id.getName(), id.getIndices(), id.getUsb(), id.getSpec().isNone()};
+}
+
+// Below, equal to or above 0 as a is ordered before, with or after b, as
+// RtInternalIdentifier orders them; an identifier without semantic index
+// comes before one with.
+int compareIds(const IdView& a, const IdView& b) {
+    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size() ? -1 : 1;
+    if (a.indices.size() != b.indices.size()) return a.indices.size() < b.indices.size() ? -1 : 1;
+    if (a.usb != b.usb) return a.usb < b.usb ? -1 : 1;
+    for (std::size_t k = 0; k < a.indices.size(); ++k) {
+        if (a.indices[k] != b.indices[k]) return a.indices[k] < b.indices[k] ? -1 : 1;
+    }
+    const int byPath = a.name.compare(b.name);
+    if (byPath != 0) return byPath;
+    return static_cast<int>(b.noSpec) - static_cast<int>(a.noSpec);
+}
+
 }  // namespace
 
 CheckCommand::CheckCommand(IValidatorIntern* rules, const ValidierungsParameter& parameters,
@@ -86,7 +115,7 @@ void CheckCommand::runFormalCheck(IErgebnis* ergebnis) {
             if (info.kind == NameInfo::Kind::Field) {
                 checkField(ergebnis, id, info);
             } else if (info.kind == NameInfo::Kind::Group && !metadata_->isNotZ81DV()) {
-                checkGroup(ergebnis, id);
+                checkGroup(ergebnis, id, *info.uniqueName);
             } else {
                 context_.registerUnknownField(id);
             }
@@ -118,8 +147,11 @@ const CheckCommand::NameInfo& CheckCommand::nameInfo(const std::string& name) {
     } else if (metadata_->isContainer(name)) {
         info.kind = NameInfo::Kind::Group;
     }
-    lastName_ = &*names_.emplace(name, info).first;
-    return lastName_->second;
+    auto& entry = *names_.emplace(name, info).first;
+    // A group's values are named by its path as the declaration gives it.
+    if (info.kind == NameInfo::Kind::Group) entry.second.uniqueName = &entry.first;
+    lastName_ = &entry;
+    return entry.second;
 }
 
 void CheckCommand::checkField(IErgebnis* ergebnis, const IIdentifier& id, const NameInfo& info) {
@@ -129,11 +161,10 @@ void CheckCommand::checkField(IErgebnis* ergebnis, const IIdentifier& id, const 
     if (!checkInstance(ergebnis, id, maxUsb)) return;
     IDaten* daten = context_.getDaten();
     if (logger_.isInfoEnabled()) logger_.info("Field == " + daten->formatPfad(&id));
-    RtInternalIdentifier internal(name, id.getIndices(), id.getUsb());
     const IFormatDefinition* format = info.format;
     if (format == nullptr) throw std::runtime_error("Das Feld '" + name + "' hat keine Formatdefinition");
     if (info.valueIgnored) {
-        addPending(std::move(internal), FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), maxUsb);
+        addPending(name, id, FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), maxUsb);
         return;
     }
     std::string value = daten->getWert(&id);
@@ -150,18 +181,15 @@ void CheckCommand::checkField(IErgebnis* ergebnis, const IIdentifier& id, const 
         return;
     }
     if (check == ValueCheck::TestId) ++testIdErrorCount_;
-    std::string canonical = format->convertForOutput(value, &options_, false, defdatenSteuernummer_);
-    addPending(std::move(internal), std::move(value), std::move(canonical), maxUsb);
+    const std::string canonical = format->convertForOutput(value, &options_, false, defdatenSteuernummer_);
+    addPending(name, id, value, canonical, maxUsb);
 }
 
-void CheckCommand::checkGroup(IErgebnis* ergebnis, const IIdentifier& id) {
-    const std::string& path = id.getName();
+void CheckCommand::checkGroup(IErgebnis* ergebnis, const IIdentifier& id, const std::string& path) {
     if (!checkIndices(ergebnis, id, metadata_->getContainerMaxIndices(path), path)) return;
-    std::string value = context_.getDaten()->getWert(&id);
+    const std::string value = context_.getDaten()->getWert(&id);
     if (value.empty()) return;
-    std::string copy = value;
-    pending_.push_back(Pending{RtInternalIdentifier(path, id.getIndices(), id.getUsb()), std::move(value),
-                               std::move(copy), pending_.size()});
+    pending_.add(path, id.getIndices(), id.getUsb(), value, value);
 }
 
 bool CheckCommand::checkIndices(IErgebnis* ergebnis, const IIdentifier& id, const std::vector<long>& maxIndices,
@@ -258,8 +286,13 @@ CheckCommand::ValueCheck CheckCommand::checkValue(IErgebnis* ergebnis, const IId
     }
 }
 
-void CheckCommand::addPending(RtInternalIdentifier id, std::string givenText, std::string value, int maxUsb) {
+void CheckCommand::addPending(const std::string& name, const IIdentifier& given, const std::string& givenText,
+                              const std::string& value, int maxUsb) {
     if (maxUsb != kNoInstance) {
+        RtInternalIdentifier& id = scratch_;
+        id.setName(name);
+        id.assignIndices(given.getIndices().begin(), given.getIndices().end());
+        id.setUsb(given.getUsb());
         // An occurrence given twice is recorded once. Recording it again
         // changes nothing for a raw instance number, but would count a
         // sub-area index value twice.
@@ -270,21 +303,33 @@ void CheckCommand::addPending(RtInternalIdentifier id, std::string givenText, st
             usbIndexMap.registerIdentifier(id, value);
         }
     }
-    pending_.push_back(Pending{std::move(id), std::move(givenText), std::move(value), pending_.size()});
+    pending_.add(name, given.getIndices(), given.getUsb(), givenText, value);
 }
 
-std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<Pending>& pending) {
+std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(PendingValues& pending) {
     // The order of identifiers compares the path's length, the number of
     // indices, the instance, the indices, the path's text, then the semantic
-    // index. The paths are ranked once, so that the sort compares numbers
-    // and touches no text.
+    // index (a waiting value has none). The paths are ranked once, so that
+    // the sort compares numbers and touches no text. The values of one name
+    // come one after the other and share its text.
     std::unordered_map<std::string_view, std::uint32_t> rankOf;
-    for (const Pending& p : pending) rankOf.try_emplace(p.id.getName(), 0);
+    const std::string* last = nullptr;
+    for (const Pending& p : pending) {
+        if (p.name != last) rankOf.try_emplace(*p.name, 0);
+        last = p.name;
+    }
     std::vector<std::string_view> names;
     names.reserve(rankOf.size());
     for (const auto& entry : rankOf) names.push_back(entry.first);
     std::sort(names.begin(), names.end());
     for (std::uint32_t rank = 0; rank < names.size(); ++rank) rankOf[names[rank]] = rank;
+    std::uint32_t lastRank = 0;
+    last = nullptr;
+    const auto rankOfName = [&](const std::string* name) {
+        if (name != last) lastRank = rankOf.find(*name)->second;
+        last = name;
+        return lastRank;
+    };
 
     // Where every part fits its field, the whole order is that of two
     // numbers: path length (8 bits), index count (4), instance + 2 (20), the
@@ -301,14 +346,13 @@ std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<P
     bool packable = fits(static_cast<long long>(pending.size()), 32);
     for (Pending& p : pending) {
         if (!packable) break;
-        const std::vector<int>& indices = p.id.getIndices();
+        const std::span<const int> indices = p.indices();
         const auto index = [&](std::size_t k) { return k < indices.size() ? static_cast<long long>(indices[k]) : 0; };
-        const std::uint32_t rank = rankOf.find(p.id.getName())->second;
-        const long long usb = static_cast<long long>(p.id.getUsb()) + 2;
-        packable = p.id.getSpec().isNone() && fits(static_cast<long long>(p.id.getName().size()), 8) &&
-                   indices.size() <= 3 && fits(usb, 20) && fits(index(0), 16) && fits(index(1), 16) &&
-                   fits(index(2), 16) && fits(rank, 16);
-        const std::uint64_t high = static_cast<std::uint64_t>(p.id.getName().size()) << 56 |
+        const std::uint32_t rank = rankOfName(p.name);
+        const long long usb = static_cast<long long>(p.usb) + 2;
+        packable = fits(static_cast<long long>(p.name->size()), 8) && indices.size() <= 3 && fits(usb, 20) &&
+                   fits(index(0), 16) && fits(index(1), 16) && fits(index(2), 16) && fits(rank, 16);
+        const std::uint64_t high = static_cast<std::uint64_t>(p.name->size()) << 56 |
                                    static_cast<std::uint64_t>(indices.size()) << 52 |
                                    static_cast<std::uint64_t>(usb) << 32 | static_cast<std::uint64_t>(index(0)) << 16 |
                                    static_cast<std::uint64_t>(index(1));
@@ -331,6 +375,7 @@ std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<P
         }
         return order;
     }
+    std::vector<PackedKey>().swap(packed);
 
     struct Key {
         std::uint32_t pathSize;
@@ -342,79 +387,82 @@ std::vector<CheckCommand::Pending*> CheckCommand::inIdentifierOrder(std::deque<P
     std::vector<Key> keys;
     keys.reserve(pending.size());
     for (Pending& p : pending) {
-        keys.push_back({static_cast<std::uint32_t>(p.id.getName().size()),
-                        static_cast<std::uint32_t>(p.id.getIndices().size()), p.id.getUsb(),
-                        rankOf.find(p.id.getName())->second, &p});
+        keys.push_back({static_cast<std::uint32_t>(p.name->size()), p.indexCount, p.usb, rankOfName(p.name), &p});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.pathSize != b.pathSize) return a.pathSize < b.pathSize;
         if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount;
         if (a.usb != b.usb) return a.usb < b.usb;
-        const std::vector<int>& x = a.pending->id.getIndices();
-        const std::vector<int>& y = b.pending->id.getIndices();
+        const std::span<const int> x = a.pending->indices();
+        const std::span<const int> y = b.pending->indices();
         for (std::size_t k = 0; k < x.size(); ++k) {
             if (x[k] != y[k]) return x[k] < y[k];
         }
         if (a.pathRank != b.pathRank) return a.pathRank < b.pathRank;
-        // The same path and indices: what is left to compare is the semantic index.
-        if (a.pending->id < b.pending->id) return true;
-        if (b.pending->id < a.pending->id) return false;
         return a.pending->order < b.pending->order;
     });
     for (const Key& key : keys) order.push_back(key.pending);
-    order.erase(
-        std::unique(order.begin(), order.end(), [](const Pending* a, const Pending* b) { return a->id == b->id; }),
-        order.end());
+    order.erase(std::unique(order.begin(), order.end(),
+                            [](const Pending* a, const Pending* b) { return compareIds(viewOf(*a), viewOf(*b)) == 0; }),
+                order.end());
     return order;
-}
-
-void CheckCommand::prefetchPending(const Pending* pending) {
-    const char* bytes = reinterpret_cast<const char*>(pending);
-    for (std::size_t offset = 0; offset < sizeof(Pending); offset += 64) __builtin_prefetch(bytes + offset);
 }
 
 void CheckCommand::storePending() {
     // In identifier order; of an occurrence given twice the first one wins.
     std::vector<Pending*> order = inIdentifierOrder(pending_);
     const auto byIdThenOrder = [](const Pending* a, const Pending* b) {
-        if (a->id < b->id) return true;
-        if (b->id < a->id) return false;
-        return a->order < b->order;
+        const int byId = compareIds(viewOf(*a), viewOf(*b));
+        return byId != 0 ? byId < 0 : a->order < b->order;
     };
+    // The enclosing group occurrences; the values made of them borrow their names.
+    std::set<RtInternalIdentifier> groups;
     if (!metadata_->isNotZ81DV()) {
         // Every enclosing group occurrence of a stored value counts as given.
-        const auto less = [](const Pending* p, const RtInternalIdentifier& x) { return p->id < x; };
-        std::set<RtInternalIdentifier> groups;
+        const auto less = [](const Pending* p, const RtInternalIdentifier& x) {
+            return compareIds(viewOf(*p), viewOf(x)) < 0;
+        };
         for (const Pending* p : order) {
-            if (p->id.getIndices().empty()) continue;
+            if (p->indexCount == 0) continue;
             std::optional<RtInternalIdentifier> parent =
-                makeParentIdentifier(p->id, metadata_->getPfadName(p->id.getName()));
+                makeParentIdentifier(identifierOf(*p), metadata_->getPfadName(*p->name));
             while (parent) {
                 const auto it = std::lower_bound(order.begin(), order.end(), *parent, less);
-                if ((it != order.end() && (*it)->id == *parent) || !groups.insert(*parent).second) break;
+                if ((it != order.end() && compareIds(viewOf(**it), viewOf(*parent)) == 0) ||
+                    !groups.insert(*parent).second)
+                    break;
                 parent = makeParentIdentifier(*parent, parent->getName());
             }
         }
         for (const RtInternalIdentifier& g : groups) {
-            pending_.push_back(Pending{g, FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK(), pending_.size()});
-            order.push_back(&pending_.back());
+            order.push_back(
+                &pending_.add(g.getName(), g.getIndices(), g.getUsb(), FORMAL_CHECK_MARK(), FORMAL_CHECK_MARK()));
         }
         std::sort(order.begin(), order.end(), byIdThenOrder);
     }
     UsbIndexMap& usbIndexMap = context_.getUsbIndexMap();
     context_.reserveValues(order.size());
-    // The pending values are visited out of the order they were made in; the
+    // The waiting values are visited out of the order they were made in; the
     // ones a few steps ahead are fetched into the cache meanwhile.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + kAhead < order.size()) prefetchPending(order[i + kAhead]);
-        if (i + kAhead / 2 < order.size()) __builtin_prefetch(order[i + kAhead / 2]->id.getIndices().data());
-        Pending* p = order[i];
-        p->id.setUsb(usbIndexMap.resolveUsb(p->id));
-        context_.storeValue(std::move(p->id), std::move(p->givenText), std::move(p->value));
+        if (i + kAhead < order.size()) __builtin_prefetch(order[i + kAhead]);
+        if (i + kAhead / 2 < order.size()) __builtin_prefetch(order[i + kAhead / 2]->bytes);
+        const Pending& p = *order[i];
+        RtInternalIdentifier& id = identifierOf(p);
+        id.setUsb(usbIndexMap.resolveUsb(id));
+        // The context may keep the identifier; the next value sets every part of it anew.
+        context_.storeValue(std::move(id), std::string(p.givenText()), std::string(p.value()));
     }
     pending_.clear();
     context_.computeDerivedValues();
+}
+
+RtInternalIdentifier& CheckCommand::identifierOf(const Pending& p) {
+    scratch_.setName(*p.name);
+    scratch_.assignIndices(p.indices().begin(), p.indices().end());
+    scratch_.setUsb(p.usb);
+    return scratch_;
 }
 
 void CheckCommand::reportUnknownFields(IErgebnis* ergebnis) {

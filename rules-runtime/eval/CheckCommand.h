@@ -16,13 +16,13 @@
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/data/ValidationLogger.h"
+#include "rules-runtime/eval/CheckCommandPending.h"
 #include "rules-runtime/eval/DataAccessContext.h"
 #include "rules-runtime/formats/LegalCharTester.h"
 #include "rules-runtime/meta/DarstellungsOptionen.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
 
 #include <cstdint>
-#include <deque>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -84,14 +84,7 @@ protected:
     IDefdatenSteuernummer* defdatenSteuernummer_;
 
 private:
-    // A value waiting to be stored: its identifier, given text and canonical
-    // value, and its place among the occurrences (the first occurrence wins).
-    struct Pending {
-        RtInternalIdentifier id;
-        std::string givenText;
-        std::string value;
-        std::size_t order;
-    };
+    using Pending = PendingValues::Value;
     enum class ValueCheck { Valid, Rejected, TestId };
     // What the metadata says of a name of the declaration, asked once per name.
     struct NameInfo {
@@ -105,7 +98,7 @@ private:
 
     const NameInfo& nameInfo(const std::string& name);
     void checkField(IErgebnis* ergebnis, const IIdentifier& id, const NameInfo& info);
-    void checkGroup(IErgebnis* ergebnis, const IIdentifier& id);
+    void checkGroup(IErgebnis* ergebnis, const IIdentifier& id, const std::string& path);
     // The index count and bounds; false (after the report) when one fails.
     // path names the groups of the messages; it is asked for only when one is reported.
     bool checkIndices(IErgebnis* ergebnis, const IIdentifier& id, const std::vector<long>& maxIndices,
@@ -113,18 +106,23 @@ private:
     bool checkInstance(IErgebnis* ergebnis, const IIdentifier& id, int maxUsb);
     ValueCheck checkValue(IErgebnis* ergebnis, const IIdentifier& id, std::string& value,
                           const IFormatDefinition& format);
-    void addPending(RtInternalIdentifier id, std::string givenText, std::string value, int maxUsb);
+    void addPending(const std::string& name, const IIdentifier& id, const std::string& givenText,
+                    const std::string& value, int maxUsb);
     void storePending();
     // The pending values sorted by identifier; of an identifier given twice
     // only the first in the declaration.
-    static std::vector<Pending*> inIdentifierOrder(std::deque<Pending>& pending);
-    static void prefetchPending(const Pending* pending);
+    static std::vector<Pending*> inIdentifierOrder(PendingValues& pending);
+    // The scratch identifier set to the waiting value's name, indices and instance.
+    RtInternalIdentifier& identifierOf(const Pending& p);
     void reportUnknownFields(IErgebnis* ergebnis);
     void reportById(IErgebnis* ergebnis, const IIdentifier& field, const char* key, int id, bool quietly,
                     const std::vector<std::pair<const char*, std::string>>& placeholders = {});
 
-    // In the order of the declaration; a deque, so that no entry moves while it grows.
-    std::deque<Pending> pending_;
+    // In the order of the declaration.
+    PendingValues pending_;
+    // The identifier the waiting values are handed on in, one at a time; it
+    // keeps its buffers from one to the next.
+    RtInternalIdentifier scratch_{std::string(), std::vector<int>(), -2};
     std::unordered_map<std::string, NameInfo> names_;
     const std::pair<const std::string, NameInfo>* lastName_ = nullptr;
     std::set<RtInternalIdentifier> usbIndexFieldsSeen_;

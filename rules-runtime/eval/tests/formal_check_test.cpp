@@ -7,6 +7,7 @@
 #include "rules-runtime/eval/MainValidatorController.h"
 #include "rules-runtime/eval/ValidationCommand.h"
 #include "rules-runtime/meta/GeneratedTables.h"
+#include "rules-runtime/values/ZALValue.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,30 @@ TEST_F(FormalCheckTest, AFieldGivenTwiceKeepsTheFirstValue) {
         EXPECT_EQ(context.toExternalIdentifier(RtInternalIdentifier("6500002", {1, 1}, 1)).getUsb(), c.usb);
         EXPECT_EQ(context.valueCount(), 4u);
     }
+}
+
+// Texts of every length are stored whole, and where the groups count, every
+// enclosing group occurrence of a stored value counts as given, while a group
+// that the declaration gives with a value keeps it.
+TEST_F(FormalCheckTest, LongTextsAndEnclosingGroupsAreStored) {
+    meta.z81dv = true;
+    format.decimalPoint = true;
+    const std::string longText(70000, 'z');
+    give("6000020", {1, 2}, -2, longText);
+    give("6000020", {1, 3}, -2, "12345678901234567890,5");
+    give("6500001", {1, 1}, 4, "participant");
+    give("/SE", {1}, 4, "given group");
+    check();
+    EXPECT_TRUE(ergebnis.findings.empty());
+    DataAccessContext& context = command->getContext();
+    EXPECT_EQ(context.getValue(RtInternalIdentifier("6000020", {1, 2}, -2)), longText);
+    EXPECT_EQ(context.getGivenText(RtInternalIdentifier("6000020", {1, 3}, -2)), "12345678901234567890,5");
+    EXPECT_EQ(context.getValue(RtInternalIdentifier("6000020", {1, 3}, -2)), "12345678901234567890.5");
+    EXPECT_EQ(context.getValue(RtInternalIdentifier("6500001", {1, 1}, 1)), "participant");
+    EXPECT_EQ(context.getValue(RtInternalIdentifier("/EUER/A", {1}, -2)), FORMAL_CHECK_MARK());
+    EXPECT_EQ(context.getValue(RtInternalIdentifier("/EUER", {1}, -2)), FORMAL_CHECK_MARK());
+    EXPECT_EQ(context.getValue(RtInternalIdentifier("/SE/B", {1}, 1)), FORMAL_CHECK_MARK());
+    EXPECT_EQ(context.getValue(RtInternalIdentifier("/SE", {1}, 1)), "given group");
 }
 
 TEST_F(FormalCheckTest, WithoutReportingTheChecksStillReject) {
