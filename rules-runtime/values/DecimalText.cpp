@@ -1,5 +1,6 @@
 #include "rules-runtime/values/DecimalText.h"
 
+#include "rules-runtime/values/DecimalValue.h"
 #include "rules-runtime/values/TextHelpers.h"
 
 #include <algorithm>
@@ -35,25 +36,6 @@ bool isSeparator(char c) { return c == ',' || c == '.'; }
     throw std::runtime_error(message);
 }
 
-// The integer of a run of ASCII digits (leading zeros allowed).
-BigInt digitsToInteger(std::string_view digits) {
-    BigInt result = 0;
-    std::size_t p = 0;
-    while (p < digits.size()) {
-        const std::size_t chunk = std::min<std::size_t>(18, digits.size() - p);
-        std::uint64_t part = 0;
-        std::uint64_t factor = 1;
-        for (std::size_t i = 0; i < chunk; ++i) {
-            part = part * 10 + static_cast<std::uint64_t>(digits[p + i] - '0');
-            factor *= 10;
-        }
-        result *= factor;
-        result += part;
-        p += chunk;
-    }
-    return result;
-}
-
 BigInt powerOf(const BigInt& base, std::uint64_t exponent) {
     BigInt result = 1;
     BigInt square = base;
@@ -86,7 +68,8 @@ RationalNumber parseDecimalText(std::string_view text) {
     while (p < size && text[p] == '0') {
         ++p;
     }
-    BigInt numerator;
+    std::string_view intDigits;
+    std::string_view fractionDigits;
     std::size_t decimals = 0;
     if (p < size && isSeparator(text[p])) {
         ++p;
@@ -110,7 +93,7 @@ RationalNumber parseDecimalText(std::string_view text) {
         }
         decimals = end - fractionStart;
         checkDecimalCount(decimals);
-        numerator = digitsToInteger(text.substr(digitsStart, end - digitsStart));
+        fractionDigits = text.substr(digitsStart, end - digitsStart);
     } else if (p >= size || !isDigit(text[p])) {
         if (p >= size) {
             return ZERO_RATIONAL();
@@ -137,20 +120,16 @@ RationalNumber parseDecimalText(std::string_view text) {
             }
             decimals = end - fractionStart;
             checkDecimalCount(decimals);
-            std::string digits(text.substr(integerStart, integerEnd - integerStart));
-            digits.append(text.substr(fractionStart, decimals));
-            numerator = digitsToInteger(digits);
+            intDigits = text.substr(integerStart, integerEnd - integerStart);
+            fractionDigits = text.substr(fractionStart, decimals);
         } else {
             if (p != size) {
                 throwUnexpected(text, p);
             }
-            numerator = digitsToInteger(text.substr(integerStart, integerEnd - integerStart));
+            intDigits = text.substr(integerStart, integerEnd - integerStart);
         }
     }
-    if (negative) {
-        numerator = -numerator;
-    }
-    return RationalNumber(numerator, powerOf(TEN(), decimals));
+    return decimalValue(negative, intDigits, fractionDigits, decimals);
 }
 
 }  // namespace

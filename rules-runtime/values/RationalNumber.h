@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kavrelrules_54_0 {
 
@@ -32,6 +33,7 @@ public:
     // No value.
     RationalNumber() = default;
     RationalNumber(const BigRational& value) : value_(value) {}  // NOLINT: a rational is an optional rational
+    RationalNumber(BigRational&& value) : value_(std::move(value)) {}  // NOLINT: as above
     // numerator / denominator in lowest terms; a zero denominator gives no value.
     RationalNumber(const BigInt& numerator, const BigInt& denominator);
 
