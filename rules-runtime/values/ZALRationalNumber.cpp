@@ -1,6 +1,7 @@
 #include "rules-runtime/values/ZALRationalNumber.h"
 
 #include "rules-runtime/values/DecimalText.h"
+#include "rules-runtime/values/RationalOrder.h"
 
 #include <utility>
 
@@ -145,7 +146,7 @@ ZALRationalNumber ZALRationalNumber::max(const ZALRationalNumber& a, const ZALRa
         return UNDEFINED_NUMBER();
     }
     const bool equal = a.value_.get() == b.value_.get();
-    const ZALRationalNumber& chosen = (b.value_.get() < a.value_.get()) ? a : b;
+    const ZALRationalNumber& chosen = orderOf(b.value_.get(), a.value_.get()) < 0 ? a : b;
     const bool tooHigh = equal ? (a.mayBeTooHigh_ && b.mayBeTooHigh_) : chosen.mayBeTooHigh_;
     return ZALRationalNumber(chosen.value_, a.absent_ || b.absent_, a.mayBeTooLow_ || b.mayBeTooLow_, tooHigh,
                              a.empty_ && b.empty_);
@@ -156,7 +157,7 @@ ZALRationalNumber ZALRationalNumber::min(const ZALRationalNumber& a, const ZALRa
         return UNDEFINED_NUMBER();
     }
     const bool equal = a.value_.get() == b.value_.get();
-    const ZALRationalNumber& chosen = (a.value_.get() < b.value_.get()) ? a : b;
+    const ZALRationalNumber& chosen = orderOf(a.value_.get(), b.value_.get()) < 0 ? a : b;
     const bool tooLow = equal ? (a.mayBeTooLow_ && b.mayBeTooLow_) : chosen.mayBeTooLow_;
     return ZALRationalNumber(chosen.value_, a.absent_ || b.absent_, tooLow, a.mayBeTooHigh_ || b.mayBeTooHigh_,
                              a.empty_ && b.empty_);
@@ -255,19 +256,19 @@ bool ZALRationalNumber::notEquals(const ZALRationalNumber& a, const ZALRationalN
 }
 
 bool ZALRationalNumber::lessThan(const ZALRationalNumber& a, const ZALRationalNumber& b) {
-    return !a.isUndefined() && !b.isUndefined() && a.value_.get() < b.value_.get();
+    return !a.isUndefined() && !b.isUndefined() && orderOf(a.value_.get(), b.value_.get()) < 0;
 }
 
 bool ZALRationalNumber::lessOrEqual(const ZALRationalNumber& a, const ZALRationalNumber& b) {
-    return !a.isUndefined() && !b.isUndefined() && a.value_.get() <= b.value_.get();
+    return !a.isUndefined() && !b.isUndefined() && orderOf(a.value_.get(), b.value_.get()) <= 0;
 }
 
 bool ZALRationalNumber::greaterThan(const ZALRationalNumber& a, const ZALRationalNumber& b) {
-    return !a.isUndefined() && !b.isUndefined() && a.value_.get() > b.value_.get();
+    return !a.isUndefined() && !b.isUndefined() && orderOf(a.value_.get(), b.value_.get()) > 0;
 }
 
 bool ZALRationalNumber::greaterOrEqual(const ZALRationalNumber& a, const ZALRationalNumber& b) {
-    return !a.isUndefined() && !b.isUndefined() && a.value_.get() >= b.value_.get();
+    return !a.isUndefined() && !b.isUndefined() && orderOf(a.value_.get(), b.value_.get()) >= 0;
 }
 
 // ---------------------------------------------------------------------------
