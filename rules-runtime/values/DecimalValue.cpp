@@ -1,5 +1,7 @@
 #include "rules-runtime/values/DecimalValue.h"
 
+#include "rules-runtime/values/LowestTerms.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -8,24 +10,6 @@
 namespace kavrelrules_54_0 {
 
 namespace {
-
-using RationalParts = boost::rational<BigInt>;
-
-// Sets the numerator and denominator of a rational that are known to be in
-// lowest terms with a positive denominator, without the rational's own
-// reduction (a multiprecision gcd and two divisions). The members are
-// private; an explicit instantiation may name them.
-void assignLowestTerms(RationalParts& r, BigInt&& numerator, BigInt&& denominator);
-
-template <BigInt RationalParts::*Numerator, BigInt RationalParts::*Denominator>
-struct LowestTermsAccess {
-    friend void assignLowestTerms(RationalParts& r, BigInt&& numerator, BigInt&& denominator) {
-        r.*Numerator = std::move(numerator);
-        r.*Denominator = std::move(denominator);
-    }
-};
-
-template struct LowestTermsAccess<&RationalParts::num, &RationalParts::den>;
 
 // Digits that surely fit an unsigned 64-bit integer (10^19 - 1 < 2^64).
 constexpr std::size_t MAX_SMALL_DIGITS = 19;
@@ -111,9 +95,7 @@ RationalNumber decimalValue(bool negative, std::string_view intDigits, std::stri
     if (negative) {
         numerator = -numerator;
     }
-    BigRational value;
-    assignLowestTerms(value.backend().data(), std::move(numerator), BigInt(denominator));
-    return RationalNumber(std::move(value));
+    return RationalNumber(fromLowestTerms(std::move(numerator), BigInt(denominator)));
 }
 
 }  // namespace kavrelrules_54_0

@@ -2,6 +2,7 @@
 
 #include "rules-runtime/values/DecimalText.h"
 #include "rules-runtime/values/RationalOrder.h"
+#include "rules-runtime/values/RationalSum.h"
 
 #include <utility>
 
@@ -71,7 +72,7 @@ ZALRationalNumber ZALRationalNumber::add(const ZALRationalNumber& a, const ZALRa
     if (a.isUndefined() || b.isUndefined()) {
         return UNDEFINED_NUMBER();
     }
-    return ZALRationalNumber(RationalNumber(a.value_.get() + b.value_.get()), a.absent_ || b.absent_,
+    return ZALRationalNumber(RationalNumber(sumOf(a.value_.get(), b.value_.get())), a.absent_ || b.absent_,
                              a.mayBeTooLow_ || b.mayBeTooLow_, a.mayBeTooHigh_ || b.mayBeTooHigh_,
                              a.empty_ && b.empty_);
 }
@@ -80,7 +81,7 @@ ZALRationalNumber ZALRationalNumber::subtract(const ZALRationalNumber& a, const 
     if (a.isUndefined() || b.isUndefined()) {
         return UNDEFINED_NUMBER();
     }
-    return ZALRationalNumber(RationalNumber(a.value_.get() - b.value_.get()), a.absent_ || b.absent_,
+    return ZALRationalNumber(RationalNumber(differenceOf(a.value_.get(), b.value_.get())), a.absent_ || b.absent_,
                              a.mayBeTooLow_ || b.mayBeTooHigh_, a.mayBeTooHigh_ || b.mayBeTooLow_,
                              a.empty_ && b.empty_);
 }
