@@ -81,27 +81,34 @@ unsigned SimplyTypedMap::signOf(const std::string& name) {
 }
 
 std::size_t SimplyTypedMap::indexOf(const std::string& name, unsigned sign) const {
-    if (!mayHold(sign)) return values_.size();
+    if (!mayHold(sign)) return used_;
     if (!index_.empty()) {
         const auto it = index_.find(name);
-        return it == index_.end() ? values_.size() : it->second;
+        return it == index_.end() ? used_ : it->second;
     }
-    for (std::size_t i = 0; i < values_.size(); ++i) {
+    for (std::size_t i = 0; i < used_; ++i) {
         if (values_[i].first == name) return i;
     }
-    return values_.size();
+    return used_;
 }
 
 void SimplyTypedMap::rebuildIndex() {
     index_.clear();
-    if (values_.size() < kIndexedSize) return;
-    index_.reserve(values_.size() * 2);
-    for (std::size_t i = 0; i < values_.size(); ++i) index_.emplace(values_[i].first, i);
+    if (used_ < kIndexedSize) return;
+    index_.reserve(used_ * 2);
+    for (std::size_t i = 0; i < used_; ++i) index_.emplace(values_[i].first, i);
+}
+
+void SimplyTypedMap::clear() {
+    used_ = 0;
+    index_.clear();
+    signs_[0] = 0;
+    signs_[1] = 0;
 }
 
 const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name, unsigned sign) const {
     const std::size_t at = indexOf(name, sign);
-    return at == values_.size() ? nullptr : &values_[at].second;
+    return at == used_ ? nullptr : &values_[at].second;
 }
 
 const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const { return find(name, signOf(name)); }
@@ -113,26 +120,31 @@ bool SimplyTypedMap::getStringVariable(const std::string& name, std::string& val
     return true;
 }
 
-void SimplyTypedMap::set(const std::string& name, Value value) {
+SimplyTypedMap::Value& SimplyTypedMap::slot(const std::string& name) {
     const unsigned sign = signOf(name);
     const std::size_t at = indexOf(name, sign);
-    if (at != values_.size()) {
-        values_[at].second = std::move(value);
-        return;
+    if (at != used_) return values_[at].second;
+    if (used_ < values_.size()) {
+        // Room left by a clear: the name takes the room of the one held before, and the value set next
+        // the room of the value held (a text assigned to a text keeps its room).
+        values_[used_].first.assign(name);
+    } else {
+        // A field's store takes about thirty names; growing it a doubling at a time from one name would
+        // move its values five times over.
+        if (values_.empty()) values_.reserve(kFirstCapacity);
+        values_.emplace_back(name, Value{});
     }
-    // A field's store takes about thirty names; growing it a doubling at a time from one name would move
-    // its values five times over.
-    if (values_.empty()) values_.reserve(kFirstCapacity);
-    values_.emplace_back(name, std::move(value));
+    ++used_;
     signs_[sign >> 6U] |= std::uint64_t{1} << (sign & 63U);
     if (!index_.empty()) {
         index_.emplace(name, at);
-    } else if (values_.size() == kIndexedSize) {
+    } else if (used_ == kIndexedSize) {
         rebuildIndex();
     }
+    return values_[at].second;
 }
 
-void SimplyTypedMap::setStringVariable(const std::string& name, const std::string& value) { set(name, value); }
+void SimplyTypedMap::setStringVariable(const std::string& name, const std::string& value) { slot(name) = value; }
 
 bool SimplyTypedMap::isDefined(const std::string& name) const { return find(name) != nullptr; }
 
@@ -141,34 +153,35 @@ bool SimplyTypedMap::getIntVariable(const std::string& name, std::int32_t& value
     return found != nullptr && toInt(*found, value);
 }
 
-void SimplyTypedMap::setIntVariable(const std::string& name, std::int32_t value) { set(name, value); }
+void SimplyTypedMap::setIntVariable(const std::string& name, std::int32_t value) { slot(name) = value; }
 
 bool SimplyTypedMap::getUnsignedVariable(const std::string& name, std::uint32_t& value) const {
     const Value* found = find(name);
     return found != nullptr && toUnsigned(*found, value);
 }
 
-void SimplyTypedMap::setUnsignedVariable(const std::string& name, std::uint32_t value) { set(name, value); }
+void SimplyTypedMap::setUnsignedVariable(const std::string& name, std::uint32_t value) { slot(name) = value; }
 
 bool SimplyTypedMap::removeVariable(const std::string& name) {
     // The removed name's sign stays: a sign only ever says where a name may be.
     const std::size_t at = indexOf(name, signOf(name));
-    if (at == values_.size()) return false;
+    if (at == used_) return false;
     values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(at));
+    --used_;
     if (!index_.empty()) rebuildIndex();
     return true;
 }
 
 std::vector<std::string> SimplyTypedMap::getNames() const {
     std::vector<std::string> names;
-    names.reserve(values_.size());
-    for (const auto& [name, value] : values_) names.push_back(name);
+    names.reserve(used_);
+    for (std::size_t i = 0; i < used_; ++i) names.push_back(values_[i].first);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 void SimplyTypedMap::dump(std::ostream& out) const {
-    for (const auto& [name, value] : values_) out << name << '=' << toText(value) << '\n';
+    for (std::size_t i = 0; i < used_; ++i) out << values_[i].first << '=' << toText(values_[i].second) << '\n';
 }
 
 FormatStateVariables::FormatStateVariables(int scope, std::uint32_t contextId,
@@ -272,8 +285,25 @@ bool FormatState::getService(const std::string& name, BaseIntrusivePtr<BaseObjec
 
 void FormatState::removeService(const std::string& name) { services_.erase(name); }
 
+void FormatStateVariables::restart(std::uint32_t contextId, BaseIntrusivePtr<FormatStateVariables> enclosing) {
+    contextId_ = contextId;
+    enclosing_ = std::move(enclosing);
+}
+
+void FormatStateVariables::release() {
+    own_.clear();
+    enclosing_ = {};
+}
+
 BaseIntrusivePtr<FormatStateVariables> FormatState::enterElement(const FormatTemplateInstanceAbstract* instance) {
-    locals_.emplace_back(new FormatStateVariables(SCOPE_LOCAL, nextContextId_++, locals_.back()));
+    if (spare_.empty()) {
+        locals_.emplace_back(new FormatStateVariables(SCOPE_LOCAL, nextContextId_++, locals_.back()));
+    } else {
+        BaseIntrusivePtr<FormatStateVariables> store = std::move(spare_.back());
+        spare_.pop_back();
+        store->restart(nextContextId_++, locals_.back());
+        locals_.push_back(std::move(store));
+    }
     instances_.push_back(instance);
     return locals_.back();
 }
@@ -281,6 +311,12 @@ BaseIntrusivePtr<FormatStateVariables> FormatState::enterElement(const FormatTem
 void FormatState::leaveElement() {
     // The outermost local store stays for the whole document.
     if (locals_.size() > 1) {
+        // A store that someone still holds stays as it is; one held by the state alone is kept for the
+        // next element.
+        if (locals_.back()->referenceCount() == 1) {
+            locals_.back()->release();
+            spare_.push_back(std::move(locals_.back()));
+        }
         locals_.pop_back();
         instances_.pop_back();
     }

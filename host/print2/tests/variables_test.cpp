@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,41 @@ TEST(SimplyTypedMap, NamesAlikeInShapeStayApart) {
     EXPECT_EQ(read(map, ""), "leer");
 }
 
+// A cleared store forgets every name, whatever kind its values had, and takes new names of other kinds and
+// sizes in the room left, below and past the size where it keeps an index.
+TEST(SimplyTypedMap, ClearedStoreForgetsItsNamesAndTakesNewOnes) {
+    struct Case {
+        int before;  // names set before the clear
+        int after;   // names set after it
+    };
+    for (const Case& c : {Case{5, 3}, Case{3, 5}, Case{40, 10}, Case{10, 40}, Case{33, 33}, Case{0, 4}}) {
+        SimplyTypedMap map;
+        for (int i = 0; i < c.before; ++i) {
+            if (i % 3 == 0) map.setIntVariable(nameOf(i), -i);
+            else map.setStringVariable(nameOf(i), std::string(static_cast<std::size_t>(40 + i), 'x'));
+        }
+        map.clear();
+        EXPECT_EQ(map.size(), 0U) << c.before;
+        for (int i = 0; i < c.before; ++i) EXPECT_FALSE(map.isDefined(nameOf(i))) << c.before << " " << i;
+        // The new names differ from the old, and an old one comes back with a value of another kind.
+        for (int i = 0; i < c.after; ++i) {
+            const std::string name = i == 0 ? nameOf(1) : "neu." + std::to_string(i);
+            if (i % 2 == 0) map.setStringVariable(name, "w" + std::to_string(i));
+            else map.setUnsignedVariable(name, static_cast<std::uint32_t>(i));
+        }
+        EXPECT_EQ(map.size(), static_cast<std::size_t>(c.after)) << c.before << " " << c.after;
+        for (int i = 0; i < c.after; ++i) {
+            const std::string name = i == 0 ? nameOf(1) : "neu." + std::to_string(i);
+            EXPECT_EQ(read(map, name), i % 2 == 0 ? "w" + std::to_string(i) : std::to_string(i)) << name;
+        }
+        for (int i = 2; i < c.before; ++i) EXPECT_FALSE(map.isDefined(nameOf(i))) << c.before << " " << i;
+        std::ostringstream dump;
+        map.dump(dump);
+        const std::string dumped = dump.str();
+        EXPECT_EQ(static_cast<int>(std::count(dumped.begin(), dumped.end(), '\n')), c.after);
+    }
+}
+
 TEST(FormatStateVariables, InnerStoresHideOuterOnesAndExportsComeLast) {
     FormatState state;
     BaseIntrusivePtr<FormatStateVariables> globals;
@@ -120,6 +156,46 @@ TEST(FormatStateVariables, InnerStoresHideOuterOnesAndExportsComeLast) {
     ASSERT_TRUE(outer->getStringVariable(nameOf(4), value));
     EXPECT_EQ(value, "global");
     state.leaveElement();
+}
+
+// An element entered after another was left starts with no variables of its own, has a new context id and
+// sees the store it is entered in; a store that someone still holds after its element was left keeps
+// its variables.
+TEST(FormatStateVariables, ElementsEnteredAfterOthersLeftStartAnew) {
+    FormatState state;
+    BaseIntrusivePtr<FormatStateVariables> kept;
+    std::vector<std::uint32_t> ids;
+    for (int round = 0; round < 4; ++round) {
+        BaseIntrusivePtr<FormatStateVariables> outer = state.enterElement(nullptr);
+        ids.push_back(outer->getContextId());
+        EXPECT_EQ(outer->ownVariables().size(), 0U) << round;
+        EXPECT_FALSE(outer->isDefined("runde")) << round;
+        outer->setIntVariable("runde", round);
+        {
+            BaseIntrusivePtr<FormatStateVariables> inner = state.enterElement(nullptr);
+            ids.push_back(inner->getContextId());
+            EXPECT_EQ(inner->ownVariables().size(), 0U) << round;
+            std::int32_t seen = -1;
+            EXPECT_TRUE(inner->getIntVariable("runde", seen));
+            EXPECT_EQ(seen, round);
+            EXPECT_EQ(inner->getEnclosing(), outer);
+            inner->setStringVariable("innen", std::string(30, static_cast<char>('a' + round)));
+            if (round == 1) kept = inner;
+        }
+        state.leaveElement();
+        outer = {};
+        state.leaveElement();
+    }
+    std::vector<std::uint32_t> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    ASSERT_TRUE(kept);
+    std::string value;
+    ASSERT_TRUE(kept->getStringVariable("innen", value));
+    EXPECT_EQ(value, std::string(30, 'b'));
+    std::int32_t round = -1;
+    ASSERT_TRUE(kept->getIntVariable("runde", round));
+    EXPECT_EQ(round, 1);
 }
 
 }  // namespace

@@ -59,6 +59,12 @@ public:
 
     void dump(std::ostream& out) const override;
 
+    // For the print state only: a store no one else holds starts anew as a store of the given context
+    // inside `enclosing`, keeping the room of its names and texts.
+    void restart(std::uint32_t contextId, BaseIntrusivePtr<FormatStateVariables> enclosing);
+    // For the print state only: a store left that no one else holds lets go of its enclosing store.
+    void release();
+
 private:
     [[nodiscard]] const SimplyTypedMap::Value* lookup(const std::string& name) const;
 
@@ -134,6 +140,9 @@ private:
     BaseIntrusivePtr<FormatStateVariables> globals_;
     std::vector<BaseIntrusivePtr<FormatStateVariables>> locals_;
     std::vector<const FormatTemplateInstanceAbstract*> instances_;
+    // Local stores of elements left that no one held any more: the next elements entered take them, so
+    // that an element does not make its store and the room of its variables anew.
+    std::vector<BaseIntrusivePtr<FormatStateVariables>> spare_;
     std::map<std::string, BaseIntrusivePtr<BaseObject>> services_;
 };
 

@@ -32,7 +32,9 @@ public:
     bool removeVariable(const std::string& name);
 
     [[nodiscard]] std::vector<std::string> getNames() const;
-    [[nodiscard]] std::size_t size() const { return values_.size(); }
+    [[nodiscard]] std::size_t size() const { return used_; }
+    // Forgets every name but keeps the room of the names and texts held, for the next ones set.
+    void clear();
     [[nodiscard]] const Value* find(const std::string& name) const;
     // The same with the name's sign (signOf) given: a caller that looks one name up in several stores
     // reckons it once, and a store that cannot hold the name answers at once.
@@ -47,14 +49,17 @@ public:
     static bool toUnsigned(const Value& value, std::uint32_t& out);
 
 private:
-    void set(const std::string& name, Value value);
+    // The value of the name, a new entry when it is not held yet.
+    [[nodiscard]] Value& slot(const std::string& name);
     [[nodiscard]] std::size_t indexOf(const std::string& name, unsigned sign) const;
     [[nodiscard]] bool mayHold(unsigned sign) const { return (signs_[sign >> 6U] >> (sign & 63U) & 1U) != 0; }
     void rebuildIndex();
 
-    // The values in the order they were first set. Most stores hold a few dozen names and are searched
-    // in place; a larger one keeps an index by name beside them.
+    // The values in the order they were first set, the first used_ of them held. Most stores hold a few
+    // dozen names and are searched in place; a larger one keeps an index by name beside them. The
+    // entries past used_ are room left by a clear: setting a name takes the next one.
     std::vector<std::pair<std::string, Value>> values_;
+    std::size_t used_ = 0;
     std::unordered_map<std::string, std::size_t> index_;
     // The signs of the names ever set here, one bit each: a name whose sign is missing is not here.
     std::uint64_t signs_[2] = {0, 0};
