@@ -79,7 +79,11 @@ class Entered {
 public:
     Entered(FormatState& state, const FormatTemplateInstanceAbstract* instance)
         : state_(state), store_(state.enterElement(instance)) {}
-    ~Entered() { state_.leaveElement(); }
+    ~Entered() {
+        // Let go first, so that the state may keep the store for the next element.
+        store_ = {};
+        state_.leaveElement();
+    }
     Entered(const Entered&) = delete;
     Entered& operator=(const Entered&) = delete;
     FormatStateVariables& store() { return *store_; }
