@@ -36,21 +36,6 @@ bool isSeparator(char c) { return c == ',' || c == '.'; }
     throw std::runtime_error(message);
 }
 
-BigInt powerOf(const BigInt& base, std::uint64_t exponent) {
-    BigInt result = 1;
-    BigInt square = base;
-    while (exponent != 0) {
-        if ((exponent & 1U) != 0) {
-            result *= square;
-        }
-        exponent >>= 1U;
-        if (exponent != 0) {
-            square *= square;
-        }
-    }
-    return result;
-}
-
 void checkDecimalCount(std::size_t count) {
     if (count > std::numeric_limits<std::uint32_t>::max()) {
         throw std::runtime_error("RationalNumber: number of decimals too large.");

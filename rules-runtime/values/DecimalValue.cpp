@@ -47,6 +47,8 @@ void appendDigits(BigInt& result, std::string_view digits) {
     }
 }
 
+}  // namespace
+
 BigInt powerOf(const BigInt& base, std::uint64_t exponent) {
     BigInt result = 1;
     BigInt square = base;
@@ -61,8 +63,6 @@ BigInt powerOf(const BigInt& base, std::uint64_t exponent) {
     }
     return result;
 }
-
-}  // namespace
 
 RationalNumber exactDecimalValue(bool negative, std::string_view intDigits, std::string_view fractionDigits,
                                  std::size_t decimals) {

@@ -7,6 +7,7 @@
 #include "rules-runtime/values/RationalNumber.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace kavrelrules_54_0 {
@@ -20,5 +21,8 @@ RationalNumber decimalValue(bool negative, std::string_view intDigits, std::stri
 // The same, always by multiprecision arithmetic (the reference of decimalValue).
 RationalNumber exactDecimalValue(bool negative, std::string_view intDigits, std::string_view fractionDigits,
                                  std::size_t decimals);
+
+// base to the power exponent, by repeated squaring.
+BigInt powerOf(const BigInt& base, std::uint64_t exponent);
 
 }  // namespace kavrelrules_54_0
