@@ -1,22 +1,10 @@
 #include "rules-runtime/values/RationalOrder.h"
 
+#include "rules-runtime/values/WordParts.h"
+
 #include <cstdint>
 
 namespace kavrelrules_54_0 {
-
-namespace {
-
-// The magnitude of an integer held in one machine word, or false.
-bool wordMagnitude(const BigInt& value, std::uint64_t& magnitude) {
-    const auto& backend = value.backend();
-    if (backend.size() != 1) {
-        return false;
-    }
-    magnitude = static_cast<std::uint64_t>(*backend.limbs());
-    return true;
-}
-
-}  // namespace
 
 int exactOrderOf(const BigRational& a, const BigRational& b) {
     if (a < b) {
@@ -36,17 +24,13 @@ int orderOf(const BigRational& a, const BigRational& b) {
     if (signA == 0) {
         return 0;
     }
-    std::uint64_t aNum = 0;
-    std::uint64_t aDen = 0;
-    std::uint64_t bNum = 0;
-    std::uint64_t bDen = 0;
-    if (!wordMagnitude(an, aNum) || !wordMagnitude(boost::multiprecision::denominator(a), aDen) ||
-        !wordMagnitude(bn, bNum) || !wordMagnitude(boost::multiprecision::denominator(b), bDen)) {
+    WordParts w;
+    if (!wordParts(a, b, w)) {
         return exactOrderOf(a, b);
     }
     // Same sign: compare |a| and |b| by |a.num| × b.den against |b.num| × a.den.
-    const unsigned __int128 left = static_cast<unsigned __int128>(aNum) * bDen;
-    const unsigned __int128 right = static_cast<unsigned __int128>(bNum) * aDen;
+    const unsigned __int128 left = static_cast<unsigned __int128>(w.aNum) * w.bDen;
+    const unsigned __int128 right = static_cast<unsigned __int128>(w.bNum) * w.aDen;
     const int magnitudeOrder = left < right ? -1 : (left > right ? 1 : 0);
     return signA > 0 ? magnitudeOrder : -magnitudeOrder;
 }

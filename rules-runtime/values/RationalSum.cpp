@@ -1,6 +1,7 @@
 #include "rules-runtime/values/RationalSum.h"
 
 #include "rules-runtime/values/LowestTerms.h"
+#include "rules-runtime/values/WordParts.h"
 
 #include <cstdint>
 #include <numeric>
@@ -13,18 +14,8 @@ namespace {
 using Wide = unsigned __int128;
 using SignedWide = __int128;
 
-// Parts below this bound keep every product and sum below within 128 bits.
-constexpr std::uint64_t SMALL_BOUND = std::uint64_t{1} << 62U;
-
-// The magnitude of an integer held in one machine word below SMALL_BOUND, or false.
-bool smallMagnitude(const BigInt& value, std::uint64_t& magnitude) {
-    const auto& backend = value.backend();
-    if (backend.size() != 1 || *backend.limbs() >= SMALL_BOUND) {
-        return false;
-    }
-    magnitude = static_cast<std::uint64_t>(*backend.limbs());
-    return true;
-}
+// Parts at most this limit keep every product and sum below within 128 bits.
+constexpr std::uint64_t SMALL_LIMIT = (std::uint64_t{1} << 62U) - 1;
 
 Wide wideGcd(Wide a, Wide b) {
     while (b != 0) {
@@ -50,14 +41,11 @@ BigInt bigOf(Wide value) {
 bool smallSum(const BigRational& a, const BigRational& b, bool subtracting, BigRational& result) {
     const BigInt& an = boost::multiprecision::numerator(a);
     const BigInt& bn = boost::multiprecision::numerator(b);
-    std::uint64_t aNum = 0;
-    std::uint64_t aDen = 0;
-    std::uint64_t bNum = 0;
-    std::uint64_t bDen = 0;
-    if (!smallMagnitude(an, aNum) || !smallMagnitude(boost::multiprecision::denominator(a), aDen) ||
-        !smallMagnitude(bn, bNum) || !smallMagnitude(boost::multiprecision::denominator(b), bDen)) {
+    WordParts w;
+    if (!wordParts(a, b, w, SMALL_LIMIT)) {
         return false;
     }
+    const auto [aNum, aDen, bNum, bDen] = w;
     const std::uint64_t common = std::gcd(aDen, bDen);
     const std::uint64_t aScale = bDen / common;
     const std::uint64_t bScale = aDen / common;
