@@ -17,7 +17,6 @@
 // "x_bare", the bare parse timed in the same iterations and the ratio.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <time.h>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -29,58 +28,20 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "CheckDeclarations.h"
+#include "PeakHeap.h"
 
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
 #include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
 
-// ---- Heap accounting: live bytes and their peak since the last reset.
-
-namespace {
-std::atomic<std::size_t> g_live{0};
-std::atomic<std::size_t> g_peak{0};
-
-void* track(void* p) {
-    if (p == nullptr) throw std::bad_alloc();
-    const std::size_t now = g_live.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
-    std::size_t peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-void untrack(void* p) noexcept {
-    if (p == nullptr) return;
-    g_live.fetch_sub(malloc_usable_size(p));
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return track(std::malloc(n ? n : 1)); }
-void* operator new[](std::size_t n) { return track(std::malloc(n ? n : 1)); }
-void operator delete(void* p) noexcept { untrack(p); }
-void operator delete[](void* p) noexcept { untrack(p); }
-void operator delete(void* p, std::size_t) noexcept { untrack(p); }
-void operator delete[](void* p, std::size_t) noexcept { untrack(p); }
-
 namespace {
 
-// Starts a measurement of the peak; the result is the peak above the start.
-class PeakMeter {
-public:
-    PeakMeter() : base_(g_live.load()) { g_peak.store(base_); }
-    std::size_t peakAbove() const { return g_peak.load() - std::min(base_, g_peak.load()); }
-
-private:
-    std::size_t base_;
-};
+using peak_heap::PeakMeter;
 
 // ---- The declarations (CheckDeclarations.h), by shape number.
 

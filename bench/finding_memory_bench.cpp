@@ -3,7 +3,7 @@
 // "<Feld .../>" line of 49 bytes each, 4.9 MB for 100,000), read and
 // processed through the built module with the stand-in host, as the
 // command-line host runs it. Every allocation of the process is counted
-// (the module's too: the operators below are exported), by the bytes malloc
+// (the module's too: the operators of PeakHeap.cpp are exported), by the bytes malloc
 // hands out, from the bytes in use before the host's request is made; so the
 // peak holds the host's copy of the input, the filled block, the module's
 // working memory and the host's error collector with every finding.
@@ -15,46 +15,17 @@
 // and log lines when it is kept).
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "CheckDeclarations.h"
+#include "PeakHeap.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
 #include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
-
-namespace {
-
-std::size_t g_live = 0;
-std::size_t g_peak = 0;
-
-void* counted(void* p) {
-    if (p == nullptr) throw std::bad_alloc();
-    g_live += malloc_usable_size(p);
-    if (g_live > g_peak) g_peak = g_live;
-    return p;
-}
-
-void release(void* p) noexcept {
-    if (p == nullptr) return;
-    g_live -= malloc_usable_size(p);
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
-void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 namespace {
 
@@ -107,8 +78,7 @@ void BM_FindingsPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         ravo::host::hostLogger().clear();
         ravo::host::clearRecordedCalls();
-        const std::size_t start = g_live;
-        g_peak = g_live;
+        const peak_heap::PeakMeter meter;
         {
             ravo::host::ErrorCollector collector;
             {
@@ -121,10 +91,10 @@ void BM_FindingsPeakMemory(benchmark::State& state) {
                 }
                 service->process(request, &taxNumbers, collector);
             }
-            keptBytes = g_live - start;
+            keptBytes = peak_heap::live() - meter.base();
             findings = collector.findings.size();
         }
-        peak = g_peak - start;
+        peak = meter.peakAbove();
     }
     if (findings < static_cast<std::size_t>(count)) {
         state.SkipWithError(("expected a finding per field, got " + std::to_string(findings)).c_str());
