@@ -52,8 +52,11 @@ void printDeclaration(ravo::plugin2::iface::IKavrelDataProcessingService& servic
 
 }  // namespace
 
-std::string readDeclaration(const std::string& path, const Options& opt) {
-    const std::uint64_t limit = opt.maxInputSize.empty() ? kDefaultMaxInputSize : parseSize(opt.maxInputSize);
+std::uint64_t inputLimit(const Options& opt) {
+    return opt.maxInputSize.empty() ? kDefaultMaxInputSize : parseSize(opt.maxInputSize);
+}
+
+std::string readDeclaration(const std::string& path, std::uint64_t limit) {
     std::string text = readInputFile(path, limit);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         throw UsageError("declaration \"" + path + "\" is empty");
@@ -128,6 +131,7 @@ void runDeclaration(const Session& session, const Options& opt, std::string& xml
         if (!run.failure.empty()) run.failure += "The module reports: " + lastErrorLine();
         return;
     }
+    run.checked = true;
     if (finish == Finish::Print) {
         printDeclaration(*service, request, taxNumbers, *output, opt, run);
         return;

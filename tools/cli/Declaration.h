@@ -18,9 +18,13 @@
 
 namespace ravo::cli {
 
+// The input limit that --max-input-size gives (256 MiB without it); a
+// value that is no size is bad usage.
+std::uint64_t inputLimit(const Options& opt);
+
 // The file's bytes; a directory, an unreadable or an empty file, and one
-// that does not end within the limit (--max-input-size) are refused.
-std::string readDeclaration(const std::string& path, const Options& opt);
+// that does not end within the limit are refused.
+std::string readDeclaration(const std::string& path, std::uint64_t limit);
 
 // Refuses a declaration of another data type than the module's, as the host
 // does before it hands a declaration to a module.
@@ -42,6 +46,9 @@ struct DeclarationRun {
     std::string failedStep;  // "read", "process", "write" or "print" when that step failed
     std::string failure;     // what the failed step said, when the module's log does not tell
     std::string note;        // the command's own line on the failed step, where it has one
+    // The module read and processed the declaration (with or without
+    // errors): the findings and their counts are a check's.
+    bool checked = false;
     // Why the host's reference data could not check a tax number.
     std::vector<std::string> referenceDataGaps;
     ravo::host::ErrorCollector collector;

@@ -1,5 +1,6 @@
 // check, write and print: one declaration through the module, then the report.
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "TestDate.h"
 #include "TextReport.h"
 #include "OutputGuard.h"
+#include "OutputPath.h"
 #include "ravo/host/FileOutput.h"
 #include "util/StatusCodes.h"
 #include "ravo/host/StandInHost.h"
@@ -39,44 +41,18 @@ std::string failureNote(const Options& opt, const std::string& xml, const Declar
     return {};
 }
 
-int runDeclarationCommand(const Options& opt, Finish finish) {
-    std::string xml = readDeclaration(opt.argument, opt);
-    std::optional<ravo::host::PdfOutput> output;
-    if (finish == Finish::Print) {
-        if (opt.output.empty()) throw UsageError("print needs -o FILE or -o DIRECTORY for the PDF files");
-        try {
-            output = ravo::host::pdfOutputFor(opt.output, opt.argument);
-        } catch (const std::invalid_argument& e) {
-            throw UsageError(std::string("-o: ") + e.what());
-        }
-        refuseOutputOntoInput(opt.output, output->pattern, opt.argument);
-    }
-    if (finish == Finish::Write && !opt.output.empty()) refuseOutputOntoInput(opt.output, opt.output, opt.argument);
-    // The host's record is shown only with --log: without it the host records
-    // no calls and keeps only the error lines of the log, which a check of many
-    // findings would otherwise fill with a line or two for each; with it, every
-    // call, the reads of the rule-trace setting too.
-    ravo::host::setRecordCalls(opt.log);
-    ravo::host::setRecordSettingReads(opt.log);
-    ravo::host::hostLogger().setKeptLevel(opt.log ? 0 : 4);
-    Session session(opt.modulePath);
-    checkDataType(session, opt.argument, xml);
-    applyRunOptions(opt);
-    if (output) applyPrintOptions(*output);
-    DeclarationRun run;
-    runDeclaration(session, opt, xml, finish, output ? &*output : nullptr, run);
+// The write failure of the data block, with the file -o names and the system's reason.
+void failBlockWrite(const Options& opt, const std::string& reason, DeclarationRun& run) {
+    run.status = ravo::util::status::RAVO_IO_FEHLER;
+    run.failedStep = "write";
+    run.failure = "cannot write the data block to \"" + opt.output + "\": " + reason;
+}
 
+// The report of the run: the document with --json, else the text (after
+// the data block, when stdout carries it), and the failed step on stderr.
+// Answers the exit status.
+int reportDeclaration(const Options& opt, Finish finish, const std::string& xml, DeclarationRun& run) {
     const bool write = finish == Finish::Write;
-    if (run.dataBlock && !opt.output.empty()) {
-        // The host could not take the block: the write failure of the data
-        // block, with the file and the system's reason.
-        if (const auto reason = ravo::host::writeWholeFile(opt.output, *run.dataBlock)) {
-            run.status = ravo::util::status::RAVO_IO_FEHLER;
-            run.failedStep = "write";
-            run.failure = "cannot write the data block to \"" + opt.output + "\": " + *reason;
-            run.dataBlock.reset();
-        }
-    }
     if (!run.failedStep.empty()) run.note = failureNote(opt, xml, run);
     if (opt.json) {
         std::cout << jsonText(declarationJson(opt, finish, run), 2) << "\n";
@@ -111,6 +87,82 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     }
     // A print that fails is exit status 2 whatever its code.
     return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);
+}
+
+// With --json, the document of a failed read for a declaration that the
+// command refused before the module read it (a file that cannot be read
+// whole, an empty one, another data type): the read's status for a file
+// that cannot be read and the refusal as the reason, nothing checked. The refusal then goes on to stderr
+// and the exit status as without --json.
+[[noreturn]] void refuseBeforeReading(const Options& opt, Finish finish, const UsageError& refusal) {
+    if (opt.json) {
+        DeclarationRun run;
+        run.status = ravo::util::status::RAVO_IO_FEHLER;
+        run.failedStep = "read";
+        run.failure = refusal.what();
+        std::cout << jsonText(declarationJson(opt, finish, run), 2) << "\n";
+    }
+    throw refusal;
+}
+
+int runDeclarationCommand(const Options& opt, Finish finish) {
+    // Faults of the command line itself come first, without a document.
+    const std::uint64_t limit = inputLimit(opt);
+    if (finish == Finish::Print && opt.output.empty()) {
+        throw UsageError("print needs -o FILE or -o DIRECTORY for the PDF files");
+    }
+    // A data block that -o cannot take is refused before the declaration is
+    // read and processed, as its write would have failed after them.
+    if (finish == Finish::Write && !opt.output.empty()) {
+        if (const auto reason = unwritableOutput(opt.output)) {
+            DeclarationRun run;
+            failBlockWrite(opt, *reason, run);
+            return reportDeclaration(opt, finish, {}, run);
+        }
+    }
+    std::string xml;
+    try {
+        xml = readDeclaration(opt.argument, limit);
+    } catch (const UsageError& e) {
+        refuseBeforeReading(opt, finish, e);
+    }
+    // Refusals of -o stay the command line's own, without a document.
+    std::optional<ravo::host::PdfOutput> output;
+    if (finish == Finish::Print) {
+        try {
+            output = ravo::host::pdfOutputFor(opt.output, opt.argument);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(std::string("-o: ") + e.what());
+        }
+        refuseOutputOntoInput(opt.output, output->pattern, opt.argument);
+    }
+    if (finish == Finish::Write && !opt.output.empty()) refuseOutputOntoInput(opt.output, opt.output, opt.argument);
+    // The host's record is shown only with --log: without it the host records
+    // no calls and keeps only the error lines of the log, which a check of many
+    // findings would otherwise fill with a line or two for each; with it, every
+    // call, the reads of the rule-trace setting too.
+    ravo::host::setRecordCalls(opt.log);
+    ravo::host::setRecordSettingReads(opt.log);
+    ravo::host::hostLogger().setKeptLevel(opt.log ? 0 : 4);
+    Session session(opt.modulePath);
+    try {
+        checkDataType(session, opt.argument, xml);
+    } catch (const UsageError& e) {
+        refuseBeforeReading(opt, finish, e);
+    }
+    applyRunOptions(opt);
+    if (output) applyPrintOptions(*output);
+    DeclarationRun run;
+    runDeclaration(session, opt, xml, finish, output ? &*output : nullptr, run);
+
+    if (run.dataBlock && !opt.output.empty()) {
+        // The host could not take the block.
+        if (const auto reason = ravo::host::writeWholeFile(opt.output, *run.dataBlock)) {
+            failBlockWrite(opt, *reason, run);
+            run.dataBlock.reset();
+        }
+    }
+    return reportDeclaration(opt, finish, xml, run);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     const FindingCounts counts = countFindings(run.collector);
     doc["formatVersion"] = kDeclarationFormatVersion;
     doc["file"] = opt.argument;
-    doc["checked"] = run.failedStep != "read" && run.failedStep != "process";
+    doc["checked"] = run.checked;
     doc["errors"] = counts.errors;
     doc["hints"] = counts.hints;
     if (!run.failedStep.empty()) {

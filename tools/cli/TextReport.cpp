@@ -43,7 +43,7 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
         }
     }
     out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-    if (run.failedStep == "read" || run.failedStep == "process") {
+    if (!run.checked) {
         // The module did not get to check the declaration: no count would be true.
         // The command's own note where it has one (a refused test date), else the module's line.
         std::string reason = run.failedStep == "process" ? testDateNote(run.status) : std::string();

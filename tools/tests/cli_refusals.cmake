@@ -17,6 +17,10 @@ file(COPY_FILE ${WORK_DIR}/decl.xml ${WORK_DIR}/out/decl.pdf)
 file(CREATE_LINK ../decl.xml ${WORK_DIR}/sub/link.xml SYMBOLIC)
 file(CREATE_LINK ${WORK_DIR}/decl.xml ${WORK_DIR}/hard.xml)
 file(WRITE ${WORK_DIR}/bad-profile.json "{not json")
+file(WRITE ${WORK_DIR}/broken.xml "<a><b></a>")
+file(WRITE ${WORK_DIR}/empty.xml "")
+file(WRITE ${WORK_DIR}/other-type.xml
+  "<?xml version=\"1.0\"?>\n<Kavrel><TransferHeader><DatenArt>UStVA</DatenArt></TransferHeader></Kavrel>")
 file(WRITE ${WORK_DIR}/date-profile.json "{\"flags\": {\"testCase\": true}, \"settings\": {\"test.datum\": \"2016XXXX1234\"}}")
 file(MD5 ${WORK_DIR}/decl.xml before)
 
@@ -84,6 +88,103 @@ endif()
 if(EXISTS ${WORK_DIR}/none)
   string(APPEND failures "a failed write left a file behind\n")
 endif()
+
+# The names of a document's members (CMake lists them sorted).
+function(members json out)
+  string(JSON n LENGTH "${json}")
+  set(names "")
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    string(JSON name MEMBER "${json}" ${i})
+    list(APPEND names ${name})
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# A declaration refused before the module reads it: with --json the
+# document of a failed read (the members of a failed read of a broken file,
+# and "files" for print), nothing checked, the refusal as the reason; stderr
+# and the exit status as without --json.
+# name | step | status | status name | arguments
+execute_process(COMMAND ${CLI} check broken.xml --json WORKING_DIRECTORY ${WORK_DIR} OUTPUT_VARIABLE json)
+members("${json}" read_members)
+set(json_refusals
+  "missing input|read|610301001|RAVO_IO_FEHLER|check missing.xml"
+  "a directory as input|read|610301001|RAVO_IO_FEHLER|write sub"
+  "empty input|read|610301001|RAVO_IO_FEHLER|check empty.xml"
+  "larger than the limit|read|610301001|RAVO_IO_FEHLER|print decl.xml -o out --max-input-size 1K"
+  "endless input|read|610301001|RAVO_IO_FEHLER|check /dev/zero --max-input-size 64K"
+  "another data type|read|610301001|RAVO_IO_FEHLER|check other-type.xml"
+)
+foreach(entry IN LISTS json_refusals)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 step)
+  list(GET fields 2 status)
+  list(GET fields 3 status_name)
+  list(GET fields 4 argtext)
+  separate_arguments(args UNIX_COMMAND "${argtext}")
+  execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE plain_out ERROR_VARIABLE plain_err)
+  execute_process(COMMAND ${CLI} ${args} --json WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE json_rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
+  set(expected_members ${read_members})
+  if(args MATCHES "^print")
+    list(APPEND expected_members files)
+    list(SORT expected_members)
+  endif()
+  string(JSON got_status ERROR_VARIABLE bad GET "${json}" status)
+  if(bad)
+    string(APPEND failures "${name}: --json wrote no document: ${json}\n")
+    continue()
+  endif()
+  members("${json}" got_members)
+  string(JSON got_name GET "${json}" statusName)
+  string(JSON got_checked GET "${json}" checked)
+  string(JSON got_step GET "${json}" failure step)
+  string(JSON reason GET "${json}" failure reason)
+  if(NOT rc EQUAL 2 OR NOT json_rc EQUAL 2)
+    string(APPEND failures "${name}: exit ${rc}, with --json ${json_rc}, expected 2\n")
+  elseif(NOT plain_out STREQUAL "")
+    string(APPEND failures "${name}: without --json stdout has: ${plain_out}\n")
+  elseif(NOT err STREQUAL plain_err OR NOT err STREQUAL "euer2016: ${reason}\n")
+    string(APPEND failures "${name}: stderr \"${err}\", without --json \"${plain_err}\", reason \"${reason}\"\n")
+  elseif(NOT got_members STREQUAL expected_members)
+    string(APPEND failures "${name}: members ${got_members}, expected ${expected_members}\n")
+  elseif(NOT got_status STREQUAL status OR NOT got_name STREQUAL status_name OR NOT got_step STREQUAL step
+         OR NOT got_checked STREQUAL "OFF")
+    string(APPEND failures
+      "${name}: status ${got_status} ${got_name}, step ${got_step}, checked ${got_checked}; expected ${status} ${status_name}, ${step}\n")
+  endif()
+endforeach()
+
+# An output that cannot take the data block is refused before the
+# declaration is read: a broken one gives the write's failure, not the read's.
+# name | -o | the system's reason
+set(unwritable_outputs
+  "a directory|out|Is a directory"
+  "a missing folder|none/block.xml|No such file or directory"
+  "below a file|decl.xml/block.xml|Not a directory"
+)
+foreach(entry IN LISTS unwritable_outputs)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 output)
+  list(GET fields 2 reason)
+  set(line "writing the declaration \"broken.xml\" ended with status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"${output}\": ${reason}")
+  execute_process(COMMAND ${CLI} write broken.xml -o ${output} WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "^euer2016: ${line}\n$" OR NOT out MATCHES "^not checked: writing failed")
+    string(APPEND failures "write -o onto ${name}: exit ${rc}; stdout: ${out}; stderr: ${err}\n")
+  endif()
+  execute_process(COMMAND ${CLI} write broken.xml -o ${output} --json WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE json)
+  string(JSON got_checked ERROR_VARIABLE bad GET "${json}" checked)
+  string(JSON got_step ERROR_VARIABLE bad2 GET "${json}" failure step)
+  if(bad OR bad2 OR NOT rc EQUAL 2 OR NOT got_checked STREQUAL "OFF" OR NOT got_step STREQUAL "write")
+    string(APPEND failures "write -o onto ${name} --json: exit ${rc}: ${json}\n")
+  endif()
+endforeach()
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
