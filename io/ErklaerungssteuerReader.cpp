@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -71,6 +72,20 @@ void checkUtf8(std::string_view input) {
     throw ReaderException(util::status::RAVO_IO_PARSE_FEHLER, "Zeile " + util::toText(position.line) + " (Spalte " +
                                                                   util::toText(position.column) +
                                                                   "): Ungültige UTF-8-Bytefolge " + bytes);
+}
+
+// The parser names a wide input that declares an 8-bit encoding by an
+// empty byte of the declared one; the input is refused in plain words first.
+void checkDeclaredEncodingFits(std::string_view input) {
+    const std::optional<EncodingMismatch> mismatch = findNarrowEncodingOfWideInput(input);
+    if (!mismatch) {
+        return;
+    }
+    throw ReaderException(util::status::RAVO_IO_PARSE_FEHLER,
+                          "Zeile " + util::toText(mismatch->behind.line) + " (Spalte " +
+                              util::toText(mismatch->behind.column) +
+                              "): Die Bytes des Dokuments sind nicht in der deklarierten Kodierung \"" +
+                              mismatch->declared + "\", sondern " + mismatch->bytesForm);
 }
 
 // The format has no document type. The handler refuses a declaration with
@@ -191,6 +206,7 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
     const std::uint64_t markLength = byteOrderMarkLength(input);
     try {
         checkUtf8(input);
+        checkDeclaredEncodingFits(input);
         checkNoDocumentType(input);
         parser->parse(*source);
         handler->logOmittedWarnings();

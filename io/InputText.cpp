@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace ravo::zal2 {
@@ -26,9 +27,9 @@ constexpr std::string_view kWideStarts[] = {
     std::string_view("\x4C\x6F\xA7\x94", 4),
 };
 
-// The encoding named in the XML declaration at the start of the input:
-// upper case, letters and digits only; empty when there is none.
-std::string declaredEncoding(std::string_view input) {
+// The encoding named in the XML declaration at the start of the input, as
+// written; empty when there is none.
+std::string_view declaredEncodingText(std::string_view input) {
     if (!startsWith(input, "<?xml") || input.size() < 6 ||
         std::string_view(" \t\r\n").find(input[5]) == std::string_view::npos) {
         return {};
@@ -48,8 +49,14 @@ std::string declaredEncoding(std::string_view input) {
     if (close == std::string_view::npos) {
         return {};
     }
+    return declaration.substr(pos + 1, close - pos - 1);
+}
+
+// The encoding named in the XML declaration at the start of the input:
+// upper case, letters and digits only; empty when there is none.
+std::string declaredEncoding(std::string_view input) {
     std::string name;
-    for (const char c : declaration.substr(pos + 1, close - pos - 1)) {
+    for (const char c : declaredEncodingText(input)) {
         if (std::isalnum(static_cast<unsigned char>(c))) {
             name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
@@ -122,6 +129,9 @@ public:
             first_ = width_;
         }
     }
+
+    std::size_t width() const { return width_; }
+    bool bigEndian() const { return bigEndian_; }
 
     std::size_t size() const { return (input_.size() - std::min(first_, input_.size())) / width_; }
 
@@ -225,6 +235,45 @@ TextPosition positionOf(std::string_view input, std::size_t offset) {
         }
     }
     return position;
+}
+
+std::optional<EncodingMismatch> findNarrowEncodingOfWideInput(std::string_view input) {
+    const Units units(input);
+    if (units.width() == 1) {
+        return std::nullopt;
+    }
+    // The declaration in ASCII, as far as its end.
+    constexpr std::size_t kLongestDeclaration = 1024;
+    std::string declaration;
+    for (std::size_t i = 0; i < units.size() && i < kLongestDeclaration; ++i) {
+        const std::uint32_t u = units.at(i);
+        if (u == 0 || u >= 0x80) {
+            break;
+        }
+        declaration += static_cast<char>(u);
+        if (declaration.size() >= 2 && declaration.compare(declaration.size() - 2, 2, "?>") == 0) {
+            break;
+        }
+    }
+    const std::string name = declaredEncoding(declaration);
+    if (name.empty() || name.rfind("UTF16", 0) == 0 || name.rfind("UTF32", 0) == 0 || name.rfind("UCS", 0) == 0 ||
+        name.rfind("ISO10646UCS", 0) == 0) {
+        return std::nullopt;
+    }
+    EncodingMismatch mismatch;
+    mismatch.bytesForm = std::string(units.width() == 2 ? "UTF-16" : "UCS-4") + (units.bigEndian() ? "BE" : "LE");
+    mismatch.declared = std::string(declaredEncodingText(declaration));
+    mismatch.behind = TextPosition{1, 1};
+    for (std::size_t i = 0; i < declaration.size(); ++i) {
+        const char c = declaration[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= declaration.size() || declaration[i + 1] != '\n'))) {
+            ++mismatch.behind.line;
+            mismatch.behind.column = 1;
+        } else if (c != '\r') {
+            ++mismatch.behind.column;
+        }
+    }
+    return mismatch;
 }
 
 }  // namespace ravo::zal2

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace ravo::zal2 {
@@ -36,5 +38,17 @@ TextPosition positionOf(std::string_view input, std::size_t offset);
 // mark or first bytes show (8-, 16- or 32-bit units); an EBCDIC input is not
 // looked into.
 bool findDocumentTypeDeclaration(std::string_view input, TextPosition& position);
+
+// A 16- or 32-bit input (by its mark or its first bytes) whose XML
+// declaration names an 8-bit encoding: the parser would switch to that
+// encoding behind the declaration and meet bytes that are not in it.
+struct EncodingMismatch {
+    std::string bytesForm;  // "UTF-16LE", "UTF-16BE", "UCS-4LE" or "UCS-4BE"
+    std::string declared;   // the name as the declaration writes it
+    TextPosition behind;    // the position behind the declaration
+};
+
+// The mismatch, when there is one.
+std::optional<EncodingMismatch> findNarrowEncodingOfWideInput(std::string_view input);
 
 }  // namespace ravo::zal2

@@ -153,6 +153,37 @@ TEST_P(BothForms, BytesOfAnotherDeclaredEncodingAreReadInIt) {
     EXPECT_THAT(feldwerte(*block), ElementsAre("/EUER/AnlEÜR801/6000026[1,1]=12÷€"));
 }
 
+// A 16- or 32-bit input that declares an 8-bit encoding is refused in plain
+// words behind its declaration, not by an empty byte of the declared one.
+TEST_P(BothForms, WideBytesUnderANarrowDeclaredEncodingAreRefusedByName) {
+    struct Case {
+        const char* name;
+        std::string mark;
+        int width;
+        bool bigEndian;
+        const char* prolog;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Utf16LittleEndianWithoutMark", "", 2, false, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+         "Zeile 1 (Spalte 39): Die Bytes des Dokuments sind nicht in der deklarierten Kodierung \"UTF-8\", "
+         "sondern UTF-16LE"},
+        {"Utf16BigEndianMark", std::string("\xFE\xFF", 2), 2, true, "<?xml version='1.0' encoding='ISO-8859-15'?>",
+         "Zeile 1 (Spalte 45): Die Bytes des Dokuments sind nicht in der deklarierten Kodierung \"ISO-8859-15\", "
+         "sondern UTF-16BE"},
+        {"Ucs4LittleEndianMark", std::string("\xFF\xFE\0\0", 4), 4, false,
+         "<?xml version=\"1.0\"\n  encoding=\"utf-8\"?>",
+         "Zeile 2 (Spalte 21): Die Bytes des Dokuments sind nicht in der deklarierten Kodierung \"utf-8\", "
+         "sondern UCS-4LE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = c.mark + encode(std::string(c.prolog) + kWithDataPart, c.width, c.bigEndian);
+        EXPECT_EQ(parse(input, GetParam()), RAVO_IO_PARSE_FEHLER);
+        EXPECT_EQ(reader->getErrorText(), std::string("XML Reader: ") + c.message);
+    }
+}
+
 TEST_P(BothForms, WellFormedFourByteCharactersAreKept) {
     ASSERT_EQ(parse(declaration(feldMitWert(GetParam(),
                                             "a\xF0\x9F\x98\x80"
