@@ -89,11 +89,11 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
     return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);
 }
 
-// With --json, the document of a failed read for a declaration that the
-// command refused before the module read it (a file that cannot be read
-// whole, an empty one, another data type): the read's status for a file
-// that cannot be read and the refusal as the reason, nothing checked. The refusal then goes on to stderr
-// and the exit status as without --json.
+// A declaration that the command refuses before the module reads it (a
+// file that cannot be read whole, an empty one, another data type): with
+// --json, the document of a failed read, with the input-output failure's
+// status and the refusal as the reason, nothing checked. The refusal then
+// goes on to stderr and to the exit status as without --json.
 [[noreturn]] void refuseBeforeReading(const Options& opt, Finish finish, const UsageError& refusal) {
     if (opt.json) {
         DeclarationRun run;
