@@ -131,6 +131,51 @@ if(NOT status EQUAL 610301006 OR NOT err MATCHES "reading the declaration \"[^\"
   message(FATAL_ERROR "not XML: status ${status}, stderr ${err}")
 endif()
 
+# 16-bit bytes under an XML declaration that names an 8-bit encoding: the
+# reader says so, with the forms named, rather than quoting an empty byte.
+# The file is written by printf from the ASCII text in 16-bit units.
+function(write_utf16 file mark big_endian text)
+  string(HEX "${text}" hex)
+  string(REGEX REPLACE "(..)" "\\\\x\\1;" units "${hex}")
+  set(format "${mark}")
+  foreach(unit IN LISTS units)
+    if(big_endian)
+      string(APPEND format "\\x00${unit}")
+    else()
+      string(APPEND format "${unit}\\x00")
+    endif()
+  endforeach()
+  execute_process(COMMAND printf "${format}" OUTPUT_FILE ${file})
+endfunction()
+# name | mark (printf escapes, "-" for none) | big endian | declared | the bytes' form
+set(wide_cases
+  "little endian with a mark|\\xFF\\xFE|OFF|UTF-8|UTF-16LE"
+  "big endian without a mark|-|ON|ISO-8859-1|UTF-16BE"
+)
+foreach(entry IN LISTS wide_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 mark)
+  list(GET fields 2 big_endian)
+  list(GET fields 3 declared)
+  list(GET fields 4 form)
+  if(mark STREQUAL "-")
+    set(mark "")
+  endif()
+  write_utf16(${WORK_DIR}/wide.xml "${mark}" ${big_endian}
+    "<?xml version=\"1.0\" encoding=\"${declared}\"?>\n<Kavrel/>\n")
+  run(check ${WORK_DIR}/wide.xml --json)
+  check_document("${name}" "${out}" ${rc})
+  string(JSON status GET "${out}" status)
+  string(JSON reason GET "${out}" failure reason)
+  string(LENGTH "<?xml version=\"1.0\" encoding=\"${declared}\"?>" width)
+  math(EXPR column "${width} + 1")
+  set(want "XML Reader: Zeile 1 (Spalte ${column}): Die Bytes des Dokuments sind nicht in der deklarierten Kodierung \"${declared}\", sondern ${form}")
+  if(NOT status EQUAL 610301006 OR NOT reason STREQUAL want)
+    message(FATAL_ERROR "${name}: status ${status}, reason \"${reason}\", expected \"${want}\"")
+  endif()
+endforeach()
+
 # ---- The examples: document, exit status, text report.
 file(GLOB all_examples RELATIVE ${examples} ${examples}/*.xml)
 list(TRANSFORM all_examples REPLACE "\\.xml$" "")
