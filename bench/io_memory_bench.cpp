@@ -1,67 +1,26 @@
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "bench/DeclarationCorpus.h"
+#include "PeakHeap.h"
 #include "io/ErklaerungssteuerReader.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
 
 // Peak heap memory of reading a declaration, against its size. Every
-// allocation of the process goes through the operators below (the parser's
-// memory manager allocates with the global operator new), which count the
-// bytes that malloc hands out (malloc_usable_size, so allocator rounding
-// counts too). A run starts from the bytes in use before the host's request
-// is made, so the peak holds the host's copy of the input text, the
-// reader's own memory, the parser's and the filled block.
+// allocation of the process is counted by the shared tracker (the parser's
+// memory manager allocates with the global operator new), by the bytes that
+// malloc hands out (malloc_usable_size, so allocator rounding counts too).
+// A run starts from the bytes in use before the host's request is made, so
+// the peak holds the host's copy of the input text, the reader's own
+// memory, the parser's and the filled block.
 //
 // Counters: peak_MB (the peak above the start), x_input (that peak over the
 // input size), block_MB (what the filled block keeps after the reading) and
 // bytes_per_field (the block's bytes per field), and the same peak for the
 // bare parse of the same bytes (bare_x_input).
-
-namespace {
-
-std::size_t live = 0;
-std::size_t peak = 0;
-
-void* counted(void* p) {
-    if (p == nullptr) throw std::bad_alloc();
-    live += malloc_usable_size(p);
-    if (live > peak) peak = live;
-    return p;
-}
-
-void release(void* p) noexcept {
-    if (p != nullptr) {
-        live -= malloc_usable_size(p);
-        std::free(p);
-    }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return counted(std::malloc(size == 0 ? 1 : size)); }
-void* operator new[](std::size_t size) { return counted(std::malloc(size == 0 ? 1 : size)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p != nullptr) counted(p);
-    return p;
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p != nullptr) counted(p);
-    return p;
-}
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 namespace {
 
@@ -82,24 +41,23 @@ void BM_ReadPeakMemory(benchmark::State& state) {
     std::size_t blockBytes = 0;
     std::size_t barePeak = 0;
     for (auto _ : state) {
-        std::size_t start = live;
-        peak = live;
         {
+            const peak_heap::PeakMeter read;
             ravo::host::Request request(xml);
             ravo::zal2::ErklaerungssteuerReader reader(nullptr);
             const std::uint32_t code =
                 form == Form::Eds ? reader.readEds(request, &metadata()) : reader.readNds(request, &metadata());
             if (code != 0) state.SkipWithError(("status " + std::to_string(code)).c_str());
-            const std::size_t withBlock = live;
+            const std::size_t withBlock = peak_heap::live();
             request.nutzdaten.reset();
-            blockBytes = withBlock - live;
+            blockBytes = withBlock - peak_heap::live();
+            readPeak = read.peakAbove();
         }
-        readPeak = peak - start;
-
-        start = live;
-        peak = live;
-        benchmark::DoNotOptimize(bench_io::bareParse(xml));
-        barePeak = peak - start;
+        {
+            const peak_heap::PeakMeter bare;
+            benchmark::DoNotOptimize(bench_io::bareParse(xml));
+            barePeak = bare.peakAbove();
+        }
         ravo::host::clearRecordedCalls();
     }
     const auto input = static_cast<double>(xml.size());
