@@ -2,6 +2,7 @@
 
 #include "ContentStream.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ravo::print2::detail {
@@ -55,18 +56,9 @@ constexpr bool needsEscape(unsigned char c) {
            c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}';
 }
 
-}  // namespace
-
-void appendReal(std::string& out, float value) {
-    char text[24];
-    out.append(text, writeReal(text, value));
-}
-
-void appendLiteral(std::string& out, std::string_view bytes) {
+// Writes `bytes` as a literal string at `p` (at most 2 + 4 * size characters); returns the end.
+char* writeLiteral(char* p, std::string_view bytes) {
     static constexpr char kOctal[] = "01234567";
-    const std::size_t start = out.size();
-    out.resize(start + 2 + 4 * bytes.size());
-    char* p = out.data() + start;
     *p++ = '(';
     for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
@@ -80,25 +72,58 @@ void appendLiteral(std::string& out, std::string_view bytes) {
         *p++ = kOctal[c & 7U];
     }
     *p++ = ')';
-    out.resize(static_cast<std::size_t>(p - out.data()));
+    return p;
+}
+
+char* writeText(char* p, std::string_view text) {
+    for (const char c : text) *p++ = c;
+    return p;
+}
+
+// The longest real written, with the blank after it.
+constexpr std::size_t kRealRoom = 20;
+
+}  // namespace
+
+void appendReal(std::string& out, float value) {
+    char text[24];
+    out.append(text, writeReal(text, value));
+}
+
+void appendLiteral(std::string& out, std::string_view bytes) {
+    const std::size_t start = out.size();
+    out.resize(start + 2 + 4 * bytes.size());
+    char* end = writeLiteral(out.data() + start, bytes);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void ContentStream::clear() {
-    bytes_.clear();
+    used_ = 0;
+    if (bytes_.size() < taken_) bytes_.resize(taken_ + taken_ / 4);
     lineX_ = 0.0F;
     lineY_ = 0.0F;
 }
 
+std::string& ContentStream::take() {
+    bytes_.resize(used_);
+    taken_ = used_;
+    return bytes_;
+}
+
+char* ContentStream::room(std::size_t size) {
+    if (bytes_.size() - used_ < size) bytes_.resize(std::max(2 * bytes_.size(), used_ + size + 4096));
+    return bytes_.data() + used_;
+}
+
 void ContentStream::reals(std::initializer_list<float> values, std::string_view op) {
-    char line[8 * 20 + 8];
-    char* p = line;
+    char* p = room(values.size() * kRealRoom + op.size() + 1);
     for (const float value : values) {
         p = writeReal(p, value);
         *p++ = ' ';
     }
-    for (const char c : op) *p++ = c;
+    p = writeText(p, op);
     *p++ = '\n';
-    bytes_.append(line, p);
+    done(p);
 }
 
 void ContentStream::fillColor(float r, float g, float b) { reals({r, g, b}, "rg"); }
@@ -107,28 +132,29 @@ void ContentStream::lineWidth(float width) { reals({width}, "w"); }
 void ContentStream::rectangle(float x, float y, float w, float h) { reals({x, y, w, h}, "re"); }
 void ContentStream::moveTo(float x, float y) { reals({x, y}, "m"); }
 void ContentStream::lineTo(float x, float y) { reals({x, y}, "l"); }
-void ContentStream::stroke() { bytes_.append("S\n"); }
-void ContentStream::fill() { bytes_.append("f\n"); }
-void ContentStream::fillStroke() { bytes_.append("B\n"); }
+void ContentStream::stroke() { done(writeText(room(2), "S\n")); }
+void ContentStream::fill() { done(writeText(room(2), "f\n")); }
+void ContentStream::fillStroke() { done(writeText(room(2), "B\n")); }
 
 void ContentStream::beginText() {
-    bytes_.append("BT\n");
+    done(writeText(room(3), "BT\n"));
     lineX_ = 0.0F;
     lineY_ = 0.0F;
 }
 
 void ContentStream::endText() {
-    bytes_.append("ET\n");
+    done(writeText(room(3), "ET\n"));
     lineX_ = 0.0F;
     lineY_ = 0.0F;
 }
 
 void ContentStream::font(std::string_view localName, float size) {
-    bytes_.push_back('/');
-    bytes_.append(localName);
-    bytes_.push_back(' ');
-    appendReal(bytes_, size);
-    bytes_.append(" Tf\n");
+    char* p = room(1 + localName.size() + 1 + kRealRoom + 4);
+    *p++ = '/';
+    p = writeText(p, localName);
+    *p++ = ' ';
+    p = writeReal(p, size);
+    done(writeText(p, " Tf\n"));
 }
 
 void ContentStream::textMatrix(float a, float b, float c, float d, float x, float y) {
@@ -138,8 +164,9 @@ void ContentStream::textMatrix(float a, float b, float c, float d, float x, floa
 }
 
 void ContentStream::showText(std::string_view bytes) {
-    appendLiteral(bytes_, bytes);
-    bytes_.append(" Tj\n");
+    char* p = room(2 + 4 * bytes.size() + 4);
+    p = writeLiteral(p, bytes);
+    done(writeText(p, " Tj\n"));
 }
 
 void ContentStream::textOut(float x, float y, std::string_view bytes) {
@@ -147,10 +174,15 @@ void ContentStream::textOut(float x, float y, std::string_view bytes) {
     // where that move leads, which may differ from (x, y) in the last place.
     const float dx = x - lineX_;
     const float dy = y - lineY_;
-    reals({dx, dy}, "Td");
+    char* p = room(2 * kRealRoom + 3 + 2 + 4 * bytes.size() + 4);
+    p = writeReal(p, dx);
+    *p++ = ' ';
+    p = writeReal(p, dy);
+    p = writeText(p, " Td\n");
+    p = writeLiteral(p, bytes);
+    done(writeText(p, " Tj\n"));
     lineX_ += dx;
     lineY_ += dy;
-    showText(bytes);
 }
 
 }  // namespace ravo::print2::detail

@@ -24,7 +24,9 @@ void appendLiteral(std::string& out, std::string_view bytes);
 class ContentStream {
 public:
     void clear();
-    [[nodiscard]] const std::string& bytes() const { return bytes_; }
+    [[nodiscard]] std::string_view bytes() const { return {bytes_.data(), used_}; }
+    // The bytes, to be taken away (swapped out); the next clear() makes room for as many again.
+    [[nodiscard]] std::string& take();
 
     void fillColor(float r, float g, float b);
     void strokeColor(float r, float g, float b);
@@ -48,8 +50,14 @@ public:
 
 private:
     void reals(std::initializer_list<float> values, std::string_view op);
+    // At least `size` bytes to write at the end of the content; done() marks where the writing ended.
+    char* room(std::size_t size);
+    void done(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
 
+    // The content is bytes_[0, used_); the rest of bytes_ is room to write into.
     std::string bytes_;
+    std::size_t used_ = 0;
+    std::size_t taken_ = 0;
     float lineX_ = 0.0F;
     float lineY_ = 0.0F;
 };

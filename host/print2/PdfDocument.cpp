@@ -15,6 +15,7 @@
 #include <hpdf_streams.h>
 
 #include "ContentStream.h"
+#include "HaruStreams.h"
 
 #include "ravo/print2/PrintException.h"
 
@@ -103,6 +104,55 @@ struct PlacedText {
     double width;
 };
 
+// Orders texts by font, size and colour, keeping the order of texts alike: a few styles per page, so each
+// text's style is found among the page's styles and the texts are dealt out to their styles in order.
+class TextGrouping {
+public:
+    void group(std::vector<PlacedText>& texts) {
+        styles_.clear();
+        rank_.clear();
+        std::size_t last = 0;
+        for (const PlacedText& placed : texts) {
+            const Style style = styleOf(*placed.text);
+            if (styles_.empty() || !(styles_[last].style == style)) {
+                last = 0;
+                while (last < styles_.size() && !(styles_[last].style == style)) ++last;
+                if (last == styles_.size()) styles_.push_back({style, 0, 0});
+            }
+            ++styles_[last].count;
+            rank_.push_back(static_cast<std::uint32_t>(last));
+        }
+        if (styles_.size() < 2) return;
+        // The styles in order; each one's first place in the result.
+        order_.resize(styles_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+        std::sort(order_.begin(), order_.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return styles_[a].style < styles_[b].style; });
+        std::size_t next = 0;
+        for (const std::uint32_t i : order_) {
+            styles_[i].first = next;
+            next += styles_[i].count;
+        }
+        sorted_.resize(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) sorted_[styles_[rank_[i]].first++] = texts[i];
+        texts.swap(sorted_);
+    }
+
+private:
+    using Style = std::tuple<bool, double, double, double, double>;
+    static Style styleOf(const TextOp& t) { return {t.bold, t.size, t.color.r, t.color.g, t.color.b}; }
+
+    struct Entry {
+        Style style;
+        std::size_t count;
+        std::size_t first;
+    };
+    std::vector<Entry> styles_;
+    std::vector<std::uint32_t> rank_;
+    std::vector<std::uint32_t> order_;
+    std::vector<PlacedText> sorted_;
+};
+
 // A font with the widths of its Windows-1252 codes, each asked of libharu the first time it is measured or
 // shown: libharu marks a code it measures as used, and embeds the font with exactly the codes so marked.
 struct FontWidths {
@@ -143,8 +193,11 @@ struct PdfDocument::Impl {
     FontWidths boldWidths;
     // The page being drawn; the buffers are kept from page to page.
     ContentStream content;
+    // The content of the pages drawn, read by libharu when it saves the document.
+    PageContents pages;
     std::string bytes;  // the Windows-1252 bytes of the text being placed
     std::vector<PlacedText> straight;
+    TextGrouping grouping;
 
     FontWidths& widthsOf(bool isBold) { return isBold && bold != regular ? boldWidths : regularWidths; }
 };
@@ -244,12 +297,17 @@ void PdfDocument::addPage(const Page& content) {
         out.fillColor(real(c.r), real(c.g), real(c.b));
         fill = c;
     };
+    // Each font's name in the page's resources, asked of the page when the font is first set on it.
+    const char* names[2] = {nullptr, nullptr};
     const auto setFont = [&](const TextOp& text) {
         HPDF_Font wanted = text.bold ? impl_->bold : impl_->regular;
         if (wanted == font && text.size == fontSize) return;
-        const char* name = HPDF_Page_GetLocalFontName(page, wanted);
-        check("Schrift setzen");
-        if (name == nullptr) throw PrintException("Schrift kann nicht gesetzt werden", kSource, __LINE__);
+        const char*& name = names[wanted == impl_->regular ? 0 : 1];
+        if (name == nullptr) {
+            name = HPDF_Page_GetLocalFontName(page, wanted);
+            check("Schrift setzen");
+            if (name == nullptr) throw PrintException("Schrift kann nicht gesetzt werden", kSource, __LINE__);
+        }
         out.font(name, real(text.size));
         font = wanted;
         fontSize = text.size;
@@ -324,12 +382,7 @@ void PdfDocument::addPage(const Page& content) {
     }
     // The other texts in one text object, grouped by font, size and colour (texts never overlap, so their
     // order on the page does not matter), each placed relative to the one before.
-    std::stable_sort(straight.begin(), straight.end(), [](const Placed& a, const Placed& b) {
-        const TextOp& s = *a.text;
-        const TextOp& t = *b.text;
-        return std::tie(s.bold, s.size, s.color.r, s.color.g, s.color.b) <
-               std::tie(t.bold, t.size, t.color.r, t.color.g, t.color.b);
-    });
+    impl_->grouping.group(straight);
     if (!straight.empty()) {
         out.beginText();
         for (const Placed& placed : straight) {
@@ -348,8 +401,8 @@ void PdfDocument::addPage(const Page& content) {
         out.lineTo(real(pt(placed.x + placed.width)), y(placed.baseline + 0.4));
         out.stroke();
     }
-    const std::string& bytes = out.bytes();
-    if (!bytes.empty()) {
+    std::string& bytes = out.take();
+    if (!bytes.empty() && !impl_->pages.hand(page, bytes)) {
         const auto* attr = static_cast<HPDF_PageAttr>(page->attr);
         HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
                           static_cast<HPDF_UINT>(bytes.size()));
@@ -358,22 +411,14 @@ void PdfDocument::addPage(const Page& content) {
 }
 
 std::string PdfDocument::save() {
-    HPDF_SaveToStream(impl_->doc);
-    check("Speichern");
+    // The pages' content and room for the fonts and the objects around them.
+    constexpr std::size_t kRoomBesidePages = std::size_t{1} << 20U;
     std::string bytes;
-    bytes.resize(HPDF_GetStreamSize(impl_->doc));
-    HPDF_ResetStream(impl_->doc);
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        HPDF_UINT32 chunk = static_cast<HPDF_UINT32>(bytes.size() - filled);
-        const HPDF_STATUS status =
-            HPDF_ReadFromStream(impl_->doc, reinterpret_cast<HPDF_BYTE*>(bytes.data() + filled), &chunk);
-        filled += chunk;
-        if (chunk == 0 || (status != HPDF_OK && status != HPDF_STREAM_EOF)) break;
+    bytes.reserve(impl_->pages.size() + kRoomBesidePages);
+    if (saveInto(impl_->doc, bytes) != HPDF_OK && impl_->error == 0) {
+        throw PrintException("PDF-Dokument kann nicht gespeichert werden", kSource, __LINE__);
     }
-    impl_->error = 0;
-    HPDF_ResetError(impl_->doc);
-    bytes.resize(filled);
+    check("Speichern");
     return bytes;
 }
 

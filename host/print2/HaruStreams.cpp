@@ -1,0 +1,93 @@
+// libharu streams over buffers of this engine.
+
+#include "HaruStreams.h"
+
+#include <cstring>
+#include <new>
+
+#include <hpdf_doc.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
+
+namespace ravo::print2::detail {
+
+namespace {
+
+template <typename Source>
+Source& sourceOf(HPDF_Stream stream) {
+    return *static_cast<Source*>(stream->attr);
+}
+
+}  // namespace
+
+bool PageContents::hand(HPDF_Page page, std::string& bytes) {
+    auto* const attr = static_cast<HPDF_PageAttr>(page->attr);
+    HPDF_Dict contents = attr->contents;
+    if (contents == nullptr || attr->stream == nullptr || contents->stream != attr->stream ||
+        attr->stream->type != HPDF_STREAM_MEMORY || attr->stream->size != 0) {
+        return false;
+    }
+    Source& source = sources_.emplace_back();
+    // libharu reads the content in pieces of its buffer size when it writes the page: each piece is copied
+    // from here, from the position reached.
+    const auto read = [](HPDF_Stream stream, HPDF_BYTE* ptr, HPDF_UINT* size) -> HPDF_STATUS {
+        Source& s = sourceOf<Source>(stream);
+        const std::size_t left = s.bytes.size() - s.position;
+        const std::size_t wanted = *size;
+        const std::size_t n = wanted < left ? wanted : left;
+        if (n != 0) std::memcpy(ptr, s.bytes.data() + s.position, n);
+        s.position += n;
+        *size = static_cast<HPDF_UINT>(n);
+        return n < wanted ? HPDF_STREAM_EOF : HPDF_OK;
+    };
+    const auto seek = [](HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode) -> HPDF_STATUS {
+        Source& s = sourceOf<Source>(stream);
+        long long target = pos;
+        if (mode == HPDF_SEEK_CUR) target += static_cast<long long>(s.position);
+        if (mode == HPDF_SEEK_END) target += static_cast<long long>(s.bytes.size());
+        if (target < 0 || target > static_cast<long long>(s.bytes.size())) return HPDF_STREAM_EOF;
+        s.position = static_cast<std::size_t>(target);
+        return HPDF_OK;
+    };
+    const auto tell = [](HPDF_Stream stream) -> HPDF_INT32 {
+        return static_cast<HPDF_INT32>(sourceOf<Source>(stream).position);
+    };
+    const auto length = [](HPDF_Stream stream) -> HPDF_UINT32 {
+        return static_cast<HPDF_UINT32>(sourceOf<Source>(stream).bytes.size());
+    };
+    HPDF_Stream reader = HPDF_CallbackReader_New(contents->mmgr, read, seek, tell, length, &source);
+    if (reader == nullptr) {
+        sources_.pop_back();
+        return false;
+    }
+    source.bytes.swap(bytes);
+    size_ += source.bytes.size();
+    HPDF_Stream empty = contents->stream;
+    contents->stream = reader;
+    attr->stream = reader;
+    HPDF_Stream_Free(empty);
+    return true;
+}
+
+HPDF_STATUS saveInto(HPDF_Doc doc, std::string& out) {
+    const auto write = [](HPDF_Stream stream, const HPDF_BYTE* ptr, HPDF_UINT size) -> HPDF_STATUS {
+        try {
+            static_cast<std::string*>(stream->attr)->append(reinterpret_cast<const char*>(ptr), size);
+        } catch (const std::bad_alloc&) {
+            return HPDF_FAILD_TO_ALLOC_MEM;
+        }
+        return HPDF_OK;
+    };
+    HPDF_Stream writer = HPDF_CallbackWriter_New(doc->mmgr, write, &out);
+    if (writer == nullptr) return HPDF_FAILD_TO_ALLOC_MEM;
+    // The document saves into the stream it holds; a stream of another kind than its memory stream is
+    // written as it stands.
+    HPDF_Stream own = doc->stream;
+    doc->stream = writer;
+    const HPDF_STATUS status = HPDF_SaveToStream(doc);
+    doc->stream = own;
+    HPDF_Stream_Free(writer);
+    return status;
+}
+
+}  // namespace ravo::print2::detail

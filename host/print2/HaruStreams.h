@@ -1,0 +1,41 @@
+#pragma once
+
+// Streams that let libharu read each page's content from a buffer kept here
+// and write the saved document straight into a string, so that a page's bytes
+// are copied once on the way out instead of through libharu's memory streams
+// (which copy byte by byte, three times between the page and the caller).
+
+#include <deque>
+#include <string>
+
+#include <hpdf.h>
+
+namespace ravo::print2::detail {
+
+class PageContents {
+public:
+    PageContents() = default;
+    PageContents(const PageContents&) = delete;
+    PageContents& operator=(const PageContents&) = delete;
+
+    // Makes `bytes` the content of `page`, read when the document is saved. False (and `bytes` left as they
+    // are) when the page's content stream is not the empty stream a new page has; the caller then writes the
+    // bytes into it.
+    bool hand(HPDF_Page page, std::string& bytes);
+
+    // The bytes of every page handed so far.
+    [[nodiscard]] std::size_t size() const { return size_; }
+
+private:
+    struct Source {
+        std::string bytes;
+        std::size_t position = 0;
+    };
+    std::deque<Source> sources_;
+    std::size_t size_ = 0;
+};
+
+// Saves `doc` into `out` (appending). Returns libharu's status.
+HPDF_STATUS saveInto(HPDF_Doc doc, std::string& out);
+
+}  // namespace ravo::print2::detail
