@@ -3,13 +3,51 @@
 #include "ContentStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace ravo::print2::detail {
 
 namespace {
 
-// Writes `value` as libharu writes a real at `p`; returns the end. At most 19 characters.
+// "00" to "99".
+constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+char* writePair(char* p, std::int32_t value) {
+    p[0] = kPairs[2 * value];
+    p[1] = kPairs[2 * value + 1];
+    return p + 2;
+}
+
+// Writes 0 <= whole <= 32767 in decimal digits.
+char* writeWhole(char* p, std::int32_t whole) {
+    if (whole < 10) {
+        *p++ = static_cast<char>('0' + whole);
+    } else if (whole < 100) {
+        p = writePair(p, whole);
+    } else if (whole < 1000) {
+        *p++ = static_cast<char>('0' + whole / 100);
+        p = writePair(p, whole % 100);
+    } else if (whole < 10000) {
+        p = writePair(p, whole / 100);
+        p = writePair(p, whole % 100);
+    } else {
+        *p++ = static_cast<char>('0' + whole / 10000);
+        p = writePair(p, whole / 100 % 100);
+        p = writePair(p, whole % 100);
+    }
+    return p;
+}
+
+// Writes `value` as libharu writes a real at `p`; returns the end. At most 13 characters are written.
 char* writeReal(char* p, float value) {
     constexpr float kLimit = 32767.0F;
     if (value > kLimit) {
@@ -27,34 +65,35 @@ char* writeReal(char* p, float value) {
     auto whole = static_cast<std::int32_t>(value + 0.000005);
     auto fraction = static_cast<std::int32_t>(static_cast<float>(value - static_cast<float>(whole) + 0.000005) * 100000);
     char decimals[5];
-    for (int i = 4; i >= 0; --i) {
-        decimals[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+    if (fraction >= 0 && fraction < 100000) {
+        writePair(decimals, fraction / 1000);
+        writePair(decimals + 2, fraction / 10 % 100);
+        decimals[4] = static_cast<char>('0' + fraction % 10);
+    } else {
+        // Only the last five digits are written.
+        for (int i = 4; i >= 0; --i) {
+            decimals[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
     }
     int kept = 5;
     while (kept > 0 && decimals[kept - 1] == '0') --kept;
-    if (whole == 0) {
-        *p++ = '0';
-    } else {
-        char digits[10];
-        int n = 0;
-        while (whole > 0) {
-            digits[n++] = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        }
-        while (n > 0) *p++ = digits[--n];
-    }
-    if (kept > 0) {
-        *p++ = '.';
-        for (int i = 0; i < kept; ++i) *p++ = decimals[i];
-    }
-    return p;
+    p = writeWhole(p, whole);
+    // The point and all five decimals are written; the end is put after the last one kept.
+    p[0] = '.';
+    std::memcpy(p + 1, decimals, sizeof decimals);
+    return kept > 0 ? p + 1 + kept : p;
 }
 
-constexpr bool needsEscape(unsigned char c) {
-    return c < 0x20 || c > 0x7E || c == '\\' || c == '%' || c == '#' || c == '/' || c == '(' || c == ')' ||
-           c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}';
-}
+// The bytes a literal string writes as an octal escape.
+constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 256; ++c) {
+        escaped[c] = c < 0x20 || c > 0x7E || c == '\\' || c == '%' || c == '#' || c == '/' || c == '(' ||
+                     c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}';
+    }
+    return escaped;
+}();
 
 // Writes `bytes` as a literal string at `p` (at most 2 + 4 * size characters); returns the end.
 char* writeLiteral(char* p, std::string_view bytes) {
@@ -62,7 +101,7 @@ char* writeLiteral(char* p, std::string_view bytes) {
     *p++ = '(';
     for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
-        if (!needsEscape(c)) {
+        if (!kEscaped[c]) {
             *p++ = ch;
             continue;
         }

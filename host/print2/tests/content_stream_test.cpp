@@ -41,7 +41,9 @@ TEST(ContentStream, RealsReadAsLibharuWritesThem) {
                                        0.99999F,   0.999996F,   -0.999996F, 9.999996F,  12.5F,     841.89F,
                                        28.34646F,  -799.86255F, 0.37647F,  0.78431F,    1e-3F,     100000.0F,
                                        32767.0F,   32767.5F,    -32767.0F, -40000.0F,   1e9F,      -1e9F,
-                                       524.40942F, 2.83465F,    0.1F,      0.7F,        -17.58862F};
+                                       524.40942F, 2.83465F,    0.1F,      0.7F,        -17.58862F,
+                                       0.9999949F, 0.99999499F, 0.9999951F, 99.999996F, 9999.99999F, 10000.5F,
+                                       12345.678F, 32766.99999F, 5.00001F, 10.00001F,   100.1F,    1000.01F};
     for (const float value : values) EXPECT_EQ(real(value), haruReal(value)) << value;
     // A sweep over the page's coordinate range and the small values between it.
     for (int i = -1200000; i <= 1200000; i += 7) {
