@@ -13,12 +13,41 @@ namespace ravo::print2::detail {
 
 namespace {
 
-template <typename Source>
-Source& sourceOf(HPDF_Stream stream) {
-    return *static_cast<Source*>(stream->attr);
+ReadSource& sourceOf(HPDF_Stream stream) { return *static_cast<ReadSource*>(stream->attr); }
+
+// libharu reads in pieces of its buffer size, or a few bytes at a time (a font's tables): each piece is
+// copied from the position reached.
+HPDF_STATUS readPiece(HPDF_Stream stream, HPDF_BYTE* ptr, HPDF_UINT* size) {
+    ReadSource& s = sourceOf(stream);
+    const std::size_t left = s.bytes.size() - s.position;
+    const std::size_t wanted = *size;
+    const std::size_t n = wanted < left ? wanted : left;
+    if (n != 0) std::memcpy(ptr, s.bytes.data() + s.position, n);
+    s.position += n;
+    *size = static_cast<HPDF_UINT>(n);
+    return n < wanted ? HPDF_STREAM_EOF : HPDF_OK;
 }
 
+HPDF_STATUS seekTo(HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode) {
+    ReadSource& s = sourceOf(stream);
+    long long target = pos;
+    if (mode == HPDF_SEEK_CUR) target += static_cast<long long>(s.position);
+    if (mode == HPDF_SEEK_END) target += static_cast<long long>(s.bytes.size());
+    if (target < 0 || target > static_cast<long long>(s.bytes.size())) return HPDF_STREAM_EOF;
+    s.position = static_cast<std::size_t>(target);
+    return HPDF_OK;
+}
+
+HPDF_INT32 positionOf(HPDF_Stream stream) { return static_cast<HPDF_INT32>(sourceOf(stream).position); }
+
+HPDF_UINT32 sizeOf(HPDF_Stream stream) { return static_cast<HPDF_UINT32>(sourceOf(stream).bytes.size()); }
+
 }  // namespace
+
+HPDF_Stream newReader(HPDF_MMgr mmgr, ReadSource& source) {
+    source.position = 0;
+    return HPDF_CallbackReader_New(mmgr, readPiece, seekTo, positionOf, sizeOf, &source);
+}
 
 bool PageContents::hand(HPDF_Page page, std::string& bytes) {
     auto* const attr = static_cast<HPDF_PageAttr>(page->attr);
@@ -27,35 +56,8 @@ bool PageContents::hand(HPDF_Page page, std::string& bytes) {
         attr->stream->type != HPDF_STREAM_MEMORY || attr->stream->size != 0) {
         return false;
     }
-    Source& source = sources_.emplace_back();
-    // libharu reads the content in pieces of its buffer size when it writes the page: each piece is copied
-    // from here, from the position reached.
-    const auto read = [](HPDF_Stream stream, HPDF_BYTE* ptr, HPDF_UINT* size) -> HPDF_STATUS {
-        Source& s = sourceOf<Source>(stream);
-        const std::size_t left = s.bytes.size() - s.position;
-        const std::size_t wanted = *size;
-        const std::size_t n = wanted < left ? wanted : left;
-        if (n != 0) std::memcpy(ptr, s.bytes.data() + s.position, n);
-        s.position += n;
-        *size = static_cast<HPDF_UINT>(n);
-        return n < wanted ? HPDF_STREAM_EOF : HPDF_OK;
-    };
-    const auto seek = [](HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode) -> HPDF_STATUS {
-        Source& s = sourceOf<Source>(stream);
-        long long target = pos;
-        if (mode == HPDF_SEEK_CUR) target += static_cast<long long>(s.position);
-        if (mode == HPDF_SEEK_END) target += static_cast<long long>(s.bytes.size());
-        if (target < 0 || target > static_cast<long long>(s.bytes.size())) return HPDF_STREAM_EOF;
-        s.position = static_cast<std::size_t>(target);
-        return HPDF_OK;
-    };
-    const auto tell = [](HPDF_Stream stream) -> HPDF_INT32 {
-        return static_cast<HPDF_INT32>(sourceOf<Source>(stream).position);
-    };
-    const auto length = [](HPDF_Stream stream) -> HPDF_UINT32 {
-        return static_cast<HPDF_UINT32>(sourceOf<Source>(stream).bytes.size());
-    };
-    HPDF_Stream reader = HPDF_CallbackReader_New(contents->mmgr, read, seek, tell, length, &source);
+    ReadSource& source = sources_.emplace_back();
+    HPDF_Stream reader = newReader(contents->mmgr, source);
     if (reader == nullptr) {
         sources_.pop_back();
         return false;

@@ -1,9 +1,10 @@
 #pragma once
 
-// Streams that let libharu read each page's content from a buffer kept here
-// and write the saved document straight into a string, so that a page's bytes
-// are copied once on the way out instead of through libharu's memory streams
-// (which copy byte by byte, three times between the page and the caller).
+// Streams that let libharu read from buffers kept here (each page's content,
+// the font files) and write the saved document straight into a string, so
+// that the bytes are copied once on the way out instead of through libharu's
+// memory streams (which copy byte by byte, three times between a page and the
+// caller) and its file streams (a library call for every few bytes).
 
 #include <deque>
 #include <string>
@@ -11,6 +12,16 @@
 #include <hpdf.h>
 
 namespace ravo::print2::detail {
+
+// Bytes libharu reads through a stream made by newReader(); they must stay
+// until the document is freed.
+struct ReadSource {
+    std::string bytes;
+    std::size_t position = 0;
+};
+
+// A stream reading `source` from its start, or nullptr when libharu has no memory for it.
+HPDF_Stream newReader(HPDF_MMgr mmgr, ReadSource& source);
 
 class PageContents {
 public:
@@ -27,11 +38,7 @@ public:
     [[nodiscard]] std::size_t size() const { return size_; }
 
 private:
-    struct Source {
-        std::string bytes;
-        std::size_t position = 0;
-    };
-    std::deque<Source> sources_;
+    std::deque<ReadSource> sources_;
     std::size_t size_ = 0;
 };
 

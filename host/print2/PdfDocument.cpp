@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <hpdf_streams.h>
 
 #include "ContentStream.h"
+#include "HaruFonts.h"
 #include "HaruStreams.h"
 
 #include "ravo/print2/PrintException.h"
@@ -31,6 +33,17 @@ constexpr std::uint16_t kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x2
                                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                              0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in.good()) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    return in.good() || (in.eof() && in.gcount() == size);
+}
 
 char toCp1252Byte(std::uint32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
@@ -193,8 +206,9 @@ struct PdfDocument::Impl {
     FontWidths boldWidths;
     // The page being drawn; the buffers are kept from page to page.
     ContentStream content;
-    // The content of the pages drawn, read by libharu when it saves the document.
+    // The content of the pages drawn and the font files, read by libharu when it saves the document.
     PageContents pages;
+    std::deque<ReadSource> fontFiles;
     std::string bytes;  // the Windows-1252 bytes of the text being placed
     std::vector<PlacedText> straight;
     TextGrouping grouping;
@@ -212,10 +226,11 @@ PdfDocument::PdfDocument(const std::string& regularFont, const std::string& bold
     try {
         if (compress) HPDF_SetCompressionMode(impl_->doc, HPDF_COMP_IMAGE | HPDF_COMP_METADATA);
         auto load = [&](const std::string& path) {
-            if (!std::ifstream(path, std::ios::binary).good()) {
+            ReadSource& file = impl_->fontFiles.emplace_back();
+            if (!readWholeFile(path, file.bytes)) {
                 throw PrintException("Schriftdatei '" + path + "' ist nicht lesbar", kSource, __LINE__);
             }
-            const char* name = HPDF_LoadTTFontFromFile(impl_->doc, path.c_str(), HPDF_TRUE);
+            const char* name = loadTrueTypeFont(impl_->doc, file);
             check("Schrift laden");
             HPDF_Font font = name == nullptr ? nullptr : HPDF_GetFont(impl_->doc, name, "CP1252");
             check("Schrift waehlen");
