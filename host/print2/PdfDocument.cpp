@@ -8,6 +8,7 @@
 #include <deque>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <vector>
 #include <tuple>
 
@@ -328,10 +329,23 @@ void PdfDocument::addPage(const Page& content) {
         fontSize = text.size;
     };
     // The bytes of a text in the current font; a code shown counts as used, as when libharu shows it.
-    const auto bytesOf = [&](const TextOp& text) -> const std::string& {
+    const auto bytesOf = [&](const TextOp& text) -> std::string_view {
+        FontWidths& widths = impl_->widthsOf(text.bold);
+        // Printable ASCII, most texts, is its own Windows-1252 text.
+        if (text.text.size() <= kMaxLineBytes) {
+            bool plain = true;
+            for (const char ch : text.text) {
+                const auto c = static_cast<unsigned char>(ch);
+                if (c < 0x20 || c >= 0x80) {
+                    plain = false;
+                    break;
+                }
+                static_cast<void>(widths.width(c));
+            }
+            if (plain) return text.text;
+        }
         std::string& bytes = impl_->bytes;
         bytes.clear();
-        FontWidths& widths = impl_->widthsOf(text.bold);
         forEachCp1252(text.text, [&](char b) {
             // A line longer than the PDF string limit could never fit a page.
             if (bytes.size() >= kMaxLineBytes) return;
