@@ -15,9 +15,9 @@ namespace {
 
 ReadSource& sourceOf(HPDF_Stream stream) { return *static_cast<ReadSource*>(stream->attr); }
 
-// libharu reads in pieces of its buffer size, or a few bytes at a time (a font's tables): each piece is
+// libharu reads in chunks of its buffer size, or a few bytes at a time (a font's tables): each chunk is
 // copied from the position reached.
-HPDF_STATUS readPiece(HPDF_Stream stream, HPDF_BYTE* ptr, HPDF_UINT* size) {
+HPDF_STATUS readChunk(HPDF_Stream stream, HPDF_BYTE* ptr, HPDF_UINT* size) {
     ReadSource& s = sourceOf(stream);
     const std::size_t left = s.bytes.size() - s.position;
     const std::size_t wanted = *size;
@@ -46,7 +46,7 @@ HPDF_UINT32 sizeOf(HPDF_Stream stream) { return static_cast<HPDF_UINT32>(sourceO
 
 HPDF_Stream newReader(HPDF_MMgr mmgr, ReadSource& source) {
     source.position = 0;
-    return HPDF_CallbackReader_New(mmgr, readPiece, seekTo, positionOf, sizeOf, &source);
+    return HPDF_CallbackReader_New(mmgr, readChunk, seekTo, positionOf, sizeOf, &source);
 }
 
 bool PageContents::hand(HPDF_Page page, std::string& bytes) {

@@ -1,7 +1,7 @@
 // A document whose pages read their content from buffers kept beside it and
 // which saves straight into a string must be the same, byte for byte, as one
 // whose content is written into libharu's page streams and read back from its
-// memory stream: across the sizes where libharu's pieces of 4096 bytes split
+// memory stream: across the sizes where libharu's chunks of 4096 bytes split
 // a page, with and without compressed pages.
 
 #include <gtest/gtest.h>
