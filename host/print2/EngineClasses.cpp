@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 #include "ravo/print2/FormatConditionalAssignmentPredicate.h"
 #include "ravo/print2/PrintException.h"
@@ -111,7 +112,7 @@ public:
 struct Resolver {
     std::string out;
 
-    void append(const std::string& piece) {
+    void append(std::string_view piece) {
         if (out.size() + piece.size() > kMaxResolvedBytes) {
             throw PrintException("Variablenaufloesung ergibt mehr als " + std::to_string(kMaxResolvedBytes) + " Bytes",
                                  kSource, __LINE__);
@@ -123,35 +124,39 @@ struct Resolver {
     // through `pageVariables` first.
     void run(const std::string& text, const FormatStateVariables& variables, int depth, bool keepEscaped,
              const FormatStateVariables* pageVariables) {
+        const std::string_view all(text);
         std::size_t i = 0;
-        while (i < text.size()) {
-            const bool escaped = text.compare(i, 3, "\\${") == 0;
-            const bool reference = escaped || text.compare(i, 2, "${") == 0;
+        while (i < all.size()) {
+            const bool escaped = all.compare(i, 3, "\\${") == 0;
+            const bool reference = escaped || all.compare(i, 2, "${") == 0;
             if (!reference) {
-                const std::size_t next = text.find_first_of("$\\", i + 1);
-                const std::size_t end = next == std::string::npos ? text.size() : next;
-                append(text.substr(i, end - i));
+                const std::size_t next = all.find_first_of("$\\", i + 1);
+                const std::size_t end = next == std::string_view::npos ? all.size() : next;
+                append(all.substr(i, end - i));
                 i = end;
                 continue;
             }
             const std::size_t open = i + (escaped ? 3 : 2);
-            const std::size_t close = text.find('}', open);
-            if (close == std::string::npos) {
-                append(text.substr(i));
+            const std::size_t close = all.find('}', open);
+            if (close == std::string_view::npos) {
+                append(all.substr(i));
                 return;
             }
-            const std::string name = text.substr(open, close - open);
             if (escaped && keepEscaped) {
-                append(text.substr(i, close + 1 - i));
+                append(all.substr(i, close + 1 - i));
             } else if (depth < kMaxResolveDepth) {
-                std::string value;
-                const bool found =
-                    (escaped && pageVariables != nullptr && pageVariables->getStringVariable(name, value)) ||
-                    variables.getStringVariable(name, value);
-                if (found) run(value, variables, depth + 1, keepEscaped, pageVariables);
+                resolveName(text.substr(open, close - open), escaped, variables, depth, keepEscaped, pageVariables);
             }
             i = close + 1;
         }
+    }
+
+    void resolveName(const std::string& name, bool escaped, const FormatStateVariables& variables, int depth,
+                     bool keepEscaped, const FormatStateVariables* pageVariables) {
+        std::string value;
+        const bool found = (escaped && pageVariables != nullptr && pageVariables->getStringVariable(name, value)) ||
+                           variables.getStringVariable(name, value);
+        if (found) run(value, variables, depth + 1, keepEscaped, pageVariables);
     }
 };
 
@@ -185,5 +190,54 @@ std::string resolvePageReferences(const std::string& text, const FormatStateVari
 }
 
 bool hasPageReferences(const std::string& text) { return text.find("\\${") != std::string::npos; }
+
+ParsedReferences parseReferences(const std::string& text) {
+    // The segments resolveReferences meets at its first level: a kept "\${name}" and an unclosed "${"
+    // are literal text, and literal runs next to each other are one segment.
+    ParsedReferences parsed;
+    const auto literal = [&](std::string_view run) {
+        if (parsed.segments.empty() || parsed.segments.back().reference) parsed.segments.emplace_back();
+        parsed.segments.back().text += run;
+    };
+    const std::string_view all(text);
+    std::size_t i = 0;
+    while (i < all.size()) {
+        const bool escaped = all.compare(i, 3, "\\${") == 0;
+        const bool reference = escaped || all.compare(i, 2, "${") == 0;
+        if (!reference) {
+            const std::size_t next = all.find_first_of("$\\", i + 1);
+            const std::size_t end = next == std::string_view::npos ? all.size() : next;
+            literal(all.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        const std::size_t open = i + (escaped ? 3 : 2);
+        const std::size_t close = all.find('}', open);
+        if (close == std::string_view::npos) {
+            literal(all.substr(i));
+            break;
+        }
+        if (escaped) {
+            literal(all.substr(i, close + 1 - i));
+        } else {
+            parsed.segments.push_back({true, text.substr(open, close - open)});
+        }
+        i = close + 1;
+    }
+    return parsed;
+}
+
+std::string resolveParsed(const ParsedReferences& parsed, const FormatStateVariables& variables) {
+    if (parsed.segments.size() == 1 && !parsed.segments.front().reference) return parsed.segments.front().text;
+    Resolver resolver;
+    for (const auto& segment : parsed.segments) {
+        if (segment.reference) {
+            resolver.resolveName(segment.text, false, variables, 0, true, nullptr);
+        } else {
+            resolver.append(segment.text);
+        }
+    }
+    return std::move(resolver.out);
+}
 
 }  // namespace ravo::print2::detail

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "ravo/print2/FormatState.h"
 #include "ravo/print2/IteratorAttendant.h"
@@ -35,5 +36,20 @@ std::string resolveReferences(const std::string& text, const FormatStateVariable
 std::string resolvePageReferences(const std::string& text, const FormatStateVariables& pageVariables);
 
 [[nodiscard]] bool hasPageReferences(const std::string& text);
+
+// A text read once into its segments: literal runs (a kept "\${name}" among
+// them) and the names of the references to resolve. resolveParsed gives the
+// same text as resolveReferences on the text parsed; a template keeps its
+// texts for the document, so the engine parses each one once.
+struct ParsedReferences {
+    struct Segment {
+        bool reference = false;  // text: the name referred to, or the literal run
+        std::string text;
+    };
+    std::vector<Segment> segments;
+};
+
+[[nodiscard]] ParsedReferences parseReferences(const std::string& text);
+std::string resolveParsed(const ParsedReferences& parsed, const FormatStateVariables& variables);
 
 }  // namespace ravo::print2::detail

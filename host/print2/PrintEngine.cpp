@@ -544,16 +544,25 @@ private:
 
     // Attribute values ---------------------------------------------------------
 
-    static std::string attribute(const Attributes& a, std::string_view key, const FormatStateVariables& vars) {
-        const auto it = a.find(key);
-        return it == a.end() ? std::string() : resolveReferences(it->second, vars);
+    // A text of the template with its references resolved; the template's texts stay where they are for the
+    // document, so each is parsed once.
+    std::string resolved(const std::string& text, const FormatStateVariables& vars) {
+        if (text.find('$') == std::string::npos) return text;
+        auto known = parsedTexts_.find(&text);
+        if (known == parsedTexts_.end()) known = parsedTexts_.emplace(&text, parseReferences(text)).first;
+        return resolveParsed(known->second, vars);
     }
 
-    static bool flag(const Attributes& a, std::string_view key, const FormatStateVariables& vars) {
+    std::string attribute(const Attributes& a, std::string_view key, const FormatStateVariables& vars) {
+        const auto it = a.find(key);
+        return it == a.end() ? std::string() : resolved(it->second, vars);
+    }
+
+    bool flag(const Attributes& a, std::string_view key, const FormatStateVariables& vars) {
         const auto it = a.find(key);
         if (it == a.end()) return false;
         const auto yes = [](const std::string& v) { return v == "ja" || v == "true" || v == "1"; };
-        return it->second.find('$') == std::string::npos ? yes(it->second) : yes(resolveReferences(it->second, vars));
+        return it->second.find('$') == std::string::npos ? yes(it->second) : yes(resolved(it->second, vars));
     }
 
     // A number attribute; a value without references is read once per document.
@@ -561,7 +570,7 @@ private:
         const auto it = a.find(key);
         if (it == a.end()) return fallback;
         if (it->second.find('$') != std::string::npos)
-            return parseNumber(resolveReferences(it->second, vars), key, fallback, line);
+            return parseNumber(resolved(it->second, vars), key, fallback, line);
         const auto known = numbers_.find(&it->second);
         if (known != numbers_.end()) return known->second.value_or(fallback);
         const double value = parseNumber(it->second, key, fallback, line);
@@ -586,16 +595,16 @@ private:
     }
 
     // The text an element prints; false when it names nothing defined.
-    static bool content(const Attributes& a, const FormatStateVariables& vars, std::string& out) {
+    bool content(const Attributes& a, const FormatStateVariables& vars, std::string& out) {
         const auto it = a.find(std::string_view("inhalt"));
         if (it == a.end()) return false;
         if (it->second.find("${") != std::string::npos) {
-            out = resolveReferences(it->second, vars);
+            out = resolved(it->second, vars);
             return true;
         }
         std::string value;
         if (!vars.getStringVariable(it->second, value)) return false;
-        out = resolveReferences(value, vars);
+        out = value.find('$') == std::string::npos ? std::move(value) : resolveReferences(value, vars);
         return true;
     }
 
@@ -1106,6 +1115,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> wrappings_;
     std::unordered_map<const std::string*, const Layout*> layoutsByRef_;
     std::unordered_map<const void*, std::string> choiceTexts_;
+    std::unordered_map<const std::string*, ParsedReferences> parsedTexts_;
     TextStyle scratchStyle_;
     std::vector<std::string> lines_;  // the lines of the text being placed
     int formNumber_ = 0;
