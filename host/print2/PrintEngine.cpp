@@ -379,7 +379,10 @@ private:
         return object;
     }
 
-    void forEachAttendant(const std::function<void(IteratorAttendant&)>& call) {
+    // Called with each attendant in turn; the call is taken as it is (wrapping it in a std::function would
+    // allocate its captures at every element).
+    template <typename Call>
+    void forEachAttendant(const Call& call) {
         for (const auto& attendant : attendants_) call(*attendant);
     }
 
@@ -809,7 +812,13 @@ private:
         const double lineHeight = size * kLineFactor / kPointsPerMm;
         const bool pending = hasPageReferences(text);
         const bool free = style.free;
-        const TextMeasure measure = [&](const std::string& t) { return pdf_->textWidth(t, size, bold); };
+        // The measure holds one pointer, which std::function keeps without allocating.
+        const struct {
+            const PdfDocument* pdf;
+            double size;
+            bool bold;
+        } font{pdf_.get(), size, bold};
+        const TextMeasure measure = [f = &font](const std::string& t) { return f->pdf->textWidth(t, f->size, f->bold); };
         // Most texts are one line that fits its box; they are taken as they stand, measured once as the
         // breaking and shortening would measure them.
         const bool measured = !pending && !free && width > 2 * padding;
