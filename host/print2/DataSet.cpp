@@ -47,23 +47,46 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-// Each property is made in its place in the list.
-void addText(std::vector<DataItemProperty>& to, const std::string& name, std::string value) {
-    DataItemProperty& p = to.emplace_back();
-    p.name = name;
-    p.type = DataItemProperty::TYPE_TEXT;
-    p.textValue = std::move(value);
-}
+// Writes a field's properties over a list from its start: each property takes the room of the one in its
+// place (a fresh list grows by one), and the list ends after the last one written.
+class PropertyWriter {
+public:
+    explicit PropertyWriter(std::vector<DataItemProperty>& to) : to_(to) {}
+    ~PropertyWriter() { to_.erase(to_.begin() + static_cast<std::ptrdiff_t>(used_), to_.end()); }
+    PropertyWriter(const PropertyWriter&) = delete;
+    PropertyWriter& operator=(const PropertyWriter&) = delete;
 
-void addInt(std::vector<DataItemProperty>& to, const std::string& name, std::int32_t value) {
-    DataItemProperty& p = to.emplace_back();
-    p.name = name;
-    p.type = DataItemProperty::TYPE_INT;
-    p.intValue = value;
-}
+    // A text property; its value is written by the caller into the text returned.
+    std::string& text(const std::string& name) {
+        DataItemProperty& p = next(name, DataItemProperty::TYPE_TEXT);
+        return p.textValue;
+    }
+    void text(const std::string& name, const std::string& value) { text(name).assign(value); }
+    void integer(const std::string& name, std::int32_t value) {
+        next(name, DataItemProperty::TYPE_INT).intValue = value;
+    }
+    void unsignedNumber(const std::string& name, std::uint32_t value) {
+        next(name, DataItemProperty::TYPE_UNSIGNED).unsignedValue = value;
+    }
 
-std::string referenceId(const DataFieldDescription& d) {
-    std::string text = d.id;
+private:
+    DataItemProperty& next(const std::string& name, std::int32_t type) {
+        DataItemProperty& p = used_ < to_.size() ? to_[used_] : to_.emplace_back();
+        ++used_;
+        p.name.assign(name);
+        p.type = type;
+        p.textValue.clear();
+        p.intValue = 0;
+        p.unsignedValue = 0;
+        return p;
+    }
+
+    std::vector<DataItemProperty>& to_;
+    std::size_t used_ = 0;
+};
+
+void writeReferenceId(const DataFieldDescription& d, std::string& text) {
+    text.assign(d.id);
     if (d.untersachbereich != -2) {
         text += '@';
         text += std::to_string(d.untersachbereich);
@@ -73,37 +96,69 @@ std::string referenceId(const DataFieldDescription& d) {
         if (i != 0) text += ",";
         text += std::to_string(d.indices[i]);
     }
-    return text + "]";
+    text += "]";
+}
+
+void writeProperties(const DataFieldDescription& d, std::vector<DataItemProperty>& properties) {
+    using Names = DataItemSetRaVoData2;
+    properties.reserve(15 + d.indices.size());
+    PropertyWriter out(properties);
+    out.text(Names::getPropertyFeldkennung(), d.id);
+    if (d.hatKennzahl) out.text(Names::getPropertyKennzahl(), d.kennzahl);
+    out.text(Names::getPropertyKennzahl_ignoriert()).assign("nein");
+    out.integer(Names::getPropertyLfdnr_vordruck(), d.lfdNrVordruck);
+    out.integer(Names::getPropertyMzi(), d.hatMzi ? d.mzi : 0);
+    if (d.hatSachbereich) out.text(Names::getPropertySachbereich(), d.sachbereich);
+    out.text(Names::getPropertySonderdruck(), d.sonderdruck);
+    out.integer(Names::getPropertyUntersachbereich(), d.untersachbereich);
+    out.text(Names::getPropertyWert(), d.value);
+    out.unsignedNumber(Names::getPropertyWertlaenge(), codePointCount(d.value));
+    out.text(Names::getPropertyFormat(), d.formatName);
+    out.integer(Names::getPropertyAnzahlnachkommastellen(), d.nachkommastellen);
+    for (std::size_t i = 0; i < d.indices.size(); ++i) {
+        out.integer(Names::getPropertyIndex() + std::to_string(i + 1), d.indices[i]);
+    }
+    out.text(Names::getPropertyFeldformat(), !d.zahlenformat.empty()   ? d.zahlenformat
+                                             : !d.datumsformat.empty() ? d.datumsformat
+                                                                       : d.vordefinierterTyp);
+    writeReferenceId(d, out.text(Names::getPropertyReferenzId()));
 }
 
 BaseIntrusivePtr<DataItemPropertySet> propertiesOf(const DataFieldDescription& d) {
-    using Names = DataItemSetRaVoData2;
     std::vector<DataItemProperty> properties;
-    properties.reserve(15 + d.indices.size());
-    addText(properties, Names::getPropertyFeldkennung(), d.id);
-    if (d.hatKennzahl) addText(properties, Names::getPropertyKennzahl(), d.kennzahl);
-    addText(properties, Names::getPropertyKennzahl_ignoriert(), "nein");
-    addInt(properties, Names::getPropertyLfdnr_vordruck(), d.lfdNrVordruck);
-    addInt(properties, Names::getPropertyMzi(), d.hatMzi ? d.mzi : 0);
-    if (d.hatSachbereich) addText(properties, Names::getPropertySachbereich(), d.sachbereich);
-    addText(properties, Names::getPropertySonderdruck(), d.sonderdruck);
-    addInt(properties, Names::getPropertyUntersachbereich(), d.untersachbereich);
-    addText(properties, Names::getPropertyWert(), d.value);
-    DataItemProperty& length = properties.emplace_back();
-    length.name = Names::getPropertyWertlaenge();
-    length.type = DataItemProperty::TYPE_UNSIGNED;
-    length.unsignedValue = codePointCount(d.value);
-    addText(properties, Names::getPropertyFormat(), d.formatName);
-    addInt(properties, Names::getPropertyAnzahlnachkommastellen(), d.nachkommastellen);
-    for (std::size_t i = 0; i < d.indices.size(); ++i) {
-        addInt(properties, Names::getPropertyIndex() + std::to_string(i + 1), d.indices[i]);
-    }
-    std::string formatText = !d.zahlenformat.empty()   ? d.zahlenformat
-                             : !d.datumsformat.empty() ? d.datumsformat
-                                                       : d.vordefinierterTyp;
-    addText(properties, Names::getPropertyFeldformat(), std::move(formatText));
-    addText(properties, Names::getPropertyReferenzId(), referenceId(d));
+    writeProperties(d, properties);
     return BaseIntrusivePtr<DataItemPropertySet>(new DataItemPropertySet(std::move(properties)));
+}
+
+// What the engine makes of an entry, written over a description (its texts keep their room).
+void describe(const DataEntry& entry, int mziRow, DataFieldDescription& d) {
+    d.id.assign(entry.name);
+    d.value.assign(entry.value);
+    splitSachbereichKennzahl(entry.sbKz, entry.sbKzZweit, d.sachbereich, d.kennzahl);
+    d.hatSachbereich = !d.sachbereich.empty();
+    d.hatKennzahl = !d.kennzahl.empty();
+    d.formatName.assign(entry.feldtyp);
+    d.zahlenformat.clear();
+    d.datumsformat.clear();
+    d.vordefinierterTyp.clear();
+    if (isNumberType(entry.feldtyp)) {
+        d.zahlenformat.assign(entry.format);
+    } else if (entry.feldtyp.rfind("Datum", 0) == 0) {
+        d.datumsformat.assign(entry.format);
+    } else if (!entry.format.empty()) {
+        d.vordefinierterTyp.assign(entry.format);
+    } else if (isPredefinedTypeName(entry.feldtyp)) {
+        d.vordefinierterTyp.assign(entry.feldtyp);
+    }
+    d.sonderdruck.assign(entry.sonderdruck);
+    d.nachkommastellen = entry.nachkommastellen;
+    d.hatDusoMarkierung = entry.duso;
+    d.hatMzi = mziRow > 0;
+    d.mzi = mziRow > 0 ? mziRow : 0;
+    d.untersachbereich = entry.usb;
+    d.hatUntersachbereich = entry.usb != -2;
+    d.indices.assign(entry.indices.begin(), entry.indices.end());
+    d.lfdNrVordruck = entry.indices.empty() ? 1 : entry.indices.front();
 }
 
 // Reads the values of the print data with what it says of each.
@@ -241,31 +296,18 @@ bool DataSetServiceRaVoDataImpl::findDataItem(const std::string& fieldId,
 
 BaseIntrusivePtr<DataItemDataField> DataSetServiceRaVoDataImpl::makeDataItem(const DataEntry& entry, int mziRow) {
     DataFieldDescription d;
-    d.id = entry.name;
-    d.value = entry.value;
-    splitSachbereichKennzahl(entry.sbKz, entry.sbKzZweit, d.sachbereich, d.kennzahl);
-    d.hatSachbereich = !d.sachbereich.empty();
-    d.hatKennzahl = !d.kennzahl.empty();
-    d.formatName = entry.feldtyp;
-    if (isNumberType(entry.feldtyp)) {
-        d.zahlenformat = entry.format;
-    } else if (entry.feldtyp.rfind("Datum", 0) == 0) {
-        d.datumsformat = entry.format;
-    } else if (!entry.format.empty()) {
-        d.vordefinierterTyp = entry.format;
-    } else if (isPredefinedTypeName(entry.feldtyp)) {
-        d.vordefinierterTyp = entry.feldtyp;
-    }
-    d.sonderdruck = entry.sonderdruck;
-    d.nachkommastellen = entry.nachkommastellen;
-    d.hatDusoMarkierung = entry.duso;
-    d.hatMzi = mziRow > 0;
-    d.mzi = mziRow > 0 ? mziRow : 0;
-    d.untersachbereich = entry.usb;
-    d.hatUntersachbereich = entry.usb != -2;
-    d.indices = entry.indices;
-    d.lfdNrVordruck = entry.indices.empty() ? 1 : entry.indices.front();
+    describe(entry, mziRow, d);
     return BaseIntrusivePtr<DataItemDataField>(new DataItemDataField(std::move(d)));
+}
+
+BaseIntrusivePtr<DataItemDataField> DataSetServiceRaVoDataImpl::makeDataItem(const DataEntry& entry, int mziRow,
+                                                                           BaseIntrusivePtr<DataItemDataField> spare) {
+    if (!spare || spare->referenceCount() != 1 || !spare->properties_ || spare->properties_->referenceCount() != 1) {
+        return makeDataItem(entry, mziRow);
+    }
+    describe(entry, mziRow, spare->d_);
+    writeProperties(spare->d_, spare->properties_->properties_);
+    return spare;
 }
 
 bool FormatFixationExternalClass::exportDataField(FormatState* state, const std::string& fieldId, SimplyTypedMap* map,

@@ -1016,12 +1016,14 @@ private:
                 }
                 for (const auto& [name, text] : node.texts) entered.store().setStringVariable(name, text);
                 BaseIntrusivePtr<DataItemDataField> field =
-                    DataSetServiceRaVoDataImpl::makeDataItem(*entry, filter.mziRow);
+                    DataSetServiceRaVoDataImpl::makeDataItem(*entry, filter.mziRow, std::move(spareItem_));
                 service_->setCurrentDataField(field);
                 forEachAttendant([&](IteratorAttendant& a) { a.onField(&state_, &instance, field.get()); });
                 output(node.layoutRef);
                 forEachAttendant([&](IteratorAttendant& a) { a.onFieldEnd(&state_, &instance, field.get()); });
                 service_->setCurrentDataField({});
+                // An item no one kept takes the next field's values in its room.
+                if (field->referenceCount() == 1) spareItem_ = std::move(field);
                 return;
             }
             case RunKind::Mzi: {
@@ -1127,6 +1129,7 @@ private:
     std::unordered_map<const std::string*, ParsedReferences> parsedTexts_;
     TextStyle scratchStyle_;
     std::vector<std::string> lines_;  // the lines of the text being placed
+    BaseIntrusivePtr<DataItemDataField> spareItem_;  // the data item of the field printed last
     int formNumber_ = 0;
 };
 

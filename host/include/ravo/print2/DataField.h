@@ -90,6 +90,7 @@ protected:
     [[nodiscard]] const DataFieldDescription& description() const { return d_; }
 
 private:
+    friend class DataSetServiceRaVoDataImpl;  // fills an item no one else holds anew
     DataFieldDescription d_;
 };
 
@@ -131,6 +132,7 @@ public:
     [[nodiscard]] std::string describe() const;
 
 private:
+    friend class DataSetServiceRaVoDataImpl;
     std::vector<DataItemProperty> properties_;
 };
 
@@ -144,6 +146,7 @@ public:
     [[nodiscard]] BaseIntrusivePtr<DataItemPropertySet> getPropertySet() const { return properties_; }
 
 private:
+    friend class DataSetServiceRaVoDataImpl;
     BaseIntrusivePtr<DataItemPropertySet> properties_;
 };
 

@@ -67,6 +67,10 @@ public:
     // A data item for one value; `mziRow` > 0 marks it as a row of a
     // multi-row group.
     [[nodiscard]] static BaseIntrusivePtr<DataItemDataField> makeDataItem(const DataEntry& entry, int mziRow);
+    // The same, filled into `spare` when no one else holds it or its property set (its texts keep their
+    // room); a new item otherwise. The engine hands back the item of the field printed last.
+    [[nodiscard]] static BaseIntrusivePtr<DataItemDataField> makeDataItem(const DataEntry& entry, int mziRow,
+                                                                        BaseIntrusivePtr<DataItemDataField> spare);
 
 private:
     [[nodiscard]] const DataEntry* findFirst(const std::string& fieldId) const;

@@ -1,0 +1,116 @@
+// The data item the engine makes of a value: an item filled anew in the room
+// of the item of another field holds exactly what a new item of the same
+// value holds, whatever the field before held (more or fewer properties,
+// other texts); an item someone else still holds is left as it is.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ravo/print2/DataField.h"
+#include "ravo/print2/DataSetServiceRaVoDataImpl.h"
+
+using ravo::print2::BaseIntrusivePtr;
+using ravo::print2::DataEntry;
+using ravo::print2::DataItemDataField;
+using ravo::print2::DataItemProperty;
+using ravo::print2::DataSetServiceRaVoDataImpl;
+
+namespace {
+
+struct Input {
+    DataEntry entry;
+    int mziRow;
+};
+
+Input input(const char* name, int usb, std::vector<int> indices, const char* value, const char* sbKz,
+            const char* feldtyp, const char* format, int mziRow) {
+    DataEntry e;
+    e.name = name;
+    e.usb = usb;
+    e.indices = std::move(indices);
+    e.value = value;
+    e.sbKz = sbKz;
+    e.sbKzZweit = "";
+    e.feldtyp = feldtyp;
+    e.format = format;
+    e.sonderdruck = "nein";
+    e.nachkommastellen = 2;
+    e.duso = usb == 3;
+    return {e, mziRow};
+}
+
+// Everything an item says of its field, one line each.
+std::string shown(const DataItemDataField& item) {
+    std::ostringstream out;
+    out << item.getId() << '|' << item.getValue() << '|' << item.getSachbereich() << '|' << item.getKennzahl() << '|'
+        << item.getZahlenformat() << '|' << item.getDatumsformat() << '|' << item.getVordefinierterTyp() << '|'
+        << item.getFormatName() << '|' << item.getSonderdruck() << '|' << item.getMzi() << '|'
+        << item.getNachkommastellen() << '|' << item.getUntersachbereich() << '|' << item.getLfdNrVordruck() << '|'
+        << item.hasSachbereich() << item.hasKennzahl() << item.hasDusoMarkierung() << item.hasMzi()
+        << item.hasUntersachbereich() << '|';
+    for (const int i : item.getIndices()) out << i << ',';
+    out << '\n';
+    for (auto it = item.getPropertySet()->createIterator(); it.hasNext(); it.next()) {
+        const DataItemProperty& p = it.current();
+        out << p.name << ' ' << p.type << " '" << p.textValue << "' " << p.intValue << ' ' << p.unsignedValue << '\n';
+    }
+    return out.str();
+}
+
+TEST(DataItem, FilledAnewHoldsWhatANewItemHolds) {
+    const Input inputs[] = {
+        input("/EUER/AnlEÜR801/6000302", -2, {1}, "4711,00", "25/190", "GeldBetragMitCent", "#,##0.00", 0),
+        input("/EUER/Usb/6607051", 3, {2, 1, 3}, "Mehrwert Lagerhalle mit einem längeren Text", "", "String", "", 3),
+        input("/EUER/6000026", -2, {}, "9198012345675", "120", "Steuernummer", "", 0),
+        input("/EUER/6000020", 17, {4, 2}, "01.02.2016", " 7 ", "DatumTTMMJJJJ", "TT.MM.JJJJ", 2),
+        input("/EUER/6000021", -2, {1, 1}, "DE", "", "Laenderkuerzel", "", 0),
+    };
+    // Each input filled into the item of each other one (and of itself).
+    for (const Input& before : inputs) {
+        for (const Input& now : inputs) {
+            BaseIntrusivePtr<DataItemDataField> spare = DataSetServiceRaVoDataImpl::makeDataItem(before.entry, 0);
+            const DataItemDataField* room = spare.get();
+            const auto filled = DataSetServiceRaVoDataImpl::makeDataItem(now.entry, now.mziRow, std::move(spare));
+            const auto fresh = DataSetServiceRaVoDataImpl::makeDataItem(now.entry, now.mziRow);
+            EXPECT_EQ(filled.get(), room) << before.entry.name << " -> " << now.entry.name;
+            EXPECT_EQ(shown(*filled), shown(*fresh)) << before.entry.name << " -> " << now.entry.name;
+        }
+    }
+}
+
+std::string listed(const ravo::print2::DataItemPropertySet& set) {
+    std::string text;
+    for (auto it = set.createIterator(); it.hasNext(); it.next()) text += it.current().name + '=' + it.current().textValue + ';';
+    return text;
+}
+
+TEST(DataItem, ItemHeldElsewhereIsLeftAsItIs) {
+    const Input first = input("/EUER/6000401", -2, {1}, "48600,00", "25/110", "GeldBetragMitCent", "", 0);
+    const Input second = input("/EUER/6000601", -2, {1}, "9234,00", "", "GeldBetragMitCent", "", 0);
+    const auto fresh = DataSetServiceRaVoDataImpl::makeDataItem(second.entry, 0);
+    {
+        // Someone else holds the item.
+        BaseIntrusivePtr<DataItemDataField> spare = DataSetServiceRaVoDataImpl::makeDataItem(first.entry, 0);
+        const BaseIntrusivePtr<DataItemDataField> holder = spare;
+        const std::string before = shown(*holder);
+        const auto made = DataSetServiceRaVoDataImpl::makeDataItem(second.entry, 0, std::move(spare));
+        EXPECT_NE(made.get(), holder.get());
+        EXPECT_EQ(shown(*holder), before);
+        EXPECT_EQ(shown(*made), shown(*fresh));
+    }
+    {
+        // Someone else holds the item's property set.
+        BaseIntrusivePtr<DataItemDataField> spare = DataSetServiceRaVoDataImpl::makeDataItem(first.entry, 0);
+        const auto properties = spare->getPropertySet();
+        const std::string before = listed(*properties);
+        const auto made = DataSetServiceRaVoDataImpl::makeDataItem(second.entry, 0, std::move(spare));
+        EXPECT_NE(made->getPropertySet().get(), properties.get());
+        EXPECT_EQ(listed(*properties), before);
+        EXPECT_EQ(shown(*made), shown(*fresh));
+    }
+}
+
+}  // namespace
