@@ -219,6 +219,23 @@ public:
     void placeAbsolute(std::vector<DrawOp> ops) {
         ensurePage();
         for (auto& op : ops) pages_.back().ops.push_back(std::move(op));
+        giveBack(ops);
+    }
+
+    // An empty list of operations for the next row, in the room of a row placed before.
+    std::vector<DrawOp> takeOps() {
+        if (spareOps_.empty()) return {};
+        std::vector<DrawOp> ops = std::move(spareOps_.back());
+        spareOps_.pop_back();
+        return ops;
+    }
+
+    // The room of a row's operations once they are placed, for the rows to come.
+    void giveBack(std::vector<DrawOp>& ops) {
+        constexpr std::size_t kSpareLists = 8;
+        if (ops.capacity() == 0 || spareOps_.size() >= kSpareLists) return;
+        ops.clear();
+        spareOps_.push_back(std::move(ops));
     }
 
     std::vector<Page> finish() {
@@ -236,7 +253,10 @@ private:
         if (static_cast<int>(pages_.size()) >= kMaxPages) {
             fail("mehr als " + std::to_string(kMaxPages) + " Seiten", 0);
         }
+        // Pages of one declaration carry much the same: each takes the room the fullest page before took.
+        if (!pages_.empty()) opsPerPage_ = std::max(opsPerPage_, pages_.back().ops.size());
         pages_.emplace_back();
+        pages_.back().ops.reserve(opsPerPage_);
         cursor_ = top_;
         used_ = false;
     }
@@ -248,7 +268,11 @@ private:
         for (std::size_t i = 0; i < kept_.size(); ++i) total += kept_[i].height + (i == 0 ? 0.0 : kept_[i].before);
         const double first = used_ ? kept_.front().before : 0.0;
         if (used_ && cursor_ + first + total > bottom_ && total <= bottom_ - top_) newPage();
-        for (auto& row : kept_) emit(std::move(row));
+        for (auto& row : kept_) {
+            emit(std::move(row));
+            giveBack(row.ops);
+            giveBack(row.absolute);
+        }
         kept_.clear();
     }
 
@@ -257,7 +281,8 @@ private:
         return pages_.size() % 2 == 1 ? duplex_ : 0.0;
     }
 
-    void emit(RowBox row) {
+    // Places the row; its lists of operations are left empty, with their room.
+    void emit(RowBox&& row) {
         ensurePage();
         for (;;) {
             const double before = used_ ? row.before : 0.0;
@@ -319,7 +344,9 @@ private:
     double cursor_ = 20.0;
     bool used_ = false;
     std::vector<Page> pages_;
+    std::size_t opsPerPage_ = 0;
     std::deque<RowBox> kept_;
+    std::vector<std::vector<DrawOp>> spareOps_;
 };
 
 class Engine {
@@ -634,6 +661,7 @@ private:
             return;
         }
         RowBox row;
+        row.ops = composer_.takeOps();
         const bool isRow = k == LayoutClass::DruckZeile || k == LayoutClass::TabellenZeile;
         const bool absolute = page != nullptr || flag(a, "druckAbsolut", vars) || flag(a, "istStatischeAusgabe", vars);
         const double originX = absolute ? 0.0 : composer_.left();
@@ -665,6 +693,7 @@ private:
         if (absolute) {
             if (page != nullptr) {
                 for (auto& op : row.ops) page->push_back(std::move(op));
+                composer_.giveBack(row.ops);
             } else {
                 composer_.placeAbsolute(std::move(row.ops));
             }
