@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "ravo/plugin2/iface/IPrintDaten.h"
 #include "ravo/print2/DataField.h"
@@ -161,6 +162,26 @@ void describe(const DataEntry& entry, int mziRow, DataFieldDescription& d) {
     d.lfdNrVordruck = entry.indices.empty() ? 1 : entry.indices.front();
 }
 
+// What the print data say of a field in a row, found by the field's name and indices without copying them.
+struct DescribedKey {
+    using is_transparent = void;
+    using Key = std::pair<std::string, std::vector<int>>;
+    using View = std::pair<std::string_view, const std::vector<int>*>;
+    static View view(const Key& k) { return {k.first, &k.second}; }
+    static bool less(const View& a, const View& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return *a.second < *b.second;
+    }
+    bool operator()(const Key& a, const Key& b) const { return less(view(a), view(b)); }
+    bool operator()(const Key& a, const View& b) const { return less(view(a), b); }
+    bool operator()(const View& a, const Key& b) const { return less(a, view(b)); }
+};
+
+bool byInstanceAndIndices(const DataEntry& a, const DataEntry& b) {
+    if (a.usb != b.usb) return a.usb < b.usb;
+    return a.indices < b.indices;
+}
+
 // Reads the values of the print data with what it says of each.
 std::map<std::string, std::vector<DataEntry>> readEntries(plugin2::iface::IPrintDaten* printDaten) {
     std::map<std::string, std::vector<DataEntry>> entries;
@@ -169,16 +190,21 @@ std::map<std::string, std::vector<DataEntry>> readEntries(plugin2::iface::IPrint
     if (!it) return entries;
     // What the print data say of a field is the same for every participant: it is asked once per field and
     // row, not once per value.
-    std::map<std::pair<std::string, std::vector<int>>, DataEntry> described;
+    std::map<std::pair<std::string, std::vector<int>>, DataEntry, DescribedKey> described;
+    // The values of a path mostly come one after another: the list of the last path is kept at hand.
+    std::vector<DataEntry>* list = nullptr;
     for (; it->hasNext(); it->next()) {
         const plugin2::iface::IPrintIdentifier& id = it->getIdentifier();
         std::string value = it->getWert();
         if (value.empty()) continue;
-        auto [known, added] = described.try_emplace({id.getName(), id.getIndices()});
-        if (added) {
+        const std::string& name = id.getName();
+        const std::vector<int>& indices = id.getIndices();
+        auto known = described.find(DescribedKey::View(name, &indices));
+        if (known == described.end()) {
+            known = described.try_emplace({name, indices}).first;
             DataEntry& d = known->second;
-            d.name = id.getName();
-            d.indices = id.getIndices();
+            d.name = name;
+            d.indices = indices;
             d.sbKz = printDaten->getSbKz(id);
             d.sbKzZweit = printDaten->getSbKzZweit(id);
             d.feldtyp = printDaten->getFeldtyp(id);
@@ -186,17 +212,17 @@ std::map<std::string, std::vector<DataEntry>> readEntries(plugin2::iface::IPrint
             d.sonderdruck = printDaten->getSonderdruck(id);
             d.nachkommastellen = printDaten->getNachkommastellen(id);
         }
-        DataEntry entry = known->second;
+        if (list == nullptr || list->front().name != name) list = &entries[name];
+        DataEntry& entry = list->emplace_back(known->second);
         entry.value = std::move(value);
         entry.usb = id.getUsb();
         entry.duso = !printDaten->getDusoWert(id).empty();
-        entries[entry.name].push_back(std::move(entry));
     }
-    for (auto& [name, list] : entries) {
-        std::stable_sort(list.begin(), list.end(), [](const DataEntry& a, const DataEntry& b) {
-            if (a.usb != b.usb) return a.usb < b.usb;
-            return a.indices < b.indices;
-        });
+    for (auto& [path, values] : entries) {
+        // The print data mostly give a path's values in order already.
+        if (!std::is_sorted(values.begin(), values.end(), byInstanceAndIndices)) {
+            std::stable_sort(values.begin(), values.end(), byInstanceAndIndices);
+        }
     }
     return entries;
 }

@@ -79,7 +79,7 @@ TEST(SimplyTypedMap, RemovingNamesLeavesTheOthersFindable) {
 
 // Names alike in length, middle and last character are still told apart, whether set, replaced or removed.
 TEST(SimplyTypedMap, NamesAlikeInShapeStayApart) {
-    const std::vector<std::string> names = {"feld.wert.1", "haru.wert.1", "k_xx.wert.1", "feld.wxrt.1", "a"};
+    const std::vector<std::string> names = {"feld.wert.1", "haru.wert.1", "k_xx.wert.1", "feld.wxrt.1", "a", "geld.wert.1"};
     SimplyTypedMap map;
     for (std::size_t i = 0; i < names.size(); ++i) map.setStringVariable(names[i], std::to_string(i));
     for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(read(map, names[i]), std::to_string(i)) << names[i];
