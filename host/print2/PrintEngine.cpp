@@ -352,7 +352,7 @@ private:
 class Engine {
 public:
     Engine(const PrintEngineSettings& settings, const ObjectFactory* moduleFactory,
-           plugin2::iface::IPrintDaten* printDaten, std::vector<std::string>& choices)
+           plugin2::iface::IPrintDaten* printDaten, PrintEngine::ChoiceLog& choices)
         : settings_(settings), moduleFactory_(moduleFactory), printDaten_(printDaten), choices_(choices) {}
 
     std::string render(const std::string& text, int& pageCount) {
@@ -544,9 +544,12 @@ private:
         if (!layout.conditional) return layout.elements;
         // The text of each choice is made once per document.
         const auto record = [&](const void* choice, auto&& text) {
-            auto& kept = choiceTexts_[choice];
-            if (kept.empty()) kept = text();
-            choices_.push_back(kept);
+            const auto [known, added] = choiceTexts_.try_emplace(choice, 0);
+            if (added) {
+                known->second = static_cast<std::uint32_t>(choices_.texts.size());
+                choices_.texts.push_back(text());
+            }
+            choices_.made.push_back(known->second);
         };
         for (std::size_t i = 0; i < layout.alternatives.size(); ++i) {
             const Alternative& alternative = layout.alternatives[i];
@@ -1137,7 +1140,7 @@ private:
     const PrintEngineSettings& settings_;
     const ObjectFactory* moduleFactory_;
     plugin2::iface::IPrintDaten* printDaten_;
-    std::vector<std::string>& choices_;
+    PrintEngine::ChoiceLog& choices_;
     PrintTemplate template_;
     std::unique_ptr<PdfDocument> pdf_;
     FormatState state_;
@@ -1154,7 +1157,7 @@ private:
     mutable std::unordered_map<const std::string*, const std::vector<DataEntry>*> entriesByPath_;
     std::unordered_map<std::string, std::vector<std::string>> wrappings_;
     std::unordered_map<const std::string*, const Layout*> layoutsByRef_;
-    std::unordered_map<const void*, std::string> choiceTexts_;
+    std::unordered_map<const void*, std::uint32_t> choiceTexts_;  // places in choices_.texts
     std::unordered_map<const std::string*, ParsedReferences> parsedTexts_;
     TextStyle scratchStyle_;
     std::vector<std::string> lines_;  // the lines of the text being placed
@@ -1170,9 +1173,21 @@ PrintEngine::PrintEngine(PrintEngineSettings settings) : settings_(std::move(set
 std::string PrintEngine::render(const std::string& pageDescription, plugin2::iface::IPrintDaten* printDaten,
                                 const ObjectFactory* moduleFactory) {
     pages_ = 0;
+    choiceLog_ = {};
     choices_.clear();
-    detail::Engine engine(settings_, moduleFactory, printDaten, choices_);
+    choicesListed_ = false;
+    detail::Engine engine(settings_, moduleFactory, printDaten, choiceLog_);
     return engine.render(pageDescription, pages_);
+}
+
+const std::vector<std::string>& PrintEngine::layoutChoices() const {
+    if (!choicesListed_) {
+        choices_.clear();
+        choices_.reserve(choiceLog_.made.size());
+        for (const std::uint32_t at : choiceLog_.made) choices_.push_back(choiceLog_.texts[at]);
+        choicesListed_ = true;
+    }
+    return choices_;
 }
 
 }  // namespace ravo::print2

@@ -14,8 +14,20 @@ namespace {
 using util::loglevel::kDetail;
 using util::loglevel::kError;
 
-constexpr char kFirstFieldFlag[] = "setzeAbstandVorErstemFeld";
-constexpr char kSpacingVariable[] = "layout.pdf.zeilenabstand.erstesFeldImBlock";
+// Names looked up at every field are made once: a name past fifteen characters made from its literal at each
+// lookup would cost an allocation.
+const std::string& firstFieldFlag() {
+    static const std::string name = "setzeAbstandVorErstemFeld";
+    return name;
+}
+const std::string& spacingVariable() {
+    static const std::string name = "layout.pdf.zeilenabstand.erstesFeldImBlock";
+    return name;
+}
+const std::string& yearVariable() {
+    static const std::string name = "export.meta.veranlagungszeitraum";
+    return name;
+}
 constexpr char kDefaultSpacing[] = "5";
 constexpr char kDusoMarkVariable[] = "k_duso_markierung";
 constexpr char kNoLocalStore[] = "Kein lokaler Gueltigkeitsbereich fuer Variablen verfuegbar - Abbruch";
@@ -51,14 +63,14 @@ std::string BasicIteratorAttendant::readVeranlagungszeitraum(FormatState* state)
     BaseIntrusivePtr<FormatStateVariables> local;
     std::string year;
     if (!getScopeVariables(state, SCOPE_LOCAL, local) ||
-        !local->getStringVariable("export.meta.veranlagungszeitraum", year)) {
+        !local->getStringVariable(yearVariable(), year)) {
         year.clear();
     }
     return year;
 }
 
 void BasicIteratorAttendant::setFirstFieldFlag(FormatStateVariables& store) {
-    store.setIntVariable(kFirstFieldFlag, 1);
+    store.setIntVariable(firstFieldFlag(), 1);
 }
 
 void BasicIteratorAttendant::onBlockBegin(FormatState* state) {
@@ -106,18 +118,18 @@ void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceA
 
     // Extra space before the first field of a block (or of a row of a multi-row group).
     std::int32_t first = 0;
-    if (local->getIntVariable(kFirstFieldFlag, first) && first == 1) {
+    if (local->getIntVariable(firstFieldFlag(), first) && first == 1) {
         std::string spacing;
-        if (!local->getStringVariable(kSpacingVariable, spacing)) {
+        if (!local->getStringVariable(spacingVariable(), spacing)) {
             spacing = kDefaultSpacing;
-            util::writeLog(kDetail, std::string("Abstandswert nicht als Variable '") + kSpacingVariable +
+            util::writeLog(kDetail, std::string("Abstandswert nicht als Variable '") + spacingVariable() +
                                         "' in der Seitenbeschreibung definiert - ignoriere und benutze Default: " +
                                         kDefaultSpacing);
         }
         local->setStringVariable("haru.platzDavor", spacing);
         BaseIntrusivePtr<FormatStateVariables> enclosing;
         if (state->getParentVariables(SCOPE_LOCAL, enclosing) && enclosing)
-            enclosing->setIntVariable(kFirstFieldFlag, 0);
+            enclosing->setIntVariable(firstFieldFlag(), 0);
     }
 
     local->setStringVariable(getPrintOutput_VAR_FIELD_SBKEY(), "99");

@@ -132,8 +132,9 @@ int Basic_Bedingung::printModeOf(const FormatStateVariables& store) {
 }
 
 bool Basic_Bedingung::isSpecialDocumentType(const FormatStateVariables& store) {
+    static const std::string name = "export.dokument.typ";  // made once, not at each condition
     std::string type;
-    if (!store.getStringVariable("export.dokument.typ", type)) return false;
+    if (!store.getStringVariable(name, type)) return false;
     return type == "FZD" || type == "FZDoMStB" || type == "KEeU";
 }
 

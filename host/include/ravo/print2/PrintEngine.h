@@ -82,12 +82,21 @@ public:
     // Of the last render: pages, and the layout choices made in order
     // ("<layout id>: <alternative number> <condition class>").
     [[nodiscard]] int pageCount() const { return pages_; }
-    [[nodiscard]] const std::vector<std::string>& layoutChoices() const { return choices_; }
+    [[nodiscard]] const std::vector<std::string>& layoutChoices() const;
+
+    // The layout choices as the engine records them: each text once, and the choices made as places in
+    // the texts (a document makes a choice at every field).
+    struct ChoiceLog {
+        std::vector<std::string> texts;
+        std::vector<std::uint32_t> made;
+    };
 
 private:
     PrintEngineSettings settings_;
     int pages_ = 0;
-    std::vector<std::string> choices_;
+    ChoiceLog choiceLog_;
+    mutable std::vector<std::string> choices_;  // listed from choiceLog_ when first asked for
+    mutable bool choicesListed_ = false;
 };
 
 }  // namespace ravo::print2
