@@ -649,9 +649,9 @@ private:
     void layoutTopLevel(const LayoutElement& element, const FormatStateVariables& vars, std::vector<DrawOp>* page,
                         int pageNumber, int pages) {
         const Attributes& a = element.attributes;
-        if (page != nullptr && a.count(std::string_view("druckbereich")) != 0 &&
-            !parsePageRange(attribute(a, "druckbereich", vars), element.line).covers(pageNumber, pages)) {
-            return;
+        if (page != nullptr) {
+            const auto range = a.find(std::string_view("druckbereich"));
+            if (range != a.end() && !pageRange(range->second, vars, element.line).covers(pageNumber, pages)) return;
         }
         const LayoutClass k = element.kind;
         if (k == LayoutClass::Laufdatenbereich) return;
@@ -703,6 +703,14 @@ private:
         } else {
             composer_.place(std::move(row));
         }
+    }
+
+    // The pages an element of the page output prints on; a range without references is read once per document.
+    PageRange pageRange(const std::string& text, const FormatStateVariables& vars, int line) {
+        if (text.find('$') != std::string::npos) return parsePageRange(resolved(text, vars), line);
+        auto known = pageRanges_.find(&text);
+        if (known == pageRanges_.end()) known = pageRanges_.emplace(&text, parsePageRange(text, line)).first;
+        return known->second;
     }
 
     void defineColumn(const LayoutElement& element, const FormatStateVariables& vars) {
@@ -1159,6 +1167,7 @@ private:
     std::unordered_map<const std::string*, const Layout*> layoutsByRef_;
     std::unordered_map<const void*, std::uint32_t> choiceTexts_;  // places in choices_.texts
     std::unordered_map<const std::string*, ParsedReferences> parsedTexts_;
+    std::unordered_map<const std::string*, PageRange> pageRanges_;
     TextStyle scratchStyle_;
     std::vector<std::string> lines_;  // the lines of the text being placed
     BaseIntrusivePtr<DataItemDataField> spareItem_;  // the data item of the field printed last
