@@ -1101,6 +1101,16 @@ private:
 
     // Pages ---------------------------------------------------------------------------
 
+    // The names of the page number and the page count, set at every output of every page, made once.
+    static const std::string& pageNumberName() {
+        static const std::string name = "haru.seitennummer";
+        return name;
+    }
+    static const std::string& pageCountName() {
+        static const std::string name = "haru.seitengesamt";
+        return name;
+    }
+
     std::vector<DrawOp> pageOutputs(int pageNumber, int pages) {
         std::vector<DrawOp> ops;
         for (const auto& out : template_.outputs) {
@@ -1108,8 +1118,8 @@ private:
             Entered entered(state_, &instance);
             FormatStateVariables& store = entered.store();
             for (const auto& [name, value] : out.variables) store.setStringVariable(name, value);
-            store.setStringVariable("haru.seitennummer", std::to_string(pageNumber));
-            store.setStringVariable("haru.seitengesamt", std::to_string(pages));
+            store.setStringVariable(pageNumberName(), std::to_string(pageNumber));
+            store.setStringVariable(pageCountName(), std::to_string(pages));
             std::string range;
             if (store.getStringVariable("druckbereich", range) &&
                 !parsePageRange(resolveReferences(range, store), 0).covers(pageNumber, pages)) {
@@ -1135,8 +1145,8 @@ private:
     void resolvePending(Page& page, int pageNumber, int pages) {
         Instance instance(nullptr, pageNumber);
         Entered entered(state_, &instance);
-        entered.store().setStringVariable("haru.seitennummer", std::to_string(pageNumber));
-        entered.store().setStringVariable("haru.seitengesamt", std::to_string(pages));
+        entered.store().setStringVariable(pageNumberName(), std::to_string(pageNumber));
+        entered.store().setStringVariable(pageCountName(), std::to_string(pages));
         for (auto& op : page.ops) {
             if (auto* text = std::get_if<TextOp>(&op); text != nullptr && text->pending) {
                 text->text = resolvePageReferences(text->text, entered.store());
