@@ -598,19 +598,38 @@ private:
         return it->second.find('$') == std::string::npos ? yes(it->second) : yes(resolved(it->second, vars));
     }
 
-    // A number attribute; a value without references is read once per document.
+    // A number attribute. What an element's attributes hold under a key is looked up once per document
+    // (the template's attributes and the keys named in the code stay where they are): a value without
+    // references is read then, one with references at every use.
     double number(const Attributes& a, std::string_view key, double fallback, const FormatStateVariables& vars, int line) {
-        const auto it = a.find(key);
-        if (it == a.end()) return fallback;
-        if (it->second.find('$') != std::string::npos)
-            return parseNumber(resolved(it->second, vars), key, fallback, line);
-        const auto known = numbers_.find(&it->second);
-        if (known != numbers_.end()) return known->second.value_or(fallback);
-        const double value = parseNumber(it->second, key, fallback, line);
-        numbers_.emplace(&it->second, it->second.find_first_not_of(" \t") == std::string::npos
-                                          ? std::nullopt
-                                          : std::optional<double>(value));
-        return value;
+        const auto [known, added] = numbers_.try_emplace(NumberKey{&a, key.data()});
+        NumberAttribute& number = known->second;
+        if (added) {
+            const auto it = a.find(key);
+            if (it == a.end()) {
+                number.kind = NumberAttribute::Absent;
+            } else if (it->second.find('$') != std::string::npos) {
+                number.kind = NumberAttribute::WithReferences;
+                number.text = &it->second;
+            } else {
+                double value = fallback;
+                try {
+                    value = parseNumber(it->second, key, fallback, line);
+                } catch (...) {
+                    numbers_.erase(known);  // a value that is no number is refused at every use
+                    throw;
+                }
+                number.kind = NumberAttribute::Literal;
+                if (it->second.find_first_not_of(" \t") != std::string::npos) number.value = value;
+                return value;
+            }
+        }
+        switch (number.kind) {
+            case NumberAttribute::Absent: return fallback;
+            case NumberAttribute::Literal: return number.value.value_or(fallback);
+            case NumberAttribute::WithReferences: break;
+        }
+        return parseNumber(resolved(*number.text, vars), key, fallback, line);
     }
 
     static double parseNumber(std::string text, std::string_view key, double fallback, int line) {
@@ -1170,7 +1189,22 @@ private:
     Composer composer_;
     std::map<std::string, std::pair<double, double>> columns_;
     std::unordered_map<const Alternative*, BaseIntrusivePtr<BaseObject>> conditions_;
-    std::unordered_map<const std::string*, std::optional<double>> numbers_;
+    struct NumberKey {
+        const Attributes* attributes;
+        const char* key;
+        bool operator==(const NumberKey& other) const { return attributes == other.attributes && key == other.key; }
+    };
+    struct NumberKeyHash {
+        std::size_t operator()(const NumberKey& k) const {
+            return std::hash<const void*>()(k.attributes) * 31U ^ std::hash<const void*>()(k.key);
+        }
+    };
+    struct NumberAttribute {
+        enum Kind { Absent, Literal, WithReferences } kind = Absent;
+        std::optional<double> value;         // a literal's value; none for a blank one (the fallback)
+        const std::string* text = nullptr;  // the text with references
+    };
+    std::unordered_map<NumberKey, NumberAttribute, NumberKeyHash> numbers_;
     std::unordered_map<const LayoutElement*, TextStyle> styles_;
     mutable std::unordered_map<const std::string*, const std::vector<DataEntry>*> entriesByPath_;
     std::unordered_map<std::string, std::vector<std::string>> wrappings_;
