@@ -57,6 +57,14 @@ constexpr double kLineFactor = 1.25;
 using formatting::finder::FormatConditionalAssignmentPredicate;
 using Attributes = std::map<std::string, std::string, std::less<>>;
 
+// The key of an attribute as the code names it: a literal, which stays where it is for the program, so the
+// engine may keep what an element holds under it by its address.
+struct AttributeName {
+    template <std::size_t N>
+    consteval AttributeName(const char (&literal)[N]) : text(literal, N - 1) {}  // NOLINT: literals convert
+    std::string_view text;
+};
+
 [[noreturn]] void fail(const std::string& message, int line) {
     std::string text = "Druckvorlage: " + message;
     if (line > 0) text += " (Zeile " + std::to_string(line) + ")";
@@ -586,26 +594,48 @@ private:
         return resolveParsed(known->second, vars);
     }
 
-    std::string attribute(const Attributes& a, std::string_view key, const FormatStateVariables& vars) {
-        const auto it = a.find(key);
-        return it == a.end() ? std::string() : resolved(it->second, vars);
+    // The text an element's attributes hold under a key, null when they hold none; looked up once per
+    // document for each element and key named in the code.
+    const std::string* find(const Attributes& a, AttributeName key) {
+        const auto [known, added] = attributeTexts_.try_emplace(AttributeKey{&a, key.text.data()}, nullptr);
+        if (added) {
+            const auto it = a.find(key.text);
+            if (it != a.end()) known->second = &it->second;
+        }
+        return known->second;
     }
 
-    bool flag(const Attributes& a, std::string_view key, const FormatStateVariables& vars) {
-        const auto it = a.find(key);
-        if (it == a.end()) return false;
+    std::string attribute(const Attributes& a, AttributeName key, const FormatStateVariables& vars) {
+        const std::string* text = find(a, key);
+        return text == nullptr ? std::string() : resolved(*text, vars);
+    }
+
+    bool flag(const Attributes& a, AttributeName key, const FormatStateVariables& vars) {
+        const std::string* text = find(a, key);
+        if (text == nullptr) return false;
         const auto yes = [](const std::string& v) { return v == "ja" || v == "true" || v == "1"; };
-        return it->second.find('$') == std::string::npos ? yes(it->second) : yes(resolved(it->second, vars));
+        return text->find('$') == std::string::npos ? yes(*text) : yes(resolved(*text, vars));
+    }
+
+    // A colour attribute; one without references is read once per document.
+    Color color(const Attributes& a, AttributeName key, const FormatStateVariables& vars, int line) {
+        const std::string* text = find(a, key);
+        if (text == nullptr) return parseColor(std::string(), line);
+        if (text->find('$') != std::string::npos) return parseColor(resolved(*text, vars), line);
+        auto known = colors_.find(text);
+        if (known == colors_.end()) known = colors_.emplace(text, parseColor(*text, line)).first;
+        return known->second;
     }
 
     // A number attribute. What an element's attributes hold under a key is looked up once per document
     // (the template's attributes and the keys named in the code stay where they are): a value without
     // references is read then, one with references at every use.
-    double number(const Attributes& a, std::string_view key, double fallback, const FormatStateVariables& vars, int line) {
-        const auto [known, added] = numbers_.try_emplace(NumberKey{&a, key.data()});
+    double number(const Attributes& a, AttributeName key, double fallback, const FormatStateVariables& vars,
+                  int line) {
+        const auto [known, added] = numbers_.try_emplace(AttributeKey{&a, key.text.data()});
         NumberAttribute& number = known->second;
         if (added) {
-            const auto it = a.find(key);
+            const auto it = a.find(key.text);
             if (it == a.end()) {
                 number.kind = NumberAttribute::Absent;
             } else if (it->second.find('$') != std::string::npos) {
@@ -614,7 +644,7 @@ private:
             } else {
                 double value = fallback;
                 try {
-                    value = parseNumber(it->second, key, fallback, line);
+                    value = parseNumber(it->second, key.text, fallback, line);
                 } catch (...) {
                     numbers_.erase(known);  // a value that is no number is refused at every use
                     throw;
@@ -629,7 +659,7 @@ private:
             case NumberAttribute::Literal: return number.value.value_or(fallback);
             case NumberAttribute::WithReferences: break;
         }
-        return parseNumber(resolved(*number.text, vars), key, fallback, line);
+        return parseNumber(resolved(*number.text, vars), key.text, fallback, line);
     }
 
     static double parseNumber(std::string text, std::string_view key, double fallback, int line) {
@@ -648,14 +678,14 @@ private:
 
     // The text an element prints; false when it names nothing defined.
     bool content(const Attributes& a, const FormatStateVariables& vars, std::string& out) {
-        const auto it = a.find(std::string_view("inhalt"));
-        if (it == a.end()) return false;
-        if (it->second.find("${") != std::string::npos) {
-            out = resolved(it->second, vars);
+        const std::string* text = find(a, "inhalt");
+        if (text == nullptr) return false;
+        if (text->find("${") != std::string::npos) {
+            out = resolved(*text, vars);
             return true;
         }
         std::string value;
-        if (!vars.getStringVariable(it->second, value)) return false;
+        if (!vars.getStringVariable(*text, value)) return false;
         out = value.find('$') == std::string::npos ? std::move(value) : resolveReferences(value, vars);
         return true;
     }
@@ -669,8 +699,8 @@ private:
                         int pageNumber, int pages) {
         const Attributes& a = element.attributes;
         if (page != nullptr) {
-            const auto range = a.find(std::string_view("druckbereich"));
-            if (range != a.end() && !pageRange(range->second, vars, element.line).covers(pageNumber, pages)) return;
+            const std::string* range = find(a, "druckbereich");
+            if (range != nullptr && !pageRange(*range, vars, element.line).covers(pageNumber, pages)) return;
         }
         const LayoutClass k = element.kind;
         if (k == LayoutClass::Laufdatenbereich) return;
@@ -704,7 +734,7 @@ private:
                                : composer_.left() + composer_.width();
             line.y1 = line.y2 = y;
             line.lineWidth = number(a, "linienstaerke", 0.3, vars, element.line);
-            line.color = parseColor(attribute(a, "farbe", vars), element.line);
+            line.color = color(a, "farbe", vars, element.line);
             row.ops.emplace_back(line);
             row.height = y + 0.5;
             row.before = number(a, "platzDavor", 0.0, vars, element.line);
@@ -758,7 +788,7 @@ private:
             rect.y = y + number(a, "ypos", 0.0, vars, line);
             rect.w = std::max(0.0, number(a, "breite", 0.0, vars, line));
             rect.h = std::max(0.0, number(a, "hoehe", 0.0, vars, line));
-            rect.strokeColor = parseColor(attribute(a, "farbe", vars), line);
+            rect.strokeColor = color(a, "farbe", vars, line);
             const std::string fill = attribute(a, "fuellfarbe", vars);
             rect.fill = !fill.empty();
             rect.fillColor = parseColor(fill, line);
@@ -770,11 +800,11 @@ private:
             LineOp l;
             l.x1 = x + number(a, "xpos", 0.0, vars, line);
             l.y1 = y + number(a, "ypos", 0.0, vars, line);
-            l.x2 = a.count(std::string_view("xpos2")) != 0 ? x + number(a, "xpos2", 0.0, vars, line)
+            l.x2 = find(a, "xpos2") != nullptr ? x + number(a, "xpos2", 0.0, vars, line)
                                          : l.x1 + number(a, "breite", composer_.width(), vars, line);
-            l.y2 = a.count(std::string_view("ypos2")) != 0 ? y + number(a, "ypos2", 0.0, vars, line) : l.y1;
+            l.y2 = find(a, "ypos2") != nullptr ? y + number(a, "ypos2", 0.0, vars, line) : l.y1;
             l.lineWidth = number(a, "linienstaerke", 0.3, vars, line);
-            l.color = parseColor(attribute(a, "farbe", vars), line);
+            l.color = color(a, "farbe", vars, line);
             row.height = std::max(row.height, std::max(l.y1, l.y2) + 0.5);
             row.ops.emplace_back(l);
         } else {
@@ -830,7 +860,7 @@ private:
         t.ignoreEmpty = flag(a, "ignoriereKeinInhalt", vars);
         t.ypos = number(a, "ypos", 0.0, vars, line);
         t.underline = flag(a, "unterstrichen", vars);
-        t.color = parseColor(attribute(a, "farbe", vars), line);
+        t.color = color(a, "farbe", vars, line);
         t.angle = t.free ? number(a, "winkel", 0.0, vars, line) : 0.0;
         t.minHeight = number(a, "hoehe", 0.0, vars, line);
         return t;
@@ -1189,13 +1219,16 @@ private:
     Composer composer_;
     std::map<std::string, std::pair<double, double>> columns_;
     std::unordered_map<const Alternative*, BaseIntrusivePtr<BaseObject>> conditions_;
-    struct NumberKey {
+    // An element's attributes and a key named in the code.
+    struct AttributeKey {
         const Attributes* attributes;
         const char* key;
-        bool operator==(const NumberKey& other) const { return attributes == other.attributes && key == other.key; }
+        bool operator==(const AttributeKey& other) const {
+            return attributes == other.attributes && key == other.key;
+        }
     };
-    struct NumberKeyHash {
-        std::size_t operator()(const NumberKey& k) const {
+    struct AttributeKeyHash {
+        std::size_t operator()(const AttributeKey& k) const {
             return std::hash<const void*>()(k.attributes) * 31U ^ std::hash<const void*>()(k.key);
         }
     };
@@ -1204,7 +1237,9 @@ private:
         std::optional<double> value;         // a literal's value; none for a blank one (the fallback)
         const std::string* text = nullptr;  // the text with references
     };
-    std::unordered_map<NumberKey, NumberAttribute, NumberKeyHash> numbers_;
+    std::unordered_map<AttributeKey, NumberAttribute, AttributeKeyHash> numbers_;
+    std::unordered_map<AttributeKey, const std::string*, AttributeKeyHash> attributeTexts_;
+    std::unordered_map<const std::string*, Color> colors_;
     std::unordered_map<const LayoutElement*, TextStyle> styles_;
     mutable std::unordered_map<const std::string*, const std::vector<DataEntry>*> entriesByPath_;
     std::unordered_map<std::string, std::vector<std::string>> wrappings_;
