@@ -155,8 +155,10 @@ void ZalErgebnisAdapter::report(Kind kind, const std::string& ruleName, const st
     }
 }
 
-ZalErgebnisAdapter::FieldPlan ZalErgebnisAdapter::makePlan(const std::string& fieldName) const {
+ZalErgebnisAdapter::FieldPlan ZalErgebnisAdapter::makePlan(const IIdentifier& field) const {
+    const std::string& fieldName = field.getName();
     FieldPlan plan;
+    plan.feldname = getFeldname(field);
     const std::vector<boost::any> params{boost::any(fieldName)};
     const boost::any metaFeld = metadata_->getWertParams(MetaDatenartKeys::KEY_MetaFeld(), params);
     if (!metaFeld.empty()) {
@@ -193,16 +195,30 @@ ZalErgebnisAdapter::FieldPlan ZalErgebnisAdapter::makePlan(const std::string& fi
     return plan;
 }
 
-const ZalErgebnisAdapter::FieldPlan& ZalErgebnisAdapter::planOf(const std::string& fieldName) {
-    const auto known = plans_.find(fieldName);
-    if (known != plans_.end()) return known->second;
-    return plans_.emplace(fieldName, makePlan(fieldName)).first->second;
+const ZalErgebnisAdapter::FieldPlan& ZalErgebnisAdapter::planOf(const IIdentifier& field) {
+    const std::string& fieldName = field.getName();
+    if (lastPlan_ != nullptr && lastPlanName_ == fieldName) return *lastPlan_;
+    auto known = plans_.find(fieldName);
+    if (known == plans_.end()) known = plans_.emplace(fieldName, makePlan(field)).first;
+    lastPlan_ = &known->second;  // the map's nodes stay where they are
+    lastPlanName_ = fieldName;
+    return *lastPlan_;
 }
 
 void ZalErgebnisAdapter::fill(plugin2::iface::IErrorRecord& record, const std::string& ruleName,
                               const std::string& errorId, const IIdentifier& field, const std::string& text) {
     record.setTicket(data_->getNutzdatenTicket());
-    record.setFieldName(bracketedNames_ ? formatIndexPfad(field) : getFeldname(field));
+    // The plan (whose making may fail on a metadata value of the wrong type)
+    // comes before any value that could fail on its own is made; the record
+    // reaches the host only when it is filled, so the finding fails as a whole.
+    const FieldPlan* plan = nullptr;
+    if (bracketedNames_) {
+        record.setFieldName(formatIndexPfad(field));
+        plan = &planOf(field);
+    } else {
+        plan = &planOf(field);
+        record.setFieldName(plan->feldname);
+    }
 
     const std::vector<int>& indices = field.getIndices();
     if (!indices.empty()) {
@@ -217,12 +233,11 @@ void ZalErgebnisAdapter::fill(plugin2::iface::IErrorRecord& record, const std::s
     // them by indexed identifiers and refuses to look one up without).
     if (erkl_ && !indices.empty()) record.setPrivateNumber(erkl_->getPrivateKennnummer(field));
 
-    const FieldPlan& plan = planOf(field.getName());
-    if (!plan.formLine.empty()) record.setFormLine(plan.formLine);
+    if (!plan->formLine.empty()) record.setFormLine(plan->formLine);
 
     // The values of the index fields of every container level the field lies in.
     plugin2::iface::TextPairs pairs;
-    for (const IndexFieldPlan& indexField : plan.indexFields) {
+    for (const IndexFieldPlan& indexField : plan->indexFields) {
         // The outer indices of the finding; levels it does not reach are
         // taken as their first occurrence.
         std::vector<int> keyIndices(

@@ -88,8 +88,9 @@ private:
               const kavrelrules_54_0::IIdentifier& field, const std::string& text);
 
     // What the metadata says of a field name for its findings, looked up on
-    // its first finding: the form line, and the index fields of the
-    // container levels it lies in, whose values name the repetition.
+    // its first finding: the name's last part, the form line, and the index
+    // fields of the container levels it lies in, whose values name the
+    // repetition.
     struct IndexFieldPlan {
         std::string path;
         std::size_t depth;  // the number of '/' in the path
@@ -97,11 +98,13 @@ private:
         std::optional<std::string> sValue;  // the value when the block holds none
     };
     struct FieldPlan {
+        std::string feldname;  // getFeldname of the name
         std::string formLine;  // empty: none
         std::vector<IndexFieldPlan> indexFields;
     };
-    const FieldPlan& planOf(const std::string& fieldName);
-    FieldPlan makePlan(const std::string& fieldName) const;
+    // The plan of the identifier's name (its indices are not read).
+    const FieldPlan& planOf(const kavrelrules_54_0::IIdentifier& field);
+    FieldPlan makePlan(const kavrelrules_54_0::IIdentifier& field) const;
 
     bool bracketedNames_;
     bool testCase_;
@@ -112,6 +115,10 @@ private:
     std::uint32_t errors_ = 0;
     const kavrelrules_54_0::IMetaDatenartVZApp* metadata_;
     std::unordered_map<std::string, FieldPlan> plans_;
+    // The plan asked for last, and its field name: a rule's findings come
+    // one after the other for one field.
+    const FieldPlan* lastPlan_ = nullptr;
+    std::string lastPlanName_;
 };
 
 }  // namespace ravo::zal2

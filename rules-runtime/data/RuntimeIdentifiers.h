@@ -56,6 +56,12 @@ public:
     virtual void setUsb(int usb) { usb_ = usb; }
 
     void setIndices(std::vector<int> indices) { indices_ = std::move(indices); }
+    // Name, indices and instance index copied into the identifier's own buffers.
+    void assign(const std::string& name, const std::vector<int>& indices, int usb) {
+        name_ = name;
+        indices_ = indices;
+        usb_ = usb;
+    }
 
     // Name, number of indices, instance index and indices.
     friend bool operator==(const RtExternalIdentifier& a, const RtExternalIdentifier& b) noexcept;

@@ -81,11 +81,30 @@ RtExternalIdentifier MainValidatorController::findingIdentifier(const std::strin
     return field;
 }
 
+const RtExternalIdentifier& MainValidatorController::placeFinding(const std::string& fieldName,
+                                                                  const IterationState& state) {
+    assignInternalIdentifier(placedInternal_, fieldName, state, std::string(), SemanticIndexSpec());
+    // A level chosen by meaning is resolved through the context; any other
+    // identifier keeps its indices, so only its data path and instance need
+    // finding.
+    if (!placedInternal_.getSpec().isNone()) {
+        placed_ = findingIdentifier(fieldName, state);
+        return placed_;
+    }
+    const int usb = context_->getUsbIndexMap().rawUsbOf(placedInternal_);
+    if (placedPath_ == nullptr || placedName_ != fieldName) {
+        placedPath_ = nullptr;
+        placedPath_ = &context_->getMetadata()->getPfadName(fieldName);
+        placedName_ = fieldName;
+    }
+    placed_.assign(*placedPath_, placedInternal_.getIndices(), instanceFromField_ ? usb : state.index(0));
+    return placed_;
+}
+
 void MainValidatorController::reportRuleResult(const std::string& fieldName, const IterationState& state,
                                                const std::string& ruleNumber, const std::string& message) {
     const std::string resolved = resolveMessage(message, state);
-    const RtExternalIdentifier field = findingIdentifier(fieldName, state);
-    addResultByKind(ruleNumber, resolved, field);
+    addResultByKind(ruleNumber, resolved, placeFinding(fieldName, state));
 }
 
 void MainValidatorController::reportEvaluationError(const std::string& fieldName, const IterationState& state,

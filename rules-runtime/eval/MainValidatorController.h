@@ -112,11 +112,20 @@ private:
     std::string resolvePlaceholder(const std::string& placeholder, const IterationState& state) const;
     std::string indexedValue(const std::string& placeholder, const IterationState& state) const;
     RtExternalIdentifier findingIdentifier(const std::string& fieldName, const IterationState& state) const;
+    // findingIdentifier's identifier, built in the controller's own buffers:
+    // valid until the next finding.
+    const RtExternalIdentifier& placeFinding(const std::string& fieldName, const IterationState& state);
     void addResultByKind(const std::string& ruleNumber, const std::string& message, const IIdentifier& field);
     // The iteration's first state; its lower bounds when even that fails.
     static IterationState firstStateOf(const Iteration& iteration) noexcept;
 
     std::string rulePath_;
+    // The buffers of placeFinding, and the data path of the field it placed
+    // last (a rule's findings are of one field).
+    RtInternalIdentifier placedInternal_{std::string(), std::vector<int>(), -2};
+    RtExternalIdentifier placed_;
+    std::string placedName_;
+    const std::string* placedPath_ = nullptr;
     bool instanceFromField_ = false;
     int regelart_ = 0;
     ValidationCommand* command_;
