@@ -103,6 +103,11 @@ const RtExternalIdentifier& MainValidatorController::placeFinding(const std::str
 
 void MainValidatorController::reportRuleResult(const std::string& fieldName, const IterationState& state,
                                                const std::string& ruleNumber, const std::string& message) {
+    // A message without placeholders is its own text: no copy of it.
+    if (message.find('$') == std::string::npos) {
+        addResultByKind(ruleNumber, message, placeFinding(fieldName, state));
+        return;
+    }
     const std::string resolved = resolveMessage(message, state);
     addResultByKind(ruleNumber, resolved, placeFinding(fieldName, state));
 }
