@@ -293,6 +293,37 @@ TEST_F(AdapterFixture, EachFindingOfAFieldNamesItsOwnRepetition) {
     }
 }
 
+// Findings of several fields one after the other: each record carries its
+// own field's name, form line and repetition values.
+TEST_F(AdapterFixture, FindingsOfAlternatingFieldsEachCarryTheirOwnField) {
+    const std::string kSumme = "/EUER/Summe";
+    FakeFeld summeFeld;
+    summeFeld.set("VordruckZeilennummer", std::string("40"));
+    meta.addFeld(kSumme, &summeFeld);
+    struct Case {
+        const std::string* field;
+        std::vector<int> indices;
+        const char* name;
+        const char* formLine;
+        std::size_t pairs;
+    };
+    const Case cases[] = {
+        {&kBetrag, {1, 3, 2, 1}, "Betrag", "12", 3}, {&kSumme, {1}, "Summe", "40", 0},
+        {&kSumme, {1}, "Summe", "40", 0},            {&kBetrag, {1, 3, 2, 1}, "Betrag", "12", 3},
+        {&kSumme, {1}, "Summe", "40", 0},
+    };
+    auto a = adapter(block);
+    for (const Case& c : cases) a.addFehler("R", "1", *id(*c.field, c.indices), "t");
+    ASSERT_EQ(collector.findings.size(), std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        const ErrorRecord& r = collector.findings[k].record;
+        EXPECT_EQ(value(r, "field"), cases[k].name);
+        EXPECT_EQ(value(r, "formLine"), cases[k].formLine);
+        EXPECT_EQ(r.context.value_or(Pairs{}).size(), cases[k].pairs);
+    }
+}
+
 TEST_F(AdapterFixture, WithoutTopContainersThePairListIsEmpty) {
     meta.setContainers({});
     auto a = adapter(block);

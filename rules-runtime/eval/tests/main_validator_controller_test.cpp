@@ -155,6 +155,40 @@ TEST_F(ControllerTest, ParticipantFindingsCarryTheRawInstance) {
     EXPECT_EQ(ergebnis.findings[0].message, "$/SE/SE_Beteiligter/6500001@4711@1@1$");
 }
 
+// A run of findings, the field changing between them, each placed as the
+// context places the field at the state (its instance from the state unless
+// the rule takes it from the field); a value-list level is resolved by value.
+TEST_F(ControllerTest, FindingsArePlacedAsTheContextPlacesThem) {
+    store("6500001", {1, 1}, 4711, "x");
+    store("6500001", {1, 1}, 815, "y");
+    struct Case {
+        const char* field;
+        std::vector<int> state;
+        bool instanceFromField;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"6500001", {1, 1, 1}, true, ""},
+        {"6500001", {2, 1, 1}, true, ""},
+        {"6500001", {2, 1, 1}, false, ""},
+        {"6000017", {-2, 1, 1}, false, ""},
+        {"6000020", {-2, 1, 9}, false, ""},
+        {"6500001", {1, 1, 1}, true, ""},
+        {"6000020", {-2, 1, INDEX_VALUE_LIST}, false, "3"},
+        {"6000020", {-2, 1, 2}, false, ""},
+    };
+    for (const Case& c : cases) {
+        controller.beginRule("/SE/Regeln/SE_650001", 0, c.instanceFromField);
+        const IterationState state(c.state, c.value);
+        RtExternalIdentifier expected = context.toExternalIdentifier(makeInternalIdentifier(c.field, state));
+        if (!c.instanceFromField) expected.setUsb(state.index(0));
+        ergebnis.findings.clear();
+        controller.reportRuleResult(c.field, state, "650001", "m");
+        ASSERT_EQ(ergebnis.findings.size(), 1u) << c.field;
+        EXPECT_EQ(ergebnis.findings[0].field, runtime_test::keyOf(expected)) << c.field;
+    }
+}
+
 TEST_F(ControllerTest, KindOfTheRuleChoosesTheCollectorCall) {
     struct Case {
         int regelart;
