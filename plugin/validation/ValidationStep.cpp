@@ -4,6 +4,8 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -184,21 +186,28 @@ HostStatusCode ZalValidator::run(plugin2::iface::IProcessingObject* processing, 
     std::uint32_t emptyContexts = 0;
     if (checkEmptyContexts_) {
         const std::unique_ptr<kavrelrules_54_0::IDatenIterator> it(block.createIterator());
+        std::unordered_map<std::string, bool> containerNames;
         for (; it && it->hasNext(); it->next()) {
             const IIdentifier& field = it->getIdentifier();
             if (field.getIndices().empty()) {
                 util::writeLog(kError, "Daten-Iterator liefert einen ungueltigen Identifier");
                 return util::status::RAVO_GLOBAL_INTERNER_FEHLER;
             }
-            bool isContainer = false;
-            try {
-                isContainer = isContainerName(*metadata, field.getName());
-            } catch (const std::runtime_error& e) {
-                util::writeLog(kError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"" +
-                                           field.getName() + "\" : " + e.what());
-                return util::status::RAVO_GLOBAL_INTERNER_FEHLER;
+            // The metadata's answer for a name, asked once per name: the
+            // entries of a repeated group share their names.
+            auto known = containerNames.find(field.getName());
+            if (known == containerNames.end()) {
+                bool isContainer = false;
+                try {
+                    isContainer = isContainerName(*metadata, field.getName());
+                } catch (const std::runtime_error& e) {
+                    util::writeLog(kError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"" +
+                                               field.getName() + "\" : " + e.what());
+                    return util::status::RAVO_GLOBAL_INTERNER_FEHLER;
+                }
+                known = containerNames.emplace(field.getName(), isContainer).first;
             }
-            if (!isContainer) continue;
+            if (!known->second) continue;
 
             const std::string path = block.formatPfad(&field);
             plugin2::iface::DetailedFinding finding;

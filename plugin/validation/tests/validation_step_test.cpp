@@ -498,6 +498,26 @@ TEST_F(ValidationStepTest, EveryEntryUnderAGroupNameIsReportedAsAnEmptyContext) 
     }
 }
 
+// A group name met again (a repeated group) is reported at every entry, a
+// field's name met again at none.
+TEST_F(ValidationStepTest, EveryRepeatedEntryUnderAGroupNameIsReported) {
+    meta.addContainer("/EUER/AVEUR");
+    ZALErklDaten data;
+    data.setNutzdatenTicket("T-9");
+    data.addWert(new_id("/EUER/AVEUR", {1, 1}), "");
+    data.addWert(new_id("/EUER/Betrag", {1, 1}), "100");
+    data.addWert(new_id("/EUER/AVEUR", {1, 2}), "");
+    data.addWert(new_id("/EUER/Betrag", {1, 2}), "200");
+    data.addWert(new_id("/EUER/AVEUR", {1, 3}), "");
+    ZalValidator step(validator, true);
+    EXPECT_EQ(runStep(step, data, &processing), FEHLER);
+    ASSERT_EQ(collector.detailedFindings.size(), 3U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(collector.detailedFindings[i].findingCode, "kontextLeer");
+        EXPECT_EQ(collector.detailedFindings[i].fieldName, "AVEUR/1." + std::to_string(i + 1));
+    }
+}
+
 TEST_F(ValidationStepTest, AFailingMetadataAccessEndsTheRun) {
     meta.failOn("/EUER/Betrag", "Metadaten kaputt");
     ZalValidator step(validator, true);
