@@ -5,7 +5,6 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -186,28 +185,30 @@ HostStatusCode ZalValidator::run(plugin2::iface::IProcessingObject* processing, 
     std::uint32_t emptyContexts = 0;
     if (checkEmptyContexts_) {
         const std::unique_ptr<kavrelrules_54_0::IDatenIterator> it(block.createIterator());
-        std::unordered_map<std::string, bool> containerNames;
+        std::string lastName;
+        bool haveLastName = false;
+        bool lastIsContainer = false;
         for (; it && it->hasNext(); it->next()) {
             const IIdentifier& field = it->getIdentifier();
             if (field.getIndices().empty()) {
                 util::writeLog(kError, "Daten-Iterator liefert einen ungueltigen Identifier");
                 return util::status::RAVO_GLOBAL_INTERNER_FEHLER;
             }
-            // The metadata's answer for a name, asked once per name: the
-            // entries of a repeated group share their names.
-            auto known = containerNames.find(field.getName());
-            if (known == containerNames.end()) {
-                bool isContainer = false;
+            // The metadata's answer for a name, asked once for a run of
+            // entries of that name (the block iterates by name, so the
+            // entries of a repeated group come together).
+            if (!haveLastName || field.getName() != lastName) {
                 try {
-                    isContainer = isContainerName(*metadata, field.getName());
+                    lastIsContainer = isContainerName(*metadata, field.getName());
                 } catch (const std::runtime_error& e) {
                     util::writeLog(kError, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu \"" +
                                                field.getName() + "\" : " + e.what());
                     return util::status::RAVO_GLOBAL_INTERNER_FEHLER;
                 }
-                known = containerNames.emplace(field.getName(), isContainer).first;
+                lastName = field.getName();
+                haveLastName = true;
             }
-            if (!known->second) continue;
+            if (!lastIsContainer) continue;
 
             const std::string path = block.formatPfad(&field);
             plugin2::iface::DetailedFinding finding;
