@@ -34,12 +34,17 @@ void FindingValues::set(Slot slot, std::string_view value) {
     constexpr std::size_t kFirstRoom = 256;
     if (text_.capacity() < kFirstRoom) text_.reserve(kFirstRoom);
     const std::size_t begin = beginOf(slot);
-    const std::size_t oldLength = end_[slot] - begin;
     if (begin == text_.size()) {
-        text_.append(value);  // the usual case: no later value set yet
-    } else {
-        text_.replace(begin, oldLength, value);
+        // The usual case: no later value set yet; this one and every later
+        // one end where the text now ends.
+        text_.append(value.data(), value.size());
+        const auto end = static_cast<std::uint32_t>(text_.size());
+        for (std::size_t s = slot; s < kSlotCount; ++s) end_[s] = end;
+        set_ = static_cast<std::uint16_t>(set_ | 1U << slot);
+        return;
     }
+    const std::size_t oldLength = end_[slot] - begin;
+    text_.replace(begin, oldLength, value.data(), value.size());
     for (std::size_t s = slot; s < kSlotCount; ++s) {
         end_[s] = static_cast<std::uint32_t>(end_[s] - oldLength + value.size());
     }
