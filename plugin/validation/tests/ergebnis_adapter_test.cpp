@@ -308,9 +308,8 @@ TEST_F(AdapterFixture, FindingsOfAlternatingFieldsEachCarryTheirOwnField) {
         std::size_t pairs;
     };
     const Case cases[] = {
+        {&kBetrag, {1, 3, 2, 1}, "Betrag", "12", 3}, {&kSumme, {1}, "Summe", "40", 0}, {&kSumme, {1}, "Summe", "40", 0},
         {&kBetrag, {1, 3, 2, 1}, "Betrag", "12", 3}, {&kSumme, {1}, "Summe", "40", 0},
-        {&kSumme, {1}, "Summe", "40", 0},            {&kBetrag, {1, 3, 2, 1}, "Betrag", "12", 3},
-        {&kSumme, {1}, "Summe", "40", 0},
     };
     auto a = adapter(block);
     for (const Case& c : cases) a.addFehler("R", "1", *id(*c.field, c.indices), "t");
