@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/StandInHost.h"
@@ -134,6 +135,18 @@ void ErrorRecord::setRuleName(const std::string& v) { values.set(FindingValues::
 void ErrorRecord::setErrorId(const std::string& v) { values.set(FindingValues::kErrorId, v); }
 void ErrorRecord::setText(const std::string& v) { values.set(FindingValues::kText, v); }
 
+namespace {
+
+// The record as one of the host's own, or null for another kind; the records
+// of newRecord are of exactly this type, which a comparison of types answers
+// without the search of a cast.
+const ErrorRecord* asHostRecord(const plugin2::iface::IErrorRecord& record) {
+    if (typeid(record) == typeid(ErrorRecord)) return static_cast<const ErrorRecord*>(&record);
+    return dynamic_cast<const ErrorRecord*>(&record);
+}
+
+}  // namespace
+
 void ErrorCollector::newRecord(std::unique_ptr<plugin2::iface::IErrorRecord>& record) {
     recordCall("ErrorCollector.newRecord()");
     record = std::make_unique<ErrorRecord>();
@@ -148,11 +161,11 @@ void ErrorCollector::addDetailedFinding(const plugin2::iface::DetailedFinding& f
 }
 void ErrorCollector::addError(const plugin2::iface::IErrorRecord& record) {
     recordCall("ErrorCollector.addError()");
-    if (const auto* r = dynamic_cast<const ErrorRecord*>(&record)) findings.push_back({"error", *r});
+    if (const ErrorRecord* r = asHostRecord(record)) findings.push_back({"error", *r});
 }
 void ErrorCollector::addHint(const plugin2::iface::IErrorRecord& record) {
     recordCall("ErrorCollector.addHint()");
-    if (const auto* r = dynamic_cast<const ErrorRecord*>(&record)) findings.push_back({"hint", *r});
+    if (const ErrorRecord* r = asHostRecord(record)) findings.push_back({"hint", *r});
 }
 void ErrorCollector::setTeleNummer(const std::string& teleNummer, const std::string& ticket) {
     recordCall("ErrorCollector.setTeleNummer(" + teleNummer + ", " + ticket + ")");
