@@ -2,6 +2,7 @@
 #include "rules-runtime/eval/ThreadReserve.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -104,8 +105,15 @@ void resolveFieldRef(const FieldRef& ref, const IterationState& state, RtInterna
         semantic = index == INDEX_SEMANTIC || semantic;
     }
     const int usb = resolveStart(ref.first(), st, 0);
-    SemanticIndexSpec spec = ref.getTemplate() != nullptr ? ref.getTemplate()->evaluate(st) : SemanticIndexSpec();
-    if (semantic && spec.isNone()) spec = SemanticIndexSpec(st.value());
+    const SemanticIndexTemplate* semanticTemplate = ref.getTemplate();
+    // Nearly every reference has no semantic index: then the identifier's spec is none.
+    const bool plain = !semantic && (semanticTemplate == nullptr ||
+                                     semanticTemplate->getKind() == SemanticIndexTemplate::KIND_NONE);
+    std::optional<SemanticIndexSpec> spec;
+    if (!plain) {
+        spec.emplace(semanticTemplate != nullptr ? semanticTemplate->evaluate(st) : SemanticIndexSpec());
+        if (semantic && spec->isNone()) *spec = SemanticIndexSpec(st.value());
+    }
 
     out.setName(ref.name());
     out.setText(ref.pathText());
@@ -116,7 +124,11 @@ void resolveFieldRef(const FieldRef& ref, const IterationState& state, RtInterna
         out.resizeIndices(levels.size());
         for (std::size_t k = 0; k < levels.size(); ++k) out.setIndex(k, resolveStart(levels[k], st, k + 1));
     }
-    out.setSpec(std::move(spec));
+    if (spec) {
+        out.setSpec(std::move(*spec));
+    } else if (!out.getSpec().isNone()) {
+        out.setSpec(SemanticIndexSpec());
+    }
 }
 
 ScratchIdentifier::ScratchIdentifier()
