@@ -246,30 +246,41 @@ private:
 
 namespace detail {
 
+// The reads that also take the slot of the identifier's field (FieldSlots.h)
+// use it where the source reads by slot, and the name otherwise.
 template <class T>
 struct ReadAt;
 template <>
 struct ReadAt<ZALRationalNumber> {
     template <class Source>
-    static ZALRationalNumber read(const Source& source, const RtInternalIdentifier& id) {
+    static ZALRationalNumber read(const Source& source, const RtInternalIdentifier& id,
+                                  FieldSlot field = kNoFieldSlot) {
         ZALRationalNumber out = ABSENT_NUMBER();
-        source.readNumberAt(out, id);
+        if constexpr (requires { source.readNumberAt(out, id, field); }) {
+            source.readNumberAt(out, id, field);
+        } else {
+            source.readNumberAt(out, id);
+        }
         return out;
     }
 };
 template <>
 struct ReadAt<ZALString> {
     template <class Source>
-    static ZALString read(const Source& source, const RtInternalIdentifier& id) {
+    static ZALString read(const Source& source, const RtInternalIdentifier& id, FieldSlot field = kNoFieldSlot) {
         ZALString out = ABSENT_STRING();
-        source.readStringAt(out, id);
+        if constexpr (requires { source.readStringAt(out, id, field); }) {
+            source.readStringAt(out, id, field);
+        } else {
+            source.readStringAt(out, id);
+        }
         return out;
     }
 };
 template <>
 struct ReadAt<ZALDate> {
     template <class Source>
-    static ZALDate read(const Source& source, const RtInternalIdentifier& id) {
+    static ZALDate read(const Source& source, const RtInternalIdentifier& id, FieldSlot = kNoFieldSlot) {
         ZALDate out = ABSENT_DATE();
         source.readDateAt(out, id);
         return out;
@@ -278,7 +289,7 @@ struct ReadAt<ZALDate> {
 template <>
 struct ReadAt<ZALDateRange> {
     template <class Source>
-    static ZALDateRange read(const Source& source, const RtInternalIdentifier& id) {
+    static ZALDateRange read(const Source& source, const RtInternalIdentifier& id, FieldSlot = kNoFieldSlot) {
         ZALDateRange out = ABSENT_DATE_RANGE();
         source.readDateRangeAt(out, id);
         return out;
@@ -292,6 +303,25 @@ const IFormatDefinition* formatOf(const Source& source, const std::string& name)
         return source.formatOf(name);
     } else {
         return source.getMetadata()->getFormatDefinition(name);
+    }
+}
+// The same for the reference's field, by its slot where the source keeps formats by slot.
+template <class Source>
+const IFormatDefinition* formatOf(const Source& source, const FieldRef& ref) {
+    if constexpr (requires { source.formatOf(ref.slot(), ref.name()); }) {
+        return source.formatOf(ref.slot(), ref.name());
+    } else {
+        return formatOf(source, ref.name());
+    }
+}
+
+// The identifier is admissible (its field's slot used where the source takes it).
+template <class Source>
+bool isAdmissible(const Source& source, const RtInternalIdentifier& id, FieldSlot field) {
+    if constexpr (requires { source.isAdmissible(id, field, false); }) {
+        return source.isAdmissible(id, field, false);
+    } else {
+        return source.isAdmissible(id, false);
     }
 }
 
@@ -320,16 +350,16 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
             // from the context, the rest counted as missing below.
             HeldRowWalk held;
             if (heldRowsOnly && held.prepare(ref, state, context)) {
-                const IFormatDefinition* format = detail::formatOf(controller, ref.name());
+                const IFormatDefinition* format = detail::formatOf(controller, ref);
                 if (held.lowered()) combiner.markUndefined(format);
                 std::int64_t count = 0;
                 for (int row = held.rows().next(0); row != 0; row = held.rows().next(row)) {
                     held.assign(id, ref, row);
-                    if (!controller.isAdmissible(id, false)) {
+                    if (!detail::isAdmissible(controller, id, ref.slot())) {
                         out = combiner.getUndefinedResult();
                         return;
                     }
-                    combiner.add(detail::ReadAt<T>::read(controller, id), format, true);
+                    combiner.add(detail::ReadAt<T>::read(controller, id, ref.slot()), format, true);
                     ++count;
                 }
                 if (count < held.positions()) combiner.markUndefined(format);
@@ -340,7 +370,7 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
         // state; a source that narrows only a ReferenceIteration gets that.
         std::conditional_t<detail::narrowsReferenceWalks<Source>, ReferenceWalk, ReferenceIteration> walk(ref, state);
         const std::int64_t positions = walk.count();
-        const IFormatDefinition* format = detail::formatOf(controller, ref.name());
+        const IFormatDefinition* format = detail::formatOf(controller, ref);
         if (walk.firstLevelIsRange() && walk.capFirstLevel(context)) combiner.markUndefined(format);
         if (controller.capReferenceLevels(walk)) combiner.markUndefined(format);
         filtered = filtered || ref.filter() != nullptr;
@@ -352,11 +382,11 @@ void combine(const Source& controller, R& out, const IterationState& state, cons
         std::int64_t count = 0;
         for (auto cursor = walk.begin(); cursor.hasNext();) {
             cursor.nextInto(id);
-            if (!controller.isAdmissible(id, false)) {
+            if (!detail::isAdmissible(controller, id, ref.slot())) {
                 out = combiner.getUndefinedResult();
                 return;
             }
-            combiner.add(detail::ReadAt<T>::read(controller, id), format, true);
+            combiner.add(detail::ReadAt<T>::read(controller, id, ref.slot()), format, true);
             ++count;
         }
         if (strict && count < positions) combiner.markUndefined(format);

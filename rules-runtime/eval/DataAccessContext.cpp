@@ -251,6 +251,7 @@ void DataAccessContext::indexIdentifiers() {
         RtInternalIdentifier internal = internalFromExternal(external, *metadata_);
         internal.setUsb(usbIndexMap_.resolveUsb(internal));
         if (metadata_->isField(internal.getName())) recordWalkBounds(internal, factsOf(internal.getName()));
+        recordRejectedName(internal.getName());
         rejectedFields_.insert(internal);
         std::optional<RtInternalIdentifier> parent =
             makeParentIdentifier(internal, metadata_->getPfadName(internal.getName()));
@@ -270,10 +271,19 @@ void DataAccessContext::computeDerivedValues() {
     }
 }
 
-void DataAccessContext::rejectField(const RtInternalIdentifier& id) { rejectedFields_.insert(id); }
+void DataAccessContext::rejectField(const RtInternalIdentifier& id) {
+    recordRejectedName(id.getName());
+    rejectedFields_.insert(id);
+}
 
-const DataAccessContext::Entry* DataAccessContext::lookup(const RtInternalIdentifier& id) const {
-    const std::uint64_t key = slots_.keyOf(id);
+void DataAccessContext::recordRejectedName(const std::string& name) {
+    const FieldSlot field = fieldSlotOf(name);
+    if (field >= rejectedNames_.size()) rejectedNames_.resize(std::size_t{field} + 1, false);
+    rejectedNames_[field] = true;
+}
+
+const DataAccessContext::Entry* DataAccessContext::lookup(const RtInternalIdentifier& id, FieldSlot field) const {
+    const std::uint64_t key = slots_.keyOf(id, field);
     if (key != 0) {
         const std::uint32_t slot = slots_.find(key);
         return slot == ValueSlots::kNone ? nullptr : &entries_[slot];
@@ -283,27 +293,28 @@ const DataAccessContext::Entry* DataAccessContext::lookup(const RtInternalIdenti
     return it == values_.end() ? nullptr : &it->second;
 }
 
-const DataAccessContext::Entry* DataAccessContext::find(const RtInternalIdentifier& id) const {
-    if (id.getSpec().isNone()) return lookup(id);
-    return lookup(resolve(id));
+const DataAccessContext::Entry* DataAccessContext::find(const RtInternalIdentifier& id, FieldSlot field) const {
+    // The resolved identifier keeps the name, and so the slot.
+    if (id.getSpec().isNone()) return lookup(id, field);
+    return lookup(resolve(id), field);
 }
 
-const std::string& DataAccessContext::getValue(const RtInternalIdentifier& id) const {
-    const Entry* entry = find(id);
+const std::string& DataAccessContext::getValue(const RtInternalIdentifier& id, FieldSlot field) const {
+    const Entry* entry = find(id, field);
     if (entry == nullptr) return emptyText();
     if (!id.getText().empty()) return columnValue(id, entry->second);
     return entry->second;
 }
 
 const std::string& DataAccessContext::getGivenText(const RtInternalIdentifier& id) const {
-    const Entry* entry = find(id);
+    const Entry* entry = find(id, kNoFieldSlot);
     return entry == nullptr ? emptyText() : entry->first;
 }
 
-bool DataAccessContext::hasValue(const RtInternalIdentifier& id) const { return find(id) != nullptr; }
-
-bool DataAccessContext::isRejected(const RtInternalIdentifier& id, bool countGroups) const {
-    if (rejectedFields_.count(id) != 0) return true;
+bool DataAccessContext::isRejected(const RtInternalIdentifier& id, FieldSlot field, bool countGroups) const {
+    const bool nameRejected =
+        field == kNoFieldSlot || (field < rejectedNames_.size() && rejectedNames_[field]);
+    if (nameRejected && rejectedFields_.count(id) != 0) return true;
     return countGroups && rejectedGroups_.count(id) != 0;
 }
 

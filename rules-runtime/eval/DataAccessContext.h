@@ -120,14 +120,21 @@ public:
     // with a column path (its text), the value's text in that column of the
     // field's code list (the shared empty text for a field without one); the
     // shared empty text when the occurrence is not stored.
-    const std::string& getValue(const RtInternalIdentifier& id) const;
+    const std::string& getValue(const RtInternalIdentifier& id) const { return getValue(id, kNoFieldSlot); }
+    // The same for an identifier whose name has the slot (FieldSlots.h);
+    // kNoFieldSlot finds the field by its name. So for the forms below.
+    const std::string& getValue(const RtInternalIdentifier& id, FieldSlot field) const;
     // The given text; the shared empty text when not stored.
     const std::string& getGivenText(const RtInternalIdentifier& id) const;
     // The resolved occurrence is stored.
-    bool hasValue(const RtInternalIdentifier& id) const;
+    bool hasValue(const RtInternalIdentifier& id) const { return find(id, kNoFieldSlot) != nullptr; }
+    bool hasValue(const RtInternalIdentifier& id, FieldSlot field) const { return find(id, field) != nullptr; }
     // In the rejected occurrences; else, when countGroups, in the group
     // occurrences that enclose a rejected one.
-    bool isRejected(const RtInternalIdentifier& id, bool countGroups) const;
+    bool isRejected(const RtInternalIdentifier& id, bool countGroups) const {
+        return isRejected(id, kNoFieldSlot, countGroups);
+    }
+    bool isRejected(const RtInternalIdentifier& id, FieldSlot field, bool countGroups) const;
     // Name := the metadata's path name of the field, indices of the resolved
     // identifier, instance := the raw instance behind its dense number.
     RtExternalIdentifier toExternalIdentifier(const RtInternalIdentifier& id) const;
@@ -158,6 +165,10 @@ public:
     // instance under the first index.
     const RowMask& heldRows(const std::string& name, int instance, int first) const {
         return heldRows_.rowsOf(name, instance, first);
+    }
+    // The same for the field of the slot, which has the name.
+    const RowMask& heldRows(FieldSlot field, const std::string& name, int instance, int first) const {
+        return heldRows_.rowsOf(field, name, instance, first);
     }
     const HeldRows& getHeldRows() const noexcept { return heldRows_; }
     ExistenceIndex& getExistenceIndex() noexcept { return existenceIndex_; }
@@ -192,9 +203,10 @@ private:
         std::map<int, std::set<int>>* occurrences = nullptr;
     };
 
-    const Entry* find(const RtInternalIdentifier& id) const;
+    const Entry* find(const RtInternalIdentifier& id, FieldSlot field) const;
     // The entry of an identifier without a semantic index.
-    const Entry* lookup(const RtInternalIdentifier& id) const;
+    const Entry* lookup(const RtInternalIdentifier& id, FieldSlot field) const;
+    void recordRejectedName(const std::string& name);
     void recordOccurrence(const RtInternalIdentifier& id);
     // What bounds the walks: rows, row count, level sizes, existence index, held rows.
     void recordWalkBounds(const RtInternalIdentifier& id, NameFacts& facts);
@@ -214,6 +226,8 @@ private:
     std::deque<Entry> entries_;
     std::unordered_map<RtInternalIdentifier, Entry, StoredHash> values_;
     std::set<RtInternalIdentifier> rejectedFields_;
+    // By slot (FieldSlots.h): some identifier of the name is among the rejected fields.
+    std::vector<bool> rejectedNames_;
     std::set<RtExternalIdentifier> rejectedExternal_;
     std::map<std::string, RtExternalIdentifier> unknownFields_;
     int maxRow_ = 0;

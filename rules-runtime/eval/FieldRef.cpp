@@ -17,6 +17,7 @@ FieldRef::FieldRef() = default;
 
 FieldRef::FieldRef(const FieldRef& other)
     : name_(other.name_),
+      slot_(other.slot_),
       first_(other.first_),
       levels_(other.levels_),
       template_(other.template_ ? std::make_unique<SemanticIndexTemplate>(*other.template_) : nullptr),
@@ -173,6 +174,7 @@ FieldRefBuilder& FieldRefBuilder::resolveCurrentLevels(int i) {
 void FieldRefBuilder::build(FieldRef& out) const {
     FieldRef ref;
     ref.name_ = name_;
+    ref.slot_ = fieldSlotOf(name_);
     ref.first_ = first_;
     ref.levels_ = levels_;
     ref.template_ = std::make_unique<SemanticIndexTemplate>(template_);

@@ -11,6 +11,7 @@
 // (semantic index) and -6 (value-list level).
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
+#include "rules-runtime/eval/FieldSlots.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,9 @@ public:
     ~FieldRef();
 
     const std::string& name() const noexcept { return name_; }
+    // The slot of the name (FieldSlots.h), given when the reference is
+    // built; kNoFieldSlot for a default-constructed reference.
+    FieldSlot slot() const noexcept { return slot_; }
     // The instance (USB) level.
     const LayerSpec& first() const noexcept { return first_; }
     // The further levels, level 1 first.
@@ -86,6 +90,7 @@ private:
     friend class FieldRefBuilder;
 
     std::string name_;
+    FieldSlot slot_ = kNoFieldSlot;
     LayerSpec first_;
     std::vector<LayerSpec> levels_;
     std::unique_ptr<SemanticIndexTemplate> template_;

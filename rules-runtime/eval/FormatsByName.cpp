@@ -15,4 +15,15 @@ const IFormatDefinition* FormatsByName::of(const std::string& name) const {
     return known.format;
 }
 
+const IFormatDefinition* FormatsByName::of(FieldSlot field, const std::string& name) const {
+    if (field == kNoFieldSlot) return of(name);
+    if (field >= bySlot_.size()) bySlot_.resize(std::size_t{field} + 1);
+    BySlot& known = bySlot_[field];
+    if (!known.set) {
+        known.format = metadata_->getFormatDefinition(name);
+        known.set = true;
+    }
+    return known.format;
+}
+
 }  // namespace kavrelrules_54_0

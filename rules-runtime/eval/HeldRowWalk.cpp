@@ -59,7 +59,7 @@ bool HeldRowWalk::prepare(const FieldRef& ref, const IterationState& state, cons
         positions_ = static_cast<std::int64_t>(row.end) - row.start + 1;
     }
     if (from < 1 || last > RowMask::kMaxRow) return false;
-    rows_ = context.heldRows(ref.name(), instance_, occurrence_).within(from, last);
+    rows_ = context.heldRows(ref.slot(), ref.name(), instance_, occurrence_).within(from, last);
     return true;
 }
 

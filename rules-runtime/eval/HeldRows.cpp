@@ -39,6 +39,11 @@ void HeldRows::record(const RtInternalIdentifier& id) {
     if (indices.size() != 2 || indices[1] < 1 || indices[1] > RowMask::kMaxRow) return;
     if (lastName_ == nullptr || *lastName_ != id.getName()) {
         const auto [it, inserted] = byName_.try_emplace(id.getName());
+        if (inserted) {
+            const FieldSlot field = fieldSlotOf(id.getName());
+            if (field >= bySlot_.size()) bySlot_.resize(std::size_t{field} + 1, nullptr);
+            bySlot_[field] = &it->second;
+        }
         if (inserted && askedAny_) {
             asked_.fill(Asked());
             askedAny_ = false;

@@ -9,6 +9,8 @@
 // Only identifiers with two indices (occurrence, row) and a row from 1 to
 // kMaxHeldRow are kept; the rule walks never go past row 99.
 
+#include "rules-runtime/eval/FieldSlots.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -66,6 +68,12 @@ public:
     const RowMask& rowsOf(const std::string& name, int instance, int first) const {
         return rowsOf(fieldRows(name), instance, first);
     }
+    // The same for the field of the slot (FieldSlots.h), which has the name;
+    // kNoFieldSlot finds the field by the name.
+    const RowMask& rowsOf(FieldSlot field, const std::string& name, int instance, int first) const {
+        if (field == kNoFieldSlot) return rowsOf(name, instance, first);
+        return rowsOf(field < bySlot_.size() ? bySlot_[field] : nullptr, instance, first);
+    }
     // The field's rows, found once for many instances; null when it holds none.
     const FieldRows* fieldRows(const std::string& name) const;
     static const RowMask& rowsOf(const FieldRows* field, int instance, int first);
@@ -90,6 +98,8 @@ private:
     mutable bool askedAny_ = false;
 
     std::unordered_map<std::string, FieldRows> byName_;
+    // The rows of byName_ by the slot of the name; null for the others.
+    std::vector<const FieldRows*> bySlot_;
     // The field recorded last: values come in identifier order.
     const std::string* lastName_ = nullptr;
     FieldRows* lastRows_ = nullptr;

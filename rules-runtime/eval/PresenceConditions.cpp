@@ -31,8 +31,9 @@ TruthValue RuntimeController::anyPresent(TruthValue& out, const IterationState& 
     for (const FieldRef& ref : refs) {
         // Only a stored value answers: the walk visits the held rows.
         const WalkBound bound = WalkBound::CappedWithExistenceIndexToHeldRows;
-        if (visitReference(*this, ref, state, bound,
-                           [&](const RtInternalIdentifier& id) { return presence(id, false) == PRESENCE_PRESENT; })) {
+        if (visitReference(*this, ref, state, bound, [&](const RtInternalIdentifier& id) {
+                return presence(id, ref.slot(), false) == PRESENCE_PRESENT;
+            })) {
             out = ref.isRepeatable() && hasFilter(ref) ? TRUTH_TRUE_WITH_RESERVATION : TRUTH_TRUE;
             return out;
         }
@@ -45,8 +46,9 @@ TruthValue RuntimeController::allPresent(TruthValue& out, const IterationState& 
     bool filtered = false;
     for (const FieldRef& ref : refs) {
         if (ref.isRepeatable() && hasFilter(ref)) filtered = true;
-        if (visitReference(*this, ref, state, WalkBound::Unbounded,
-                           [&](const RtInternalIdentifier& id) { return presence(id, false) != PRESENCE_PRESENT; })) {
+        if (visitReference(*this, ref, state, WalkBound::Unbounded, [&](const RtInternalIdentifier& id) {
+                return presence(id, ref.slot(), false) != PRESENCE_PRESENT;
+            })) {
             return out = TRUTH_FALSE;
         }
     }
@@ -58,7 +60,9 @@ TruthValue RuntimeController::nonePresent(TruthValue& out, const IterationState&
     // Only a stored or rejected value answers: the walk visits the held rows.
     const bool somethingThere = visitReferences(
         *this, refs, state, WalkBound::CappedToHeldRows,
-        [&](const FieldRef&, const RtInternalIdentifier& id) { return presence(id, true) != PRESENCE_ABSENT; });
+        [&](const FieldRef& ref, const RtInternalIdentifier& id) {
+            return presence(id, ref.slot(), true) != PRESENCE_ABSENT;
+        });
     return out = somethingThere ? TRUTH_FALSE : TRUTH_TRUE_WITH_RESERVATION;
 }
 
@@ -66,7 +70,9 @@ TruthValue RuntimeController::anyAbsent(TruthValue& out, const IterationState& s
                                         const std::vector<FieldRef>& refs) const {
     const bool absent = visitReferences(
         *this, refs, state, WalkBound::Unbounded,
-        [&](const FieldRef&, const RtInternalIdentifier& id) { return presence(id, true) == PRESENCE_ABSENT; });
+        [&](const FieldRef& ref, const RtInternalIdentifier& id) {
+            return presence(id, ref.slot(), true) == PRESENCE_ABSENT;
+        });
     return out = absent ? TRUTH_TRUE_WITH_RESERVATION : TRUTH_FALSE;
 }
 
@@ -82,7 +88,7 @@ TruthValue RuntimeController::severalPresent(TruthValue& out, const IterationSta
     bool filtered = false;
     const bool two = visitReferences(*this, refs, state, WalkBound::Capped,
                                      [&](const FieldRef& ref, const RtInternalIdentifier& id) {
-                                         if (presence(id, false) != PRESENCE_PRESENT) return false;
+                                         if (presence(id, ref.slot(), false) != PRESENCE_PRESENT) return false;
                                          ++count;
                                          if (ref.isRepeatable() && hasFilter(ref)) filtered = true;
                                          return count > 1;

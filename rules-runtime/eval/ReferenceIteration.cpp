@@ -206,7 +206,7 @@ bool ReferenceWalk::restrictToHeldRows(const DataAccessContext& context) {
     // Instance, occurrence, row: only the row is a range.
     if (lower.size() != 3 || lower[0] != upper[0] || lower[1] != upper[1] || upper[2] > RowMask::kMaxRow) return false;
     if (lower[0] == INDEX_VALUE_LIST || lower[1] < 0 || lower[2] < 1) return false;
-    heldRows_ = context.heldRows(ref.name(), lower[0], lower[1]).within(lower[2], upper[2]);
+    heldRows_ = context.heldRows(ref.slot(), ref.name(), lower[0], lower[1]).within(lower[2], upper[2]);
     heldOnly_ = true;
     return true;
 }

@@ -13,10 +13,10 @@
 
 namespace kavrelrules_54_0 {
 
-void RuntimeController::readNumberAt(ZALRationalNumber& out, const RtInternalIdentifier& id) const {
+void RuntimeController::readNumberAt(ZALRationalNumber& out, const RtInternalIdentifier& id, FieldSlot field) const {
     ZALString text = ABSENT_STRING();
-    readStringAt(text, id);
-    out = ZALRationalNumber::fromString(text, formatOf(id.getName()));
+    readStringAt(text, id, field);
+    out = ZALRationalNumber::fromString(text, formatOf(field, id.getName()));
 }
 
 void RuntimeController::repetitionNotUnique(TruthValue& out, const IterationState& state,

@@ -36,10 +36,10 @@ bool RuntimeController::groupsCount() const {
     return groupsCount_ == 1;
 }
 
-bool RuntimeController::isAdmissible(const RtInternalIdentifier& id, bool containersToo) const {
+bool RuntimeController::isAdmissible(const RtInternalIdentifier& id, FieldSlot field, bool containersToo) const {
     const bool countGroups = containersToo && groupsCount();
     const SemanticIndexSpec& spec = id.getSpec();
-    if (spec.isNone()) return !context_->isRejected(id, countGroups);
+    if (spec.isNone()) return !context_->isRejected(id, field, countGroups);
     if (spec.isIdentifier() && spec.getIdentifier() != nullptr &&
         context_->isRejected(*spec.getIdentifier(), countGroups)) {
         return false;
@@ -54,9 +54,9 @@ bool RuntimeController::isAdmissible(const RtInternalIdentifier& id, bool contai
     return !context_->isRejected(resolved, countGroups);
 }
 
-std::int32_t RuntimeController::presence(const RtInternalIdentifier& id, bool containersToo) const {
-    if (!isAdmissible(id, containersToo)) return PRESENCE_NOT_ADMISSIBLE;
-    return context_->hasValue(id) ? PRESENCE_PRESENT : PRESENCE_ABSENT;
+std::int32_t RuntimeController::presence(const RtInternalIdentifier& id, FieldSlot field, bool containersToo) const {
+    if (!isAdmissible(id, field, containersToo)) return PRESENCE_NOT_ADMISSIBLE;
+    return context_->hasValue(id, field) ? PRESENCE_PRESENT : PRESENCE_ABSENT;
 }
 
 namespace {
@@ -86,12 +86,12 @@ bool RuntimeController::capReferenceLevels(ReferenceIteration& walk) const {
     return capLevelsToData(*metadata_, *context_, walk);
 }
 
-void RuntimeController::readStringAt(ZALString& out, const RtInternalIdentifier& id) const {
-    if (!isAdmissible(id, false)) {
+void RuntimeController::readStringAt(ZALString& out, const RtInternalIdentifier& id, FieldSlot field) const {
+    if (!isAdmissible(id, field, false)) {
         out = ABSENT_STRING();
         return;
     }
-    const std::string& value = context_->getValue(id);
+    const std::string& value = context_->getValue(id, field);
     out = value.empty() ? EMPTY_STRING() : ZALString(value, false, false);
 }
 

@@ -84,10 +84,19 @@ public:
     // meaning) its key field carries a formal error. containersToo counts
     // group occurrences enclosing a rejected field as well, where the data
     // type asks for that ("Z81DV").
-    bool isAdmissible(const RtInternalIdentifier& id, bool containersToo) const;
+    bool isAdmissible(const RtInternalIdentifier& id, bool containersToo) const {
+        return isAdmissible(id, kNoFieldSlot, containersToo);
+    }
+    // The same for an identifier whose name has the slot (FieldSlots.h), as
+    // the identifiers a reference denotes have its slot; kNoFieldSlot finds
+    // the field by its name. So for the other forms that take a slot.
+    bool isAdmissible(const RtInternalIdentifier& id, FieldSlot field, bool containersToo) const;
     // PRESENCE_NOT_ADMISSIBLE when not admissible; else PRESENCE_PRESENT when
     // the context holds a value entry (also an empty text), else PRESENCE_ABSENT.
-    std::int32_t presence(const RtInternalIdentifier& id, bool containersToo) const;
+    std::int32_t presence(const RtInternalIdentifier& id, bool containersToo) const {
+        return presence(id, kNoFieldSlot, containersToo);
+    }
+    std::int32_t presence(const RtInternalIdentifier& id, FieldSlot field, bool containersToo) const;
     // Narrows a walk to the data: level 0 at the highest instance of the
     // field's data part, the further levels at the context's level sizes,
     // and for a field key the last level at the row count; true when some
@@ -183,13 +192,17 @@ public:
     // --- reads by identifier
     // ABSENT_STRING when not admissible; EMPTY_STRING for no or an empty
     // value; otherwise the value, unmarked.
-    void readStringAt(ZALString& out, const RtInternalIdentifier& id) const;
+    void readStringAt(ZALString& out, const RtInternalIdentifier& id) const { readStringAt(out, id, kNoFieldSlot); }
+    void readStringAt(ZALString& out, const RtInternalIdentifier& id, FieldSlot field) const;
     // The value text when admissible, else the empty text.
     void readRawText(std::string& out, const RtInternalIdentifier& id) const;
     // readStringAt read with the field's format (ZALRationalNumber::fromString):
     // an empty field is 0 with the bound marks, one that is not admissible 0
     // with the absent mark; a text that is no number raises the parse error.
-    void readNumberAt(ZALRationalNumber& out, const RtInternalIdentifier& id) const;
+    void readNumberAt(ZALRationalNumber& out, const RtInternalIdentifier& id) const {
+        readNumberAt(out, id, kNoFieldSlot);
+    }
+    void readNumberAt(ZALRationalNumber& out, const RtInternalIdentifier& id, FieldSlot field) const;
     // The stored value read with the field's format, without the admissibility test.
     void readNumberFromEntry(ZALRationalNumber& out, const RtInternalIdentifier& id) const;
     // The date of a date field: no date, unmarked, for a field without a date
@@ -483,6 +496,10 @@ public:
     // The metadata's format definition of the field, remembered for the
     // names asked lately.
     const IFormatDefinition* formatOf(const std::string& name) const { return formats_.of(name); }
+    // The same for the field of the slot, which has the name.
+    const IFormatDefinition* formatOf(FieldSlot field, const std::string& name) const {
+        return formats_.of(field, name);
+    }
     ValidationLogger* getValidationLogger() const noexcept { return logger_; }
     IMetaDataValidierung* getMetadata() const noexcept { return metadata_; }
     IErgebnis* getErgebnis() const noexcept { return ergebnis_; }

@@ -97,7 +97,7 @@ void RuntimeController::readString(ZALString& out, const IterationState& state, 
     ScratchIdentifier scratch;
     RtInternalIdentifier& id = scratch.get();
     toInternalIdentifier(id, state, ref);
-    readStringAt(out, id);
+    readStringAt(out, id, ref.slot());
 }
 
 void RuntimeController::readString(ZALString& out, const FieldRef& ref, const IterationState& state) const {
@@ -115,7 +115,7 @@ void RuntimeController::readNumber(ZALRationalNumber& out, const IterationState&
     ScratchIdentifier scratch;
     RtInternalIdentifier& id = scratch.get();
     toInternalIdentifier(id, state, ref);
-    readNumberAt(out, id);
+    readNumberAt(out, id, ref.slot());
 }
 
 void RuntimeController::readDate(ZALDate& out, const IterationState& state, const FieldRef& ref) const {

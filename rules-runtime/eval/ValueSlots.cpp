@@ -38,10 +38,15 @@ std::uint64_t ValueSlots::pack(std::uint32_t slot, const RtInternalIdentifier& i
 std::uint64_t ValueSlots::keyForStore(const RtInternalIdentifier& id) {
     const auto next = static_cast<std::uint32_t>(slotOfName_.size());
     const auto it = slotOfName_.try_emplace(id.getName(), next).first;
-    if (it->second == next && knownAny_) {
-        // A new name: an earlier answer may have been that it had nothing stored.
-        for (Known& known : known_) known.set = false;
-        knownAny_ = false;
+    if (it->second == next) {
+        const FieldSlot field = fieldSlotOf(id.getName());
+        if (field >= slotOfField_.size()) slotOfField_.resize(std::size_t{field} + 1, kNone);
+        slotOfField_[field] = next;
+        if (knownAny_) {
+            // A new name: an earlier answer may have been that it had nothing stored.
+            for (Known& known : known_) known.set = false;
+            knownAny_ = false;
+        }
     }
     return pack(it->second, id);
 }

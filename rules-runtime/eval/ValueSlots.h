@@ -7,10 +7,13 @@
 // occurrence and the row. A read is then a probe of a flat, open-addressed
 // table of integers, one cache line in the usual case, and the field name is
 // found through a small table that stays in the cache, the answers for the
-// names asked lately kept, since the rules read few fields many times. No identifier is
-// hashed. Identifiers that do not pack (a semantic index, other index
+// names asked lately kept, since the rules read few fields many times; a
+// read that brings the field's slot of the process-wide numbering
+// (FieldSlots.h) finds it by indexing instead. No identifier is hashed. Identifiers that do not pack (a semantic index, other index
 // counts, numbers out of range) are left to the caller. Like the identifiers'
 // own equality, the key leaves out the column path of a read.
+
+#include "rules-runtime/eval/FieldSlots.h"
 
 #include <array>
 #include <cstddef>
@@ -33,6 +36,13 @@ public:
     // The key of an identifier to read; 0 when it does not pack or its field
     // has nothing stored.
     std::uint64_t keyOf(const RtInternalIdentifier& id) const;
+    // The same for an identifier whose name has the slot (kNoFieldSlot:
+    // found by the name).
+    std::uint64_t keyOf(const RtInternalIdentifier& id, FieldSlot field) const {
+        if (field == kNoFieldSlot) return keyOf(id);
+        const std::uint32_t slot = field < slotOfField_.size() ? slotOfField_[field] : kNone;
+        return slot == kNone ? 0 : pack(slot, id);
+    }
 
     // The value number stored under the key, or kNone.
     std::uint32_t find(std::uint64_t key) const noexcept;
@@ -48,6 +58,9 @@ private:
     void grow(std::size_t capacity);
 
     std::unordered_map<std::string, std::uint32_t> slotOfName_;
+    // The slot of each name stored, by its slot of the process-wide
+    // numbering; kNone for the names without any.
+    std::vector<std::uint32_t> slotOfField_;
     // The names asked lately and their slots (kNone: nothing stored), by a
     // hash of the name's length and last bytes; a new name empties them.
     struct Known {
