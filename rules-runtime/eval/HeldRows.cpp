@@ -51,7 +51,7 @@ void HeldRows::record(const RtInternalIdentifier& id) {
         lastName_ = &it->first;
         lastRows_ = &it->second;
     }
-    (*lastRows_)[key(id.getUsb(), indices[0])].insert(indices[1]);
+    lastRows_->insert(key(id.getUsb(), indices[0]), indices[1]);
 }
 
 const HeldRows::FieldRows* HeldRows::fieldRows(const std::string& name) const {
@@ -69,8 +69,46 @@ const HeldRows::FieldRows* HeldRows::fieldRows(const std::string& name) const {
 const RowMask& HeldRows::rowsOf(const FieldRows* field, int instance, int first) {
     static const RowMask none;
     if (field == nullptr) return none;
-    const auto rows = field->find(key(instance, first));
-    return rows == field->end() ? none : rows->second;
+    const RowMask* rows = field->find(key(instance, first));
+    return rows == nullptr ? none : *rows;
+}
+
+const RowMask* HeldRows::FieldRows::find(std::uint64_t key) const noexcept {
+    if (used_ == 0) return nullptr;
+    const std::size_t mask = cells_.size() - 1;
+    for (std::size_t i = home(key);; i = (i + 1) & mask) {
+        const Cell& cell = cells_[i];
+        if (cell.rows.empty()) return nullptr;
+        if (cell.key == key) return &cell.rows;
+    }
+}
+
+void HeldRows::FieldRows::insert(std::uint64_t key, int row) {
+    if (row < 1 || row > RowMask::kMaxRow) return;  // an empty cell would read as unused
+    if ((used_ + 1) * 2 > cells_.size()) grow();
+    const std::size_t mask = cells_.size() - 1;
+    std::size_t i = home(key);
+    while (!cells_[i].rows.empty() && cells_[i].key != key) i = (i + 1) & mask;
+    Cell& cell = cells_[i];
+    if (cell.rows.empty()) {
+        cell.key = key;
+        ++used_;
+    }
+    cell.rows.insert(row);
+}
+
+void HeldRows::FieldRows::grow() {
+    const std::size_t capacity = cells_.empty() ? 16 : cells_.size() * 2;
+    std::vector<Cell> cells(capacity);
+    cells.swap(cells_);
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+    const std::size_t mask = capacity - 1;
+    for (const Cell& cell : cells) {
+        if (cell.rows.empty()) continue;
+        std::size_t i = home(cell.key);
+        while (!cells_[i].rows.empty()) i = (i + 1) & mask;
+        cells_[i] = cell;
+    }
 }
 
 }  // namespace kavrelrules_54_0

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -58,8 +59,29 @@ private:
 
 class HeldRows {
 public:
-    // The held rows of one field by instance and first index.
-    using FieldRows = std::unordered_map<std::uint64_t, RowMask>;
+    // The held rows of one field by instance and first index: a flat table
+    // probed at one place in the usual case, as the walks over thousands of
+    // instances ask it once per instance.
+    class FieldRows {
+    public:
+        // The rows under the key; null when none.
+        const RowMask* find(std::uint64_t key) const noexcept;
+        // Adds the row under the key (1 .. RowMask::kMaxRow).
+        void insert(std::uint64_t key, int row);
+
+    private:
+        // A cell is empty while its rows are: a key is entered with a row.
+        struct Cell {
+            std::uint64_t key = 0;
+            RowMask rows;
+        };
+        std::size_t home(std::uint64_t key) const noexcept { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
+        void grow();
+
+        std::vector<Cell> cells_;
+        std::size_t used_ = 0;
+        unsigned shift_ = 64;
+    };
 
     // Records the identifier's row when it has two indices.
     void record(const RtInternalIdentifier& id);
@@ -71,11 +93,15 @@ public:
     // The same for the field of the slot (FieldSlots.h), which has the name;
     // kNoFieldSlot finds the field by the name.
     const RowMask& rowsOf(FieldSlot field, const std::string& name, int instance, int first) const {
-        if (field == kNoFieldSlot) return rowsOf(name, instance, first);
-        return rowsOf(field < bySlot_.size() ? bySlot_[field] : nullptr, instance, first);
+        return rowsOf(fieldRows(field, name), instance, first);
     }
     // The field's rows, found once for many instances; null when it holds none.
     const FieldRows* fieldRows(const std::string& name) const;
+    // The same for the field of the slot (kNoFieldSlot: by the name).
+    const FieldRows* fieldRows(FieldSlot field, const std::string& name) const {
+        if (field == kNoFieldSlot) return fieldRows(name);
+        return field < bySlot_.size() ? bySlot_[field] : nullptr;
+    }
     static const RowMask& rowsOf(const FieldRows* field, int instance, int first);
 
 private:

@@ -165,7 +165,7 @@ void RuleInterpreter::Run::runRule(std::uint32_t index, const std::vector<std::i
         // The keys' fields are found once for all instances.
         std::vector<const HeldRows::FieldRows*>& fields = slots_->keyFields;
         fields.clear();
-        for (const FieldRef* key : texts.rowKeys) fields.push_back(heldRows.fieldRows(key->name()));
+        for (const FieldRef* key : texts.rowKeys) fields.push_back(heldRows.fieldRows(key->slot(), key->name()));
         const auto rowsAt = [&](int instance, int occurrence) {
             RowMask rows;
             for (std::size_t k = 0; k < texts.rowKeys.size(); ++k) {

@@ -66,47 +66,45 @@ std::uint64_t ValueSlots::keyOf(const RtInternalIdentifier& id) const {
 
 std::uint32_t ValueSlots::find(std::uint64_t key) const noexcept {
     if (key == 0 || used_ == 0) return kNone;
-    const std::size_t mask = keys_.size() - 1;
+    const std::size_t mask = cells_.size() - 1;
     for (std::size_t i = home(key);; i = (i + 1) & mask) {
-        if (keys_[i] == key) return values_[i];
-        if (keys_[i] == 0) return kNone;
+        const Cell& cell = cells_[i];
+        if (cell.key == key) return cell.value;
+        if (cell.key == 0) return kNone;
     }
 }
 
 std::uint32_t& ValueSlots::slotFor(std::uint64_t key) {
-    if ((used_ + 1) * 2 > keys_.size()) grow(keys_.empty() ? 64 : keys_.size() * 2);
-    const std::size_t mask = keys_.size() - 1;
+    if ((used_ + 1) * 2 > cells_.size()) grow(cells_.empty() ? 64 : cells_.size() * 2);
+    const std::size_t mask = cells_.size() - 1;
     std::size_t i = home(key);
-    while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & mask;
-    if (keys_[i] == 0) {
-        keys_[i] = key;
-        values_[i] = kNone;
+    while (cells_[i].key != 0 && cells_[i].key != key) i = (i + 1) & mask;
+    if (cells_[i].key == 0) {
+        cells_[i].key = key;
+        cells_[i].value = kNone;
         ++used_;
     }
-    return values_[i];
+    return cells_[i].value;
 }
 
 void ValueSlots::reserve(std::size_t count) {
     std::size_t capacity = 64;
     while (capacity < count * 2) capacity *= 2;
-    if (capacity > keys_.size()) grow(capacity);
+    if (capacity > cells_.size()) grow(capacity);
 }
 
 void ValueSlots::grow(std::size_t capacity) {
-    std::vector<std::uint64_t> keys(capacity, 0);
-    std::vector<std::uint32_t> values(capacity, kNone);
+    std::vector<Cell> cells(capacity);
     unsigned shift = 64;
     for (std::size_t c = capacity; c > 1; c >>= 1) --shift;
-    keys.swap(keys_);
-    values.swap(values_);
+    cells.swap(cells_);
     shift_ = shift;
     const std::size_t mask = capacity - 1;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k] == 0) continue;
-        std::size_t i = home(keys[k]);
-        while (keys_[i] != 0) i = (i + 1) & mask;
-        keys_[i] = keys[k];
-        values_[i] = values[k];
+    for (const Cell& cell : cells) {
+        if (cell.key == 0) continue;
+        std::size_t i = home(cell.key);
+        while (cells_[i].key != 0) i = (i + 1) & mask;
+        cells_[i] = cell;
     }
 }
 

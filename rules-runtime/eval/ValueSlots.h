@@ -71,8 +71,13 @@ private:
     static constexpr unsigned kKnownBits = 8;
     mutable std::array<Known, std::size_t{1} << kKnownBits> known_;
     mutable bool knownAny_ = false;
-    std::vector<std::uint64_t> keys_;  // 0: empty
-    std::vector<std::uint32_t> values_;
+    // A key and its value number side by side, so that a probe of a table
+    // far larger than the caches misses once, not once per array.
+    struct Cell {
+        std::uint64_t key = 0;  // 0: empty
+        std::uint32_t value = kNone;
+    };
+    std::vector<Cell> cells_;
     std::size_t used_ = 0;
     unsigned shift_ = 64;
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kavrelrules_54_0 {
@@ -59,6 +61,27 @@ TEST(HeldRows, ByFieldInstanceAndOccurrence) {
     EXPECT_EQ(rowsIn(held.rowsOf("6007014", -2, 2)), (std::vector<int>{4}));
     EXPECT_EQ(held.fieldRows("6999999"), nullptr);
     EXPECT_TRUE(HeldRows::rowsOf(nullptr, 1, 1).empty());
+}
+
+TEST(HeldRows, ManyInstancesKeepTheirOwnRowsAsTheTableGrows) {
+    // Instance and occurrence numbers that pack into keys alike (0, the
+    // instance without a number, large ones) among thousands of instances.
+    HeldRows held;
+    const auto rowOf = [](int instance, int occurrence) { return 1 + ((instance * 7 + occurrence) % 127 + 127) % 127; };
+    std::vector<std::pair<int, int>> keys = {{-2, 1}, {0, 0}, {0, 1}, {1, 0}, {16777215, 255}, {-2, 0}};
+    for (int instance = 1; instance <= 3000; ++instance) keys.emplace_back(instance, 1 + instance % 3);
+    for (const auto& [instance, occurrence] : keys) {
+        held.record(RtInternalIdentifier("6507014", {occurrence, rowOf(instance, occurrence)}, instance));
+        held.record(RtInternalIdentifier("6507014", {occurrence, 0}, instance));  // no row: not recorded
+    }
+    for (const auto& [instance, occurrence] : keys) {
+        SCOPED_TRACE(std::to_string(instance) + "/" + std::to_string(occurrence));
+        ASSERT_EQ(rowsIn(held.rowsOf("6507014", instance, occurrence)),
+                  (std::vector<int>{rowOf(instance, occurrence)}));
+    }
+    EXPECT_TRUE(held.rowsOf("6507014", 3001, 1).empty());
+    EXPECT_TRUE(held.rowsOf("6507014", 2, 1).empty());  // instance 2 holds occurrence 3 only
+    EXPECT_TRUE(held.rowsOf("6507014", -1, -1).empty());
 }
 
 }  // namespace
