@@ -441,7 +441,6 @@ void CheckCommand::storePending() {
         std::sort(order.begin(), order.end(), byIdThenOrder);
     }
     UsbIndexMap& usbIndexMap = context_.getUsbIndexMap();
-    context_.reserveValues(order.size());
     // The waiting values are visited out of the order they were made in; the
     // ones a few steps ahead are fetched into the cache meanwhile.
     constexpr std::size_t kAhead = 8;

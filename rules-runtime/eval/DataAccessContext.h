@@ -10,7 +10,7 @@
 // turns internal identifiers into the external ones that findings carry, and
 // resolves semantic indices (a repetition named by its index field's value).
 //
-// Values are found through a flat table of packed keys (ValueSlots: field
+// Values are found through the columns of packed keys (ValueSlots: field
 // slot, instance, occurrence, row), without hashing an identifier, and the
 // reads return references to the stored texts (or to a shared empty text),
 // so the thousand rules of a run copy no value to read it.
@@ -100,8 +100,6 @@ public:
     // Stores the pair, replacing an earlier one, and records the occurrence.
     void storeValue(const RtInternalIdentifier& id, std::string givenText, std::string value);
     void storeValue(RtInternalIdentifier&& id, std::string givenText, std::string value);
-    // Room for this many stored occurrences without rehashing.
-    void reserveValues(std::size_t count) { slots_.reserve(count); }
     // Turns the rejected occurrences into internal identifiers, with their
     // enclosing group occurrences; after all fields are read. A rejected
     // occurrence counts for the bounds of the walks (row count, level sizes,

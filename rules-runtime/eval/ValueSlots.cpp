@@ -17,6 +17,16 @@ constexpr std::uint64_t kMark = std::uint64_t{1} << 63;
 
 bool fits(std::int64_t v, unsigned bits) { return v >= 0 && v < (std::int64_t{1} << bits); }
 
+constexpr unsigned kInstanceShift = kRowBits + kOccurrenceBits;
+constexpr std::uint64_t kInstanceMask = ((std::uint64_t{1} << kInstanceBits) - 1) << kInstanceShift;
+
+// The key of the column: the key without its instance (still not 0).
+std::uint64_t columnKey(std::uint64_t key) noexcept { return key & ~kInstanceMask; }
+// The place in the column: the instance + 2.
+std::size_t instancePlace(std::uint64_t key) noexcept { return (key & kInstanceMask) >> kInstanceShift; }
+// A column grows to an instance up to this far beyond what it holds.
+std::size_t denseReach(std::size_t count) noexcept { return 2 * count + 64; }
+
 }  // namespace
 
 std::uint64_t ValueSlots::pack(std::uint32_t slot, const RtInternalIdentifier& id) const noexcept {
@@ -66,46 +76,39 @@ std::uint64_t ValueSlots::keyOf(const RtInternalIdentifier& id) const {
 
 std::uint32_t ValueSlots::find(std::uint64_t key) const noexcept {
     if (key == 0 || used_ == 0) return kNone;
-    const std::size_t mask = cells_.size() - 1;
-    for (std::size_t i = home(key);; i = (i + 1) & mask) {
-        const Cell& cell = cells_[i];
-        if (cell.key == key) return cell.value;
-        if (cell.key == 0) return kNone;
+    if (const std::uint32_t* column = columnOf_.lookup(columnKey(key))) {
+        const std::vector<std::uint32_t>& values = columns_[*column].values;
+        const std::size_t place = instancePlace(key);
+        if (place < values.size() && values[place] != kNone) return values[place];
     }
+    if (sparse_.empty()) return kNone;
+    const std::uint32_t* value = sparse_.lookup(key);
+    return value == nullptr ? kNone : *value;
 }
 
 std::uint32_t& ValueSlots::slotFor(std::uint64_t key) {
-    if ((used_ + 1) * 2 > cells_.size()) grow(cells_.empty() ? 64 : cells_.size() * 2);
-    const std::size_t mask = cells_.size() - 1;
-    std::size_t i = home(key);
-    while (cells_[i].key != 0 && cells_[i].key != key) i = (i + 1) & mask;
-    if (cells_[i].key == 0) {
-        cells_[i].key = key;
-        cells_[i].value = kNone;
+    if (std::uint32_t* value = sparse_.lookup(key)) return *value;
+    std::uint32_t& number = columnOf_.slotFor(columnKey(key));
+    if (number == KeyTable::kNone) {
+        number = static_cast<std::uint32_t>(columns_.size());
+        columns_.emplace_back();
+    }
+    Column& column = columns_[number];
+    const std::size_t place = instancePlace(key);
+    if (place >= column.values.size()) {
+        if (place > denseReach(column.count)) {
+            std::uint32_t& value = sparse_.slotFor(key);
+            if (value == kNone) ++used_;
+            return value;
+        }
+        column.values.resize(place + 1, kNone);
+    }
+    std::uint32_t& value = column.values[place];
+    if (value == kNone) {
         ++used_;
+        ++column.count;
     }
-    return cells_[i].value;
-}
-
-void ValueSlots::reserve(std::size_t count) {
-    std::size_t capacity = 64;
-    while (capacity < count * 2) capacity *= 2;
-    if (capacity > cells_.size()) grow(capacity);
-}
-
-void ValueSlots::grow(std::size_t capacity) {
-    std::vector<Cell> cells(capacity);
-    unsigned shift = 64;
-    for (std::size_t c = capacity; c > 1; c >>= 1) --shift;
-    cells.swap(cells_);
-    shift_ = shift;
-    const std::size_t mask = capacity - 1;
-    for (const Cell& cell : cells) {
-        if (cell.key == 0) continue;
-        std::size_t i = home(cell.key);
-        while (cells_[i].key != 0) i = (i + 1) & mask;
-        cells_[i] = cell;
-    }
+    return value;
 }
 
 }  // namespace kavrelrules_54_0

@@ -4,16 +4,21 @@
 // rules read has the form (field, instance, occurrence, row) without a
 // semantic index; such an identifier packs into one 64-bit key: the field's
 // slot (numbered as field names are first stored), the instance, the
-// occurrence and the row. A read is then a probe of a flat, open-addressed
-// table of integers, one cache line in the usual case, and the field name is
-// found through a small table that stays in the cache, the answers for the
-// names asked lately kept, since the rules read few fields many times; a
-// read that brings the field's slot of the process-wide numbering
-// (FieldSlots.h) finds it by indexing instead. No identifier is hashed. Identifiers that do not pack (a semantic index, other index
-// counts, numbers out of range) are left to the caller. Like the identifiers'
-// own equality, the key leaves out the column path of a read.
+// occurrence and the row. The keys of one field, occurrence and row form a
+// column of value numbers indexed by the instance (the instances are dense
+// numbers), so that a rule's walk over the instances reads one array in
+// order; an instance far beyond its column's values goes to a flat table of
+// keys instead. The columns are found through a small table that stays in
+// the cache. A read that brings the field's slot of the process-wide
+// numbering (FieldSlots.h) finds the field's own slot by indexing; one that
+// brings only the name finds it through a small table of the names asked
+// lately, since the rules read few fields many times. No identifier is
+// hashed. Identifiers that do not pack (a semantic index, other index
+// counts, numbers out of range) are left to the caller. Like the
+// identifiers' own equality, the key leaves out the column path of a read.
 
 #include "rules-runtime/eval/FieldSlots.h"
+#include "rules-runtime/eval/KeyTable.h"
 
 #include <array>
 #include <cstddef>
@@ -48,14 +53,10 @@ public:
     std::uint32_t find(std::uint64_t key) const noexcept;
     // The value number under the key; kNone when the key is new (then to be set).
     std::uint32_t& slotFor(std::uint64_t key);
-    // Room for this many keys without growing.
-    void reserve(std::size_t count);
     std::size_t size() const noexcept { return used_; }
 
 private:
     std::uint64_t pack(std::uint32_t slot, const RtInternalIdentifier& id) const noexcept;
-    std::size_t home(std::uint64_t key) const noexcept { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
-    void grow(std::size_t capacity);
 
     std::unordered_map<std::string, std::uint32_t> slotOfName_;
     // The slot of each name stored, by its slot of the process-wide
@@ -71,15 +72,16 @@ private:
     static constexpr unsigned kKnownBits = 8;
     mutable std::array<Known, std::size_t{1} << kKnownBits> known_;
     mutable bool knownAny_ = false;
-    // A key and its value number side by side, so that a probe of a table
-    // far larger than the caches misses once, not once per array.
-    struct Cell {
-        std::uint64_t key = 0;  // 0: empty
-        std::uint32_t value = kNone;
+    // The value numbers of one field, occurrence and row by instance + 2
+    // (kNone: none), and how many it holds.
+    struct Column {
+        std::vector<std::uint32_t> values;
+        std::size_t count = 0;
     };
-    std::vector<Cell> cells_;
+    KeyTable columnOf_;  // a key without its instance -> its column
+    std::vector<Column> columns_;
+    KeyTable sparse_;  // the keys whose instance lies far beyond their column
     std::size_t used_ = 0;
-    unsigned shift_ = 64;
 };
 
 }  // namespace kavrelrules_54_0

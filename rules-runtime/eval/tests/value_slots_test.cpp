@@ -1,12 +1,14 @@
 // The dense index of stored values: which identifiers pack into a key, that
-// a key finds what was stored under it (also after the table grew), that a
-// read's column path takes no part, and that a name not stored finds nothing.
+// a key finds what was stored under it (also after the table grew, and for
+// instances in their column or kept apart from it), that a read's column
+// path takes no part, and that a name not stored finds nothing.
 
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/eval/ValueSlots.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,58 @@ TEST(ValueSlots, NamesAskedInTurnEachFindTheirOwnValues) {
             SCOPED_TRACE(names[k]);
             ASSERT_EQ(slots.find(slots.keyOf(RtInternalIdentifier(names[k], {1, 1}, 1))), k);
             ASSERT_EQ(slots.keyOf(RtInternalIdentifier(names[k] + "x", {1, 1}, 1)), 0u);
+        }
+    }
+}
+
+TEST(ValueSlots, InstancesFarApartAndCloseTogetherEachFindTheirValue) {
+    // A column of a field's occurrence and row grows with its instances; an
+    // instance far beyond them is kept apart, and stays found once the
+    // column has grown past it.
+    struct Case {
+        const char* what;
+        std::vector<int> instances;  // stored in this order
+    };
+    const Case cases[] = {
+        {"dense, in order", {1, 2, 3, 4, 5}},
+        {"dense, backwards", {40, 39, 3, 2, 1}},
+        {"main form and instance 0", {-2, 0, 1}},
+        {"one far instance", {16777213}},
+        {"far, then the column grows past it", {1, 200}},
+        {"far ones among many", {1, 5000, 9000, 100000}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ValueSlots slots;
+        std::vector<int> instances = k.instances;
+        if (std::string(k.what).find("grows past") != std::string::npos) {
+            for (int usb = 2; usb <= 400; ++usb) {
+                if (usb != 200) instances.push_back(usb);
+            }
+        }
+        std::uint32_t n = 0;
+        for (const int usb : instances) {
+            for (const int row : {1, 2}) {
+                std::uint32_t& slot = slots.slotFor(slots.keyForStore(RtInternalIdentifier("6507014", {1, row}, usb)));
+                ASSERT_EQ(slot, ValueSlots::kNone) << usb;
+                slot = n++;
+            }
+        }
+        EXPECT_EQ(slots.size(), n);
+        n = 0;
+        for (const int usb : instances) {
+            for (const int row : {1, 2}) {
+                const RtInternalIdentifier id("6507014", {1, row}, usb);
+                ASSERT_EQ(slots.find(slots.keyOf(id)), n) << usb;
+                ASSERT_EQ(slots.slotFor(slots.keyForStore(id)), n++) << usb;  // stored again: the same number
+            }
+            EXPECT_EQ(slots.find(slots.keyOf(RtInternalIdentifier("6507014", {1, 3}, usb))), ValueSlots::kNone);
+            EXPECT_EQ(slots.find(slots.keyOf(RtInternalIdentifier("6507014", {2, 1}, usb))), ValueSlots::kNone);
+        }
+        EXPECT_EQ(slots.size(), n);
+        for (const int usb : {-1, 6, 41, 199, 401, 16777212, 16777214}) {
+            if (std::find(instances.begin(), instances.end(), usb) != instances.end()) continue;
+            EXPECT_EQ(slots.find(slots.keyOf(RtInternalIdentifier("6507014", {1, 1}, usb))), ValueSlots::kNone) << usb;
         }
     }
 }
