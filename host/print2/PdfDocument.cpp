@@ -295,7 +295,9 @@ void PdfDocument::setInfo(const std::string& title, const std::string& author, c
     check("Dokumentinformation");
 }
 
-void PdfDocument::addPage(const Page& content) {
+void PdfDocument::addPage(const Page& content) { addPage({}, content.ops); }
+
+void PdfDocument::addPage(const std::vector<DrawOp>& fixed, const std::vector<DrawOp>& flow) {
     HPDF_Page page = HPDF_AddPage(impl_->doc);
     check("Seite anlegen");
     HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
@@ -373,13 +375,17 @@ void PdfDocument::addPage(const Page& content) {
     // content lies over them.
     std::vector<Placed>& straight = impl_->straight;
     straight.clear();
-    for (const DrawOp& op : content.ops) {
+    const auto forEachOp = [&](auto&& f) {
+        for (const DrawOp& op : fixed) f(op);
+        for (const DrawOp& op : flow) f(op);
+    };
+    forEachOp([&](const DrawOp& op) {
         const auto* text = std::get_if<TextOp>(&op);
-        if (text == nullptr || text->text.empty()) continue;
+        if (text == nullptr || text->text.empty()) return;
         const Placed placed = place(*text);
         if (text->angle == 0.0) {
             straight.push_back(placed);
-            continue;
+            return;
         }
         setFill(text->color);
         out.beginText();
@@ -389,9 +395,9 @@ void PdfDocument::addPage(const Page& content) {
                        real(std::cos(radians)), real(pt(placed.x)), y(placed.baseline));
         out.showText(bytesOf(*text));
         out.endText();
-    }
+    });
     // Frames and lines.
-    for (const DrawOp& op : content.ops) {
+    forEachOp([&](const DrawOp& op) {
         if (const auto* rect = std::get_if<RectOp>(&op)) {
             out.lineWidth(real(pt(rect->lineWidth)));
             out.strokeColor(real(rect->strokeColor.r), real(rect->strokeColor.g), real(rect->strokeColor.b));
@@ -411,7 +417,7 @@ void PdfDocument::addPage(const Page& content) {
             out.lineTo(real(pt(line->x2)), y(line->y2));
             out.stroke();
         }
-    }
+    });
     // The other texts in one text object, grouped by font, size and colour (texts never overlap, so their
     // order on the page does not matter), each placed relative to the one before.
     impl_->grouping.group(straight);

@@ -80,6 +80,8 @@ public:
     [[nodiscard]] double textWidth(const std::string& utf8, double size, bool bold) const;
     void setInfo(const std::string& title, const std::string& author, const std::string& subject);
     void addPage(const Page& page);
+    // A page of the operations of both lists, `fixed` first.
+    void addPage(const std::vector<DrawOp>& fixed, const std::vector<DrawOp>& flow);
     // The document as PDF bytes.
     [[nodiscard]] std::string save();
 

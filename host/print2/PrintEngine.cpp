@@ -18,6 +18,7 @@
 #include "LineBreaking.h"
 #include "PdfDocument.h"
 #include "PrintTemplate.h"
+#include "TemplateCache.h"
 #include "ravo/plugin2/iface/IPrintDaten.h"
 #include "ravo/print2/DataSetServiceRaVoDataImpl.h"
 #include "ravo/print2/FormatConditionalAssignmentPredicate.h"
@@ -364,8 +365,7 @@ public:
         : settings_(settings), moduleFactory_(moduleFactory), printDaten_(printDaten), choices_(choices) {}
 
     std::string render(const std::string& text, int& pageCount) {
-        const std::unique_ptr<XmlNode> root = parseTemplateXml(text);
-        template_ = interpretTemplate(*root);
+        template_ = readTemplate(text);
         pdf_ = std::make_unique<PdfDocument>(settings_.fontRegular, settings_.fontBold, settings_.compress);
 
         service_.reset(new DataSetServiceRaVoDataImpl(printDaten_));
@@ -376,25 +376,24 @@ public:
 
         forEachAttendant([&](IteratorAttendant& a) { a.onDocumentBegin(&state_); });
         runFixation();
-        for (const RunNode& node : template_.run) walk(node, Filter{});
+        for (const RunNode& node : template_->run) walk(node, Filter{});
         if (fixation_) fixation_->evaluateAfterLayout(&state_);
 
         std::vector<Page> pages = composer_.finish();
         const int total = static_cast<int>(pages.size());
+        // Each page is drawn as soon as its page-fixed outputs are known, and its operations are let go, so
+        // that the next pages' drawing finds their room.
         for (int p = 1; p <= total; ++p) {
             forEachAttendant([&](IteratorAttendant& a) { a.onPageBegin(&state_, p); });
-            std::vector<DrawOp> fixed = pageOutputs(p, total);
+            const std::vector<DrawOp> fixed = pageOutputs(p, total);
             Page& page = pages[static_cast<std::size_t>(p - 1)];
-            fixed.insert(fixed.end(), std::make_move_iterator(page.ops.begin()),
-                         std::make_move_iterator(page.ops.end()));
-            page.ops = std::move(fixed);
             resolvePending(page, p, total);
+            pdf_->addPage(fixed, page.ops);
+            std::vector<DrawOp>().swap(page.ops);
             forEachAttendant([&](IteratorAttendant& a) { a.onPageEnd(&state_, p); });
         }
         forEachAttendant([&](IteratorAttendant& a) { a.onDocumentEnd(&state_); });
         forEachAttendant([&](IteratorAttendant& a) { a.onExit(); });
-
-        for (const Page& page : pages) pdf_->addPage(page);
         pageCount = total;
         return pdf_->save();
     }
@@ -433,12 +432,12 @@ private:
             }
         }
         globals->setIntVariable(getRAVOPRINT2_CONTEXT_PRINT_MODE(), printMode);
-        for (const auto& [name, value] : template_.globals) globals->setStringVariable(name, value);
+        for (const auto& [name, value] : template_->globals) globals->setStringVariable(name, value);
     }
 
     void configureComponents() {
         const Configuration* chosen = nullptr;
-        for (const auto& configuration : template_.configurations) {
+        for (const auto& configuration : template_->configurations) {
             const auto& clients = configuration.clients;
             if (std::find(clients.begin(), clients.end(), settings_.clientKind) != clients.end()) {
                 chosen = &configuration;
@@ -446,7 +445,7 @@ private:
             }
         }
         if (chosen == nullptr) {
-            if (template_.configurations.empty()) fail("keine Konfiguration", 0);
+            if (template_->configurations.empty()) fail("keine Konfiguration", 0);
             fail("keine Konfiguration fuer den Klienten '" + settings_.clientKind + "'", 0);
         }
         std::map<std::string, BaseIntrusivePtr<IteratorAttendant>> byName;
@@ -482,13 +481,13 @@ private:
 
     void runFixation() {
         forEachAttendant([&](IteratorAttendant& a) { a.onFixationBegin(&state_); });
-        if (!template_.fixationClass.empty()) {
-            BaseIntrusivePtr<BaseObject> object = createObject(template_.fixationClass, 0);
+        if (!template_->fixationClass.empty()) {
+            BaseIntrusivePtr<BaseObject> object = createObject(template_->fixationClass, 0);
             fixation_ = dynamicPointerCast<FormatFixationExternalClass>(object);
-            if (!fixation_) fail("Klasse '" + template_.fixationClass + "' ist keine Fixierungsklasse", 0);
+            if (!fixation_) fail("Klasse '" + template_->fixationClass + "' ist keine Fixierungsklasse", 0);
             classVariables_.reset(new SimplyTypedMap());
-            for (const auto& [name, value] : template_.classVariables) classVariables_->setStringVariable(name, value);
-            std::list<std::string> names(template_.exportNames.begin(), template_.exportNames.end());
+            for (const auto& [name, value] : template_->classVariables) classVariables_->setStringVariable(name, value);
+            std::list<std::string> names(template_->exportNames.begin(), template_->exportNames.end());
             fixation_->evaluate(&state_, names, classVariables_.get(), state_.getExportVariables().get());
         }
         forEachAttendant([&](IteratorAttendant& a) { a.onFixationEnd(&state_); });
@@ -506,8 +505,8 @@ private:
 
     void setUpFlowArea() {
         const LayoutElement* area = nullptr;
-        for (const auto& output : template_.outputs) {
-            const Layout& layout = template_.layouts.at(output.layoutRef);
+        for (const auto& output : template_->outputs) {
+            const Layout& layout = template_->layouts.at(output.layoutRef);
             area = findFlowArea(layout.elements);
             for (const auto& alternative : layout.alternatives) {
                 if (area == nullptr) area = findFlowArea(alternative.elements);
@@ -542,7 +541,7 @@ private:
     // The layout a reference of the template names (the references stay where they are for the document).
     const Layout& layoutOf(const std::string& ref) {
         const Layout*& known = layoutsByRef_[&ref];
-        if (known == nullptr) known = &template_.layouts.at(ref);
+        if (known == nullptr) known = &template_->layouts.at(ref);
         return *known;
     }
 
@@ -1162,7 +1161,7 @@ private:
 
     std::vector<DrawOp> pageOutputs(int pageNumber, int pages) {
         std::vector<DrawOp> ops;
-        for (const auto& out : template_.outputs) {
+        for (const auto& out : template_->outputs) {
             Instance instance(out.element.get(), pageNumber);
             Entered entered(state_, &instance);
             FormatStateVariables& store = entered.store();
@@ -1208,7 +1207,8 @@ private:
     const ObjectFactory* moduleFactory_;
     plugin2::iface::IPrintDaten* printDaten_;
     PrintEngine::ChoiceLog& choices_;
-    PrintTemplate template_;
+    // The template, held for the document: the addresses of its texts are keys of the stores below.
+    std::shared_ptr<const PrintTemplate> template_;
     std::unique_ptr<PdfDocument> pdf_;
     FormatState state_;
     BaseIntrusivePtr<DataSetServiceRaVoDataImpl> service_;

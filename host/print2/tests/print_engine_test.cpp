@@ -345,6 +345,19 @@ TEST_F(PrintEngineTest, TextTallerThanAPageIsSplitAcrossPagesWithoutLosingLines)
     for (int i = 1; i <= 150; ++i) EXPECT_NE(all.find("Satz" + std::to_string(i) + "\n"), std::string::npos) << i;
 }
 
+TEST_F(PrintEngineTest, ATemplatePrintedAgainAfterAnotherPrintsAsTheFirstTime) {
+    // The engine keeps the templates it read; nothing of one print may stay in them for the next.
+    add("/A/B/100", "12");
+    add("/S/T/300", "7", {1, 1}, 1);
+    const std::string first = templateWith(kSmallRun);
+    const std::string other = templateWith(R"(<laufdaten><vorlagentrigger name="Ende" vorlageRef="ende"/></laufdaten>)");
+    const auto once = pdfPages(render(first));
+    const auto between = pdfPages(render(other));
+    const auto again = pdfPages(render(first));
+    EXPECT_EQ(again, once);
+    EXPECT_NE(between, once);
+}
+
 TEST_F(PrintEngineTest, MalformedOrHostileTemplatesGiveAClearError) {
     const std::string run =
         R"(<laufdaten><vordruck name="A" vorlageRef="leer"><block name="1" uid="1"><feld id="/A/B/1" vorlageRef="spalte"/></block></vordruck></laufdaten>)";
