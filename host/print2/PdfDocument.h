@@ -20,20 +20,22 @@ struct Color {
     double b = 0.0;
 };
 
-enum class Align { Left, Right, Centre };
+enum class Align : unsigned char { Left, Right, Centre };
 
+// The members are ordered so that the small ones share one word: every page's operations are held until the
+// page count is known.
 struct TextOp {
     double x = 0.0;       // left edge of the box
     double y = 0.0;       // top of the line
     double width = 0.0;   // box width for right and centred text
     double height = 0.0;  // line height
+    double size = 9.0;    // points
+    double angle = 0.0;   // degrees, counter-clockwise
+    Color color;
+    std::string text;  // UTF-8
     Align align = Align::Left;
-    std::string text;   // UTF-8
-    double size = 9.0;  // points
     bool bold = false;
     bool underline = false;
-    Color color;
-    double angle = 0.0;    // degrees, counter-clockwise
     bool pending = false;  // holds "\${...}" for page output
 };
 
