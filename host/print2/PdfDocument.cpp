@@ -18,6 +18,7 @@
 #include <hpdf_streams.h>
 
 #include "ContentStream.h"
+#include "HaruFontFiles.h"
 #include "HaruFonts.h"
 #include "HaruStreams.h"
 
@@ -239,6 +240,7 @@ PdfDocument::PdfDocument(const std::string& regularFont, const std::string& bold
             HPDF_Font font = name == nullptr ? nullptr : HPDF_GetFont(impl_->doc, name, "CP1252");
             check("Schrift waehlen");
             if (font == nullptr) throw PrintException("Schrift '" + path + "' ist nicht nutzbar", kSource, __LINE__);
+            keepCompressedSubsets(font);
             return font;
         };
         impl_->regular = load(regularFont);
