@@ -122,6 +122,23 @@ TEST(NumberTextForms, ThousandsSeparators) {
         {"\xC3\xA4"
          "123",
          "\xC3\xA4.123"},  // a multi-byte character stays whole
+        {"-", "-"},
+        {"+,5", "+,5"},
+        {"-0,00", "-0,00"},
+        {"12-34567", "-34.567"},  // the sign nearest the comma ends the number
+        {"1234567-", "-"},
+        {"1234,5678,90", "123.4,5.678,90"},  // an earlier comma counts as a digit
+        {"12345678901234567890,12", "12.345.678.901.234.567.890,12"},
+        {"100000", "100.000"},
+        {"1000000", "1.000.000"},
+        {"-1234,", "-1.234,"},
+        {"1234 ", "12.34 "},
+        {"\xFF"
+         "1234",
+         "\xFF"
+         "1.234"},  // a byte that is no character counts as one
+        {"1234,\xC3\xA4", "1.234,\xC3\xA4"},
+        {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", "\xC3\xA4.\xC3\xB6\xC3\xBC\xC3\x9F"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(insertThousandsSeparators(c.text), c.expected) << c.text;
