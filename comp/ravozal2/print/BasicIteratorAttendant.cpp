@@ -1,5 +1,9 @@
 #include "comp/ravozal2/print/BasicIteratorAttendant.h"
 
+#include <charconv>
+#include <iterator>
+#include <string_view>
+
 #include "comp/ravozal2/print/FieldFormatters.h"
 #include "comp/ravozal2/print/KeyTexts.h"
 #include "ravo/print2/PrintNames.h"
@@ -113,8 +117,11 @@ void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceA
     }
     if (field == nullptr) return;
     const std::string& id = field->getId();
-    util::writeLog(kDetail, "Befuellung des Contexts mit Context-ID=" + util::toText(local->getContextId()) +
-                                "mit Werten aus Feld mit Kennung = " + id);
+    char contextId[24];
+    const auto idEnd = std::to_chars(std::begin(contextId), std::end(contextId), local->getContextId()).ptr;
+    util::writeLog(kDetail, compose("Befuellung des Contexts mit Context-ID=",
+                                    std::string_view(contextId, static_cast<std::size_t>(idEnd - contextId)),
+                                    "mit Werten aus Feld mit Kennung = ", id));
 
     // Extra space before the first field of a block (or of a row of a multi-row group).
     std::int32_t first = 0;
@@ -135,9 +142,9 @@ void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceA
     local->setStringVariable(getPrintOutput_VAR_FIELD_SBKEY(), "99");
     if (field->hasSachbereich()) {
         local->setStringVariable(getPrintOutput_VAR_FIELD_SB(), field->getSachbereich());
-        util::writeLog(kDetail, "\t" + getPrintOutput_VAR_FIELD_SB() + "\t:\t" + field->getSachbereich());
+        util::writeLog(kDetail, compose("\t", getPrintOutput_VAR_FIELD_SB(), "\t:\t", field->getSachbereich()));
     } else {
-        util::writeLog(kDetail, "Kein Sachbereich fuer Feld mit ID=" + id + " gesetzt");
+        util::writeLog(kDetail, compose("Kein Sachbereich fuer Feld mit ID=", id, " gesetzt"));
     }
 
     std::string mark;
@@ -154,10 +161,10 @@ void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceA
 
     if (field->hasKennzahl()) {
         local->setStringVariable(getPrintOutput_VAR_FIELD_KZ(), field->getKennzahl());
-        util::writeLog(kDetail, "\t" + getPrintOutput_VAR_FIELD_KZ() + "\t:\t" + field->getKennzahl());
+        util::writeLog(kDetail, compose("\t", getPrintOutput_VAR_FIELD_KZ(), "\t:\t", field->getKennzahl()));
         local->setStringVariable(getPrintOutput_VAR_FIELD_KZVALUE(), kennzahlText);
     } else {
-        util::writeLog(kDetail, "Keine Kennzahl fuer Feld mit ID=" + id + " gesetzt");
+        util::writeLog(kDetail, compose("Keine Kennzahl fuer Feld mit ID=", id, " gesetzt"));
     }
 }
 
@@ -173,7 +180,13 @@ void BasicIteratorAttendant::formatFieldValue(FormatState* state, BaseIntrusiveP
     FieldContext context;
     context.dataField = field.get();
     context.formatState = state;
-    context.setVeranlagungszeitraum(readVeranlagungszeitraum(state));
+    if (formatter.usesAssessmentYear()) {
+        context.setVeranlagungszeitraum(readVeranlagungszeitraum(state));
+    } else {
+        // Not read, but a missing store is reported as when it is.
+        BaseIntrusivePtr<FormatStateVariables> local;
+        (void)getScopeVariables(state, SCOPE_LOCAL, local);
+    }
     BaseIntrusivePtr<DataSetServiceRaVoDataImpl> service;
     if (findDataSetService(state, service)) {
         context.printDaten = service->getPrintDaten();
@@ -213,7 +226,7 @@ void ErklIteratorAttendant::onFieldEnd(FormatState* state, FormatTemplateInstanc
     BaseIntrusivePtr<FormatStateVariables> globals;
     if (!getScopeVariables(state, SCOPE_GLOBAL, globals)) return;
     globals->setStringVariable(getContext_KEY_LETZTER_SB(), field->getSachbereich());
-    util::writeLog(kDetail, "Setze >" + getContext_KEY_LETZTER_SB() + "< auf >" + field->getSachbereich() + "<");
+    util::writeLog(kDetail, compose("Setze >", getContext_KEY_LETZTER_SB(), "< auf >", field->getSachbereich(), "<"));
 }
 
 }  // namespace ravo::print2

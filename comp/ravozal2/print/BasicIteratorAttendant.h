@@ -54,6 +54,18 @@ protected:
     [[nodiscard]] static std::string readVeranlagungszeitraum(FormatState* state);
     // Marks the next field as the first of its block.
     static void setFirstFieldFlag(FormatStateVariables& store);
+
+    // The parts one after the other in the attendant's line buffer, which
+    // keeps its room from field to field (log lines of every field).
+    template <typename... Parts>
+    const std::string& compose(const Parts&... parts) {
+        logLine_.clear();
+        (logLine_.append(parts), ...);
+        return logLine_;
+    }
+
+private:
+    std::string logLine_;
 };
 
 class ErklIteratorAttendant : public BasicIteratorAttendant {

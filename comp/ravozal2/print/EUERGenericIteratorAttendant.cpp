@@ -1,5 +1,7 @@
 #include "comp/ravozal2/print/EUERGenericIteratorAttendant.h"
 
+#include <string_view>
+
 namespace ravo::euer {
 
 namespace {
@@ -12,9 +14,9 @@ void EUERGenericIteratorAttendant::formatFieldValue(print2::FormatState* state,
                                                     print2::BaseIntrusivePtr<print2::DataField> field,
                                                     std::string& formatted, std::string* kennzahlWert) {
     if (field) {
-        const std::string& id = field->getId();
+        const std::string_view id = field->getId();
         const auto slash = id.rfind('/');
-        const std::string number = slash == std::string::npos ? id : id.substr(slash + 1);
+        const std::string_view number = slash == std::string_view::npos ? id : id.substr(slash + 1);
         if (number == kRechtsformFeld) {
             formatted = getRechtsformText(field);
             if (kennzahlWert != nullptr) *kennzahlWert = field->getValue();

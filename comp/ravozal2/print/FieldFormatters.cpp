@@ -1,5 +1,6 @@
 #include "comp/ravozal2/print/FieldFormatters.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ravo/plugin2/iface/IPrintDaten.h"
@@ -61,30 +62,27 @@ void setKennzahl(std::string* kennzahlText, const std::string& text) {
     if (kennzahlText != nullptr) *kennzahlText = text;
 }
 
-// The cents of a money amount given without decimal separator: "5" -> "0,05",
-// "12" -> "0,12", "123" -> "1,23". A leading sign stays in front ("-5" ->
-// "-0,05"), so it is never taken for a digit; a text that already holds a ","
-// stays as it is.
-std::string completeCents(const std::string& text) {
-    std::string sign;
-    std::string digits = text;
-    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
-        sign = digits.substr(0, 1);
-        digits.erase(0, 1);
+// The cents of a money amount given without decimal separator, completed in
+// place: "5" -> "0,05", "12" -> "0,12", "123" -> "1,23". A leading sign stays
+// in front ("-5" -> "-0,05"), so it is never taken for a digit; a text that
+// already holds a "," stays as it is.
+void completeCents(std::string& text) {
+    const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const std::size_t digits = text.size() - sign;
+    if (digits == 0) {
+        text += "0,00";
+    } else if (digits == 1) {
+        text.insert(sign, "0,0");
+    } else if (digits == 2) {
+        text.insert(sign, "0,");
+    } else if (text.find(',', sign) == std::string::npos) {
+        text.insert(text.size() - 2, 1, ',');
     }
-    std::string result;
-    if (digits.empty()) {
-        result = "0,00";
-    } else if (digits.size() == 1) {
-        result = "0,0" + digits;
-    } else if (digits.size() == 2) {
-        result = "0," + digits;
-    } else if (digits.find(',') != std::string::npos) {
-        result = digits;
-    } else {
-        result = digits.substr(0, digits.size() - 2) + "," + digits.substr(digits.size() - 2);
-    }
-    return sign + result;
+}
+
+const std::string& numberFormatOf(const FieldContext& context) {
+    static const std::string empty;
+    return context.dataField != nullptr ? context.dataField->getZahlenformat() : empty;
 }
 
 }  // namespace
@@ -99,7 +97,7 @@ std::string DefaultFormatter::format(const FieldContext& context, std::string* k
 
 std::string ZahlFormatter::format(const FieldContext& context, std::string* kennzahlText) const {
     const std::string& value = valueOf(context);
-    const std::string numberFormat = context.dataField != nullptr ? context.dataField->getZahlenformat() : "";
+    const std::string& numberFormat = numberFormatOf(context);
     if (numberFormat == "ha/a/m") {
         const std::string padded = util::padLeft(value, 5, '0');
         const std::size_t length = util::codePointCount(padded);
@@ -114,8 +112,9 @@ std::string ZahlFormatter::format(const FieldContext& context, std::string* kenn
         return value;
     }
     const int decimals = context.dataField != nullptr ? context.dataField->getNachkommastellen() : -1;
-    std::string text = util::replaceAll(value, ".", ",");
-    if (decimals == 2) text = completeCents(text);
+    std::string text = value;
+    std::replace(text.begin(), text.end(), '.', ',');
+    if (decimals == 2) completeCents(text);
     text = util::insertThousandsSeparators(text);
     setKennzahl(kennzahlText, text);
     return text;

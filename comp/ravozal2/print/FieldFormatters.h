@@ -45,6 +45,9 @@ public:
     // The print text of the field; when kennzahlText is not null it receives
     // the text printed beside the Kennzahl (some formats leave it as it was).
     [[nodiscard]] virtual std::string format(const FieldContext& context, std::string* kennzahlText) const = 0;
+    // Whether the text depends on the context's assessment year (only then
+    // does the caller need to read it).
+    [[nodiscard]] virtual bool usesAssessmentYear() const { return false; }
 };
 
 // The value unchanged, in both texts.
@@ -84,6 +87,7 @@ public:
 class DatumFormatter : public DefaultFormatter {
 public:
     [[nodiscard]] std::string format(const FieldContext& context, std::string* kennzahlText) const override;
+    [[nodiscard]] bool usesAssessmentYear() const override { return true; }
 };
 
 // Date ranges print as given; three fields of the ESt1A hand a range within

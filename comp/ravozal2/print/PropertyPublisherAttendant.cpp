@@ -61,8 +61,10 @@ void PropertyPublisherAttendant::onInit() {
 const PropertyPublisherAttendant::Published* PropertyPublisherAttendant::publishedName(std::size_t& next,
                                                                                        const std::string& propertyName) {
     const std::size_t count = published_.size();
+    // next is at most count: one subtraction wraps where a division would.
     for (std::size_t step = 0; step < count; ++step) {
-        const std::size_t i = (next + step) % count;
+        std::size_t i = next + step;
+        if (i >= count) i -= count;
         if (published_[i].property == propertyName) {
             next = i + 1;
             return &published_[i];
