@@ -87,7 +87,11 @@ bool Basic_Bedingung::hatUsb(BaseIntrusivePtr<DataField> field, FormatState* sta
     BaseIntrusivePtr<FormatStateVariables> globals;
     if (!getDataSetService(state, service) || !getGlobaleVariablen(state, SCOPE_GLOBAL, globals)) return false;
     if (isSpecialDocumentType(*globals)) return false;
-    if (field->hasUntersachbereich()) {
+    return hatUsbOhnePruefung(*field);
+}
+
+bool Basic_Bedingung::hatUsbOhnePruefung(const DataField& field) {
+    if (field.hasUntersachbereich()) {
         util::writeLog(kDetail, "hat USB");
         return true;
     }

@@ -47,6 +47,9 @@ protected:
     [[nodiscard]] static bool hatKennzahl(BaseIntrusivePtr<DataField> field);
     [[nodiscard]] static bool hatMzi1(BaseIntrusivePtr<DataField> field);
     [[nodiscard]] static bool hatUsb(BaseIntrusivePtr<DataField> field, FormatState* state);
+    // The answer of hatUsb once its checks of field, service, store and
+    // document type have passed (logged as there).
+    [[nodiscard]] static bool hatUsbOhnePruefung(const DataField& field);
     [[nodiscard]] static bool istSachbereichswechsel(FormatState* state);
 
     // A text variable of the store; the empty text when it is not defined.

@@ -12,7 +12,8 @@ bool Bedingung_hatUSB::evaluate(FormatState* state) {
     if (!getDataSetService(state, service) || !getGlobaleVariablen(state, SCOPE_GLOBAL, globals)) return false;
     if (isSpecialDocumentType(*globals)) return false;
     const BaseIntrusivePtr<DataField> field = requireDataItem(*service, "Bedingung_hatUSB", __LINE__);
-    return hatUsb(field, state);
+    // Service, store and document type are checked above, as hatUsb would check them again.
+    return hatUsbOhnePruefung(*field);
 }
 
 }  // namespace ravo::print2

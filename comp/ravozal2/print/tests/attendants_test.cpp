@@ -351,6 +351,19 @@ TEST_F(PropertyPublisher, FieldsOfDifferentPropertiesOneAfterAnother) {
     EXPECT_EQ(logged(4).size(), 2U);  // the unknown property, each time it is met
 }
 
+// A property without a published name at the place where a later field has a
+// known one: logged each time it is met, and the known one still published.
+TEST_F(PropertyPublisher, UnknownPropertyBeforeAnyKnownOne) {
+    using P = DataItemSetRaVoData2;
+    auto attendant = configured("MAPPING");
+    publish(attendant, {text("unbekannt", "u")});
+    publish(attendant, {text("unbekannt", "u"), text(P::getPropertyWert(), "1")});
+    publish(attendant, {text(P::getPropertyKennzahl(), "110"), text("unbekannt", "u")});
+    EXPECT_EQ(localText("feld.wert"), "1");
+    EXPECT_EQ(localText("feld.kennzahl"), "110");
+    EXPECT_EQ(logged(4).size(), 3U);
+}
+
 // A new configuration's mode applies to the names of the next field.
 TEST_F(PropertyPublisher, ModeChangedBetweenFields) {
     using P = DataItemSetRaVoData2;
