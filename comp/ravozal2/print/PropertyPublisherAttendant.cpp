@@ -16,7 +16,6 @@ using util::loglevel::kError;
 using util::loglevel::kWarning;
 
 constexpr char kNichtExportiert[] = "wird.nicht.exportiert";
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // Host property name -> published name; rows entered in this order, a later
 // row replacing an earlier one of the same host name.
@@ -57,25 +56,16 @@ void PropertyPublisherAttendant::onInit() {
         exportModus_ = kModusMapping;
     }
     published_.clear();
-    foundAt_.clear();
 }
 
-const PropertyPublisherAttendant::Published* PropertyPublisherAttendant::publishedName(std::size_t position,
-                                                                                       std::size_t& next,
+const PropertyPublisherAttendant::Published* PropertyPublisherAttendant::publishedName(std::size_t& next,
                                                                                        const std::string& propertyName) {
-    const std::size_t hint = position < foundAt_.size() ? foundAt_[position] : kNone;
-    if (hint < published_.size() && published_[hint].property == propertyName) {
-        next = hint + 1;
-        return &published_[hint];
-    }
-    if (position >= foundAt_.size()) foundAt_.resize(position + 1, kNone);
     const std::size_t count = published_.size();
     // next is at most count: one subtraction wraps where a division would.
     for (std::size_t step = 0; step < count; ++step) {
         std::size_t i = next + step;
         if (i >= count) i -= count;
         if (published_[i].property == propertyName) {
-            foundAt_[position] = i;
             next = i + 1;
             return &published_[i];
         }
@@ -90,7 +80,6 @@ const PropertyPublisherAttendant::Published* PropertyPublisherAttendant::publish
     entry.property = propertyName;
     entry.skipped = name == kNichtExportiert;
     entry.exported = std::move(name);
-    foundAt_[position] = published_.size() - 1;
     next = published_.size();
     return &entry;
 }
@@ -127,10 +116,9 @@ void PropertyPublisherAttendant::onField(FormatState* state, FormatTemplateInsta
         return;
     }
     std::size_t next = 0;
-    std::size_t position = 0;
-    for (DataItemPropertyIterator it = properties->createIterator(); it.hasNext(); it.next(), ++position) {
+    for (DataItemPropertyIterator it = properties->createIterator(); it.hasNext(); it.next()) {
         const DataItemProperty& property = it.current();
-        const Published* published = publishedName(position, next, property.name);
+        const Published* published = publishedName(next, property.name);
         if (published == nullptr || published->skipped || !haveStore) continue;
         const std::string& name = published->exported;
         switch (property.type) {

@@ -39,15 +39,12 @@ private:
         std::string exported;
         bool skipped = false;  // found, but not published
     };
-    // The entry of the field's property at `position`: first the entry found
-    // at that position before, then searched from `next` on (then set past
-    // it); nullptr when no published name is known (logged).
-    const Published* publishedName(std::size_t position, std::size_t& next, const std::string& propertyName);
+    // The entry of a property, searched from `next` on (then set past it);
+    // nullptr when no published name is known (logged).
+    const Published* publishedName(std::size_t& next, const std::string& propertyName);
 
     int exportModus_ = kModusDurchreichen;
     std::vector<Published> published_;
-    // For each position of a field's properties, the entry last found there.
-    std::vector<std::size_t> foundAt_;
 };
 
 }  // namespace ravo::print2
