@@ -21,6 +21,8 @@ using util::loglevel::kError;
 using util::loglevel::kWarning;
 
 constexpr char kWertPlatzhalter[] = "${wert}";
+// What a field's format attributes are without a field (read by reference, not copied).
+const std::string kEmpty;
 
 // A text variable of the scope's store; false when the store or the variable is missing.
 bool readVariable(FormatState* state, int scope, const std::string& name, std::string& value) {
@@ -81,8 +83,7 @@ void completeCents(std::string& text) {
 }
 
 const std::string& numberFormatOf(const FieldContext& context) {
-    static const std::string empty;
-    return context.dataField != nullptr ? context.dataField->getZahlenformat() : empty;
+    return context.dataField != nullptr ? context.dataField->getZahlenformat() : kEmpty;
 }
 
 }  // namespace
@@ -147,7 +148,7 @@ std::string JaNeinFormatter::format(const FieldContext& context, std::string* ke
 
 std::string DatumFormatter::format(const FieldContext& context, std::string* kennzahlText) const {
     const std::string& value = valueOf(context);
-    const std::string dateFormat = context.dataField != nullptr ? context.dataField->getDatumsformat() : "";
+    const std::string& dateFormat = context.dataField != nullptr ? context.dataField->getDatumsformat() : kEmpty;
     const std::string& year = context.veranlagungszeitraum;
     if (dateFormat == "MM") {
         const std::string text = value + "." + year;
@@ -207,7 +208,7 @@ std::string DatumBereichFormatter::format(const FieldContext& context, std::stri
 std::string VordefiniertFormatter::format(const FieldContext& context, std::string* kennzahlText) const {
     const std::string& value = valueOf(context);
     const std::string& id = idOf(context);
-    const std::string type = context.dataField != nullptr ? context.dataField->getVordefinierterTyp() : "";
+    const std::string& type = context.dataField != nullptr ? context.dataField->getVordefinierterTyp() : kEmpty;
     if (type.empty()) {
         util::writeLog(kError, "Illegales Feldformat für VordefiniertFormatter: " + id);
         setKennzahl(kennzahlText, "");
