@@ -41,6 +41,9 @@ std::string failureNote(const Options& opt, const std::string& xml, const Declar
     return {};
 }
 
+// The lowest level of the log's lines that the command shows without --log: the errors.
+constexpr std::uint32_t kErrorLogLevel = 4;
+
 // The write failure of the data block, with the file -o names and the system's reason.
 void failBlockWrite(const Options& opt, const std::string& reason, DeclarationRun& run) {
     run.status = ravo::util::status::RAVO_IO_FEHLER;
@@ -139,11 +142,14 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     if (finish == Finish::Write && !opt.output.empty()) refuseOutputOntoInput(opt.output, opt.output, opt.argument);
     // The host's record is shown only with --log: without it the host records
     // no calls and keeps only the error lines of the log, which a check of many
-    // findings would otherwise fill with a line or two for each; with it, every
-    // call, the reads of the rule-trace setting too.
+    // findings would otherwise fill with a line or two for each, and says so
+    // when the module asks which levels it logs, so that the module need not
+    // build the lines it drops; with it, every call, the reads of the
+    // rule-trace setting too.
     ravo::host::setRecordCalls(opt.log);
     ravo::host::setRecordSettingReads(opt.log);
-    ravo::host::hostLogger().setKeptLevel(opt.log ? 0 : 4);
+    ravo::host::hostLogger().setKeptLevel(opt.log ? 0 : kErrorLogLevel);
+    ravo::host::hostLogger().setMinimumLevel(opt.log ? 0 : kErrorLogLevel);
     Session session(opt.modulePath);
     try {
         checkDataType(session, opt.argument, xml);
