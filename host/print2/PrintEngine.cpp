@@ -385,10 +385,10 @@ public:
         // that the next pages' drawing finds their room.
         for (int p = 1; p <= total; ++p) {
             forEachAttendant([&](IteratorAttendant& a) { a.onPageBegin(&state_, p); });
-            const std::vector<DrawOp> fixed = pageOutputs(p, total);
+            pageOutputs(p, total, fixedOps_);
             Page& page = pages[static_cast<std::size_t>(p - 1)];
             resolvePending(page, p, total);
-            pdf_->addPage(fixed, page.ops);
+            pdf_->addPage(fixedOps_, page.ops);
             std::vector<DrawOp>().swap(page.ops);
             forEachAttendant([&](IteratorAttendant& a) { a.onPageEnd(&state_, p); });
         }
@@ -683,9 +683,8 @@ private:
             out = resolved(*text, vars);
             return true;
         }
-        std::string value;
-        if (!vars.getStringVariable(*text, value)) return false;
-        out = value.find('$') == std::string::npos ? std::move(value) : resolveReferences(value, vars);
+        if (!vars.getStringVariable(*text, out)) return false;
+        if (out.find('$') != std::string::npos) out = resolveReferences(out, vars);
         return true;
     }
 
@@ -881,7 +880,9 @@ private:
 
     void addText(const LayoutElement& element, const FormatStateVariables& vars, RowBox& row, double x, double y) {
         const TextStyle& style = textStyle(element, vars);
-        std::string text;
+        // The text is read into the room of the text placed before; each line is copied into its operation.
+        std::string& text = text_;
+        text.clear();
         const bool have = content(element.attributes, vars, text);
         if ((!have || text.empty()) && style.ignoreEmpty) return;
 
@@ -918,7 +919,7 @@ private:
             if (oneLine && isPlainParagraph(text) && measure(text) <= inner) {
                 lines.push_back(text);
             } else {
-                lines = wrapped(text, inner, size, bold, measure);
+                wrapped(text, inner, size, bold, measure, lines);
             }
         } else {
             if (oneLine) {
@@ -970,19 +971,23 @@ private:
     // The lines of a text wrapped into a width. The labels of a participant's forms wrap alike for every
     // participant, so a wrapping is kept for the document (up to a bound, against texts that never recur);
     // the widths are the font's, the same for the same text, width, size and weight.
-    std::vector<std::string> wrapped(const std::string& text, double width, double size, bool bold,
-                                     const TextMeasure& measure) {
+    void wrapped(const std::string& text, double width, double size, bool bold, const TextMeasure& measure,
+                 std::vector<std::string>& lines) {
         constexpr std::size_t kMaxKept = 4096;
-        std::string key = text;
+        // The key is made in the room of the last one.
+        std::string& key = wrapKey_;
+        key.assign(text);
         key.push_back('\0');
         const double numbers[2] = {width, size};
         key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
         key.push_back(bold ? '1' : '0');
         const auto known = wrappings_.find(key);
-        if (known != wrappings_.end()) return known->second;
-        std::vector<std::string> lines = breakLines(text, width, measure);
-        if (wrappings_.size() < kMaxKept) wrappings_.emplace(std::move(key), lines);
-        return lines;
+        if (known != wrappings_.end()) {
+            lines.assign(known->second.begin(), known->second.end());
+            return;
+        }
+        lines = breakLines(text, width, measure);
+        if (wrappings_.size() < kMaxKept) wrappings_.emplace(key, lines);
     }
 
     static std::vector<std::string> splitLines(const std::string& text) {
@@ -1159,8 +1164,9 @@ private:
         return name;
     }
 
-    std::vector<DrawOp> pageOutputs(int pageNumber, int pages) {
-        std::vector<DrawOp> ops;
+    // The page-fixed outputs of a page, into `ops` (emptied first; its room serves page after page).
+    void pageOutputs(int pageNumber, int pages, std::vector<DrawOp>& ops) {
+        ops.clear();
         for (const auto& out : template_->outputs) {
             Instance instance(out.element.get(), pageNumber);
             Entered entered(state_, &instance);
@@ -1177,17 +1183,15 @@ private:
             const std::vector<LayoutElement>& elements = choose(out.layoutRef);
             forEachAttendant([&](IteratorAttendant& a) { a.onLayoutChosen(&state_, &instance, out.layoutRef); });
             columns_.clear();
-            std::vector<DrawOp> drawn;
-            for (const auto& element : elements) layoutTopLevel(element, store, &drawn, pageNumber, pages);
-            for (auto& op : drawn) {
-                if (auto* text = std::get_if<TextOp>(&op); text != nullptr && text->pending) {
+            const std::size_t first = ops.size();
+            for (const auto& element : elements) layoutTopLevel(element, store, &ops, pageNumber, pages);
+            for (std::size_t i = first; i < ops.size(); ++i) {
+                if (auto* text = std::get_if<TextOp>(&ops[i]); text != nullptr && text->pending) {
                     text->text = resolvePageReferences(text->text, store);
                     text->pending = false;
                 }
-                ops.push_back(std::move(op));
             }
         }
-        return ops;
     }
 
     void resolvePending(Page& page, int pageNumber, int pages) {
@@ -1249,6 +1253,9 @@ private:
     std::unordered_map<const std::string*, PageRange> pageRanges_;
     TextStyle scratchStyle_;
     std::vector<std::string> lines_;  // the lines of the text being placed
+    std::string text_;                // the text being placed
+    std::vector<DrawOp> fixedOps_;    // the page-fixed outputs of the page being drawn
+    std::string wrapKey_;             // the key of the wrapping looked up last
     BaseIntrusivePtr<DataItemDataField> spareItem_;  // the data item of the field printed last
     int formNumber_ = 0;
 };

@@ -113,10 +113,23 @@ const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name, unsig
 
 const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const { return find(name, signOf(name)); }
 
+namespace {
+
+// A value's text written into the caller's string, in its room when the value is a text.
+void assignText(const SimplyTypedMap::Value& found, std::string& value) {
+    if (const auto* text = std::get_if<std::string>(&found)) {
+        value.assign(*text);
+    } else {
+        value = SimplyTypedMap::toText(found);
+    }
+}
+
+}  // namespace
+
 bool SimplyTypedMap::getStringVariable(const std::string& name, std::string& value) const {
     const Value* found = find(name);
     if (found == nullptr) return false;
-    value = toText(*found);
+    assignText(*found, value);
     return true;
 }
 
@@ -206,7 +219,7 @@ const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& nam
 bool FormatStateVariables::getStringVariable(const std::string& name, std::string& value) const {
     const auto* found = lookup(name);
     if (found == nullptr) return false;
-    value = SimplyTypedMap::toText(*found);
+    assignText(*found, value);
     return true;
 }
 
