@@ -19,6 +19,7 @@
 #include "PdfDocument.h"
 #include "PrintTemplate.h"
 #include "TemplateCache.h"
+#include "VariableWatch.h"
 #include "ravo/plugin2/iface/IPrintDaten.h"
 #include "ravo/print2/DataSetServiceRaVoDataImpl.h"
 #include "ravo/print2/FormatConditionalAssignmentPredicate.h"
@@ -1165,15 +1166,26 @@ private:
     }
 
     // The page-fixed outputs of a page, into `ops` (emptied first; its room serves page after page).
+    //
+    // An output lays itself out alike on every page where it chooses the same layout, prints the same of
+    // its elements and finds the same values: what it drew is kept and taken again, as long as no value
+    // was set in any store since (but the page number and count of its own store), its layout did not
+    // read the page number or count (the texts that show them are resolved on each page anyway), and it
+    // names the pages of its elements without references. The conditions are asked and the attendants
+    // called on every page as before.
     void pageOutputs(int pageNumber, int pages, std::vector<DrawOp>& ops) {
         ops.clear();
-        for (const auto& out : template_->outputs) {
+        fixedOutputs_.resize(template_->outputs.size());
+        for (std::size_t at = 0; at < template_->outputs.size(); ++at) {
+            const auto& out = template_->outputs[at];
+            if (detail::variableWrites() != writesSeen_) forgetFixedOutputs();
             Instance instance(out.element.get(), pageNumber);
             Entered entered(state_, &instance);
             FormatStateVariables& store = entered.store();
             for (const auto& [name, value] : out.variables) store.setStringVariable(name, value);
             store.setStringVariable(pageNumberName(), std::to_string(pageNumber));
             store.setStringVariable(pageCountName(), std::to_string(pages));
+            writesSeen_ = detail::variableWrites();
             std::string range;
             if (store.getStringVariable("druckbereich", range) &&
                 !parsePageRange(resolveReferences(range, store), 0).covers(pageNumber, pages)) {
@@ -1182,9 +1194,35 @@ private:
             forEachAttendant([&](IteratorAttendant& a) { a.onOutput(&state_, &instance, pageNumber); });
             const std::vector<LayoutElement>& elements = choose(out.layoutRef);
             forEachAttendant([&](IteratorAttendant& a) { a.onLayoutChosen(&state_, &instance, out.layoutRef); });
+            if (detail::variableWrites() != writesSeen_) {
+                forgetFixedOutputs();
+                writesSeen_ = detail::variableWrites();
+            }
             columns_.clear();
             const std::size_t first = ops.size();
-            for (const auto& element : elements) layoutTopLevel(element, store, &ops, pageNumber, pages);
+            FixedOutput& kept = fixedOutputs_[at];
+            const bool keepable = printedElements(elements, store, pageNumber, pages, printed_);
+            if (keepable && kept.kept && kept.elements == &elements && kept.printed == printed_) {
+                ops.insert(ops.end(), kept.ops.begin(), kept.ops.end());
+            } else {
+                detail::VariableWatch watch;
+                watch.names[0] = &pageNumberName();
+                watch.names[1] = &pageCountName();
+                detail::watchVariableReads(&watch);
+                try {
+                    for (const auto& element : elements) layoutTopLevel(element, store, &ops, pageNumber, pages);
+                } catch (...) {
+                    detail::watchVariableReads(nullptr);
+                    throw;
+                }
+                detail::watchVariableReads(nullptr);
+                kept.kept = keepable && !watch.read && detail::variableWrites() == writesSeen_;
+                if (kept.kept) {
+                    kept.elements = &elements;
+                    kept.printed = printed_;
+                    kept.ops.assign(ops.begin() + static_cast<std::ptrdiff_t>(first), ops.end());
+                }
+            }
             for (std::size_t i = first; i < ops.size(); ++i) {
                 if (auto* text = std::get_if<TextOp>(&ops[i]); text != nullptr && text->pending) {
                     text->text = resolvePageReferences(text->text, store);
@@ -1192,6 +1230,28 @@ private:
                 }
             }
         }
+    }
+
+    // Which of a page output's elements print on the page, into `printed`; false when that cannot be
+    // told without resolving references or when an element does more than draw (the document's info).
+    bool printedElements(const std::vector<LayoutElement>& elements, const FormatStateVariables& vars, int pageNumber,
+                         int pages, std::vector<bool>& printed) {
+        printed.clear();
+        for (const auto& element : elements) {
+            if (element.kind == LayoutClass::ErstelleDokument) return false;
+            const std::string* range = find(element.attributes, "druckbereich");
+            if (range == nullptr) {
+                printed.push_back(true);
+                continue;
+            }
+            if (range->find('$') != std::string::npos) return false;
+            printed.push_back(pageRange(*range, vars, element.line).covers(pageNumber, pages));
+        }
+        return true;
+    }
+
+    void forgetFixedOutputs() {
+        for (auto& kept : fixedOutputs_) kept.kept = false;
     }
 
     void resolvePending(Page& page, int pageNumber, int pages) {
@@ -1205,6 +1265,7 @@ private:
                 text->pending = false;
             }
         }
+        writesSeen_ = detail::variableWrites();  // the page number and count set here
     }
 
     const PrintEngineSettings& settings_;
@@ -1255,6 +1316,16 @@ private:
     std::vector<std::string> lines_;  // the lines of the text being placed
     std::string text_;                // the text being placed
     std::vector<DrawOp> fixedOps_;    // the page-fixed outputs of the page being drawn
+    // What a page-fixed output drew on a page before, to be taken again on a page alike.
+    struct FixedOutput {
+        bool kept = false;
+        const std::vector<LayoutElement>* elements = nullptr;  // the layout chosen
+        std::vector<bool> printed;                             // which of its elements printed
+        std::vector<DrawOp> ops;                               // page references not yet resolved
+    };
+    std::vector<FixedOutput> fixedOutputs_;  // by output
+    std::vector<bool> printed_;              // the elements of the output being laid out that print
+    std::uint64_t writesSeen_ = 0;           // the values set in the stores when last looked
     std::string wrapKey_;             // the key of the wrapping looked up last
     BaseIntrusivePtr<DataItemDataField> spareItem_;  // the data item of the field printed last
     int formNumber_ = 0;

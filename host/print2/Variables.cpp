@@ -5,10 +5,33 @@
 #include <charconv>
 #include <limits>
 
+#include "VariableWatch.h"
 #include "ravo/print2/FormatState.h"
 #include "ravo/print2/SimplyTypedMap.h"
 
 namespace ravo::print2 {
+
+namespace {
+
+// The thread's count of writes and its watch (initial-exec: read at every lookup, without a call).
+__attribute__((tls_model("initial-exec"))) thread_local std::uint64_t tWrites = 0;
+__attribute__((tls_model("initial-exec"))) thread_local detail::VariableWatch* tWatch = nullptr;
+
+void noteRead(const std::string& name) {
+    for (const std::string* watched : tWatch->names) {
+        if (watched != nullptr && *watched == name) tWatch->read = true;
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+std::uint64_t variableWrites() { return tWrites; }
+
+void watchVariableReads(VariableWatch* watch) { tWatch = watch; }
+
+}  // namespace detail
 
 namespace {
 
@@ -111,7 +134,11 @@ const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name, unsig
     return at == used_ ? nullptr : &values_[at].second;
 }
 
-const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const { return find(name, signOf(name)); }
+const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const {
+    if (tWatch != nullptr) [[unlikely]]
+        noteRead(name);
+    return find(name, signOf(name));
+}
 
 namespace {
 
@@ -134,6 +161,7 @@ bool SimplyTypedMap::getStringVariable(const std::string& name, std::string& val
 }
 
 SimplyTypedMap::Value& SimplyTypedMap::slot(const std::string& name) {
+    ++tWrites;
     const unsigned sign = signOf(name);
     const std::size_t at = indexOf(name, sign);
     if (at != used_) return values_[at].second;
@@ -176,6 +204,7 @@ bool SimplyTypedMap::getUnsignedVariable(const std::string& name, std::uint32_t&
 void SimplyTypedMap::setUnsignedVariable(const std::string& name, std::uint32_t value) { slot(name) = value; }
 
 bool SimplyTypedMap::removeVariable(const std::string& name) {
+    ++tWrites;
     // The removed name's sign stays: a sign only ever says where a name may be.
     const std::size_t at = indexOf(name, signOf(name));
     if (at == used_) return false;
@@ -203,6 +232,8 @@ FormatStateVariables::FormatStateVariables(int scope, std::uint32_t contextId,
     : scope_(scope), contextId_(contextId), enclosing_(std::move(enclosing)), lastResort_(std::move(lastResort)) {}
 
 const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name) const {
+    if (tWatch != nullptr) [[unlikely]]
+        noteRead(name);
     const unsigned sign = SimplyTypedMap::signOf(name);
     for (const FormatStateVariables* store = this; store != nullptr; store = store->enclosing_.get()) {
         if (const auto* value = store->own_.find(name, sign)) return value;

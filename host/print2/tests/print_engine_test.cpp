@@ -326,6 +326,59 @@ TEST_F(PrintEngineTest, LongMultiRowGroupBreaksPagesAndKeepsTheHeadingWithItsFir
     }
 }
 
+TEST_F(PrintEngineTest, PageFixedOutputsFollowEachPagesNumberAndRange) {
+    // The page-fixed outputs come out alike on many pages (here the first two); what differs from page
+    // to page must not be taken over from the page before: a number read when the text is laid out, the
+    // pages an element prints on, the page references resolved at the end.
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <mzi max="99" felderanzahl="1" vorlageRef="leer">
+        <feld id="/A/B/2" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Zeilentext</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+  </laufdaten>)";
+    std::string text = templateWith(run);
+    const std::string head =
+        R"(<Zeile xpos="20" ypos="8"><Text inhalt="k_seite" breite="170" ausrichtung="rechts"/></Zeile>)";
+    const auto at = text.find(head);
+    ASSERT_NE(at, std::string::npos);
+    // The number read in a layout of its own: the other output is alike on the first two pages.
+    text.replace(at, head.size(),
+                 R"(<Zeile xpos="20" ypos="8"><Text inhalt="k_seite" breite="170" ausrichtung="rechts"/></Zeile>
+    </vorlage>
+    <vorlage id="blatt">
+      <Zeile xpos="20" ypos="12"><Text inhalt="Blatt ${haru.seitennummer}." breite="60"/></Zeile>
+    </vorlage>
+    <vorlage id="bereiche">
+      <Zeile xpos="90" ypos="12" druckbereich="1-2"><Text inhalt="${k_global}: Vorderblatt" breite="40"/></Zeile>
+      <Zeile xpos="90" ypos="12" druckbereich="3-"><Text inhalt="${k_global}: Folgeblatt" breite="40"/></Zeile>
+      <Zeile xpos="140" ypos="12" druckbereich="letzte"><Text inhalt="${k_global}: Schlussblatt" breite="40"/></Zeile>)");
+    const std::string outputs = R"(<ausgabe vorlageRef="kopf"/>)";
+    text.replace(text.find(outputs), outputs.size(),
+                 R"(<ausgabe vorlageRef="kopf"/><ausgabe vorlageRef="blatt"/><ausgabe vorlageRef="bereiche"/>)");
+    for (int row = 1; row <= 99; ++row) add("/A/B/2", "Wert-" + std::to_string(row), {1, row});
+    const auto pages = pdfPages(render(text));
+    ASSERT_GE(pages.size(), 3U);
+    const std::size_t count = pages.size();
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::string& page = pages[p];
+        const std::string number = std::to_string(p + 1);
+        struct Shown {
+            std::string text;
+            bool expected;
+        };
+        const Shown shown[] = {
+            {"Blatt " + number + ".", true},  {"Seite " + number + " von " + std::to_string(count), true},
+            {"Vorderblatt", p < 2},           {"Folgeblatt", p >= 2},
+            {"Schlussblatt", p + 1 == count},
+        };
+        for (const auto& s : shown) {
+            EXPECT_EQ(page.find(s.text) != std::string::npos, s.expected) << "page " << number << ": " << s.text;
+        }
+    }
+}
+
 TEST_F(PrintEngineTest, TextTallerThanAPageIsSplitAcrossPagesWithoutLosingLines) {
     const std::string run = R"(
   <laufdaten>

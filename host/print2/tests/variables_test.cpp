@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../VariableWatch.h"
 #include "ravo/print2/FormatState.h"
 #include "ravo/print2/SimplyTypedMap.h"
 
@@ -196,6 +199,82 @@ TEST(FormatStateVariables, ElementsEnteredAfterOthersLeftStartAnew) {
     std::int32_t round = -1;
     ASSERT_TRUE(kept->getIntVariable("runde", round));
     EXPECT_EQ(round, 1);
+}
+
+// A value read into a string that held another text, or a number, replaces it whole.
+TEST(FormatStateVariables, AValueReadReplacesWhatTheStringHeld) {
+    FormatState state;
+    BaseIntrusivePtr<FormatStateVariables> store = state.enterElement(nullptr);
+    store->setStringVariable("kurz", "ab");
+    store->setStringVariable("lang", std::string(40, 'x'));
+    store->setIntVariable("zahl", -12);
+    store->setUnsignedVariable("positiv", 7U);
+    std::string value(64, 'y');
+    for (const auto& [name, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"lang", std::string(40, 'x')},
+                                                          {"kurz", "ab"},
+                                                          {"zahl", "-12"},
+                                                          {"positiv", "7"},
+                                                          {"lang", std::string(40, 'x')}}) {
+        ASSERT_TRUE(store->getStringVariable(name, value)) << name;
+        EXPECT_EQ(value, expected) << name;
+        EXPECT_EQ(read(store->ownVariables(), name), expected) << name;
+    }
+    EXPECT_FALSE(store->getStringVariable("fehlt", value));
+    EXPECT_EQ(value, std::string(40, 'x'));  // left as it was
+    state.leaveElement();
+}
+
+// The count of values set tells any change of a store; the watch tells a read of its names through the
+// lookup or a store, and nothing else.
+TEST(FormatStateVariables, WritesAreCountedAndWatchedNamesNoted) {
+    namespace detail = ravo::print2::detail;
+    FormatState state;
+    BaseIntrusivePtr<FormatStateVariables> globals;
+    ASSERT_TRUE(state.getVariables(ravo::print2::SCOPE_GLOBAL, globals));
+    globals->setStringVariable("haru.seitennummer", "1");
+    BaseIntrusivePtr<FormatStateVariables> store = state.enterElement(nullptr);
+    store->setStringVariable("k_text", "t");
+    const std::string number = "haru.seitennummer";
+    const std::string count = "haru.seitengesamt";
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool counted;
+        bool noted;
+    };
+    std::string value;
+    std::int32_t whole = 0;
+    const std::vector<Case> cases = {
+        {"set a text", [&] { store->setStringVariable("k_neu", "n"); }, true, false},
+        {"set a number", [&] { store->setIntVariable("k_zahl", 3); }, true, false},
+        {"replace a value", [&] { store->setStringVariable("k_text", "u"); }, true, false},
+        {"set an export", [&] { state.getExportVariables()->setStringVariable("export.x", "1"); }, true, false},
+        {"remove a name", [&] { static_cast<void>(state.getExportVariables()->removeVariable("export.x")); }, true,
+         false},
+        {"read another name", [&] { static_cast<void>(store->getStringVariable("k_text", value)); }, false, false},
+        {"read the page number", [&] { static_cast<void>(store->getStringVariable(number, value)); }, false, true},
+        {"ask for the page count", [&] { static_cast<void>(store->isDefined(count)); }, false, true},
+        {"read the number as a number", [&] { static_cast<void>(store->getIntVariable(number, whole)); }, false, true},
+        {"read a store alone", [&] { static_cast<void>(globals->ownVariables().isDefined(number)); }, false, true},
+    };
+    for (const Case& c : cases) {
+        detail::VariableWatch watch;
+        watch.names[0] = &number;
+        watch.names[1] = &count;
+        const std::uint64_t before = detail::variableWrites();
+        detail::watchVariableReads(&watch);
+        c.act();
+        detail::watchVariableReads(nullptr);
+        EXPECT_EQ(detail::variableWrites() != before, c.counted) << c.what;
+        EXPECT_EQ(watch.read, c.noted) << c.what;
+    }
+    // No watch, no note: reading afterwards changes nothing of a watch let go.
+    detail::VariableWatch idle;
+    idle.names[0] = &number;
+    static_cast<void>(store->getStringVariable(number, value));
+    EXPECT_FALSE(idle.read);
+    state.leaveElement();
 }
 
 }  // namespace
