@@ -118,7 +118,13 @@ void PropertyPublisherAttendant::onField(FormatState* state, FormatTemplateInsta
     std::size_t next = 0;
     for (DataItemPropertyIterator it = properties->createIterator(); it.hasNext(); it.next()) {
         const DataItemProperty& property = it.current();
-        const Published* published = publishedName(next, property.name);
+        // The next entry is almost always the one: taken here without the search's call.
+        const Published* published = nullptr;
+        if (next < published_.size() && published_[next].property == property.name) {
+            published = &published_[next++];
+        } else {
+            published = publishedName(next, property.name);
+        }
         if (published == nullptr || published->skipped || !haveStore) continue;
         const std::string& name = published->exported;
         switch (property.type) {
