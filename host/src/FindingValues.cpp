@@ -33,27 +33,18 @@ void FindingValues::set(Slot slot, std::string_view value) {
     // values (as the collector keeps them) takes only the room it needs.
     constexpr std::size_t kFirstRoom = 256;
     if (text_.capacity() < kFirstRoom) text_.reserve(kFirstRoom);
-    const std::size_t begin = beginOf(slot);
-    if (begin == text_.size()) {
-        // The usual case: no later value set yet; this one and every later
-        // one end where the text now ends.
-        text_.append(value.data(), value.size());
-        const auto end = static_cast<std::uint32_t>(text_.size());
-        for (std::size_t s = slot; s < kSlotCount; ++s) end_[s] = end;
-        set_ = static_cast<std::uint16_t>(set_ | 1U << slot);
-        return;
-    }
-    const std::size_t oldLength = end_[slot] - begin;
-    text_.replace(begin, oldLength, value.data(), value.size());
-    for (std::size_t s = slot; s < kSlotCount; ++s) {
-        end_[s] = static_cast<std::uint32_t>(end_[s] - oldLength + value.size());
-    }
+    // Appended after the others whether or not the slot was set before, so
+    // that no later value moves; the value may lie in this text itself.
+    const auto begin = static_cast<std::uint32_t>(text_.size());
+    text_.append(value.data(), value.size());
+    begin_[slot] = begin;
+    length_[slot] = static_cast<std::uint32_t>(value.size());
     set_ = static_cast<std::uint16_t>(set_ | 1U << slot);
 }
 
 std::string_view FindingValues::get(Slot slot) const {
-    const std::size_t begin = beginOf(slot);
-    return std::string_view(text_).substr(begin, end_[slot] - begin);
+    if (!isSet(slot)) return std::string_view();
+    return std::string_view(text_.data() + begin_[slot], length_[slot]);
 }
 
 FindingValues::const_iterator::const_iterator(const FindingValues* values, std::size_t position)

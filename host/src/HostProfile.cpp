@@ -1,6 +1,7 @@
 #include "ravo/host/HostProfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -60,6 +61,10 @@ HostProfile& profileStorage() {
     static HostProfile p = HostProfile::defaults();
     return p;
 }
+
+// Whether the active profile holds yes/no settings: -1 until first asked,
+// then 0 or 1, set under the profile's lock.
+std::atomic<int> g_hasYesNoSettings{-1};
 
 [[noreturn]] void refuse(const std::string& what) { throw std::runtime_error("host profile: " + what); }
 
@@ -355,6 +360,16 @@ const HostProfile& activeProfile() {
 void setActiveProfile(const HostProfile& profile) {
     std::lock_guard<std::mutex> lock(profileMutex());
     profileStorage() = profile;
+    g_hasYesNoSettings.store(profile.yesNoSettings.empty() ? 0 : 1, std::memory_order_release);
+}
+
+bool activeProfileHasYesNoSettings() {
+    const int known = g_hasYesNoSettings.load(std::memory_order_acquire);
+    if (known >= 0) return known != 0;
+    std::lock_guard<std::mutex> lock(profileMutex());
+    const bool has = !profileStorage().yesNoSettings.empty();
+    g_hasYesNoSettings.store(has ? 1 : 0, std::memory_order_release);
+    return has;
 }
 
 }  // namespace ravo::host

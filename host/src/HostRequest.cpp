@@ -147,6 +147,11 @@ const ErrorRecord* asHostRecord(const plugin2::iface::IErrorRecord& record) {
 
 }  // namespace
 
+void ErrorCollector::keep(const char* kind, const ErrorRecord& record) {
+    // Made in place: the values are copied once, into the kept finding.
+    findings.emplace_back(kind, record);
+}
+
 void ErrorCollector::newRecord(std::unique_ptr<plugin2::iface::IErrorRecord>& record) {
     recordCall("ErrorCollector.newRecord()");
     record = std::make_unique<ErrorRecord>();
@@ -161,11 +166,11 @@ void ErrorCollector::addDetailedFinding(const plugin2::iface::DetailedFinding& f
 }
 void ErrorCollector::addError(const plugin2::iface::IErrorRecord& record) {
     recordCall("ErrorCollector.addError()");
-    if (const ErrorRecord* r = asHostRecord(record)) findings.push_back({"error", *r});
+    if (const ErrorRecord* r = asHostRecord(record)) keep("error", *r);
 }
 void ErrorCollector::addHint(const plugin2::iface::IErrorRecord& record) {
     recordCall("ErrorCollector.addHint()");
-    if (const ErrorRecord* r = asHostRecord(record)) findings.push_back({"hint", *r});
+    if (const ErrorRecord* r = asHostRecord(record)) keep("hint", *r);
 }
 void ErrorCollector::setTeleNummer(const std::string& teleNummer, const std::string& ticket) {
     recordCall("ErrorCollector.setTeleNummer(" + teleNummer + ", " + ticket + ")");

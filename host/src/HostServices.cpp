@@ -35,6 +35,7 @@ public:
     }
     bool getYesNo(const std::string& key, bool& value) override {
         if (recordsSettingReads()) recordCall("Settings.getYesNo(" + key + ")");
+        if (!activeProfileHasYesNoSettings()) return false;
         const auto& s = activeProfile().yesNoSettings;
         const auto it = s.find(key);
         if (it == s.end()) return false;

@@ -58,6 +58,38 @@ TEST_F(HostServices, SettingsAnswerFromTheProfile) {
     EXPECT_TRUE(flag);
 }
 
+// A yes/no answer follows the profile as it is replaced, also from a profile
+// without any yes/no setting to one with them and back.
+TEST_F(HostServices, YesNoAnswersFollowTheActiveProfile) {
+    struct Case {
+        const char* profile;
+        bool read;
+        bool flag;
+    };
+    const Case cases[] = {
+        {R"({})", false, false},
+        {R"({"yesNoSettings": {"ZAL.Regeltrace": true}})", true, true},
+        {R"({"yesNoSettings": {}})", false, false},
+        {R"({"yesNoSettings": {"ZAL.Regeltrace": false}})", true, false},
+        {R"({})", false, false},
+    };
+    auto settings = make<ISettings>(FACTORY_SETTINGS, &context);
+    for (const Case& c : cases) {
+        ravo::host::setActiveProfile(HostProfile::fromJson(c.profile));
+        bool flag = false;
+        EXPECT_EQ(settings->getYesNo("ZAL.Regeltrace", flag), c.read) << c.profile;
+        EXPECT_EQ(flag, c.flag) << c.profile;
+    }
+    // Without any yes/no setting the read is still recorded when asked for.
+    ravo::host::setRecordSettingReads(true);
+    ravo::host::clearRecordedCalls();
+    bool flag = false;
+    EXPECT_FALSE(settings->getYesNo("ZAL.Regeltrace", flag));
+    EXPECT_EQ(ravo::host::recordedCalls(), std::vector<std::string>{"Settings.getYesNo(ZAL.Regeltrace)"});
+    ravo::host::setRecordSettingReads(false);
+    ravo::host::clearRecordedCalls();
+}
+
 // The reads of settings are recorded only while asked for; the other calls always.
 TEST_F(HostServices, SettingReadsAreRecordedOnlyWhenAskedFor) {
     ravo::host::setActiveProfile(HostProfile::fromJson(R"({"yesNoSettings": {"ZAL.Regeltrace": true}})"));

@@ -49,9 +49,11 @@ bool ZalLoggerAdapter::isTraceEnabled() const {
     if (!settings_) {
         return false;
     }
+    // Asked for every rule run: the key is made once.
+    static const std::string key = kRuleTraceSettingKey;
     bool enabled = false;
     // The host answers true when it could read the setting.
-    const bool read = settings_->getYesNo(kRuleTraceSettingKey, enabled);
+    const bool read = settings_->getYesNo(key, enabled);
     return read && enabled;
 }
 

@@ -366,8 +366,13 @@ int DataAccessContext::countOccurrences(const std::string& name, int instance) c
 }
 
 const std::map<int, std::set<int>>* DataAccessContext::partOccurrences(const std::string& name) const {
+    if (lastPartName_ != nullptr && *lastPartName_ == name) return lastPart_;
     const auto it = partsInventory_.find(name);
-    return it == partsInventory_.end() ? nullptr : &it->second;
+    // A name not yet stored is not remembered: storing may add it.
+    if (it == partsInventory_.end()) return nullptr;
+    lastPartName_ = &it->first;
+    lastPart_ = &it->second;
+    return lastPart_;
 }
 
 int DataAccessContext::getUsbIndex(const std::vector<std::string>& names) const {

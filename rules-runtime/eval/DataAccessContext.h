@@ -230,6 +230,11 @@ private:
     std::map<std::string, RtExternalIdentifier> unknownFields_;
     int maxRow_ = 0;
     std::map<std::string, std::map<int, std::set<int>>> partsInventory_;
+    // The data part found last (its name and occurrences in partsInventory_,
+    // whose nodes stay where they are): the rules ask for one part once per
+    // instance in turn.
+    mutable const std::string* lastPartName_ = nullptr;
+    mutable const std::map<int, std::set<int>>* lastPart_ = nullptr;
     IDaten* daten_ = nullptr;
     ApplikationsBedingungen applicationConditions_;
     IMetaDataValidierung* metadata_;

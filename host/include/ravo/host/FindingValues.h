@@ -3,9 +3,11 @@
 // The texts of one finding in the stand-in host, kept compactly: the ten
 // values a finding record can carry, in the host's order ("ticket", "field",
 // "lastIndex", "firstIndex", "formLine", "usb", "privateNumber", "ruleName",
-// "errorId", "text"), one after the other in a single text, with where each
-// ends and whether the module set it: the values cost their texts and some
-// eighty bytes, however many the module sets (a map of them cost some 1,300).
+// "errorId", "text"), one after the other in a single text in the order they
+// were set, with where each begins, how long it is and whether the module set
+// it: the values cost their texts and some hundred and twenty bytes, however
+// many the module sets (a map of them cost some 1,300). A value set again is
+// appended anew; the text of the earlier one stays unused in the text.
 //
 // Read like a map of the values set, by name: find, at, and iteration in the
 // order of the names (as a std::map of them iterates), which is how the
@@ -96,16 +98,16 @@ public:
 
     std::map<std::string, std::string> toMap() const;
 
+
     bool operator==(const FindingValues& other) const;
     bool operator!=(const FindingValues& other) const { return !(*this == other); }
     bool operator==(const std::map<std::string, std::string>& other) const;
     bool operator!=(const std::map<std::string, std::string>& other) const { return !(*this == other); }
 
 private:
-    std::size_t beginOf(Slot slot) const { return slot == 0 ? 0 : end_[slot - 1]; }
-
     std::string text_;
-    std::array<std::uint32_t, kSlotCount> end_{};
+    std::array<std::uint32_t, kSlotCount> begin_{};
+    std::array<std::uint32_t, kSlotCount> length_{};
     std::uint16_t set_ = 0;
 };
 

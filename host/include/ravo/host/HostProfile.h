@@ -80,5 +80,9 @@ struct RAVO_HOST_API HostProfile {
 // The profile the host's objects answer from (process-wide).
 RAVO_HOST_API const HostProfile& activeProfile();
 RAVO_HOST_API void setActiveProfile(const HostProfile& profile);
+// Whether the active profile holds any yes/no setting: a setting asked for
+// many times (the rule trace) is answered without the profile's lock when
+// there is none.
+RAVO_HOST_API bool activeProfileHasYesNoSettings();
 
 }  // namespace ravo::host

@@ -154,6 +154,9 @@ public:
     std::vector<plugin2::iface::DetailedFinding> detailedFindings;
     std::map<std::string, std::string> teleNummern;  // by ticket
     std::map<std::string, std::string> orderKeys;    // by ticket
+
+private:
+    void keep(const char* kind, const ErrorRecord& record);
 };
 
 // Answers from the active profile: known tax offices ("taxOffices"), Land
