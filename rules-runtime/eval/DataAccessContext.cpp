@@ -366,13 +366,15 @@ int DataAccessContext::countOccurrences(const std::string& name, int instance) c
 }
 
 const std::map<int, std::set<int>>* DataAccessContext::partOccurrences(const std::string& name) const {
-    if (lastPartName_ != nullptr && *lastPartName_ == name) return lastPart_;
+    for (const FoundPart& part : foundParts_) {
+        if (part.name != nullptr && *part.name == name) return part.occurrences;
+    }
     const auto it = partsInventory_.find(name);
     // A name not yet stored is not remembered: storing may add it.
     if (it == partsInventory_.end()) return nullptr;
-    lastPartName_ = &it->first;
-    lastPart_ = &it->second;
-    return lastPart_;
+    foundParts_[nextFoundPart_] = FoundPart{&it->first, &it->second};
+    nextFoundPart_ = (nextFoundPart_ + 1) % kFoundParts;
+    return &it->second;
 }
 
 int DataAccessContext::getUsbIndex(const std::vector<std::string>& names) const {

@@ -22,6 +22,7 @@
 #include "rules-runtime/eval/ValueSlots.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -230,11 +231,16 @@ private:
     std::map<std::string, RtExternalIdentifier> unknownFields_;
     int maxRow_ = 0;
     std::map<std::string, std::map<int, std::set<int>>> partsInventory_;
-    // The data part found last (its name and occurrences in partsInventory_,
-    // whose nodes stay where they are): the rules ask for one part once per
-    // instance in turn.
-    mutable const std::string* lastPartName_ = nullptr;
-    mutable const std::map<int, std::set<int>>* lastPart_ = nullptr;
+    // The data parts found last (their names and occurrences in
+    // partsInventory_, whose nodes stay where they are): the rules ask for a
+    // few parts once per instance in turn.
+    struct FoundPart {
+        const std::string* name = nullptr;
+        const std::map<int, std::set<int>>* occurrences = nullptr;
+    };
+    static constexpr std::size_t kFoundParts = 4;
+    mutable std::array<FoundPart, kFoundParts> foundParts_{};
+    mutable std::size_t nextFoundPart_ = 0;
     IDaten* daten_ = nullptr;
     ApplikationsBedingungen applicationConditions_;
     IMetaDataValidierung* metadata_;

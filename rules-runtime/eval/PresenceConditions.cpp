@@ -163,7 +163,10 @@ int resolveOccurrence(const DataAccessContext& context, const std::string& name,
 
 TruthValue RuntimeController::existsDataPart(TruthValue& out, const std::string& name, std::int32_t occurrence,
                                              std::int32_t instance) const {
-    return existsDataPartInContext(out, name, occurrence, instance, IterationState(), FieldRef());
+    // Asked once per instance: the empty state and reference are made once.
+    static const IterationState noState;
+    static const FieldRef noRef;
+    return existsDataPartInContext(out, name, occurrence, instance, noState, noRef);
 }
 
 TruthValue RuntimeController::existsDataPartInContext(TruthValue& out, const std::string& name, std::int32_t occurrence,
