@@ -33,18 +33,31 @@ void FindingValues::set(Slot slot, std::string_view value) {
     // values (as the collector keeps them) takes only the room it needs.
     constexpr std::size_t kFirstRoom = 256;
     if (text_.capacity() < kFirstRoom) text_.reserve(kFirstRoom);
-    // Appended after the others whether or not the slot was set before, so
-    // that no later value moves; the value may lie in this text itself.
-    const auto begin = static_cast<std::uint32_t>(text_.size());
-    text_.append(value.data(), value.size());
-    begin_[slot] = begin;
-    length_[slot] = static_cast<std::uint32_t>(value.size());
-    set_ = static_cast<std::uint16_t>(set_ | 1U << slot);
+    if (!isSet(slot)) {
+        // The usual case: a new value after the others, nothing moves (the
+        // value may lie in this text itself: append copies it first).
+        text_.append(value.data(), value.size());
+        position_[slot] = count_;
+        end_[count_] = static_cast<std::uint32_t>(text_.size());
+        ++count_;
+        set_ = static_cast<std::uint16_t>(set_ | 1U << slot);
+        return;
+    }
+    const std::size_t position = position_[slot];
+    const std::size_t begin = beginAt(position);
+    const std::size_t oldLength = end_[position] - begin;
+    const std::string copy(value);  // the value may lie in the part replaced
+    text_.replace(begin, oldLength, copy);
+    for (std::size_t p = position; p < count_; ++p) {
+        end_[p] = static_cast<std::uint32_t>(end_[p] - oldLength + copy.size());
+    }
 }
 
 std::string_view FindingValues::get(Slot slot) const {
     if (!isSet(slot)) return std::string_view();
-    return std::string_view(text_.data() + begin_[slot], length_[slot]);
+    const std::size_t position = position_[slot];
+    const std::size_t begin = beginAt(position);
+    return std::string_view(text_).substr(begin, end_[position] - begin);
 }
 
 FindingValues::const_iterator::const_iterator(const FindingValues* values, std::size_t position)

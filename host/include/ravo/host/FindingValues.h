@@ -4,10 +4,10 @@
 // values a finding record can carry, in the host's order ("ticket", "field",
 // "lastIndex", "firstIndex", "formLine", "usb", "privateNumber", "ruleName",
 // "errorId", "text"), one after the other in a single text in the order they
-// were set, with where each begins, how long it is and whether the module set
-// it: the values cost their texts and some hundred and twenty bytes, however
-// many the module sets (a map of them cost some 1,300). A value set again is
-// appended anew; the text of the earlier one stays unused in the text.
+// were first set, with where each ends and whether the module set it: the
+// values cost their texts and some ninety bytes, however many the module sets
+// (a map of them cost some 1,300). A new value is appended; one set again is
+// replaced in place and the later ones move.
 //
 // Read like a map of the values set, by name: find, at, and iteration in the
 // order of the names (as a std::map of them iterates), which is how the
@@ -105,9 +105,13 @@ public:
     bool operator!=(const std::map<std::string, std::string>& other) const { return !(*this == other); }
 
 private:
+    // The value of a set slot is the position-th in the text.
+    std::size_t beginAt(std::size_t position) const { return position == 0 ? 0 : end_[position - 1]; }
+
     std::string text_;
-    std::array<std::uint32_t, kSlotCount> begin_{};
-    std::array<std::uint32_t, kSlotCount> length_{};
+    std::array<std::uint32_t, kSlotCount> end_{};       // by position
+    std::array<std::uint8_t, kSlotCount> position_{};  // by slot, when set
+    std::uint8_t count_ = 0;                           // values set
     std::uint16_t set_ = 0;
 };
 
