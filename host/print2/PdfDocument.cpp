@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +194,52 @@ struct FontWidths {
     }
 };
 
+// The width of a text of printable ASCII and Latin-1 letters (two-byte codes from U+00A0 up) whose codes
+// have all been measured before, summed eight ASCII bytes at a time where it can; false (nothing asked of
+// libharu) for any other text.
+bool printableWidth(const FontWidths& widths, const std::string& text, HPDF_UINT& sum) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    HPDF_UINT total = 0;
+    int seen = 0;  // the widths or'ed: negative once a code is unknown
+    const auto add = [&](unsigned code) {
+        const int w = widths.widths[code];
+        total += static_cast<HPDF_UINT>(w);
+        seen |= w;
+    };
+    std::size_t i = 0;
+    while (i < size) {
+        if (i + 8 <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + i, sizeof word);
+            // No byte of 0x80 or more, and none below a blank (its difference to 0x20 would borrow into bit 7).
+            if (((word | (word - kBlanks)) & kHigh) == 0) {
+                for (std::size_t k = 0; k < 8; ++k) add(static_cast<unsigned char>(p[i + k]));
+                i += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c >= 0x20 && c < 0x80) {
+            add(c);
+            ++i;
+            continue;
+        }
+        if ((c != 0xC2 && c != 0xC3) || i + 1 >= size) return false;
+        const auto next = static_cast<unsigned char>(p[i + 1]);
+        if ((next & 0xC0U) != 0x80U) return false;
+        const unsigned code = ((c & 0x1FU) << 6U) | (next & 0x3FU);
+        if (code < 0xA0) return false;
+        add(code);
+        i += 2;
+    }
+    if (seen < 0) return false;
+    sum = total;
+    return true;
+}
+
 }  // namespace
 
 std::string toCp1252(const std::string& utf8) {
@@ -275,6 +322,10 @@ double PdfDocument::textWidth(const std::string& utf8, double size, bool bold) c
     if (utf8.empty()) return 0.0;
     // The sum of the codes' widths, as libharu sums them.
     FontWidths& widths = impl_->widthsOf(bold);
+    HPDF_UINT known = 0;
+    if (printableWidth(widths, utf8, known)) {
+        return static_cast<double>(known) * size / 1000.0 / kPointsPerMm;
+    }
     HPDF_UINT width = 0;
     // Plain ASCII, most texts, needs no decoding; control characters count as blanks.
     std::size_t i = 0;

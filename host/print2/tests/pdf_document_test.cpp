@@ -84,4 +84,50 @@ TEST_F(PdfDocumentFonts, InstalledFontsLoadAndMeasure) {
     EXPECT_EQ(document.save().rfind("%PDF-", 0), 0U);
 }
 
+// A text measures the same when its codes are measured for the first time as when every code was
+// measured before (then the known widths are taken), across eight-byte runs of ASCII, Latin-1 letters,
+// control characters (blanks), other codes and broken UTF-8; and the same as a text of the same codes.
+TEST_F(PdfDocumentFonts, TextMeasuresAlikeFirstAndAgain) {
+    struct Case {
+        const char* text;
+        const char* sameCodes;  // a text printing the same codes, or null
+    };
+    const Case cases[] = {
+        {"Gewinnermittlung", nullptr},
+        {"Zeile 26, Kennzahl 110: Einnahmen aus freiberuflicher Taetigkeit", nullptr},
+        {"abcdefg", nullptr},
+        {"Gr\xC3\xBC\xC3\x9F" "e an die \xC3\x84mter und \xC3\x96" "fen", nullptr},
+        {"Betrag \xC2\xA7 4 Abs. 3 \xC2\xB0", nullptr},
+        {"12345678\xC3\xA4" "12345678", nullptr},
+        {"Tab\there and\rthere", "Tab here and there"},
+        {"eight\x01\x02!12345678", "eight  !12345678"},
+        {"Preis 5 \xE2\x82\xAC netto", nullptr},
+        {"control \xC2\x85 code", nullptr},
+        {"broken \xC3 and \xC3", "broken ? and ?"},
+    };
+    // Every printable code of the fonts' encoding, measured once.
+    std::string everyCode;
+    for (char c = ' '; c < 0x7F; ++c) everyCode.push_back(c);
+    for (unsigned code = 0xA0; code <= 0xFF; ++code) {
+        everyCode.push_back(static_cast<char>(0xC0U | (code >> 6U)));
+        everyCode.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
+    }
+    everyCode += "\xE2\x82\xAC\xE2\x80\xA6";
+    for (const bool bold : {false, true}) {
+        PdfDocument known(kRegular, kBold, true);
+        EXPECT_GT(known.textWidth(everyCode, 9.0, bold), 0.0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            PdfDocument fresh(kRegular, kBold, true);
+            const double first = fresh.textWidth(c.text, 9.0, bold);
+            EXPECT_GT(first, 0.0);
+            EXPECT_EQ(fresh.textWidth(c.text, 9.0, bold), first);
+            EXPECT_EQ(known.textWidth(c.text, 9.0, bold), first);
+            if (c.sameCodes != nullptr) {
+                EXPECT_EQ(known.textWidth(c.sameCodes, 9.0, bold), first);
+            }
+        }
+    }
+}
+
 }  // namespace
