@@ -68,10 +68,10 @@ void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
 
 double pt(double mm) { return mm * kPointsPerMm; }
 
-// Calls `put` with the Windows-1252 byte of each character of `utf8`.
+// Calls `put` with the Windows-1252 byte of each character of `utf8`, from the character at byte `from` on.
 template <typename Put>
-void forEachCp1252(const std::string& utf8, Put&& put) {
-    std::size_t i = 0;
+void forEachCp1252(const std::string& utf8, Put&& put, std::size_t from = 0) {
+    std::size_t i = from;
     while (i < utf8.size()) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
@@ -390,26 +390,28 @@ void PdfDocument::addPage(const std::vector<DrawOp>& fixed, const std::vector<Dr
     const auto bytesOf = [&](const TextOp& text) -> std::string_view {
         FontWidths& widths = impl_->widthsOf(text.bold);
         // Printable ASCII, most texts, is its own Windows-1252 text.
-        if (text.text.size() <= kMaxLineBytes) {
-            bool plain = true;
-            for (const char ch : text.text) {
-                const auto c = static_cast<unsigned char>(ch);
-                if (c < 0x20 || c >= 0x80) {
-                    plain = false;
-                    break;
-                }
-                static_cast<void>(widths.width(c));
-            }
-            if (plain) return text.text;
-        }
         std::string& bytes = impl_->bytes;
-        bytes.clear();
-        forEachCp1252(text.text, [&](char b) {
-            // A line longer than the PDF string limit could never fit a page.
-            if (bytes.size() >= kMaxLineBytes) return;
-            bytes.push_back(b);
-            static_cast<void>(widths.width(static_cast<unsigned char>(b)));
-        });
+        std::size_t from = 0;
+        if (text.text.size() <= kMaxLineBytes) {
+            while (from < text.text.size()) {
+                const auto c = static_cast<unsigned char>(text.text[from]);
+                if (c < 0x20 || c >= 0x80) break;
+                static_cast<void>(widths.width(c));
+                ++from;
+            }
+            if (from == text.text.size()) return text.text;
+        }
+        // The printable ASCII before the first other character is taken as it is, the rest converted.
+        bytes.assign(text.text, 0, from);
+        forEachCp1252(
+            text.text,
+            [&](char b) {
+                // A line longer than the PDF string limit could never fit a page.
+                if (bytes.size() >= kMaxLineBytes) return;
+                bytes.push_back(b);
+                static_cast<void>(widths.width(static_cast<unsigned char>(b)));
+            },
+            from);
         return bytes;
     };
     using Placed = PlacedText;
