@@ -131,8 +131,11 @@ void runCheck(benchmark::State& state, bool readOnly) {
     }
     std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService> service(
         getter(new ravo::host::HostContext("bench")));
-    // Only errors are logged: the host keeps every line it is given.
+    // The host as the command runs it without --log: it logs and keeps only
+    // the errors and records none of its calls.
     ravo::host::hostLogger().setMinimumLevel(4);
+    ravo::host::hostLogger().setKeptLevel(4);
+    ravo::host::setRecordCalls(false);
     xercesc::XMLPlatformUtils::Initialize();
     const std::string& xml = declarationFor(state.range(0));
     std::uint32_t readStatus = 0, processStatus = 0;

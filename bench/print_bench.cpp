@@ -106,8 +106,11 @@ std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService> service() {
     const auto getter = reinterpret_cast<ravo::plugin2::iface::DataProcessingServiceGetter>(
         module().symbol("ravo_plugin_get_dataprocessing_service_euer"));
     if (getter == nullptr) return nullptr;
-    // Only errors are logged: the host keeps every line it is given.
+    // The host as the command runs it without --log: it logs and keeps only
+    // the errors and records none of its calls.
     ravo::host::hostLogger().setMinimumLevel(4);
+    ravo::host::hostLogger().setKeptLevel(4);
+    ravo::host::setRecordCalls(false);
     return std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService>(
         getter(new ravo::host::HostContext("bench")));
 }
