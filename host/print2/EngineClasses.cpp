@@ -109,6 +109,33 @@ public:
     }
 };
 
+// Splits a text into its literal runs and its references, "${name}" and
+// "\${name}", in order: `literal(run)` for each run (an unclosed "${" is
+// literal with all that follows it), `reference(name, escaped, whole)` for
+// each reference, `whole` being its text with the braces.
+template <typename Literal, typename Reference>
+void scanReferences(std::string_view all, Literal literal, Reference reference) {
+    std::size_t i = 0;
+    while (i < all.size()) {
+        const bool escaped = all.compare(i, 3, "\\${") == 0;
+        if (!escaped && all.compare(i, 2, "${") != 0) {
+            const std::size_t next = all.find_first_of("$\\", i + 1);
+            const std::size_t end = next == std::string_view::npos ? all.size() : next;
+            literal(all.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        const std::size_t open = i + (escaped ? 3 : 2);
+        const std::size_t close = all.find('}', open);
+        if (close == std::string_view::npos) {
+            literal(all.substr(i));
+            return;
+        }
+        reference(all.substr(open, close - open), escaped, all.substr(i, close + 1 - i));
+        i = close + 1;
+    }
+}
+
 struct Resolver {
     std::string out;
 
@@ -124,31 +151,15 @@ struct Resolver {
     // through `pageVariables` first.
     void run(const std::string& text, const FormatStateVariables& variables, int depth, bool keepEscaped,
              const FormatStateVariables* pageVariables) {
-        const std::string_view all(text);
-        std::size_t i = 0;
-        while (i < all.size()) {
-            const bool escaped = all.compare(i, 3, "\\${") == 0;
-            const bool reference = escaped || all.compare(i, 2, "${") == 0;
-            if (!reference) {
-                const std::size_t next = all.find_first_of("$\\", i + 1);
-                const std::size_t end = next == std::string_view::npos ? all.size() : next;
-                append(all.substr(i, end - i));
-                i = end;
-                continue;
-            }
-            const std::size_t open = i + (escaped ? 3 : 2);
-            const std::size_t close = all.find('}', open);
-            if (close == std::string_view::npos) {
-                append(all.substr(i));
-                return;
-            }
-            if (escaped && keepEscaped) {
-                append(all.substr(i, close + 1 - i));
-            } else if (depth < kMaxResolveDepth) {
-                resolveName(text.substr(open, close - open), escaped, variables, depth, keepEscaped, pageVariables);
-            }
-            i = close + 1;
-        }
+        scanReferences(
+            text, [&](std::string_view run) { append(run); },
+            [&](std::string_view name, bool escaped, std::string_view whole) {
+                if (escaped && keepEscaped) {
+                    append(whole);
+                } else if (depth < kMaxResolveDepth) {
+                    resolveName(std::string(name), escaped, variables, depth, keepEscaped, pageVariables);
+                }
+            });
     }
 
     void resolveName(const std::string& name, bool escaped, const FormatStateVariables& variables, int depth,
@@ -199,31 +210,13 @@ ParsedReferences parseReferences(const std::string& text) {
         if (parsed.segments.empty() || parsed.segments.back().reference) parsed.segments.emplace_back();
         parsed.segments.back().text += run;
     };
-    const std::string_view all(text);
-    std::size_t i = 0;
-    while (i < all.size()) {
-        const bool escaped = all.compare(i, 3, "\\${") == 0;
-        const bool reference = escaped || all.compare(i, 2, "${") == 0;
-        if (!reference) {
-            const std::size_t next = all.find_first_of("$\\", i + 1);
-            const std::size_t end = next == std::string_view::npos ? all.size() : next;
-            literal(all.substr(i, end - i));
-            i = end;
-            continue;
-        }
-        const std::size_t open = i + (escaped ? 3 : 2);
-        const std::size_t close = all.find('}', open);
-        if (close == std::string_view::npos) {
-            literal(all.substr(i));
-            break;
-        }
+    scanReferences(text, literal, [&](std::string_view name, bool escaped, std::string_view whole) {
         if (escaped) {
-            literal(all.substr(i, close + 1 - i));
+            literal(whole);
         } else {
-            parsed.segments.push_back({true, text.substr(open, close - open)});
+            parsed.segments.push_back({true, std::string(name)});
         }
-        i = close + 1;
-    }
+    });
     return parsed;
 }
 
