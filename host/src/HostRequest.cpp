@@ -148,8 +148,8 @@ const ErrorRecord* asHostRecord(const plugin2::iface::IErrorRecord& record) {
 }  // namespace
 
 void ErrorCollector::keep(const char* kind, const ErrorRecord& record) {
-    // Made in place: the values are copied once, into the kept finding.
-    findings.emplace_back(kind, record);
+    // The values are copied once, into the finding that is then moved in.
+    findings.push_back(Finding{kind, record});
 }
 
 void ErrorCollector::newRecord(std::unique_ptr<plugin2::iface::IErrorRecord>& record) {
