@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "VariableWatch.h"
 #include "ravo/print2/FormatState.h"
@@ -86,40 +91,118 @@ bool SimplyTypedMap::toUnsigned(const Value& value, std::uint32_t& out) {
 
 namespace {
 
-// The size from which a store keeps an index by name.
+// The size from which a store keeps an index by key.
 constexpr std::size_t kIndexedSize = 32;
 // The room a store takes when its first name is set.
 constexpr std::size_t kFirstCapacity = 32;
+// The smallest index a store keeps.
+constexpr std::size_t kFirstIndexSize = 64;
+
+inline std::uint64_t load64(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+inline std::uint32_t load32(const char* at) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Names of one store mostly share their beginning ("feld.", "haru.", "export.meta."): the key mixes the
+// length with the first and the last eight bytes, and with eight bytes of the middle of a longer name.
+inline std::uint32_t keyOfBytes(const char* name, std::size_t length) {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::uint64_t middle = 0;
+    if (length >= 8) {
+        first = load64(name);
+        last = load64(name + length - 8);
+        if (length > 16) middle = load64(name + length / 2 - 4);
+    } else if (length >= 4) {
+        first = load32(name);
+        last = load32(name + length - 4);
+    } else if (length > 0) {
+        first = static_cast<unsigned char>(name[0]) | static_cast<unsigned>(static_cast<unsigned char>(name[length / 2])) << 8U |
+                static_cast<unsigned>(static_cast<unsigned char>(name[length - 1])) << 16U;
+    }
+    const std::uint64_t mixed = (first * 0x9E3779B97F4A7C15ULL) ^ ((last ^ length) * 0xC2B2AE3D27D4EB4FULL) ^
+                                (middle * 0x165667B19E3779F9ULL);
+    return static_cast<std::uint32_t>(mixed >> 32U) ^ static_cast<std::uint32_t>(mixed);
+}
+
+// The same bytes, compared eight at a time in place (most names are a few dozen bytes at most).
+inline bool sameName(const std::string& held, const std::string& name) {
+    const std::size_t length = name.size();
+    if (held.size() != length) return false;
+    const char* left = held.data();
+    const char* right = name.data();
+    if (length >= 8) {
+        for (std::size_t i = 0; i + 8 < length; i += 8) {
+            if (load64(left + i) != load64(right + i)) return false;
+        }
+        return load64(left + length - 8) == load64(right + length - 8);
+    }
+    if (length >= 4) return load32(left) == load32(right) && load32(left + length - 4) == load32(right + length - 4);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (left[i] != right[i]) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
-unsigned SimplyTypedMap::signOf(const std::string& name) {
-    // Names of one store mostly share their beginning ("feld.", "haru."); their length, last and middle
-    // characters tell them apart.
-    const std::size_t length = name.size();
-    if (length == 0) return 0;
-    const auto last = static_cast<unsigned char>(name[length - 1]);
-    const auto middle = static_cast<unsigned char>(name[length / 2]);
-    return static_cast<unsigned>(length * 31U + last * 7U + middle) & 127U;
-}
+std::uint32_t SimplyTypedMap::keyOf(const std::string& name) { return keyOfBytes(name.data(), name.size()); }
 
-std::size_t SimplyTypedMap::indexOf(const std::string& name, unsigned sign) const {
-    if (!mayHold(sign)) return used_;
+inline std::size_t SimplyTypedMap::indexOf(const std::string& name, std::uint32_t key) const {
+    if (!mayHold(key)) return used_;
     if (!index_.empty()) {
-        const auto it = index_.find(name);
-        return it == index_.end() ? used_ : it->second;
+        const std::size_t mask = index_.size() - 1;
+        for (std::size_t at = key & mask;; at = (at + 1) & mask) {
+            const std::uint32_t held = index_[at];
+            if (held == 0) return used_;
+            if (keys_[held - 1] == key && sameName(values_[held - 1].first, name)) return held - 1;
+        }
     }
+    const std::uint32_t* keys = keys_.data();
+#if defined(__SSE2__)
+    // Four keys at a time; the keys past used_ (room of a clear, or the padding) are masked off.
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(key));
+    for (std::size_t i = 0; i < used_; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + i));
+        auto hits = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))));
+        if (used_ - i < 4) hits &= (1U << (used_ - i)) - 1U;
+        while (hits != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(hits));
+            if (sameName(values_[at].first, name)) return at;
+            hits &= hits - 1U;
+        }
+    }
+#else
     for (std::size_t i = 0; i < used_; ++i) {
-        if (values_[i].first == name) return i;
+        if (keys[i] == key && sameName(values_[i].first, name)) return i;
     }
+#endif
     return used_;
 }
 
+void SimplyTypedMap::addToIndex(std::size_t at) {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t place = keys_[at] & mask;
+    while (index_[place] != 0) place = (place + 1) & mask;
+    index_[place] = static_cast<std::uint32_t>(at + 1);
+}
+
 void SimplyTypedMap::rebuildIndex() {
-    index_.clear();
-    if (used_ < kIndexedSize) return;
-    index_.reserve(used_ * 2);
-    for (std::size_t i = 0; i < used_; ++i) index_.emplace(values_[i].first, i);
+    if (used_ < kIndexedSize) {
+        index_.clear();
+        return;
+    }
+    std::size_t size = kFirstIndexSize;
+    while (size < used_ * 2) size *= 2;
+    index_.assign(size, 0);
+    for (std::size_t i = 0; i < used_; ++i) addToIndex(i);
 }
 
 void SimplyTypedMap::clear() {
@@ -129,16 +212,19 @@ void SimplyTypedMap::clear() {
     signs_[1] = 0;
 }
 
-const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name, unsigned sign) const {
-    const std::size_t at = indexOf(name, sign);
+const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name, std::uint32_t key) const {
+    const std::size_t at = indexOf(name, key);
     return at == used_ ? nullptr : &values_[at].second;
 }
 
-const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const {
+inline const SimplyTypedMap::Value* SimplyTypedMap::findWatched(const std::string& name) const {
     if (tWatch != nullptr) [[unlikely]]
         noteRead(name);
-    return find(name, signOf(name));
+    const std::size_t at = indexOf(name, keyOfBytes(name.data(), name.size()));
+    return at == used_ ? nullptr : &values_[at].second;
 }
+
+const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const { return findWatched(name); }
 
 namespace {
 
@@ -154,50 +240,74 @@ void assignText(const SimplyTypedMap::Value& found, std::string& value) {
 }  // namespace
 
 bool SimplyTypedMap::getStringVariable(const std::string& name, std::string& value) const {
-    const Value* found = find(name);
+    const Value* found = findWatched(name);
     if (found == nullptr) return false;
     assignText(*found, value);
     return true;
 }
 
-SimplyTypedMap::Value& SimplyTypedMap::slot(const std::string& name) {
-    ++tWrites;
-    const unsigned sign = signOf(name);
-    const std::size_t at = indexOf(name, sign);
-    if (at != used_) return values_[at].second;
-    if (used_ < values_.size()) {
-        // Room left by a clear: the name takes the room of the one held before, and the value set next
-        // the room of the value held (a text assigned to a text keeps its room).
-        values_[used_].first.assign(name);
+SimplyTypedMap::Value& SimplyTypedMap::append(const std::string& name, std::uint32_t key) {
+    const std::size_t at = used_;
+    if (at < values_.size()) {
+        values_[at].first.assign(name);
     } else {
         // A field's store takes about thirty names; growing it a doubling at a time from one name would
         // move its values five times over.
-        if (values_.empty()) values_.reserve(kFirstCapacity);
+        if (values_.empty()) {
+            values_.reserve(kFirstCapacity);
+            keys_.reserve(kFirstCapacity);
+        }
         values_.emplace_back(name, Value{});
+        if (keys_.size() < values_.size()) keys_.resize((values_.size() + 3) & ~std::size_t{3});
     }
+    keys_[at] = key;
     ++used_;
-    signs_[sign >> 6U] |= std::uint64_t{1} << (sign & 63U);
+    signs_[key >> 31U] |= std::uint64_t{1} << (key >> 25U & 63U);
     if (!index_.empty()) {
-        index_.emplace(name, at);
+        if (used_ * 2 > index_.size()) {
+            rebuildIndex();
+        } else {
+            addToIndex(at);
+        }
     } else if (used_ == kIndexedSize) {
         rebuildIndex();
     }
     return values_[at].second;
 }
 
+inline SimplyTypedMap::Value& SimplyTypedMap::slot(const std::string& name) {
+    ++tWrites;
+    const std::uint32_t key = keyOfBytes(name.data(), name.size());
+    const std::size_t at = indexOf(name, key);
+    if (at != used_) return values_[at].second;
+    if (at + 1 < kIndexedSize && at < values_.size()) {
+        // Room left by a clear, in a store too small for an index: the name takes the room of the one
+        // held before (a store filled again mostly takes the same names in the same order, and a name
+        // found there as it is is not copied again), and the value set next the room of the value held
+        // (a text assigned to a text keeps its room).
+        auto& [held, value] = values_[at];
+        if (!sameName(held, name)) held.assign(name);
+        keys_[at] = key;
+        used_ = at + 1;
+        signs_[key >> 31U] |= std::uint64_t{1} << (key >> 25U & 63U);
+        return value;
+    }
+    return append(name, key);
+}
+
 void SimplyTypedMap::setStringVariable(const std::string& name, const std::string& value) { slot(name) = value; }
 
-bool SimplyTypedMap::isDefined(const std::string& name) const { return find(name) != nullptr; }
+bool SimplyTypedMap::isDefined(const std::string& name) const { return findWatched(name) != nullptr; }
 
 bool SimplyTypedMap::getIntVariable(const std::string& name, std::int32_t& value) const {
-    const Value* found = find(name);
+    const Value* found = findWatched(name);
     return found != nullptr && toInt(*found, value);
 }
 
 void SimplyTypedMap::setIntVariable(const std::string& name, std::int32_t value) { slot(name) = value; }
 
 bool SimplyTypedMap::getUnsignedVariable(const std::string& name, std::uint32_t& value) const {
-    const Value* found = find(name);
+    const Value* found = findWatched(name);
     return found != nullptr && toUnsigned(*found, value);
 }
 
@@ -205,10 +315,12 @@ void SimplyTypedMap::setUnsignedVariable(const std::string& name, std::uint32_t 
 
 bool SimplyTypedMap::removeVariable(const std::string& name) {
     ++tWrites;
-    // The removed name's sign stays: a sign only ever says where a name may be.
-    const std::size_t at = indexOf(name, signOf(name));
+    // The removed name's bit stays: a bit only ever says where a name may be.
+    const std::size_t at = indexOf(name, keyOfBytes(name.data(), name.size()));
     if (at == used_) return false;
     values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy(keys_.begin() + static_cast<std::ptrdiff_t>(at) + 1, keys_.begin() + static_cast<std::ptrdiff_t>(used_),
+              keys_.begin() + static_cast<std::ptrdiff_t>(at));
     --used_;
     if (!index_.empty()) rebuildIndex();
     return true;
@@ -231,17 +343,20 @@ FormatStateVariables::FormatStateVariables(int scope, std::uint32_t contextId,
                                            BaseIntrusivePtr<SimplyTypedMap> lastResort)
     : scope_(scope), contextId_(contextId), enclosing_(std::move(enclosing)), lastResort_(std::move(lastResort)) {}
 
-const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name) const {
+inline const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name) const {
     if (tWatch != nullptr) [[unlikely]]
         noteRead(name);
-    const unsigned sign = SimplyTypedMap::signOf(name);
+    const std::uint32_t key = keyOfBytes(name.data(), name.size());
     for (const FormatStateVariables* store = this; store != nullptr; store = store->enclosing_.get()) {
-        if (const auto* value = store->own_.find(name, sign)) return value;
+        const SimplyTypedMap& own = store->own_;
+        const std::size_t at = own.indexOf(name, key);
+        if (at != own.used_) return &own.values_[at].second;
     }
     // Only the outermost store (the global one) carries the export variables.
     for (const FormatStateVariables* store = this; store != nullptr; store = store->enclosing_.get()) {
-        if (store->lastResort_) {
-            if (const auto* value = store->lastResort_->find(name, sign)) return value;
+        if (const SimplyTypedMap* last = store->lastResort_.get()) {
+            const std::size_t at = last->indexOf(name, key);
+            if (at != last->used_) return &last->values_[at].second;
         }
     }
     return nullptr;
@@ -255,7 +370,7 @@ bool FormatStateVariables::getStringVariable(const std::string& name, std::strin
 }
 
 void FormatStateVariables::setStringVariable(const std::string& name, const std::string& value) {
-    own_.setStringVariable(name, value);
+    own_.slot(name) = value;
 }
 
 bool FormatStateVariables::isDefined(const std::string& name) const { return lookup(name) != nullptr; }
@@ -266,7 +381,7 @@ bool FormatStateVariables::getIntVariable(const std::string& name, std::int32_t&
 }
 
 void FormatStateVariables::setIntVariable(const std::string& name, std::int32_t value) {
-    own_.setIntVariable(name, value);
+    own_.slot(name) = value;
 }
 
 bool FormatStateVariables::getUnsignedVariable(const std::string& name, std::uint32_t& value) const {
@@ -275,7 +390,7 @@ bool FormatStateVariables::getUnsignedVariable(const std::string& name, std::uin
 }
 
 void FormatStateVariables::setUnsignedVariable(const std::string& name, std::uint32_t value) {
-    own_.setUnsignedVariable(name, value);
+    own_.slot(name) = value;
 }
 
 void FormatStateVariables::dump(std::ostream& out) const {

@@ -96,6 +96,71 @@ TEST(SimplyTypedMap, NamesAlikeInShapeStayApart) {
     EXPECT_EQ(read(map, ""), "leer");
 }
 
+// Names of every length up to a few words that differ in one byte only, at any place, are told apart: set
+// side by side, and set in a cleared store in the place where the other one was held before.
+TEST(SimplyTypedMap, NamesDifferingInOneByteStayApart) {
+    for (std::size_t length = 1; length <= 41; ++length) {
+        std::string base;
+        for (std::size_t i = 0; i < length; ++i) base.push_back(static_cast<char>('a' + i % 26));
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string other = base;
+            other[at] = '#';
+            SimplyTypedMap map;
+            map.setStringVariable("vorher", "v");
+            map.setStringVariable(base, "base");
+            map.setStringVariable(other, "other");
+            EXPECT_EQ(read(map, base), "base") << base << " " << other;
+            EXPECT_EQ(read(map, other), "other") << base << " " << other;
+            EXPECT_EQ(map.size(), 3U);
+            map.clear();
+            map.setStringVariable("vorher", "w");
+            map.setStringVariable(other, "other again");
+            EXPECT_FALSE(map.isDefined(base)) << base << " " << other;
+            EXPECT_EQ(read(map, other), "other again") << base << " " << other;
+            EXPECT_EQ(map.getNames(), (std::vector<std::string>{other, "vorher"})) << base;
+        }
+    }
+}
+
+// A store filled again after a clear with the names it held, in their order, in another order or only some
+// of them, holds each name once with its new value and lists them in the order set, below and past the
+// size where it keeps an index.
+TEST(SimplyTypedMap, RefilledStoreHoldsEachNameOnceInTheOrderSet) {
+    struct Case {
+        const char* what;
+        int size;
+        std::function<int(int)> nameAt;  // the name set i-th after the clear
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"same order", 20, [](int i) { return i; }, 20},
+        {"reversed", 20, [](int i) { return 19 - i; }, 20},
+        {"every other", 20, [](int i) { return 2 * i; }, 10},
+        {"same order past the index size", 40, [](int i) { return i; }, 40},
+        {"shifted by one", 40, [](int i) { return i + 1; }, 40},
+    };
+    for (const Case& c : cases) {
+        SimplyTypedMap map;
+        for (int i = 0; i < c.size; ++i) map.setStringVariable(nameOf(i), "alt");
+        map.clear();
+        std::ostringstream expected;
+        for (int i = 0; i < c.count; ++i) {
+            map.setIntVariable(nameOf(c.nameAt(i)), i);
+            map.setIntVariable(nameOf(c.nameAt(i)), i);  // a second time replaces
+            expected << nameOf(c.nameAt(i)) << '=' << i << '\n';
+        }
+        EXPECT_EQ(map.size(), static_cast<std::size_t>(c.count)) << c.what;
+        std::ostringstream dump;
+        map.dump(dump);
+        EXPECT_EQ(dump.str(), expected.str()) << c.what;
+        for (int i = 0; i < c.size + 1; ++i) {
+            bool set = false;
+            for (int j = 0; j < c.count; ++j) set = set || c.nameAt(j) == i;
+            EXPECT_EQ(map.isDefined(nameOf(i)), set) << c.what << " " << i;
+        }
+    }
+}
+
 // A cleared store forgets every name, whatever kind its values had, and takes new names of other kinds and
 // sizes in the room left, below and past the size where it keeps an index.
 TEST(SimplyTypedMap, ClearedStoreForgetsItsNamesAndTakesNewOnes) {

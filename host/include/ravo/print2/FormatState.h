@@ -66,7 +66,8 @@ public:
     void release();
 
 private:
-    [[nodiscard]] const SimplyTypedMap::Value* lookup(const std::string& name) const;
+    // Defined (inline) where the stores are.
+    [[nodiscard]] inline const SimplyTypedMap::Value* lookup(const std::string& name) const;
 
     int scope_;
     std::uint32_t contextId_;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -36,10 +35,11 @@ public:
     // Forgets every name but keeps the room of the names and texts held, for the next ones set.
     void clear();
     [[nodiscard]] const Value* find(const std::string& name) const;
-    // The same with the name's sign (signOf) given: a caller that looks one name up in several stores
+    // The same with the name's key (keyOf) given: a caller that looks one name up in several stores
     // reckons it once, and a store that cannot hold the name answers at once.
-    [[nodiscard]] const Value* find(const std::string& name, unsigned sign) const;
-    [[nodiscard]] static unsigned signOf(const std::string& name);
+    [[nodiscard]] const Value* find(const std::string& name, std::uint32_t key) const;
+    // A 32-bit hash of the name (its length, first and last bytes).
+    [[nodiscard]] static std::uint32_t keyOf(const std::string& name);
 
     void dump(std::ostream& out) const override;
 
@@ -49,19 +49,33 @@ public:
     static bool toUnsigned(const Value& value, std::uint32_t& out);
 
 private:
-    // The value of the name, a new entry when it is not held yet.
-    [[nodiscard]] Value& slot(const std::string& name);
-    [[nodiscard]] std::size_t indexOf(const std::string& name, unsigned sign) const;
-    [[nodiscard]] bool mayHold(unsigned sign) const { return (signs_[sign >> 6U] >> (sign & 63U) & 1U) != 0; }
-    void rebuildIndex();
+    friend class FormatStateVariables;
 
-    // The values in the order they were first set, the first used_ of them held. Most stores hold a few
-    // dozen names and are searched in place; a larger one keeps an index by name beside them. The
-    // entries past used_ are room left by a clear: setting a name takes the next one.
+    // Defined (inline) where the stores are, for their own use and the print state's.
+    // The value of the name, a new entry when it is not held yet.
+    [[nodiscard]] inline Value& slot(const std::string& name);
+    [[nodiscard]] inline std::size_t indexOf(const std::string& name, std::uint32_t key) const;
+    // find(name): the read noted for a watch, then the search.
+    [[nodiscard]] inline const Value* findWatched(const std::string& name) const;
+    [[nodiscard]] bool mayHold(std::uint32_t key) const {
+        return (signs_[key >> 31U] >> (key >> 25U & 63U) & 1U) != 0;
+    }
+    // slot's way for a name not held where no room of a clear can simply be taken.
+    Value& append(const std::string& name, std::uint32_t key);
+    void rebuildIndex();
+    void addToIndex(std::size_t at);
+
+    // The values in the order they were first set, the first used_ of them held. The entries past used_
+    // are room left by a clear: setting a name takes the next one.
     std::vector<std::pair<std::string, Value>> values_;
+    // Beside each value its name's key, so that a search compares four bytes a name and the whole name
+    // only where the key matches; the keys are kept a multiple of four long, to be compared four at a time.
+    std::vector<std::uint32_t> keys_;
     std::size_t used_ = 0;
-    std::unordered_map<std::string, std::size_t> index_;
-    // The signs of the names ever set here, one bit each: a name whose sign is missing is not here.
+    // A store of kIndexedSize names or more keeps an index of its entries by key: open addressing, each
+    // slot the entry's place plus one (0 free), a power of two at least twice the names long.
+    std::vector<std::uint32_t> index_;
+    // One bit for each key ever set here, by its top seven bits: a name whose bit is missing is not here.
     std::uint64_t signs_[2] = {0, 0};
 };
 
