@@ -275,7 +275,7 @@ SimplyTypedMap::Value& SimplyTypedMap::append(const std::string& name, std::uint
     return values_[at].second;
 }
 
-inline SimplyTypedMap::Value& SimplyTypedMap::slot(const std::string& name) {
+[[gnu::always_inline]] inline SimplyTypedMap::Value& SimplyTypedMap::slot(const std::string& name) {
     ++tWrites;
     const std::uint32_t key = keyOfBytes(name.data(), name.size());
     const std::size_t at = indexOf(name, key);
@@ -343,7 +343,7 @@ FormatStateVariables::FormatStateVariables(int scope, std::uint32_t contextId,
                                            BaseIntrusivePtr<SimplyTypedMap> lastResort)
     : scope_(scope), contextId_(contextId), enclosing_(std::move(enclosing)), lastResort_(std::move(lastResort)) {}
 
-inline const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name) const {
+[[gnu::always_inline]] inline const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name) const {
     if (tWatch != nullptr) [[unlikely]]
         noteRead(name);
     const std::uint32_t key = keyOfBytes(name.data(), name.size());
