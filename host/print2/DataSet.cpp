@@ -41,11 +41,23 @@ bool isPredefinedTypeName(const std::string& type) {
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return type == n; });
 }
 
-std::string trimmed(const std::string& text) {
+std::string_view trimmed(std::string_view text) {
     const auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return {};
+    if (begin == std::string_view::npos) return {};
     const auto end = text.find_last_not_of(" \t\r\n");
     return text.substr(begin, end - begin + 1);
+}
+
+// The name of the n-th index property ("index.1", ...), made once for the first few.
+const std::string& indexPropertyName(std::size_t n, std::string& room) {
+    static const std::vector<std::string> first = [] {
+        std::vector<std::string> names;
+        for (std::size_t i = 1; i <= 8; ++i) names.push_back(DataItemSetRaVoData2::getPropertyIndex() + std::to_string(i));
+        return names;
+    }();
+    if (n >= 1 && n <= first.size()) return first[n - 1];
+    room = DataItemSetRaVoData2::getPropertyIndex() + std::to_string(n);
+    return room;
 }
 
 // Writes a field's properties over a list from its start: each property takes the room of the one in its
@@ -74,7 +86,8 @@ private:
     DataItemProperty& next(const std::string& name, std::int32_t type) {
         DataItemProperty& p = used_ < to_.size() ? to_[used_] : to_.emplace_back();
         ++used_;
-        p.name.assign(name);
+        // A field's properties mostly take the places they had in the field before.
+        if (p.name != name) p.name.assign(name);
         p.type = type;
         p.textValue.clear();
         p.intValue = 0;
@@ -116,9 +129,8 @@ void writeProperties(const DataFieldDescription& d, std::vector<DataItemProperty
     out.unsignedNumber(Names::getPropertyWertlaenge(), codePointCount(d.value));
     out.text(Names::getPropertyFormat(), d.formatName);
     out.integer(Names::getPropertyAnzahlnachkommastellen(), d.nachkommastellen);
-    for (std::size_t i = 0; i < d.indices.size(); ++i) {
-        out.integer(Names::getPropertyIndex() + std::to_string(i + 1), d.indices[i]);
-    }
+    std::string room;
+    for (std::size_t i = 0; i < d.indices.size(); ++i) out.integer(indexPropertyName(i + 1, room), d.indices[i]);
     out.text(Names::getPropertyFeldformat(), !d.zahlenformat.empty()   ? d.zahlenformat
                                              : !d.datumsformat.empty() ? d.datumsformat
                                                                        : d.vordefinierterTyp);
@@ -258,18 +270,26 @@ DataItemDataField::DataItemDataField(DataFieldDescription description, BaseIntru
 
 void splitSachbereichKennzahl(const std::string& first, const std::string& second, std::string& sachbereich,
                               std::string& kennzahl) {
-    sachbereich.clear();
-    kennzahl.clear();
-    const std::string a = trimmed(first);
-    const std::string b = trimmed(second);
+    const std::string_view a = trimmed(first);
+    const std::string_view b = trimmed(second);
     const auto separator = a.find_first_of("/.:");
-    if (separator != std::string::npos) {
-        sachbereich = trimmed(a.substr(0, separator));
-        kennzahl = trimmed(a.substr(separator + 1));
+    if (separator != std::string_view::npos) {
+        const std::string_view before = trimmed(a.substr(0, separator));
+        const std::string_view after = trimmed(a.substr(separator + 1));
+        // Both are read before either is written: the texts written may be the texts read.
+        std::string kennzahlText(after);
+        sachbereich.assign(before);
+        kennzahl = std::move(kennzahlText);
         return;
     }
-    kennzahl = a;
-    if (!b.empty() && b != a) sachbereich = b;
+    if (!b.empty() && b != a) {
+        std::string sachbereichText(b);
+        kennzahl.assign(a);
+        sachbereich = std::move(sachbereichText);
+    } else {
+        kennzahl.assign(a);
+        sachbereich.clear();
+    }
 }
 
 DataSetServiceRaVoDataImpl::DataSetServiceRaVoDataImpl(plugin2::iface::IPrintDaten* printDaten)

@@ -114,3 +114,62 @@ TEST(DataItem, ItemHeldElsewhereIsLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Sachbereich and Kennzahl a field's two texts give, written over texts that held others before.
+TEST(DataItem, SachbereichAndKennzahlOfTheFieldsTexts) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* sachbereich;
+        const char* kennzahl;
+    };
+    const Case cases[] = {
+        {"", "", "", ""},
+        {"  ", "\t", "", ""},
+        {"110", "", "", "110"},
+        {" 110 ", "", "", "110"},
+        {"25/110", "", "25", "110"},
+        {" 25 / 110 ", "7", "25", "110"},
+        {"25.110", "", "25", "110"},
+        {"25:110", "", "25", "110"},
+        {"1/2/3", "", "1", "2/3"},
+        {"/110", "", "", "110"},
+        {"25/", "", "25", ""},
+        {"110", "25", "25", "110"},
+        {"110", " 25 ", "25", "110"},
+        {"110", "110", "", "110"},
+        {"", "25", "25", ""},
+        {"eine sehr lange Kennzahl ohne Trenner", "ein sehr langer Sachbereich daneben", "ein sehr langer Sachbereich daneben",
+         "eine sehr lange Kennzahl ohne Trenner"},
+    };
+    for (const Case& c : cases) {
+        std::string sachbereich = "ein Sachbereich von vorher, lang genug";
+        std::string kennzahl = "vorher";
+        ravo::print2::splitSachbereichKennzahl(c.first, c.second, sachbereich, kennzahl);
+        EXPECT_EQ(sachbereich, c.sachbereich) << "'" << c.first << "' '" << c.second << "'";
+        EXPECT_EQ(kennzahl, c.kennzahl) << "'" << c.first << "' '" << c.second << "'";
+    }
+}
+
+// A field of many rows and columns names each of its indices, in the room of an item of fewer and of more.
+TEST(DataItem, EveryIndexIsNamedByItsPlace) {
+    const Input deep = input("/EUER/Tief/6000999", -2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "x", "", "String", "", 0);
+    const Input flat = input("/EUER/6000021", -2, {4}, "DE", "", "Laenderkuerzel", "", 0);
+    for (const Input* before : {&flat, &deep}) {
+        auto item = DataSetServiceRaVoDataImpl::makeDataItem(
+            deep.entry, 0, DataSetServiceRaVoDataImpl::makeDataItem(before->entry, 0));
+        std::vector<std::string> indices;
+        for (auto it = item->getPropertySet()->createIterator(); it.hasNext(); it.next()) {
+            const DataItemProperty& p = it.current();
+            if (p.name.rfind("index.", 0) == 0) indices.push_back(p.name + "=" + std::to_string(p.intValue));
+        }
+        const std::vector<std::string> expected = {"index.1=1", "index.2=2", "index.3=3", "index.4=4",
+                                                   "index.5=5", "index.6=6", "index.7=7", "index.8=8",
+                                                   "index.9=9", "index.10=10", "index.11=11"};
+        EXPECT_EQ(indices, expected) << before->entry.name;
+    }
+}
+
+}  // namespace
