@@ -52,7 +52,9 @@ std::string_view trimmed(std::string_view text) {
 const std::string& indexPropertyName(std::size_t n, std::string& room) {
     static const std::vector<std::string> first = [] {
         std::vector<std::string> names;
-        for (std::size_t i = 1; i <= 8; ++i) names.push_back(DataItemSetRaVoData2::getPropertyIndex() + std::to_string(i));
+        for (std::size_t i = 1; i <= 8; ++i) {
+            names.push_back(DataItemSetRaVoData2::getPropertyIndex() + std::to_string(i));
+        }
         return names;
     }();
     if (n >= 1 && n <= first.size()) return first[n - 1];

@@ -124,11 +124,12 @@ inline std::uint32_t keyOfBytes(const char* name, std::size_t length) {
         first = load32(name);
         last = load32(name + length - 4);
     } else if (length > 0) {
-        first = static_cast<unsigned char>(name[0]) | static_cast<unsigned>(static_cast<unsigned char>(name[length / 2])) << 8U |
+        first = static_cast<unsigned char>(name[0]) |
+                static_cast<unsigned>(static_cast<unsigned char>(name[length / 2])) << 8U |
                 static_cast<unsigned>(static_cast<unsigned char>(name[length - 1])) << 16U;
     }
-    const std::uint64_t mixed = (first * 0x9E3779B97F4A7C15ULL) ^ ((last ^ length) * 0xC2B2AE3D27D4EB4FULL) ^
-                                (middle * 0x165667B19E3779F9ULL);
+    const std::uint64_t mixed =
+        (first * 0x9E3779B97F4A7C15ULL) ^ ((last ^ length) * 0xC2B2AE3D27D4EB4FULL) ^ (middle * 0x165667B19E3779F9ULL);
     return static_cast<std::uint32_t>(mixed >> 32U) ^ static_cast<std::uint32_t>(mixed);
 }
 
@@ -380,9 +381,7 @@ bool FormatStateVariables::getIntVariable(const std::string& name, std::int32_t&
     return found != nullptr && SimplyTypedMap::toInt(*found, value);
 }
 
-void FormatStateVariables::setIntVariable(const std::string& name, std::int32_t value) {
-    own_.slot(name) = value;
-}
+void FormatStateVariables::setIntVariable(const std::string& name, std::int32_t value) { own_.slot(name) = value; }
 
 bool FormatStateVariables::getUnsignedVariable(const std::string& name, std::uint32_t& value) const {
     const auto* found = lookup(name);

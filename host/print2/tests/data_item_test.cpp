@@ -141,8 +141,8 @@ TEST(DataItem, SachbereichAndKennzahlOfTheFieldsTexts) {
         {"110", " 25 ", "25", "110"},
         {"110", "110", "", "110"},
         {"", "25", "25", ""},
-        {"eine sehr lange Kennzahl ohne Trenner", "ein sehr langer Sachbereich daneben", "ein sehr langer Sachbereich daneben",
-         "eine sehr lange Kennzahl ohne Trenner"},
+        {"eine sehr lange Kennzahl ohne Trenner", "ein sehr langer Sachbereich daneben",
+         "ein sehr langer Sachbereich daneben", "eine sehr lange Kennzahl ohne Trenner"},
     };
     for (const Case& c : cases) {
         std::string sachbereich = "ein Sachbereich von vorher, lang genug";

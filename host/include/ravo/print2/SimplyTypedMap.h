@@ -38,7 +38,7 @@ public:
     // The same with the name's key (keyOf) given: a caller that looks one name up in several stores
     // reckons it once, and a store that cannot hold the name answers at once.
     [[nodiscard]] const Value* find(const std::string& name, std::uint32_t key) const;
-    // A 32-bit hash of the name (its length, first and last bytes).
+    // A 32-bit hash of the name (its length, its first, last and middle bytes).
     [[nodiscard]] static std::uint32_t keyOf(const std::string& name);
 
     void dump(std::ostream& out) const override;
@@ -57,9 +57,7 @@ private:
     [[nodiscard]] inline std::size_t indexOf(const std::string& name, std::uint32_t key) const;
     // find(name): the read noted for a watch, then the search.
     [[nodiscard]] inline const Value* findWatched(const std::string& name) const;
-    [[nodiscard]] bool mayHold(std::uint32_t key) const {
-        return (signs_[key >> 31U] >> (key >> 25U & 63U) & 1U) != 0;
-    }
+    [[nodiscard]] bool mayHold(std::uint32_t key) const { return (signs_[key >> 31U] >> (key >> 25U & 63U) & 1U) != 0; }
     // slot's way for a name not held where no room of a clear can simply be taken.
     Value& append(const std::string& name, std::uint32_t key);
     void rebuildIndex();
@@ -72,7 +70,7 @@ private:
     // only where the key matches; the keys are kept a multiple of four long, to be compared four at a time.
     std::vector<std::uint32_t> keys_;
     std::size_t used_ = 0;
-    // A store of kIndexedSize names or more keeps an index of its entries by key: open addressing, each
+    // A store of 32 names or more keeps an index of its entries by key: open addressing, each
     // slot the entry's place plus one (0 free), a power of two at least twice the names long.
     std::vector<std::uint32_t> index_;
     // One bit for each key ever set here, by its top seven bits: a name whose bit is missing is not here.
