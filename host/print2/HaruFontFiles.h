@@ -5,7 +5,9 @@
 // another embeds the same characters again and again, and compressing them
 // is most of what a short document costs. The bytes written are the ones
 // libharu writes (its level of compression, the same dictionary of the font
-// file); only the work is kept.
+// file); only the work is kept. A subset of a font loaded from memory that
+// was written before (the same font file, glyphs and tag) is not written by
+// libharu again either.
 
 #include <hpdf.h>
 

@@ -49,6 +49,11 @@ HPDF_Stream newReader(HPDF_MMgr mmgr, ReadSource& source) {
     return HPDF_CallbackReader_New(mmgr, readChunk, seekTo, positionOf, sizeOf, &source);
 }
 
+const ReadSource* sourceOfReader(HPDF_Stream stream) {
+    if (stream == nullptr || stream->type != HPDF_STREAM_CALLBACK || stream->read_fn != readChunk) return nullptr;
+    return &sourceOf(stream);
+}
+
 bool PageContents::hand(HPDF_Page page, std::string& bytes) {
     auto* const attr = static_cast<HPDF_PageAttr>(page->attr);
     HPDF_Dict contents = attr->contents;

@@ -23,6 +23,9 @@ struct ReadSource {
 // A stream reading `source` from its start, or nullptr when libharu has no memory for it.
 HPDF_Stream newReader(HPDF_MMgr mmgr, ReadSource& source);
 
+// The bytes a stream made by newReader() reads; nullptr for any other stream.
+const ReadSource* sourceOfReader(HPDF_Stream stream);
+
 class PageContents {
 public:
     PageContents() = default;
