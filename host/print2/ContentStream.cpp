@@ -3,6 +3,7 @@
 #include "ContentStream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -119,8 +120,9 @@ char* writeText(char* p, std::string_view text) {
     return p;
 }
 
-// The longest real written, with the blank after it.
+// The longest real written, with the blank after it; a kept real is copied in 16 bytes.
 constexpr std::size_t kRealRoom = 20;
+static_assert(kRealRoom >= 16);
 
 }  // namespace
 
@@ -149,6 +151,22 @@ std::string& ContentStream::take() {
     return bytes_;
 }
 
+char* ContentStream::real(char* p, float value) {
+    if (std::isnan(value)) return writeReal(p, value);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    RealText& kept = realTexts_[(bits * 0x9E3779B1U) >> (32U - kRealBits)];
+    if (kept.bits == bits) {
+        std::memcpy(p, kept.text, sizeof kept.text);
+        return p + kept.size;
+    }
+    char* end = writeReal(p, value);
+    kept.bits = bits;
+    kept.size = static_cast<std::uint32_t>(end - p);
+    std::memcpy(kept.text, p, kept.size);
+    return end;
+}
+
 char* ContentStream::room(std::size_t size) {
     if (bytes_.size() - used_ < size) bytes_.resize(std::max(2 * bytes_.size(), used_ + size + 4096));
     return bytes_.data() + used_;
@@ -157,7 +175,7 @@ char* ContentStream::room(std::size_t size) {
 void ContentStream::reals(std::initializer_list<float> values, std::string_view op) {
     char* p = room(values.size() * kRealRoom + op.size() + 1);
     for (const float value : values) {
-        p = writeReal(p, value);
+        p = real(p, value);
         *p++ = ' ';
     }
     p = writeText(p, op);
@@ -192,7 +210,7 @@ void ContentStream::font(std::string_view localName, float size) {
     *p++ = '/';
     p = writeText(p, localName);
     *p++ = ' ';
-    p = writeReal(p, size);
+    p = real(p, size);
     done(writeText(p, " Tf\n"));
 }
 
@@ -214,9 +232,9 @@ void ContentStream::textOut(float x, float y, std::string_view bytes) {
     const float dx = x - lineX_;
     const float dy = y - lineY_;
     char* p = room(2 * kRealRoom + 3 + 2 + 4 * bytes.size() + 4);
-    p = writeReal(p, dx);
+    p = real(p, dx);
     *p++ = ' ';
-    p = writeReal(p, dy);
+    p = real(p, dy);
     p = writeText(p, " Td\n");
     p = writeLiteral(p, bytes);
     done(writeText(p, " Tj\n"));

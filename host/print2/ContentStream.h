@@ -7,6 +7,8 @@
 // libharu holds them; text positions are kept as libharu keeps them, so each
 // text is placed relative to the one before.
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -50,6 +52,10 @@ public:
 
 private:
     void reals(std::initializer_list<float> values, std::string_view op);
+    // Writes `value` at `p` (at least 16 bytes of room) as appendReal() does; returns the end. A page's reals
+    // are mostly the same few (its columns, line steps, colours and sizes), so the text of each is kept by its
+    // bits, in a table indexed by them.
+    char* real(char* p, float value);
     // At least `size` bytes to write at the end of the content; done() marks where the writing ended.
     char* room(std::size_t size);
     void done(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
@@ -60,6 +66,14 @@ private:
     std::size_t taken_ = 0;
     float lineX_ = 0.0F;
     float lineY_ = 0.0F;
+
+    struct RealText {
+        std::uint32_t bits = 0xFFFFFFFFU;  // a NaN, never kept
+        std::uint32_t size = 0;
+        char text[16] = {};
+    };
+    static constexpr unsigned kRealBits = 10;
+    std::array<RealText, std::size_t{1} << kRealBits> realTexts_{};
 };
 
 }  // namespace ravo::print2::detail

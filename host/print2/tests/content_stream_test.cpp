@@ -10,8 +10,11 @@
 #include <hpdf_streams.h>
 #include <hpdf_utils.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,27 @@ TEST(ContentStream, RealsReadAsLibharuWritesThem) {
         const float small = static_cast<float>(i) / 1e6F;
         ASSERT_EQ(real(small), haruReal(small)) << small;
     }
+}
+
+// A page keeps the text of each real it wrote; whatever it met before (the same value, one kept in the same
+// place of its table, a value differing in the last bit, a NaN), each real reads as appendReal() writes it.
+TEST(ContentStream, KeptRealsReadAsWrittenAnew) {
+    std::vector<float> values = {0.0F, -0.0F, 1.0F, 841.89F, 28.34646F, 0.37647F, -1e-7F, 32767.5F, -40000.0F,
+                                 std::nextafter(28.34646F, 0.0F), std::nextafter(28.34646F, 100.0F),
+                                 std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    for (int i = -300000; i <= 300000; i += 13) values.push_back(static_cast<float>(i) / 500.0F);
+    ContentStream out;
+    std::string expected;
+    // Three rounds: the first writes every value anew, the later ones find most of them kept, some replaced
+    // by others of the same place.
+    for (int round = 0; round < 3; ++round) {
+        for (const float value : values) {
+            out.lineWidth(value);
+            expected += real(value) + " w\n";
+        }
+        std::reverse(values.begin(), values.end());
+    }
+    EXPECT_EQ(out.bytes(), expected);
 }
 
 TEST(ContentStream, LiteralsEscapeAsLibharuDoes) {
