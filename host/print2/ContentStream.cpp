@@ -88,7 +88,7 @@ char* writeReal(char* p, float value) {
 
 // The bytes a literal string writes as an octal escape.
 constexpr auto kEscaped = [] {
-    std::array<bool, 256> escaped{};
+    std::array<unsigned char, 256> escaped{};  // 1 where escaped; bytes, so that eight can be or'ed
     for (int c = 0; c < 256; ++c) {
         escaped[c] = c < 0x20 || c > 0x7E || c == '\\' || c == '%' || c == '#' || c == '/' || c == '(' ||
                      c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}';
@@ -96,21 +96,38 @@ constexpr auto kEscaped = [] {
     return escaped;
 }();
 
-// Writes `bytes` as a literal string at `p` (at most 2 + 4 * size characters); returns the end.
-char* writeLiteral(char* p, std::string_view bytes) {
+char* writeLiteralByte(char* p, unsigned char c) {
     static constexpr char kOctal[] = "01234567";
+    if (!kEscaped[c]) {
+        *p++ = static_cast<char>(c);
+        return p;
+    }
+    *p++ = '\\';
+    *p++ = kOctal[c >> 6U];
+    *p++ = kOctal[(c >> 3U) & 7U];
+    *p++ = kOctal[c & 7U];
+    return p;
+}
+
+// Writes `bytes` as a literal string at `p` (at most 2 + 4 * size characters); returns the end. Eight bytes
+// none of which is escaped (most of every text) are copied at once.
+char* writeLiteral(char* p, std::string_view bytes) {
     *p++ = '(';
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (!kEscaped[c]) {
-            *p++ = ch;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const unsigned char* c = in + i;
+        const unsigned escaped = kEscaped[c[0]] | kEscaped[c[1]] | kEscaped[c[2]] | kEscaped[c[3]] | kEscaped[c[4]] |
+                             kEscaped[c[5]] | kEscaped[c[6]] | kEscaped[c[7]];
+        if (escaped == 0) {
+            std::memcpy(p, c, 8);
+            p += 8;
             continue;
         }
-        *p++ = '\\';
-        *p++ = kOctal[c >> 6U];
-        *p++ = kOctal[(c >> 3U) & 7U];
-        *p++ = kOctal[c & 7U];
+        for (std::size_t k = 0; k < 8; ++k) p = writeLiteralByte(p, c[k]);
     }
+    for (; i < size; ++i) p = writeLiteralByte(p, in[i]);
     *p++ = ')';
     return p;
 }

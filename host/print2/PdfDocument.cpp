@@ -240,6 +240,32 @@ bool printableWidth(const FontWidths& widths, const std::string& text, HPDF_UINT
     return true;
 }
 
+// The length of the printable ASCII (0x20 to 0x7F) at the start of `text`, each of its codes measured (and so
+// marked as used) in order; eight bytes at a time where all eight are known already.
+std::size_t markPrintablePrefix(FontWidths& widths, const std::string& text) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + i, sizeof word);
+        if (((word | (word - kBlanks)) & kHigh) != 0) break;
+        int seen = 0;  // negative once a code is unknown
+        for (std::size_t k = 0; k < 8; ++k) seen |= widths.widths[static_cast<unsigned char>(p[i + k])];
+        if (seen < 0) {
+            for (std::size_t k = 0; k < 8; ++k) static_cast<void>(widths.width(static_cast<unsigned char>(p[i + k])));
+        }
+    }
+    for (; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c >= 0x80) break;
+        static_cast<void>(widths.width(c));
+    }
+    return i;
+}
+
 }  // namespace
 
 std::string toCp1252(const std::string& utf8) {
@@ -393,12 +419,7 @@ void PdfDocument::addPage(const std::vector<DrawOp>& fixed, const std::vector<Dr
         std::string& bytes = impl_->bytes;
         std::size_t from = 0;
         if (text.text.size() <= kMaxLineBytes) {
-            while (from < text.text.size()) {
-                const auto c = static_cast<unsigned char>(text.text[from]);
-                if (c < 0x20 || c >= 0x80) break;
-                static_cast<void>(widths.width(c));
-                ++from;
-            }
+            from = markPrintablePrefix(widths, text.text);
             if (from == text.text.size()) return text.text;
         }
         // The printable ASCII before the first other character is taken as it is, the rest converted.

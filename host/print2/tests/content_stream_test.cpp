@@ -90,6 +90,13 @@ TEST(ContentStream, LiteralsEscapeAsLibharuDoes) {
         {"f\xFCr \x80 \x85", "(f\\374r \\200 \\205)"},
         {std::string("a\x01\x1F\x7F", 4), "(a\\001\\037\\177)"},
         {"", "()"},
+        // Eight bytes at a time: an escape at the last byte of a group, at the first of the next, in the
+        // bytes after the last whole group, and none.
+        {"Zeile 2(", "(Zeile 2\\050)"},
+        {"Kennzahl)12", "(Kennzahl\\05112)"},
+        {"Kennzahl 120 / 121", "(Kennzahl 120 \\057 121)"},
+        {"Summe der Betriebseinnahmen", "(Summe der Betriebseinnahmen)"},
+        {std::string("1234567\0", 8), "(1234567\\000)"},
     };
     for (const Case& c : cases) {
         std::string out;
