@@ -421,9 +421,24 @@ void PdfDocument::addPage(const std::vector<DrawOp>& fixed, const std::vector<Dr
         if (text.text.size() <= kMaxLineBytes) {
             from = markPrintablePrefix(widths, text.text);
             if (from == text.text.size()) return text.text;
+            // The printable ASCII before the first other character is taken as it is, the rest converted, each
+            // character into at most as many bytes as it has.
+            bytes.resize(text.text.size());
+            char* out = bytes.data();
+            std::memcpy(out, text.text.data(), from);
+            out += from;
+            forEachCp1252(
+                text.text,
+                [&](char b) {
+                    *out++ = b;
+                    static_cast<void>(widths.width(static_cast<unsigned char>(b)));
+                },
+                from);
+            bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+            return bytes;
         }
-        // The printable ASCII before the first other character is taken as it is, the rest converted.
-        bytes.assign(text.text, 0, from);
+        // A text longer than any line: converted up to the PDF string limit.
+        bytes.clear();
         forEachCp1252(
             text.text,
             [&](char b) {

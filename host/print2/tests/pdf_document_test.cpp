@@ -1,6 +1,7 @@
 // A document's fonts: a font file that cannot be read, or whose bytes are no
 // whole TrueType font, stops the document with a message naming the cause
-// (never a crash inside libharu); the installed fonts load and measure.
+// (never a crash inside libharu); the installed fonts load and measure; a
+// page shows its texts in Windows-1252.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,9 @@
 #include "ravo/print2/PrintException.h"
 
 using ravo::print2::PrintException;
+using ravo::print2::detail::Page;
 using ravo::print2::detail::PdfDocument;
+using ravo::print2::detail::TextOp;
 
 namespace {
 
@@ -127,6 +130,47 @@ TEST_F(PdfDocumentFonts, TextMeasuresAlikeFirstAndAgain) {
                 EXPECT_EQ(known.textWidth(c.sameCodes, 9.0, bold), first);
             }
         }
+    }
+}
+
+// Each text is shown as a literal of its Windows-1252 bytes: printable ASCII as it stands, other characters
+// converted after an ASCII beginning of any length, control characters as blanks, and a text longer than the
+// PDF string limit cut at 8,192 bytes.
+TEST_F(PdfDocumentFonts, PageShowsItsTextsInWindows1252) {
+    struct Case {
+        std::string text;
+        std::string literal;
+    };
+    std::string longLiteral = "(";
+    for (int i = 0; i < 8192; ++i) longLiteral += "\\344";
+    longLiteral += ") Tj";
+    std::string longText;
+    for (int i = 0; i < 9000; ++i) longText += "\xC3\xA4";
+    const std::vector<Case> cases = {
+        {"Gewinnermittlung 2016", "(Gewinnermittlung 2016) Tj"},
+        {"Einnahmen aus freiberuflicher T\xC3\xA4tigkeit", "(Einnahmen aus freiberuflicher T\\344tigkeit) Tj"},
+        {"\xC3\x84nderung", "(\\304nderung) Tj"},
+        {"Stra\xC3\x9F" "e 1\t(Hof)", "(Stra\\337e 1 \\050Hof\\051) Tj"},
+        {"12345678\x01" "90", "(12345678 90) Tj"},
+        {"Preis 5 \xE2\x82\xAC, 3 \xE2\x86\x92 4", "(Preis 5 \\200, 3 ? 4) Tj"},
+        {longText, longLiteral},
+    };
+    PdfDocument document(kRegular, kBold, false);
+    Page page;
+    double y = 10.0;
+    for (const Case& c : cases) {
+        TextOp text;
+        text.x = 10.0;
+        text.y = y;
+        text.height = 4.0;
+        text.text = c.text;
+        page.ops.emplace_back(text);
+        y += 5.0;
+    }
+    document.addPage(page);
+    const std::string pdf = document.save();
+    for (const Case& c : cases) {
+        EXPECT_NE(pdf.find(c.literal), std::string::npos) << c.literal.substr(0, 60);
     }
 }
 
