@@ -1,6 +1,7 @@
 #include "HaruFontFiles.h"
 
 #include <hpdf_conf.h>
+#include <hpdf_error.h>
 #include <hpdf_font.h>
 #include <hpdf_fontdef.h>
 #include <hpdf_objects.h>
@@ -108,7 +109,8 @@ HPDF_FontDef embeddedFromMemory(HPDF_Dict font) {
         return nullptr;
     }
     const auto* ttf = static_cast<HPDF_TTFontDefAttr>(def->attr);
-    if (ttf->embedding == HPDF_FALSE || ttf->glyph_tbl.flgs == nullptr || sourceOfReader(ttf->stream) == nullptr) {
+    if (ttf->embedding == HPDF_FALSE || ttf->is_cidfont != HPDF_FALSE || ttf->glyph_tbl.flgs == nullptr ||
+        sourceOfReader(ttf->stream) == nullptr) {
         return nullptr;
     }
     return def;
@@ -162,7 +164,7 @@ HPDF_STATUS writeKept(HPDF_Dict font, HPDF_FontDef def, const WrittenSubset& sub
     const HPDF_STATUS status = libharuBeforeWrite.load()(font);
     ttf->embedding = HPDF_TRUE;
     if (status != HPDF_OK) return status;
-    if (def->descriptor == nullptr) return HPDF_Error_GetCode(font->error);
+    if (def->descriptor == nullptr) return HPDF_SetError(font->error, HPDF_INVALID_FONTDEF_DATA, 0);
     const auto* attr = static_cast<HPDF_FontAttr>(font->attr);
     HPDF_Dict file = HPDF_DictStream_New(font->mmgr, attr->xref);
     if (file == nullptr) return HPDF_Error_GetCode(font->error);
