@@ -8,7 +8,7 @@
 // the field's format name to its formatter; every formatter is stateless and
 // shared.
 
-#include <map>
+#include <unordered_map>
 #include <string>
 
 #include "ravo/print2/BaseObject.h"
@@ -129,7 +129,7 @@ private:
     void add(const std::string& name, const BaseIntrusivePtr<Formatter>& formatter);
 
     BaseIntrusivePtr<Formatter> default_;
-    std::map<std::string, BaseIntrusivePtr<Formatter>> formatters_;
+    std::unordered_map<std::string, BaseIntrusivePtr<Formatter>> formatters_;  // looked up at every field
 };
 
 }  // namespace ravo::print2::businesslogic::formatter
