@@ -3,8 +3,8 @@
 #include "ContentStream.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
