@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <list>
 #include <optional>
@@ -14,7 +13,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "AttributeValues.h"
+#include "Composer.h"
 #include "EngineClasses.h"
+#include "EngineFailure.h"
 #include "LineBreaking.h"
 #include "PdfDocument.h"
 #include "PrintTemplate.h"
@@ -48,11 +50,6 @@ PrintEngineSettings PrintEngineSettings::defaults() {
 namespace detail {
 namespace {
 
-constexpr const char* kSource = "PrintEngine";
-// The most pages of one document: a bound on a template that never ends, well
-// above the largest partnership (1000 participants with 99 rows in a list
-// print on about 14,000 pages).
-constexpr int kMaxPages = 20000;
 constexpr double kDefaultFontSize = 9.0;
 constexpr double kLineFactor = 1.25;
 
@@ -66,12 +63,6 @@ struct AttributeName {
     consteval AttributeName(const char (&literal)[N]) : text(literal, N - 1) {}  // NOLINT: literals convert
     std::string_view text;
 };
-
-[[noreturn]] void fail(const std::string& message, int line) {
-    std::string text = "Druckvorlage: " + message;
-    if (line > 0) text += " (Zeile " + std::to_string(line) + ")";
-    throw PrintException(text, kSource, __LINE__);
-}
 
 class Instance : public FormatTemplateInstanceAbstract {
 public:
@@ -101,262 +92,6 @@ public:
 private:
     FormatState& state_;
     BaseIntrusivePtr<FormatStateVariables> store_;
-};
-
-struct PageRange {
-    std::vector<std::pair<int, int>> spans;  // inclusive; second -1 = open end
-    bool last = false;
-
-    [[nodiscard]] bool covers(int page, int pages) const {
-        if (last && page == pages) return true;
-        return std::any_of(spans.begin(), spans.end(),
-                           [&](const auto& s) { return page >= s.first && (s.second < 0 || page <= s.second); });
-    }
-};
-
-PageRange parsePageRange(const std::string& text, int line) {
-    PageRange range;
-    for (const std::string& part : PrintUtil_splitStringX(text, ",")) {
-        if (part == "letzte") {
-            range.last = true;
-            continue;
-        }
-        const auto dash = part.find('-');
-        auto number = [&](const std::string& digits, int fallback) {
-            if (digits.empty()) return fallback;
-            if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
-                fail("ungueltiger Druckbereich '" + text + "'", line);
-            }
-            return std::stoi(digits);
-        };
-        if (dash == std::string::npos) {
-            const int page = number(part, 1);
-            range.spans.emplace_back(page, page);
-        } else {
-            range.spans.emplace_back(number(part.substr(0, dash), 1), number(part.substr(dash + 1), -1));
-        }
-    }
-    if (range.spans.empty() && !range.last) fail("leerer Druckbereich", line);
-    return range;
-}
-
-Color parseColor(const std::string& text, int line) {
-    Color color;
-    if (text.empty()) return color;
-    auto bad = [&]() { fail("ungueltige Farbe '" + text + "'", line); };
-    if (text.size() == 7 && text[0] == '#') {
-        if (text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) bad();
-        const auto value = std::stoul(text.substr(1), nullptr, 16);
-        color.r = static_cast<double>((value >> 16U) & 0xFFU) / 255.0;
-        color.g = static_cast<double>((value >> 8U) & 0xFFU) / 255.0;
-        color.b = static_cast<double>(value & 0xFFU) / 255.0;
-        return color;
-    }
-    const auto parts = PrintUtil_splitStringX(text, ",");
-    if (parts.size() != 3) bad();
-    double values[3];
-    for (int i = 0; i < 3; ++i) {
-        if (parts[i].empty() || parts[i].size() > 3 || parts[i].find_first_not_of("0123456789") != std::string::npos) {
-            bad();
-        }
-        values[i] = std::min(255, std::stoi(parts[i])) / 255.0;
-    }
-    return Color{values[0], values[1], values[2]};
-}
-
-struct RowBox {
-    double height = 0.0;
-    double before = 0.0;
-    double after = 0.0;
-    bool keepWithNext = false;
-    std::vector<DrawOp> ops;       // y relative to the row's top
-    std::vector<DrawOp> absolute;  // page positions, on the page the row lands on
-};
-
-double opBottom(const DrawOp& op) {
-    if (const auto* t = std::get_if<TextOp>(&op)) return t->y + t->height;
-    if (const auto* r = std::get_if<RectOp>(&op)) return r->y + r->h;
-    const auto& l = std::get<LineOp>(op);
-    return std::max(l.y1, l.y2);
-}
-
-void shift(DrawOp& op, double dx, double dy) {
-    if (auto* t = std::get_if<TextOp>(&op)) {
-        t->x += dx;
-        t->y += dy;
-    } else if (auto* r = std::get_if<RectOp>(&op)) {
-        r->x += dx;
-        r->y += dy;
-    } else {
-        auto& l = std::get<LineOp>(op);
-        l.x1 += dx;
-        l.x2 += dx;
-        l.y1 += dy;
-        l.y2 += dy;
-    }
-}
-
-// The flow of rows over pages.
-class Composer {
-public:
-    void setArea(double top, double bottom, double left, double right, double duplex) {
-        top_ = top;
-        bottom_ = kPageHeight - bottom;
-        left_ = left;
-        right_ = right;
-        duplex_ = duplex;
-        if (bottom_ - top_ < 10.0 || kPageWidth - left_ - right_ - duplex_ < 10.0) {
-            fail("Laufdatenbereich ist zu klein", 0);
-        }
-    }
-    [[nodiscard]] double left() const { return left_; }
-    [[nodiscard]] double width() const { return kPageWidth - left_ - right_ - duplex_; }
-
-    void startNewPageIfUsed() {
-        flushKept();
-        if (!pages_.empty() && used_) newPage();
-    }
-
-    void place(RowBox row) {
-        if (row.keepWithNext) {
-            kept_.push_back(std::move(row));
-            return;
-        }
-        kept_.push_back(std::move(row));
-        flushKept();
-    }
-
-    void placeAbsolute(std::vector<DrawOp> ops) {
-        ensurePage();
-        for (auto& op : ops) pages_.back().ops.push_back(std::move(op));
-        giveBack(ops);
-    }
-
-    // An empty list of operations for the next row, in the room of a row placed before.
-    std::vector<DrawOp> takeOps() {
-        if (spareOps_.empty()) return {};
-        std::vector<DrawOp> ops = std::move(spareOps_.back());
-        spareOps_.pop_back();
-        return ops;
-    }
-
-    // The room of a row's operations once they are placed, for the rows to come.
-    void giveBack(std::vector<DrawOp>& ops) {
-        constexpr std::size_t kSpareLists = 8;
-        if (ops.capacity() == 0 || spareOps_.size() >= kSpareLists) return;
-        ops.clear();
-        spareOps_.push_back(std::move(ops));
-    }
-
-    std::vector<Page> finish() {
-        flushKept();
-        ensurePage();
-        return std::move(pages_);
-    }
-
-private:
-    void ensurePage() {
-        if (pages_.empty()) newPage();
-    }
-
-    void newPage() {
-        if (static_cast<int>(pages_.size()) >= kMaxPages) {
-            fail("mehr als " + std::to_string(kMaxPages) + " Seiten", 0);
-        }
-        // Pages of one declaration carry much the same: each takes the room the fullest page before took.
-        if (!pages_.empty()) opsPerPage_ = std::max(opsPerPage_, pages_.back().ops.size());
-        pages_.emplace_back();
-        pages_.back().ops.reserve(opsPerPage_);
-        cursor_ = top_;
-        used_ = false;
-    }
-
-    void flushKept() {
-        if (kept_.empty()) return;
-        ensurePage();
-        double total = 0.0;
-        for (std::size_t i = 0; i < kept_.size(); ++i) total += kept_[i].height + (i == 0 ? 0.0 : kept_[i].before);
-        const double first = used_ ? kept_.front().before : 0.0;
-        if (used_ && cursor_ + first + total > bottom_ && total <= bottom_ - top_) newPage();
-        for (auto& row : kept_) {
-            emit(std::move(row));
-            giveBack(row.ops);
-            giveBack(row.absolute);
-        }
-        kept_.clear();
-    }
-
-    [[nodiscard]] double xShift() const {
-        // Odd pages carry the binding margin.
-        return pages_.size() % 2 == 1 ? duplex_ : 0.0;
-    }
-
-    // Places the row; its lists of operations are left empty, with their room.
-    void emit(RowBox&& row) {
-        ensurePage();
-        for (;;) {
-            const double before = used_ ? row.before : 0.0;
-            if (cursor_ + before + row.height <= bottom_ + 1e-6) {
-                put(row, cursor_ + before);
-                cursor_ += before + row.height + row.after;
-                used_ = true;
-                return;
-            }
-            if (used_) {
-                newPage();
-                continue;
-            }
-            // Taller than the whole area: split the row between its lines.
-            const double cut = bottom_ - cursor_;
-            RowBox top;
-            RowBox rest;
-            rest.after = row.after;
-            for (auto& op : row.ops) {
-                if (opBottom(op) <= cut + 1e-6) {
-                    top.ops.push_back(std::move(op));
-                } else if (auto* r = std::get_if<RectOp>(&op); r != nullptr && r->y < cut) {
-                    RectOp upper = *r;
-                    upper.h = cut - r->y;
-                    top.ops.emplace_back(upper);
-                    r->h -= cut - r->y;
-                    r->y = 0.0;
-                    rest.ops.push_back(std::move(op));
-                } else {
-                    const double start = std::holds_alternative<TextOp>(op) ? std::get<TextOp>(op).y : cut;
-                    const double move = std::min(cut, std::max(0.0, start));
-                    shift(op, 0.0, -move);
-                    rest.ops.push_back(std::move(op));
-                }
-            }
-            top.absolute = std::move(row.absolute);
-            put(top, cursor_);
-            rest.height = std::max(0.0, row.height - cut);
-            for (const auto& op : rest.ops) rest.height = std::max(rest.height, opBottom(op));
-            newPage();
-            row = std::move(rest);
-        }
-    }
-
-    void put(RowBox& row, double y) {
-        const double dx = xShift();
-        for (auto& op : row.ops) {
-            shift(op, dx, y);
-            pages_.back().ops.push_back(std::move(op));
-        }
-        for (auto& op : row.absolute) pages_.back().ops.push_back(std::move(op));
-    }
-
-    double top_ = 20.0;
-    double bottom_ = kPageHeight - 20.0;
-    double left_ = 15.0;
-    double right_ = 15.0;
-    double duplex_ = 0.0;
-    double cursor_ = 20.0;
-    bool used_ = false;
-    std::vector<Page> pages_;
-    std::size_t opsPerPage_ = 0;
-    std::deque<RowBox> kept_;
-    std::vector<std::vector<DrawOp>> spareOps_;
 };
 
 class Engine {

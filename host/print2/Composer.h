@@ -1,0 +1,74 @@
+#pragma once
+
+// The flow of rows over pages: a row is placed below the one before, on a new
+// page when it does not fit, held back with the rows it is kept with, and
+// split between its lines when it is taller than the whole area. Odd pages
+// carry the binding margin.
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "PdfDocument.h"
+
+namespace ravo::print2::detail {
+
+// The most pages of one document: a bound on a template that never ends, well
+// above the largest partnership (1000 participants with 99 rows in a list
+// print on about 14,000 pages).
+inline constexpr int kMaxPages = 20000;
+
+struct RowBox {
+    double height = 0.0;
+    double before = 0.0;
+    double after = 0.0;
+    bool keepWithNext = false;
+    std::vector<DrawOp> ops;       // y relative to the row's top
+    std::vector<DrawOp> absolute;  // page positions, on the page the row lands on
+};
+
+// The lowest point an operation draws.
+double opBottom(const DrawOp& op);
+// Moves an operation by (dx, dy).
+void shift(DrawOp& op, double dx, double dy);
+
+class Composer {
+public:
+    void setArea(double top, double bottom, double left, double right, double duplex);
+    [[nodiscard]] double left() const { return left_; }
+    [[nodiscard]] double width() const { return kPageWidth - left_ - right_ - duplex_; }
+
+    void startNewPageIfUsed();
+    void place(RowBox row);
+    void placeAbsolute(std::vector<DrawOp> ops);
+
+    // An empty list of operations for the next row, in the room of a row placed before.
+    std::vector<DrawOp> takeOps();
+    // The room of a row's operations once they are placed, for the rows to come.
+    void giveBack(std::vector<DrawOp>& ops);
+
+    std::vector<Page> finish();
+
+private:
+    void ensurePage();
+    void newPage();
+    void flushKept();
+    [[nodiscard]] double xShift() const;
+    // Places the row; its lists of operations are left empty, with their room.
+    void emit(RowBox&& row);
+    void put(RowBox& row, double y);
+
+    double top_ = 20.0;
+    double bottom_ = kPageHeight - 20.0;
+    double left_ = 15.0;
+    double right_ = 15.0;
+    double duplex_ = 0.0;
+    double cursor_ = 20.0;
+    bool used_ = false;
+    std::vector<Page> pages_;
+    std::size_t opsPerPage_ = 0;
+    std::deque<RowBox> kept_;
+    std::vector<std::vector<DrawOp>> spareOps_;
+};
+
+}  // namespace ravo::print2::detail
