@@ -17,6 +17,7 @@
 #include "Composer.h"
 #include "EngineClasses.h"
 #include "EngineFailure.h"
+#include "ElementAttributes.h"
 #include "LineBreaking.h"
 #include "PdfDocument.h"
 #include "PrintTemplate.h"
@@ -54,15 +55,6 @@ constexpr double kDefaultFontSize = 9.0;
 constexpr double kLineFactor = 1.25;
 
 using formatting::finder::FormatConditionalAssignmentPredicate;
-using Attributes = std::map<std::string, std::string, std::less<>>;
-
-// The key of an attribute as the code names it: a literal, which stays where it is for the program, so the
-// engine may keep what an element holds under it by its address.
-struct AttributeName {
-    template <std::size_t N>
-    consteval AttributeName(const char (&literal)[N]) : text(literal, N - 1) {}  // NOLINT: literals convert
-    std::string_view text;
-};
 
 class Instance : public FormatTemplateInstanceAbstract {
 public:
@@ -102,6 +94,8 @@ public:
 
     std::string render(const std::string& text, int& pageCount) {
         template_ = readTemplate(text);
+        elementAttributes_.resize(template_->layoutElementCount);
+        styles_.resize(template_->layoutElementCount);
         pdf_ = std::make_unique<PdfDocument>(settings_.fontRegular, settings_.fontBold, settings_.compress);
 
         service_.reset(new DataSetServiceRaVoDataImpl(printDaten_));
@@ -252,11 +246,11 @@ private:
         if (area == nullptr) return;
         BaseIntrusivePtr<FormatStateVariables> globals;
         static_cast<void>(state_.getVariables(SCOPE_GLOBAL, globals));
-        const Attributes& a = area->attributes;
+        const ElementAttributes& a = attributesOf(*area);
         composer_.setArea(
-            number(a, "randOben", 20.0, *globals, area->line), number(a, "randUnten", 20.0, *globals, area->line),
-            number(a, "randLinks", 15.0, *globals, area->line), number(a, "randRechts", 15.0, *globals, area->line),
-            number(a, "duplexVerschiebung", 0.0, *globals, area->line));
+            number(a, Attr::randOben, 20.0, *globals, area->line), number(a, Attr::randUnten, 20.0, *globals, area->line),
+            number(a, Attr::randLinks, 15.0, *globals, area->line), number(a, Attr::randRechts, 15.0, *globals, area->line),
+            number(a, Attr::duplexVerschiebung, 0.0, *globals, area->line));
     }
 
     // The condition of an alternative, made and given its parameters once per document: a condition keeps
@@ -329,97 +323,66 @@ private:
         return resolveParsed(known->second, vars);
     }
 
-    // The text an element's attributes hold under a key, null when they hold none; looked up once per
-    // document for each element and key named in the code.
-    const std::string* find(const Attributes& a, AttributeName key) {
-        const auto [known, added] = attributeTexts_.try_emplace(AttributeKey{&a, key.text.data()}, nullptr);
-        if (added) {
-            const auto it = a.find(key.text);
-            if (it != a.end()) known->second = &it->second;
-        }
-        return known->second;
+    // The attributes of an element as the engine reads them, read on its first use in the document.
+    const ElementAttributes& attributesOf(const LayoutElement& element) {
+        std::unique_ptr<ElementAttributes>& held = elementAttributes_[element.index];
+        if (!held) held = std::make_unique<ElementAttributes>(readElementAttributes(element.attributes, element.line));
+        return *held;
     }
 
-    std::string attribute(const Attributes& a, AttributeName key, const FormatStateVariables& vars) {
-        const std::string* text = find(a, key);
-        return text == nullptr ? std::string() : resolved(*text, vars);
+    static std::string resolved(const AttributeSlot& slot, const FormatStateVariables& vars) {
+        return slot.references ? resolveParsed(slot.parsed, vars) : *slot.text;
     }
 
-    bool flag(const Attributes& a, AttributeName key, const FormatStateVariables& vars) {
-        const std::string* text = find(a, key);
-        if (text == nullptr) return false;
-        const auto yes = [](const std::string& v) { return v == "ja" || v == "true" || v == "1"; };
-        return text->find('$') == std::string::npos ? yes(*text) : yes(resolved(*text, vars));
+    // The text an element's attributes hold under a key, null when they hold none.
+    static const std::string* find(const ElementAttributes& a, Attr key) { return a[key].text; }
+
+    static std::string attribute(const ElementAttributes& a, Attr key, const FormatStateVariables& vars) {
+        const AttributeSlot& slot = a[key];
+        return slot.text == nullptr ? std::string() : resolved(slot, vars);
+    }
+
+    static bool flag(const ElementAttributes& a, Attr key, const FormatStateVariables& vars) {
+        const AttributeSlot& slot = a[key];
+        if (slot.text == nullptr) return false;
+        return slot.references ? isYes(resolveParsed(slot.parsed, vars)) : slot.yes;
     }
 
     // A colour attribute; one without references is read once per document.
-    Color color(const Attributes& a, AttributeName key, const FormatStateVariables& vars, int line) {
-        const std::string* text = find(a, key);
-        if (text == nullptr) return parseColor(std::string(), line);
-        if (text->find('$') != std::string::npos) return parseColor(resolved(*text, vars), line);
-        auto known = colors_.find(text);
-        if (known == colors_.end()) known = colors_.emplace(text, parseColor(*text, line)).first;
+    Color color(const ElementAttributes& a, Attr key, const FormatStateVariables& vars, int line) {
+        const AttributeSlot& slot = a[key];
+        if (slot.text == nullptr) return parseColor(std::string(), line);
+        if (slot.references) return parseColor(resolveParsed(slot.parsed, vars), line);
+        auto known = colors_.find(slot.text);
+        if (known == colors_.end()) known = colors_.emplace(slot.text, parseColor(*slot.text, line)).first;
         return known->second;
     }
 
-    // A number attribute. What an element's attributes hold under a key is looked up once per document
-    // (the template's attributes and the keys named in the code stay where they are): a value without
-    // references is read then, one with references at every use.
-    double number(const Attributes& a, AttributeName key, double fallback, const FormatStateVariables& vars,
-                  int line) {
-        const auto [known, added] = numbers_.try_emplace(AttributeKey{&a, key.text.data()});
-        NumberAttribute& number = known->second;
-        if (added) {
-            const auto it = a.find(key.text);
-            if (it == a.end()) {
-                number.kind = NumberAttribute::Absent;
-            } else if (it->second.find('$') != std::string::npos) {
-                number.kind = NumberAttribute::WithReferences;
-                number.text = &it->second;
-            } else {
-                double value = fallback;
-                try {
-                    value = parseNumber(it->second, key.text, fallback, line);
-                } catch (...) {
-                    numbers_.erase(known);  // a value that is no number is refused at every use
-                    throw;
-                }
-                number.kind = NumberAttribute::Literal;
-                if (it->second.find_first_not_of(" \t") != std::string::npos) number.value = value;
-                return value;
-            }
+    // A number attribute: a value without references was read with the element's attributes, one with
+    // references is read at every use.
+    static double number(const ElementAttributes& a, Attr key, double fallback, const FormatStateVariables& vars,
+                         int line) {
+        const AttributeSlot& slot = a[key];
+        using Number = AttributeSlot::Number;
+        switch (slot.number) {
+            case Number::Absent:
+            case Number::Blank: return fallback;
+            case Number::Literal: return slot.value;
+            case Number::Invalid: return parseNumber(*slot.text, attrName(key), fallback, line);
+            case Number::WithReferences: break;
         }
-        switch (number.kind) {
-            case NumberAttribute::Absent: return fallback;
-            case NumberAttribute::Literal: return number.value.value_or(fallback);
-            case NumberAttribute::WithReferences: break;
-        }
-        return parseNumber(resolved(*number.text, vars), key.text, fallback, line);
-    }
-
-    static double parseNumber(std::string text, std::string_view key, double fallback, int line) {
-        const auto begin = text.find_first_not_of(" \t");
-        if (begin == std::string::npos) return fallback;
-        text = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-        std::replace(text.begin(), text.end(), ',', '.');
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        if (text.size() > 32 || end != text.c_str() + text.size() || !std::isfinite(value) ||
-            std::fabs(value) > 10000.0) {
-            fail(std::string("ungueltiger Zahlenwert '") + text + "' im Attribut '" + std::string(key) + "'", line);
-        }
-        return value;
+        return parseNumber(resolveParsed(slot.parsed, vars), attrName(key), fallback, line);
     }
 
     // The text an element prints; false when it names nothing defined.
-    bool content(const Attributes& a, const FormatStateVariables& vars, std::string& out) {
-        const std::string* text = find(a, "inhalt");
-        if (text == nullptr) return false;
-        if (text->find("${") != std::string::npos) {
-            out = resolved(*text, vars);
+    static bool content(const ElementAttributes& a, const FormatStateVariables& vars, std::string& out) {
+        const AttributeSlot& slot = a[Attr::inhalt];
+        if (slot.text == nullptr) return false;
+        if (a.contentTemplate) {
+            out = resolveParsed(slot.parsed, vars);
             return true;
         }
-        if (!vars.getStringVariable(*text, out)) return false;
+        if (!vars.getStringVariable(*slot.text, out)) return false;
         if (out.find('$') != std::string::npos) out = resolveReferences(out, vars);
         return true;
     }
@@ -431,15 +394,15 @@ private:
     // own position on that page.
     void layoutTopLevel(const LayoutElement& element, const FormatStateVariables& vars, std::vector<DrawOp>* page,
                         int pageNumber, int pages) {
-        const Attributes& a = element.attributes;
+        const ElementAttributes& a = attributesOf(element);
         if (page != nullptr) {
-            const std::string* range = find(a, "druckbereich");
+            const std::string* range = find(a, Attr::druckbereich);
             if (range != nullptr && !pageRange(*range, vars, element.line).covers(pageNumber, pages)) return;
         }
         const LayoutClass k = element.kind;
         if (k == LayoutClass::Laufdatenbereich) return;
         if (k == LayoutClass::ErstelleDokument) {
-            pdf_->setInfo(attribute(a, "titel", vars), attribute(a, "autor", vars), attribute(a, "betreff", vars));
+            pdf_->setInfo(attribute(a, Attr::titel, vars), attribute(a, Attr::autor, vars), attribute(a, Attr::betreff, vars));
             return;
         }
         if (k == LayoutClass::DruckSpalteDef) {
@@ -449,30 +412,30 @@ private:
         RowBox row;
         row.ops = composer_.takeOps();
         const bool isRow = k == LayoutClass::DruckZeile || k == LayoutClass::TabellenZeile;
-        const bool absolute = page != nullptr || flag(a, "druckAbsolut", vars) || flag(a, "istStatischeAusgabe", vars);
+        const bool absolute = page != nullptr || flag(a, Attr::druckAbsolut, vars) || flag(a, Attr::istStatischeAusgabe, vars);
         const double originX = absolute ? 0.0 : composer_.left();
         if (isRow) {
-            const double x = originX + number(a, "xpos", 0.0, vars, element.line);
-            const double y = number(a, "ypos", 0.0, vars, element.line);
+            const double x = originX + number(a, Attr::xpos, 0.0, vars, element.line);
+            const double y = number(a, Attr::ypos, 0.0, vars, element.line);
             for (const auto& child : element.children) addToRow(child, vars, row, x, y);
-            row.height = std::max(row.height, number(a, "hoehe", 0.0, vars, element.line));
-            row.before = number(a, "platzDavor", 0.0, vars, element.line);
-            row.after = number(a, "platzDanach", 0.0, vars, element.line);
-            const std::string keep = attribute(a, "zusammenMit", vars);
+            row.height = std::max(row.height, number(a, Attr::hoehe, 0.0, vars, element.line));
+            row.before = number(a, Attr::platzDavor, 0.0, vars, element.line);
+            row.after = number(a, Attr::platzDanach, 0.0, vars, element.line);
+            const std::string keep = attribute(a, Attr::zusammenMit, vars);
             row.keepWithNext = !keep.empty() && keep != "nein";
         } else if (k == LayoutClass::DruckTrennlinie) {
-            const double y = number(a, "ypos", 0.5, vars, element.line);
+            const double y = number(a, Attr::ypos, 0.5, vars, element.line);
             LineOp line;
-            line.x1 = originX + number(a, "xpos", 0.0, vars, element.line);
-            line.x2 = absolute ? line.x1 + number(a, "breite", composer_.width(), vars, element.line)
+            line.x1 = originX + number(a, Attr::xpos, 0.0, vars, element.line);
+            line.x2 = absolute ? line.x1 + number(a, Attr::breite, composer_.width(), vars, element.line)
                                : composer_.left() + composer_.width();
             line.y1 = line.y2 = y;
-            line.lineWidth = number(a, "linienstaerke", 0.3, vars, element.line);
-            line.color = color(a, "farbe", vars, element.line);
+            line.lineWidth = number(a, Attr::linienstaerke, 0.3, vars, element.line);
+            line.color = color(a, Attr::farbe, vars, element.line);
             row.ops.emplace_back(line);
             row.height = y + 0.5;
-            row.before = number(a, "platzDavor", 0.0, vars, element.line);
-            row.after = number(a, "platzDanach", 0.0, vars, element.line);
+            row.before = number(a, Attr::platzDavor, 0.0, vars, element.line);
+            row.after = number(a, Attr::platzDanach, 0.0, vars, element.line);
         } else {
             addToRow(element, vars, row, originX, 0.0);
         }
@@ -497,20 +460,20 @@ private:
     }
 
     void defineColumn(const LayoutElement& element, const FormatStateVariables& vars) {
-        const Attributes& a = element.attributes;
-        const std::string nr = attribute(a, "nr", vars);
+        const ElementAttributes& a = attributesOf(element);
+        const std::string nr = attribute(a, Attr::nr, vars);
         if (nr.empty()) fail("HaruDruckSpalteDef ohne Attribut 'nr'", element.line);
-        columns_[nr] = {number(a, "xpos", 0.0, vars, element.line), number(a, "breite", 0.0, vars, element.line)};
+        columns_[nr] = {number(a, Attr::xpos, 0.0, vars, element.line), number(a, Attr::breite, 0.0, vars, element.line)};
     }
 
     // Adds an element to a row whose origin is (x, y) (y relative to the row).
     void addToRow(const LayoutElement& element, const FormatStateVariables& vars, RowBox& row, double x, double y) {
-        const Attributes& a = element.attributes;
+        const ElementAttributes& a = attributesOf(element);
         const LayoutClass k = element.kind;
         const int line = element.line;
         if (k == LayoutClass::DruckZeile || k == LayoutClass::TabellenZeile) {
-            const double ix = x + number(a, "xpos", 0.0, vars, line);
-            const double iy = y + number(a, "ypos", 0.0, vars, line);
+            const double ix = x + number(a, Attr::xpos, 0.0, vars, line);
+            const double iy = y + number(a, Attr::ypos, 0.0, vars, line);
             for (const auto& child : element.children) addToRow(child, vars, row, ix, iy);
         } else if (k == LayoutClass::DruckSpalteDef) {
             defineColumn(element, vars);
@@ -518,27 +481,27 @@ private:
             addText(element, vars, row, x, y);
         } else if (k == LayoutClass::DruckRechteck) {
             RectOp rect;
-            rect.x = x + number(a, "xpos", 0.0, vars, line);
-            rect.y = y + number(a, "ypos", 0.0, vars, line);
-            rect.w = std::max(0.0, number(a, "breite", 0.0, vars, line));
-            rect.h = std::max(0.0, number(a, "hoehe", 0.0, vars, line));
-            rect.strokeColor = color(a, "farbe", vars, line);
-            const std::string fill = attribute(a, "fuellfarbe", vars);
+            rect.x = x + number(a, Attr::xpos, 0.0, vars, line);
+            rect.y = y + number(a, Attr::ypos, 0.0, vars, line);
+            rect.w = std::max(0.0, number(a, Attr::breite, 0.0, vars, line));
+            rect.h = std::max(0.0, number(a, Attr::hoehe, 0.0, vars, line));
+            rect.strokeColor = color(a, Attr::farbe, vars, line);
+            const std::string fill = attribute(a, Attr::fuellfarbe, vars);
             rect.fill = !fill.empty();
             rect.fillColor = parseColor(fill, line);
-            rect.stroke = !flag(a, "ohneRahmen", vars);
-            rect.lineWidth = number(a, "linienstaerke", 0.3, vars, line);
+            rect.stroke = !flag(a, Attr::ohneRahmen, vars);
+            rect.lineWidth = number(a, Attr::linienstaerke, 0.3, vars, line);
             row.height = std::max(row.height, rect.y + rect.h);
             row.ops.emplace_back(rect);
         } else if (k == LayoutClass::DruckLinie || k == LayoutClass::DruckTrennlinie) {
             LineOp l;
-            l.x1 = x + number(a, "xpos", 0.0, vars, line);
-            l.y1 = y + number(a, "ypos", 0.0, vars, line);
-            l.x2 = find(a, "xpos2") != nullptr ? x + number(a, "xpos2", 0.0, vars, line)
-                                         : l.x1 + number(a, "breite", composer_.width(), vars, line);
-            l.y2 = find(a, "ypos2") != nullptr ? y + number(a, "ypos2", 0.0, vars, line) : l.y1;
-            l.lineWidth = number(a, "linienstaerke", 0.3, vars, line);
-            l.color = color(a, "farbe", vars, line);
+            l.x1 = x + number(a, Attr::xpos, 0.0, vars, line);
+            l.y1 = y + number(a, Attr::ypos, 0.0, vars, line);
+            l.x2 = find(a, Attr::xpos2) != nullptr ? x + number(a, Attr::xpos2, 0.0, vars, line)
+                                         : l.x1 + number(a, Attr::breite, composer_.width(), vars, line);
+            l.y2 = find(a, Attr::ypos2) != nullptr ? y + number(a, Attr::ypos2, 0.0, vars, line) : l.y1;
+            l.lineWidth = number(a, Attr::linienstaerke, 0.3, vars, line);
+            l.color = color(a, Attr::farbe, vars, line);
             row.height = std::max(row.height, std::max(l.y1, l.y2) + 0.5);
             row.ops.emplace_back(l);
         } else {
@@ -570,48 +533,47 @@ private:
     };
 
     TextStyle readTextStyle(const LayoutElement& element, const FormatStateVariables& vars) {
-        const Attributes& a = element.attributes;
+        const ElementAttributes& a = attributesOf(element);
         const int line = element.line;
         TextStyle t;
-        t.xpos = number(a, "xpos", 0.0, vars, line);
-        t.width = number(a, "breite", 0.0, vars, line);
-        t.hasXpos = a.count(std::string_view("xpos")) != 0;
-        t.hasWidth = a.count(std::string_view("breite")) != 0;
-        t.column = attribute(a, "spalte", vars);
-        t.size = std::clamp(number(a, "fontgroesse", kDefaultFontSize, vars, line), 1.0, 200.0);
-        t.bold = flag(a, "fett", vars);
-        t.frame = flag(a, "rahmen", vars);
-        t.padding = std::max(0.0, number(a, "rand", t.frame ? 0.8 : 0.0, vars, line));
-        const std::string alignText = attribute(a, "ausrichtung", vars);
+        t.xpos = number(a, Attr::xpos, 0.0, vars, line);
+        t.width = number(a, Attr::breite, 0.0, vars, line);
+        t.hasXpos = a[Attr::xpos].text != nullptr;
+        t.hasWidth = a[Attr::breite].text != nullptr;
+        t.column = attribute(a, Attr::spalte, vars);
+        t.size = std::clamp(number(a, Attr::fontgroesse, kDefaultFontSize, vars, line), 1.0, 200.0);
+        t.bold = flag(a, Attr::fett, vars);
+        t.frame = flag(a, Attr::rahmen, vars);
+        t.padding = std::max(0.0, number(a, Attr::rand, t.frame ? 0.8 : 0.0, vars, line));
+        const std::string alignText = attribute(a, Attr::ausrichtung, vars);
         t.align = alignText == "rechts"                                ? Align::Right
                   : (alignText == "mitte" || alignText == "zentriert") ? Align::Centre
                                                                        : Align::Left;
         t.free = element.kind == LayoutClass::DruckTextFrei;
-        t.wrap = flag(a, "textumbruch", vars);
+        t.wrap = flag(a, Attr::textumbruch, vars);
         // Nothing runs out of its box: a line too wide is shortened, or the text left out where a shortened
         // text would mislead ("zuBreit" = "weglassen").
-        t.drop = attribute(a, "zuBreit", vars) == "weglassen";
-        t.ignoreEmpty = flag(a, "ignoriereKeinInhalt", vars);
-        t.ypos = number(a, "ypos", 0.0, vars, line);
-        t.underline = flag(a, "unterstrichen", vars);
-        t.color = color(a, "farbe", vars, line);
-        t.angle = t.free ? number(a, "winkel", 0.0, vars, line) : 0.0;
-        t.minHeight = number(a, "hoehe", 0.0, vars, line);
+        t.drop = attribute(a, Attr::zuBreit, vars) == "weglassen";
+        t.ignoreEmpty = flag(a, Attr::ignoriereKeinInhalt, vars);
+        t.ypos = number(a, Attr::ypos, 0.0, vars, line);
+        t.underline = flag(a, Attr::unterstrichen, vars);
+        t.color = color(a, Attr::farbe, vars, line);
+        t.angle = t.free ? number(a, Attr::winkel, 0.0, vars, line) : 0.0;
+        t.minHeight = number(a, Attr::hoehe, 0.0, vars, line);
         return t;
     }
 
     // The style of a text element; one whose attributes hold no references is read once per document.
     const TextStyle& textStyle(const LayoutElement& element, const FormatStateVariables& vars) {
-        const auto known = styles_.find(&element);
-        if (known != styles_.end()) return known->second;
-        const bool literal = std::none_of(element.attributes.begin(), element.attributes.end(), [](const auto& kv) {
-            return kv.first != "inhalt" && kv.second.find('$') != std::string::npos;
-        });
-        if (!literal) {
+        std::unique_ptr<TextStyle>& held = styles_[element.index];
+        if (held) return *held;
+        if (!attributesOf(element).literalStyle) {
             scratchStyle_ = readTextStyle(element, vars);
             return scratchStyle_;
         }
-        return styles_.emplace(&element, readTextStyle(element, vars)).first->second;
+        TextStyle style = readTextStyle(element, vars);
+        held = std::make_unique<TextStyle>(std::move(style));
+        return *held;
     }
 
     void addText(const LayoutElement& element, const FormatStateVariables& vars, RowBox& row, double x, double y) {
@@ -619,7 +581,7 @@ private:
         // The text is read into the room of the text placed before; each line is copied into its operation.
         std::string& text = text_;
         text.clear();
-        const bool have = content(element.attributes, vars, text);
+        const bool have = content(attributesOf(element), vars, text);
         if ((!have || text.empty()) && style.ignoreEmpty) return;
 
         double xpos = style.xpos;
@@ -974,7 +936,7 @@ private:
         printed.clear();
         for (const auto& element : elements) {
             if (element.kind == LayoutClass::ErstelleDokument) return false;
-            const std::string* range = find(element.attributes, "druckbereich");
+            const std::string* range = find(attributesOf(element), Attr::druckbereich);
             if (range == nullptr) {
                 printed.push_back(true);
                 continue;
@@ -1019,28 +981,9 @@ private:
     Composer composer_;
     std::map<std::string, std::pair<double, double>> columns_;
     std::unordered_map<const Alternative*, BaseIntrusivePtr<BaseObject>> conditions_;
-    // An element's attributes and a key named in the code.
-    struct AttributeKey {
-        const Attributes* attributes;
-        const char* key;
-        bool operator==(const AttributeKey& other) const {
-            return attributes == other.attributes && key == other.key;
-        }
-    };
-    struct AttributeKeyHash {
-        std::size_t operator()(const AttributeKey& k) const {
-            return std::hash<const void*>()(k.attributes) * 31U ^ std::hash<const void*>()(k.key);
-        }
-    };
-    struct NumberAttribute {
-        enum Kind { Absent, Literal, WithReferences } kind = Absent;
-        std::optional<double> value;         // a literal's value; none for a blank one (the fallback)
-        const std::string* text = nullptr;  // the text with references
-    };
-    std::unordered_map<AttributeKey, NumberAttribute, AttributeKeyHash> numbers_;
-    std::unordered_map<AttributeKey, const std::string*, AttributeKeyHash> attributeTexts_;
     std::unordered_map<const std::string*, Color> colors_;
-    std::unordered_map<const LayoutElement*, TextStyle> styles_;
+    std::vector<std::unique_ptr<ElementAttributes>> elementAttributes_;  // by element
+    std::vector<std::unique_ptr<TextStyle>> styles_;                      // by element, those read once
     mutable std::unordered_map<const std::string*, const std::vector<DataEntry>*> entriesByPath_;
     std::unordered_map<std::string, std::vector<std::string>> wrappings_;
     std::unordered_map<const std::string*, const Layout*> layoutsByRef_;

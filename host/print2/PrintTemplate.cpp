@@ -376,6 +376,7 @@ private:
             element.kind = static_cast<LayoutClass>(std::find(known.begin(), known.end(), element.klasse) - known.begin());
             element.attributes = {child->attributes.begin(), child->attributes.end()};
             element.line = child->line;
+            element.index = result_.layoutElementCount++;
             element.children = readElements(*child);
             elements.push_back(std::move(element));
         }

@@ -60,6 +60,7 @@ struct LayoutElement {
     std::map<std::string, std::string, std::less<>> attributes;  // looked up by literal names
     std::vector<LayoutElement> children;
     int line = 0;
+    std::size_t index = 0;  // the element's place among all layout elements of the template
 };
 
 struct Alternative {
@@ -119,6 +120,7 @@ struct PrintTemplate {
     std::vector<Output> outputs;
     std::vector<RunNode> run;
     std::map<std::string, Layout> layouts;
+    std::size_t layoutElementCount = 0;  // the layout elements of all layouts
 };
 
 // Interprets a read template; throws PrintException for structure it does not
