@@ -9,7 +9,6 @@
 #include <functional>
 #include <list>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -23,6 +22,7 @@
 #include "PrintTemplate.h"
 #include "TemplateCache.h"
 #include "VariableWatch.h"
+#include "WalkEntries.h"
 #include "ravo/plugin2/iface/IPrintDaten.h"
 #include "ravo/print2/DataSetServiceRaVoDataImpl.h"
 #include "ravo/print2/FormatConditionalAssignmentPredicate.h"
@@ -96,10 +96,12 @@ public:
         template_ = readTemplate(text);
         elementAttributes_.resize(template_->layoutElementCount);
         styles_.resize(template_->layoutElementCount);
+        nodePaths_.resize(template_->runNodeCount);
         pdf_ = std::make_unique<PdfDocument>(settings_.fontRegular, settings_.fontBold, settings_.compress);
 
         service_.reset(new DataSetServiceRaVoDataImpl(printDaten_));
         state_.registerService(DataSetServiceRaVoDataImpl::getDataSetServiceName(), service_);
+        walkEntries_.setService(service_.get());
         setUpGlobals();
         configureComponents();
         setUpFlowArea();
@@ -704,39 +706,26 @@ private:
 
     // Walk -------------------------------------------------------------------------
 
-    // The entries of one sub-area instance: the entries of a path are sorted by instance and indices, so
-    // the instance's run is found by halving, whatever the number of participants.
-    struct ByUsb {
-        bool operator()(const DataEntry& e, int usb) const { return e.usb < usb; }
-        bool operator()(int usb, const DataEntry& e) const { return usb < e.usb; }
-    };
-    using EntryRun = std::pair<std::vector<DataEntry>::const_iterator, std::vector<DataEntry>::const_iterator>;
-    [[nodiscard]] static EntryRun entriesOfUsb(const std::vector<DataEntry>& entries, int usb) {
-        return std::equal_range(entries.begin(), entries.end(), usb, ByUsb{});
-    }
-
-    // The entries of a path of the template; the data do not change during the walk, so each path is
-    // looked up once (the template's texts stay where they are for the whole document).
-    [[nodiscard]] const std::vector<DataEntry>* entriesOf(const std::string& path) const {
-        const auto [known, added] = entriesByPath_.try_emplace(&path, nullptr);
-        if (added) known->second = service_->entriesOf(path);
-        return known->second;
-    }
-
-    [[nodiscard]] const DataEntry* entryFor(const std::string& path, const Filter& filter) const {
-        const auto* entries = entriesOf(path);
-        if (entries == nullptr) return nullptr;
-        const auto [begin, end] = entriesOfUsb(*entries, filter.usb);
-        for (auto it = begin; it != end; ++it) {
-            if (filter.mziRow > 0 && (it->indices.empty() || it->indices.back() != filter.mziRow)) continue;
-            return &*it;
+    // The entries of the paths a node of the running data tests for data: its own for a field, every field's
+    // inside it for the others; found on the node's first visit in the document.
+    const std::vector<const WalkEntries::Path*>& pathsOf(const RunNode& node) {
+        std::vector<const WalkEntries::Path*>& paths = nodePaths_[node.index];
+        if (paths.empty()) {
+            if (node.kind == RunKind::Feld) {
+                paths.push_back(&walkEntries_.of(node.element->getName()));
+            } else {
+                paths.reserve(node.fieldPaths.size());
+                for (const auto& path : node.fieldPaths) paths.push_back(&walkEntries_.of(path));
+            }
         }
-        return nullptr;
+        return paths;
     }
 
-    [[nodiscard]] bool hasData(const RunNode& node, const Filter& filter) const {
-        return std::any_of(node.fieldPaths.begin(), node.fieldPaths.end(),
-                           [&](const std::string& path) { return entryFor(path, filter) != nullptr; });
+    [[nodiscard]] bool hasData(const RunNode& node, const Filter& filter) {
+        const auto& paths = pathsOf(node);
+        return std::any_of(paths.begin(), paths.end(), [&](const WalkEntries::Path* path) {
+            return path->find(filter.usb, filter.mziRow) != nullptr;
+        });
     }
 
     void walk(const RunNode& node, const Filter& filter) {
@@ -754,14 +743,16 @@ private:
                 return;
             }
             case RunKind::Untersachbereich: {
-                std::set<int> instances;
-                for (const auto& path : node.fieldPaths) {
-                    if (const auto* entries = entriesOf(path)) {
-                        for (const auto& entry : *entries) {
-                            if (entry.usb != -2) instances.insert(entry.usb);
+                std::vector<int> instances;
+                for (const WalkEntries::Path* path : pathsOf(node)) {
+                    for (const auto& key : path->keys) {
+                        if (key.usb != -2 && (instances.empty() || instances.back() != key.usb)) {
+                            instances.push_back(key.usb);
                         }
                     }
                 }
+                std::sort(instances.begin(), instances.end());
+                instances.erase(std::unique(instances.begin(), instances.end()), instances.end());
                 for (const int usb : instances) {
                     Instance instance(node.element.get(), usb);
                     Entered entered(state_, &instance);
@@ -794,7 +785,7 @@ private:
             }
             case RunKind::Feld: {
                 Instance instance(node.element.get(), filter.mziRow > 0 ? filter.mziRow : 1);
-                const DataEntry* entry = entryFor(node.element->getName(), filter);
+                const DataEntry* entry = pathsOf(node).front()->find(filter.usb, filter.mziRow);
                 if (entry == nullptr) {
                     forEachAttendant([&](IteratorAttendant& a) {
                         a.onFieldWithoutData(&state_, &instance, node.element->getName());
@@ -818,15 +809,14 @@ private:
                 return;
             }
             case RunKind::Mzi: {
-                std::set<int> rows;
-                for (const auto& path : node.fieldPaths) {
-                    if (const auto* entries = entriesOf(path)) {
-                        const auto [begin, end] = entriesOfUsb(*entries, filter.usb);
-                        for (auto it = begin; it != end; ++it) {
-                            if (!it->indices.empty() && it->indices.back() > 0) rows.insert(it->indices.back());
-                        }
+                std::vector<int> rows;
+                for (const WalkEntries::Path* path : pathsOf(node)) {
+                    for (const auto& key : path->ofUsb(filter.usb)) {
+                        if (key.row > 0) rows.push_back(key.row);
                     }
                 }
+                std::sort(rows.begin(), rows.end());
+                rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
                 for (const int row : rows) {
                     Instance instance(node.element.get(), row);
                     Entered entered(state_, &instance);
@@ -984,7 +974,8 @@ private:
     std::unordered_map<const std::string*, Color> colors_;
     std::vector<std::unique_ptr<ElementAttributes>> elementAttributes_;  // by element
     std::vector<std::unique_ptr<TextStyle>> styles_;                      // by element, those read once
-    mutable std::unordered_map<const std::string*, const std::vector<DataEntry>*> entriesByPath_;
+    WalkEntries walkEntries_;
+    std::vector<std::vector<const WalkEntries::Path*>> nodePaths_;  // by node of the running data
     std::unordered_map<std::string, std::vector<std::string>> wrappings_;
     std::unordered_map<const std::string*, const Layout*> layoutsByRef_;
     std::unordered_map<const void*, std::uint32_t> choiceTexts_;  // places in choices_.texts

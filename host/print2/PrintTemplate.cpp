@@ -263,6 +263,7 @@ private:
     RunNode readRunNode(const XmlNode& node, int blockDepth) {
         RunNode run;
         run.line = node.line;
+        run.index = result_.runNodeCount++;
         run.layoutRef = optional(node, "vorlageRef");
         std::string name;
         if (node.name == "vordruck") {

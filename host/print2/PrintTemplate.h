@@ -107,6 +107,7 @@ struct RunNode {
     std::vector<RunNode> children;
     std::vector<std::string> fieldPaths;  // every feld id inside, for the data test
     int line = 0;
+    std::size_t index = 0;  // the node's place among all nodes of the running data
 };
 
 struct PrintTemplate {
@@ -121,6 +122,7 @@ struct PrintTemplate {
     std::vector<RunNode> run;
     std::map<std::string, Layout> layouts;
     std::size_t layoutElementCount = 0;  // the layout elements of all layouts
+    std::size_t runNodeCount = 0;        // the nodes of the running data
 };
 
 // Interprets a read template; throws PrintException for structure it does not
