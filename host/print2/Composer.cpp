@@ -47,13 +47,20 @@ void Composer::startNewPageIfUsed() {
     if (!pages_.empty() && used_) newPage();
 }
 
-void Composer::place(RowBox row) {
-    if (row.keepWithNext) {
+void Composer::place(RowBox&& row) {
+    const bool keep = row.keepWithNext;
+    if (keep || !kept_.empty()) {
         kept_.push_back(std::move(row));
+        if (!keep) flushKept();
         return;
     }
-    kept_.push_back(std::move(row));
-    flushKept();
+    // A row alone is placed as flushKept() would place it, without passing through the rows kept.
+    ensurePage();
+    const double first = used_ ? row.before : 0.0;
+    if (used_ && cursor_ + first + row.height > bottom_ && row.height <= bottom_ - top_) newPage();
+    emit(std::move(row));
+    giveBack(row.ops);
+    giveBack(row.absolute);
 }
 
 void Composer::placeAbsolute(std::vector<DrawOp> ops) {

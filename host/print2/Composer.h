@@ -39,7 +39,7 @@ public:
     [[nodiscard]] double width() const { return kPageWidth - left_ - right_ - duplex_; }
 
     void startNewPageIfUsed();
-    void place(RowBox row);
+    void place(RowBox&& row);
     void placeAbsolute(std::vector<DrawOp> ops);
 
     // An empty list of operations for the next row, in the room of a row placed before.

@@ -73,6 +73,11 @@ struct AttributeSlot {
     Number number = Number::Absent;     // for the keys of numbers
     double value = 0.0;                 // a literal number
     ParsedReferences parsed;            // a text with references
+    // The number a text with references gave last, with the text it resolved to: the same values give the
+    // same number, which is not read again.
+    mutable std::string lastResolved;
+    mutable double lastValue = 0.0;
+    mutable bool remembered = false;
 };
 
 struct ElementAttributes {

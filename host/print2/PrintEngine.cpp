@@ -373,7 +373,15 @@ private:
             case Number::Invalid: return parseNumber(*slot.text, attrName(key), fallback, line);
             case Number::WithReferences: break;
         }
-        return parseNumber(resolveParsed(slot.parsed, vars), attrName(key), fallback, line);
+        std::string text = resolveParsed(slot.parsed, vars);
+        if (slot.remembered && text == slot.lastResolved) return slot.lastValue;
+        // A blank text gives the fallback of the use, which is not remembered.
+        if (text.find_first_not_of(" \t") == std::string::npos) return fallback;
+        const double value = parseNumber(text, attrName(key), fallback, line);
+        slot.lastResolved = std::move(text);
+        slot.lastValue = value;
+        slot.remembered = true;
+        return value;
     }
 
     // The text an element prints; false when it names nothing defined.
@@ -638,22 +646,21 @@ private:
         const double boxX = x + xpos;
         const double boxY = y + style.ypos;
         const double textWidth = width > 0.0 ? width - 2 * padding : 0.0;
-        TextOp base;
-        base.size = size;
-        base.bold = bold;
-        base.underline = style.underline;
-        base.color = style.color;
-        base.align = textWidth > 0.0 ? style.align : Align::Left;
-        base.width = textWidth;
-        base.height = lineHeight;
-        base.pending = pending;
-        base.angle = style.angle;
+        // Each line's operation is made where the row keeps it.
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            TextOp op = base;
+            TextOp& op = std::get<TextOp>(row.ops.emplace_back(std::in_place_type<TextOp>));
             op.x = boxX + padding;
             op.y = boxY + padding + static_cast<double>(i) * lineHeight;
+            op.width = textWidth;
+            op.height = lineHeight;
+            op.size = size;
+            op.angle = style.angle;
+            op.color = style.color;
             op.text = std::move(lines[i]);
-            row.ops.emplace_back(std::move(op));
+            op.align = textWidth > 0.0 ? style.align : Align::Left;
+            op.bold = bold;
+            op.underline = style.underline;
+            op.pending = pending;
         }
         const double height = std::max(style.minHeight, static_cast<double>(lines.size()) * lineHeight + 2 * padding);
         if (style.frame) {
