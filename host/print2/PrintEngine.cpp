@@ -327,8 +327,13 @@ private:
 
     // The attributes of an element as the engine reads them, read on its first use in the document.
     const ElementAttributes& attributesOf(const LayoutElement& element) {
+        const std::unique_ptr<ElementAttributes>& held = elementAttributes_[element.index];
+        return held ? *held : readAttributesOf(element);
+    }
+
+    const ElementAttributes& readAttributesOf(const LayoutElement& element) {
         std::unique_ptr<ElementAttributes>& held = elementAttributes_[element.index];
-        if (!held) held = std::make_unique<ElementAttributes>(readElementAttributes(element.attributes, element.line));
+        held = std::make_unique<ElementAttributes>(readElementAttributes(element.attributes, element.line));
         return *held;
     }
 
@@ -588,7 +593,8 @@ private:
 
     void addText(const LayoutElement& element, const FormatStateVariables& vars, RowBox& row, double x, double y) {
         const TextStyle& style = textStyle(element, vars);
-        // The text is read into the room of the text placed before; each line is copied into its operation.
+        // The text is read into the room of the text placed before; a text of one line is handed on to its
+        // operation.
         std::string& text = text_;
         text.clear();
         const bool have = content(attributesOf(element), vars, text);
@@ -621,20 +627,25 @@ private:
         const bool measured = !pending && !free && width > 2 * padding;
         const double inner = width - 2 * padding;
         const bool oneLine = text.find('\n') == std::string::npos && (text.empty() || text.back() != '\r');
+        // A text of one line is handed to its operation as it stands; other texts are split into `lines`
+        // (their own, handed over) or take the lines of a wrapping kept for the document (copied).
+        bool single = false;
         std::vector<std::string>& lines = lines_;
-        lines.clear();
+        const std::vector<std::string>* source = &lines;
         if (measured && style.wrap) {
             if (oneLine && isPlainParagraph(text) && measure(text) <= inner) {
-                lines.push_back(text);
+                single = true;
             } else {
-                wrapped(text, inner, size, bold, measure, lines);
+                source = &wrapped(text, inner, size, bold, measure, lines);
             }
+        } else if (oneLine) {
+            if (measured && measure(text) > inner) {
+                if (style.drop) return;
+                text = shortenToFit(text, inner, measure);
+            }
+            single = true;
         } else {
-            if (oneLine) {
-                lines.push_back(text);
-            } else {
-                lines = splitLines(text);
-            }
+            lines = splitLines(text);
             if (measured) {
                 for (auto& l : lines) {
                     if (measure(l) <= inner) continue;
@@ -643,11 +654,14 @@ private:
                 }
             }
         }
+        const std::size_t count = single ? 1 : source->size();
         const double boxX = x + xpos;
         const double boxY = y + style.ypos;
         const double textWidth = width > 0.0 ? width - 2 * padding : 0.0;
+        // A frame without a width takes the text's (a text without a width is never shortened).
+        const double frameWidth = !style.frame || width > 0.0 ? width : pdf_->textWidth(text, size, bold) + 2 * padding;
         // Each line's operation is made where the row keeps it.
-        for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             TextOp& op = std::get<TextOp>(row.ops.emplace_back(std::in_place_type<TextOp>));
             op.x = boxX + padding;
             op.y = boxY + padding + static_cast<double>(i) * lineHeight;
@@ -656,18 +670,24 @@ private:
             op.size = size;
             op.angle = style.angle;
             op.color = style.color;
-            op.text = std::move(lines[i]);
+            if (single) {
+                op.text.swap(text);
+            } else if (source == &lines) {
+                op.text = std::move(lines[i]);
+            } else {
+                op.text = (*source)[i];
+            }
             op.align = textWidth > 0.0 ? style.align : Align::Left;
             op.bold = bold;
             op.underline = style.underline;
             op.pending = pending;
         }
-        const double height = std::max(style.minHeight, static_cast<double>(lines.size()) * lineHeight + 2 * padding);
+        const double height = std::max(style.minHeight, static_cast<double>(count) * lineHeight + 2 * padding);
         if (style.frame) {
             RectOp rect;
             rect.x = boxX;
             rect.y = boxY;
-            rect.w = width > 0.0 ? width : pdf_->textWidth(text, size, bold) + 2 * padding;
+            rect.w = frameWidth;
             rect.h = height;
             rect.lineWidth = 0.2;
             row.ops.emplace_back(rect);
@@ -678,8 +698,9 @@ private:
     // The lines of a text wrapped into a width. The labels of a participant's forms wrap alike for every
     // participant, so a wrapping is kept for the document (up to a bound, against texts that never recur);
     // the widths are the font's, the same for the same text, width, size and weight.
-    void wrapped(const std::string& text, double width, double size, bool bold, const TextMeasure& measure,
-                 std::vector<std::string>& lines) {
+    // The lines are those kept for the document, or `lines` filled when the wrapping is not kept.
+    const std::vector<std::string>& wrapped(const std::string& text, double width, double size, bool bold,
+                                            const TextMeasure& measure, std::vector<std::string>& lines) {
         constexpr std::size_t kMaxKept = 4096;
         // The key is made in the room of the last one.
         std::string& key = wrapKey_;
@@ -689,12 +710,10 @@ private:
         key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
         key.push_back(bold ? '1' : '0');
         const auto known = wrappings_.find(key);
-        if (known != wrappings_.end()) {
-            lines.assign(known->second.begin(), known->second.end());
-            return;
-        }
+        if (known != wrappings_.end()) return known->second;
         lines = breakLines(text, width, measure);
-        if (wrappings_.size() < kMaxKept) wrappings_.emplace(key, lines);
+        if (wrappings_.size() < kMaxKept) return wrappings_.emplace(key, std::move(lines)).first->second;
+        return lines;
     }
 
     static std::vector<std::string> splitLines(const std::string& text) {
