@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <optional>
@@ -97,6 +98,7 @@ public:
         elementAttributes_.resize(template_->layoutElementCount);
         styles_.resize(template_->layoutElementCount);
         nodePaths_.resize(template_->runNodeCount);
+        layoutChoices_.resize(template_->layoutCount);
         pdf_ = std::make_unique<PdfDocument>(settings_.fontRegular, settings_.fontBold, settings_.compress);
 
         service_.reset(new DataSetServiceRaVoDataImpl(printDaten_));
@@ -281,25 +283,32 @@ private:
         static const std::vector<LayoutElement> none;
         const Layout& layout = layoutOf(ref);
         if (!layout.conditional) return layout.elements;
+        // The conditions and the texts of the choices of a layout are kept by their places.
+        const std::size_t count = layout.alternatives.size();
+        LayoutChoices& known = layoutChoices_[layout.index];
+        if (known.conditions.empty()) {
+            known.conditions.assign(count, nullptr);
+            known.texts.assign(count + 1, kNoText);
+        }
         // The text of each choice is made once per document.
-        const auto record = [&](const void* choice, auto&& text) {
-            const auto [known, added] = choiceTexts_.try_emplace(choice, 0);
-            if (added) {
-                known->second = static_cast<std::uint32_t>(choices_.texts.size());
+        const auto record = [&](std::uint32_t& place, auto&& text) {
+            if (place == kNoText) {
+                place = static_cast<std::uint32_t>(choices_.texts.size());
                 choices_.texts.push_back(text());
             }
-            choices_.made.push_back(known->second);
+            choices_.made.push_back(place);
         };
-        for (std::size_t i = 0; i < layout.alternatives.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const Alternative& alternative = layout.alternatives[i];
-            FormatConditionalAssignmentPredicate* condition = conditionOf(alternative);
+            FormatConditionalAssignmentPredicate*& condition = known.conditions[i];
+            if (condition == nullptr) condition = conditionOf(alternative);
             if (condition->evaluate(&state_)) {
-                record(&alternative,
+                record(known.texts[i],
                        [&] { return ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass; });
                 return alternative.elements;
             }
         }
-        record(&layout, [&] { return ref + ": keine"; });
+        record(known.texts[count], [&] { return ref + ": keine"; });
         return none;
     }
 
@@ -1004,7 +1013,14 @@ private:
     std::vector<std::vector<const WalkEntries::Path*>> nodePaths_;  // by node of the running data
     std::unordered_map<std::string, std::vector<std::string>> wrappings_;
     std::unordered_map<const std::string*, const Layout*> layoutsByRef_;
-    std::unordered_map<const void*, std::uint32_t> choiceTexts_;  // places in choices_.texts
+    // The conditions of a conditional layout's alternatives, and the places in choices_.texts of the texts of
+    // its choices (the last: none holds), by the layout's place.
+    static constexpr std::uint32_t kNoText = UINT32_MAX;
+    struct LayoutChoices {
+        std::vector<FormatConditionalAssignmentPredicate*> conditions;
+        std::vector<std::uint32_t> texts;
+    };
+    std::vector<LayoutChoices> layoutChoices_;
     std::unordered_map<const std::string*, ParsedReferences> parsedTexts_;
     std::unordered_map<const std::string*, PageRange> pageRanges_;
     TextStyle scratchStyle_;

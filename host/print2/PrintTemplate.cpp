@@ -335,9 +335,11 @@ private:
                 if (layout.alternatives.empty())
                     fail("bedingte Vorlage '" + layout.id + "' ohne Alternative", child->line);
             }
+            layout.index = result_.layoutCount;
             if (!result_.layouts.emplace(layout.id, std::move(layout)).second) {
                 fail("Vorlage '" + required(*child, "id") + "' ist doppelt definiert", child->line);
             }
+            ++result_.layoutCount;
         }
     }
 

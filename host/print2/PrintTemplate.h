@@ -75,6 +75,7 @@ struct Layout {
     bool conditional = false;
     std::vector<LayoutElement> elements;    // plain layout
     std::vector<Alternative> alternatives;  // conditional layout
+    std::size_t index = 0;                  // the layout's place among the template's layouts
 };
 
 struct Component {
@@ -123,6 +124,7 @@ struct PrintTemplate {
     std::map<std::string, Layout> layouts;
     std::size_t layoutElementCount = 0;  // the layout elements of all layouts
     std::size_t runNodeCount = 0;        // the nodes of the running data
+    std::size_t layoutCount = 0;         // the layouts, numbered in the order they are read
 };
 
 // Interprets a read template; throws PrintException for structure it does not
