@@ -882,6 +882,10 @@ private:
         static const std::string name = "haru.seitennummer";
         return name;
     }
+    static const std::string& rangeName() {
+        static const std::string name = "druckbereich";
+        return name;
+    }
     static const std::string& pageCountName() {
         static const std::string name = "haru.seitengesamt";
         return name;
@@ -908,10 +912,16 @@ private:
             store.setStringVariable(pageNumberName(), std::to_string(pageNumber));
             store.setStringVariable(pageCountName(), std::to_string(pages));
             writesSeen_ = detail::variableWrites();
-            std::string range;
-            if (store.getStringVariable("druckbereich", range) &&
-                !parsePageRange(resolveReferences(range, store), 0).covers(pageNumber, pages)) {
-                continue;
+            // The pages of the output: the range is read again only when its text changes.
+            if (store.getStringVariable(rangeName(), range_)) {
+                std::string text = resolveReferences(range_, store);
+                FixedOutput& held = fixedOutputs_[at];
+                if (!held.rangeRead || held.rangeText != text) {
+                    held.range = parsePageRange(text, 0);
+                    held.rangeText = std::move(text);
+                    held.rangeRead = true;
+                }
+                if (!held.range.covers(pageNumber, pages)) continue;
             }
             forEachAttendant([&](IteratorAttendant& a) { a.onOutput(&state_, &instance, pageNumber); });
             const std::vector<LayoutElement>& elements = choose(out.layoutRef);
@@ -1027,12 +1037,16 @@ private:
     std::vector<std::string> lines_;  // the lines of the text being placed
     std::string text_;                // the text being placed
     std::vector<DrawOp> fixedOps_;    // the page-fixed outputs of the page being drawn
+    std::string range_;               // the pages of the page-fixed output being drawn, as its store gives them
     // What a page-fixed output drew on a page before, to be taken again on a page alike.
     struct FixedOutput {
         bool kept = false;
         const std::vector<LayoutElement>* elements = nullptr;  // the layout chosen
         std::vector<bool> printed;                             // which of its elements printed
         std::vector<DrawOp> ops;                               // page references not yet resolved
+        bool rangeRead = false;                                // the pages of the output read before
+        std::string rangeText;                                 // from this text
+        PageRange range;
     };
     std::vector<FixedOutput> fixedOutputs_;  // by output
     std::vector<bool> printed_;              // the elements of the output being laid out that print
