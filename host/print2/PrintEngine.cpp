@@ -5,6 +5,7 @@
 #include "ravo/print2/PrintEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -426,7 +427,14 @@ private:
         const LayoutClass k = element.kind;
         if (k == LayoutClass::Laufdatenbereich) return;
         if (k == LayoutClass::ErstelleDokument) {
-            pdf_->setInfo(attribute(a, Attr::titel, vars), attribute(a, Attr::autor, vars), attribute(a, Attr::betreff, vars));
+            // The document's info, set again only when it changes (most forms give the same).
+            std::array<std::string, 3> info{attribute(a, Attr::titel, vars), attribute(a, Attr::autor, vars),
+                                            attribute(a, Attr::betreff, vars)};
+            if (!infoSet_ || info != info_) {
+                pdf_->setInfo(info[0], info[1], info[2]);
+                info_ = std::move(info);
+                infoSet_ = true;
+            }
             return;
         }
         if (k == LayoutClass::DruckSpalteDef) {
@@ -1038,6 +1046,8 @@ private:
     std::string text_;                // the text being placed
     std::vector<DrawOp> fixedOps_;    // the page-fixed outputs of the page being drawn
     std::string range_;               // the pages of the page-fixed output being drawn, as its store gives them
+    std::array<std::string, 3> info_;  // the document's title, author and subject as set last
+    bool infoSet_ = false;
     // What a page-fixed output drew on a page before, to be taken again on a page alike.
     struct FixedOutput {
         bool kept = false;
