@@ -252,10 +252,11 @@ private:
         BaseIntrusivePtr<FormatStateVariables> globals;
         static_cast<void>(state_.getVariables(SCOPE_GLOBAL, globals));
         const ElementAttributes& a = attributesOf(*area);
-        composer_.setArea(
-            number(a, Attr::randOben, 20.0, *globals, area->line), number(a, Attr::randUnten, 20.0, *globals, area->line),
-            number(a, Attr::randLinks, 15.0, *globals, area->line), number(a, Attr::randRechts, 15.0, *globals, area->line),
-            number(a, Attr::duplexVerschiebung, 0.0, *globals, area->line));
+        composer_.setArea(number(a, Attr::randOben, 20.0, *globals, area->line),
+                          number(a, Attr::randUnten, 20.0, *globals, area->line),
+                          number(a, Attr::randLinks, 15.0, *globals, area->line),
+                          number(a, Attr::randRechts, 15.0, *globals, area->line),
+                          number(a, Attr::duplexVerschiebung, 0.0, *globals, area->line));
     }
 
     // The condition of an alternative, made and given its parameters once per document: a condition keeps
@@ -444,7 +445,8 @@ private:
         RowBox row;
         row.ops = composer_.takeOps();
         const bool isRow = k == LayoutClass::DruckZeile || k == LayoutClass::TabellenZeile;
-        const bool absolute = page != nullptr || flag(a, Attr::druckAbsolut, vars) || flag(a, Attr::istStatischeAusgabe, vars);
+        const bool absolute =
+            page != nullptr || flag(a, Attr::druckAbsolut, vars) || flag(a, Attr::istStatischeAusgabe, vars);
         const double originX = absolute ? 0.0 : composer_.left();
         if (isRow) {
             const double x = originX + number(a, Attr::xpos, 0.0, vars, element.line);
@@ -495,7 +497,8 @@ private:
         const ElementAttributes& a = attributesOf(element);
         const std::string nr = attribute(a, Attr::nr, vars);
         if (nr.empty()) fail("HaruDruckSpalteDef ohne Attribut 'nr'", element.line);
-        columns_[nr] = {number(a, Attr::xpos, 0.0, vars, element.line), number(a, Attr::breite, 0.0, vars, element.line)};
+        columns_[nr] = {number(a, Attr::xpos, 0.0, vars, element.line),
+                        number(a, Attr::breite, 0.0, vars, element.line)};
     }
 
     // Adds an element to a row whose origin is (x, y) (y relative to the row).
@@ -530,7 +533,7 @@ private:
             l.x1 = x + number(a, Attr::xpos, 0.0, vars, line);
             l.y1 = y + number(a, Attr::ypos, 0.0, vars, line);
             l.x2 = find(a, Attr::xpos2) != nullptr ? x + number(a, Attr::xpos2, 0.0, vars, line)
-                                         : l.x1 + number(a, Attr::breite, composer_.width(), vars, line);
+                                                   : l.x1 + number(a, Attr::breite, composer_.width(), vars, line);
             l.y2 = find(a, Attr::ypos2) != nullptr ? y + number(a, Attr::ypos2, 0.0, vars, line) : l.y1;
             l.lineWidth = number(a, Attr::linienstaerke, 0.3, vars, line);
             l.color = color(a, Attr::farbe, vars, line);
@@ -638,7 +641,9 @@ private:
             double size;
             bool bold;
         } font{pdf_.get(), size, bold};
-        const TextMeasure measure = [f = &font](const std::string& t) { return f->pdf->textWidth(t, f->size, f->bold); };
+        const TextMeasure measure = [f = &font](const std::string& t) {
+            return f->pdf->textWidth(t, f->size, f->bold);
+        };
         // Most texts are one line that fits its box; they are taken as they stand, measured once as the
         // breaking and shortening would measure them.
         const bool measured = !pending && !free && width > 2 * padding;
@@ -1026,7 +1031,7 @@ private:
     std::unordered_map<const Alternative*, BaseIntrusivePtr<BaseObject>> conditions_;
     std::unordered_map<const std::string*, Color> colors_;
     std::vector<std::unique_ptr<ElementAttributes>> elementAttributes_;  // by element
-    std::vector<std::unique_ptr<TextStyle>> styles_;                      // by element, those read once
+    std::vector<std::unique_ptr<TextStyle>> styles_;                     // by element, those read once
     WalkEntries walkEntries_;
     std::vector<std::vector<const WalkEntries::Path*>> nodePaths_;  // by node of the running data
     std::unordered_map<std::string, std::vector<std::string>> wrappings_;
@@ -1042,10 +1047,10 @@ private:
     std::unordered_map<const std::string*, ParsedReferences> parsedTexts_;
     std::unordered_map<const std::string*, PageRange> pageRanges_;
     TextStyle scratchStyle_;
-    std::vector<std::string> lines_;  // the lines of the text being placed
-    std::string text_;                // the text being placed
-    std::vector<DrawOp> fixedOps_;    // the page-fixed outputs of the page being drawn
-    std::string range_;               // the pages of the page-fixed output being drawn, as its store gives them
+    std::vector<std::string> lines_;   // the lines of the text being placed
+    std::string text_;                 // the text being placed
+    std::vector<DrawOp> fixedOps_;     // the page-fixed outputs of the page being drawn
+    std::string range_;                // the pages of the page-fixed output being drawn, as its store gives them
     std::array<std::string, 3> info_;  // the document's title, author and subject as set last
     bool infoSet_ = false;
     // What a page-fixed output drew on a page before, to be taken again on a page alike.
@@ -1058,10 +1063,10 @@ private:
         std::string rangeText;                                 // from this text
         PageRange range;
     };
-    std::vector<FixedOutput> fixedOutputs_;  // by output
-    std::vector<bool> printed_;              // the elements of the output being laid out that print
-    std::uint64_t writesSeen_ = 0;           // the values set in the stores when last looked
-    std::string wrapKey_;             // the key of the wrapping looked up last
+    std::vector<FixedOutput> fixedOutputs_;          // by output
+    std::vector<bool> printed_;                      // the elements of the output being laid out that print
+    std::uint64_t writesSeen_ = 0;                   // the values set in the stores when last looked
+    std::string wrapKey_;                            // the key of the wrapping looked up last
     BaseIntrusivePtr<DataItemDataField> spareItem_;  // the data item of the field printed last
     int formNumber_ = 0;
 };
