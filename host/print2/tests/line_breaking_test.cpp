@@ -9,6 +9,7 @@
 #include "../LineBreaking.h"
 
 using ravo::print2::detail::breakLines;
+using ravo::print2::detail::isPlainParagraph;
 using ravo::print2::detail::shortenToFit;
 using ravo::print2::detail::TextMeasure;
 
@@ -64,6 +65,28 @@ TEST(LineBreaking, TooWideTextIsShortenedWithAnEllipsisOrLeftOut) {
     EXPECT_EQ(shortenToFit("Grund und Boden", 7, kMeasure), "Grund…");
     EXPECT_EQ(shortenToFit("Büroausstattung", 3, kMeasure), "Bü…");
     EXPECT_EQ(shortenToFit("Büroausstattung", 0.5, kMeasure), "");
+}
+
+// A plain paragraph is one that breaking gives back as it stands when it fits: each one below that is
+// not plain would come back changed.
+TEST(LineBreaking, APlainParagraphHasNoRunOfBlanksNoTabAndNoBlankAtItsEnds) {
+    struct Case {
+        const char* text;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"", true},      {"a", true},   {"a b c", true},  {"Zeile 26 / Kz 110", true},
+        {"a  b", false}, {" a", false}, {"a ", false},    {" ", false},
+        {"a\tb", false}, {"\t", false}, {"a b  ", false}, {"a b\t c", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isPlainParagraph(c.text), c.plain) << '"' << c.text << '"';
+        if (c.plain) {
+            EXPECT_EQ(breakLines(c.text, 100.0, kMeasure), std::vector<std::string>{c.text}) << c.text;
+        } else {
+            EXPECT_NE(breakLines(c.text, 100.0, kMeasure), std::vector<std::string>{c.text}) << c.text;
+        }
+    }
 }
 
 }  // namespace
