@@ -1,6 +1,8 @@
 #include "ravo/host/FindingValues.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace ravo::host {
 namespace {
@@ -27,37 +29,163 @@ std::optional<FindingValues::Slot> FindingValues::slotOf(std::string_view name) 
 
 std::string_view FindingValues::nameOf(Slot slot) { return kNames[slot]; }
 
-void FindingValues::set(Slot slot, std::string_view value) {
-    // A record is filled value by value: room for a typical finding's texts
-    // at the first value saves the string's growth by doubling. A copy of the
-    // values (as the collector keeps them) takes only the room it needs.
-    constexpr std::size_t kFirstRoom = 256;
-    if (text_.capacity() < kFirstRoom) text_.reserve(kFirstRoom);
-    if (!isSet(slot)) {
-        // The usual case: a new value after the others, nothing moves (the
-        // value may lie in this text itself: append copies it first).
-        text_.append(value.data(), value.size());
-        position_[slot] = count_;
-        end_[count_] = static_cast<std::uint32_t>(text_.size());
-        ++count_;
-        set_ = static_cast<std::uint16_t>(set_ | 1U << slot);
+namespace {
+
+// A record is filled value by value: room for a typical finding's texts at
+// the first value saves growing it value by value.
+constexpr std::uint32_t kFirstRoom = 256;
+
+// The room of the last record of the thread that went away, for the next
+// (the larger one, when two go).
+struct SpareRoom {
+    char* text = nullptr;
+    std::uint32_t capacity = 0;
+    ~SpareRoom() { delete[] text; }
+};
+thread_local SpareRoom spareRoom;
+
+}  // namespace
+
+char* FindingTextStore::allocate(std::size_t size) {
+    // Blocks below the size whose freeing makes the C library tidy its heap.
+    constexpr std::size_t kBlock = 32 * 1024 - 64;
+    if (size > left_) {
+        const std::size_t block = std::max(kBlock, size);
+        blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+        next_ = blocks_.back().get();
+        left_ = block;
+    }
+    char* place = next_;
+    next_ += size;
+    left_ -= size;
+    return place;
+}
+
+FindingValues::FindingValues(const FindingValues& other) {
+    copyFrom(other, other.size_ == 0 ? nullptr : new char[other.size_]);
+}
+
+FindingValues::FindingValues(FindingValues&& other) noexcept { takeFrom(other); }
+
+FindingValues& FindingValues::operator=(const FindingValues& other) {
+    if (this != &other) {
+        FindingValues copy(other);
+        release();
+        takeFrom(copy);
+    }
+    return *this;
+}
+
+FindingValues& FindingValues::operator=(FindingValues&& other) noexcept {
+    if (this != &other) {
+        release();
+        takeFrom(other);
+    }
+    return *this;
+}
+
+FindingValues::~FindingValues() { release(); }
+
+void FindingValues::takeFrom(FindingValues& other) noexcept {
+    if (!other.owned_) {
+        // Values in a store stay there; the moved ones make their own text
+        // (should that allocation fail, the process ends).
+        copyFrom(other, other.size_ == 0 ? nullptr : new char[other.size_]);
         return;
     }
-    const std::size_t position = position_[slot];
-    const std::size_t begin = beginAt(position);
-    const std::size_t oldLength = end_[position] - begin;
-    const std::string copy(value);  // the value may lie in the part replaced
-    text_.replace(begin, oldLength, copy);
-    for (std::size_t p = position; p < count_; ++p) {
-        end_[p] = static_cast<std::uint32_t>(end_[p] - oldLength + copy.size());
+    copyFrom(other, other.text_);
+    capacity_ = other.capacity_;
+    other.text_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+    other.count_ = 0;
+    other.set_ = 0;
+}
+
+void FindingValues::giveBack(char* text, std::uint32_t capacity) noexcept {
+    if (capacity < kFirstRoom) {
+        delete[] text;
+        return;
     }
+    SpareRoom& spare = spareRoom;
+    if (capacity <= spare.capacity) {
+        delete[] text;
+        return;
+    }
+    delete[] spare.text;
+    spare.text = text;
+    spare.capacity = capacity;
+}
+
+void FindingValues::release() noexcept {
+    if (owned_ && text_ != nullptr) giveBack(text_, capacity_);
+    text_ = nullptr;
+    size_ = capacity_ = 0;
+    owned_ = true;
+}
+
+void FindingValues::copyFrom(const FindingValues& other, char* text) {
+    if (text != other.text_ && other.size_ != 0) std::memcpy(text, other.text_, other.size_);
+    text_ = text;
+    size_ = capacity_ = other.size_;
+    end_ = other.end_;
+    position_ = other.position_;
+    count_ = other.count_;
+    owned_ = true;
+    set_ = other.set_;
+}
+
+void FindingValues::keepCopyOf(const FindingValues& other, FindingTextStore& store) {
+    if (this == &other) return;
+    release();
+    copyFrom(other, other.size_ == 0 ? nullptr : store.allocate(other.size_));
+    owned_ = false;
+}
+
+void FindingValues::setElsewhere(Slot slot, std::string_view value) {
+    // A new text of its own: the values before the slot's, the value, the
+    // ones after (a new value goes last). The value may lie in the old text,
+    // which is given up only when the new one is written.
+    const bool replaces = isSet(slot);
+    const std::size_t position = replaces ? position_[slot] : count_;
+    const std::size_t begin = beginAt(position);
+    const std::size_t oldEnd = replaces ? end_[position] : size_;
+    const std::size_t size = size_ - (oldEnd - begin) + value.size();
+    auto capacity =
+        static_cast<std::uint32_t>(std::max<std::size_t>({size, kFirstRoom, owned_ ? 2U * capacity_ : 0U}));
+    char* text = nullptr;
+    SpareRoom& spare = spareRoom;
+    if (spare.capacity >= capacity) {
+        text = std::exchange(spare.text, nullptr);
+        capacity = std::exchange(spare.capacity, 0);
+    } else {
+        text = new char[capacity];
+    }
+    if (begin != 0) std::memcpy(text, text_, begin);
+    if (!value.empty()) std::memcpy(text + begin, value.data(), value.size());
+    if (oldEnd != size_) std::memcpy(text + begin + value.size(), text_ + oldEnd, size_ - oldEnd);
+    if (owned_ && text_ != nullptr) giveBack(text_, capacity_);
+    text_ = text;
+    size_ = static_cast<std::uint32_t>(size);
+    capacity_ = capacity;
+    owned_ = true;
+    if (replaces) {
+        const std::size_t oldLength = oldEnd - begin;
+        for (std::size_t p = position; p < count_; ++p) {
+            end_[p] = static_cast<std::uint32_t>(end_[p] - oldLength + value.size());
+        }
+        return;
+    }
+    position_[slot] = count_;
+    end_[count_] = size_;
+    ++count_;
+    set_ = static_cast<std::uint16_t>(set_ | 1U << slot);
 }
 
 std::string_view FindingValues::get(Slot slot) const {
     if (!isSet(slot)) return std::string_view();
     const std::size_t position = position_[slot];
     const std::size_t begin = beginAt(position);
-    return std::string_view(text_).substr(begin, end_[position] - begin);
+    return std::string_view(text_ + begin, end_[position] - begin);
 }
 
 FindingValues::const_iterator::const_iterator(const FindingValues* values, std::size_t position)

@@ -122,6 +122,36 @@ bool PrintSettings::isPreview() const { return flag("preview"); }
 std::string PrintSettings::getFooterText() const { return text("footerText"); }
 const print2::ITransferRecord& PrintSettings::getTransferRecord() const { return record; }
 
+namespace {
+
+// The memory of records that went away, for the next ones of the thread: a
+// check makes and drops a record per finding, one after the other.
+struct RecordMemory {
+    static constexpr std::size_t kKept = 8;
+    void* free[kKept] = {};
+    std::size_t count = 0;
+    ~RecordMemory() {
+        while (count > 0) ::operator delete(free[--count]);
+    }
+};
+thread_local RecordMemory recordMemory;
+
+}  // namespace
+
+void* ErrorRecord::operator new(std::size_t size) {
+    if (size == sizeof(ErrorRecord) && recordMemory.count > 0) return recordMemory.free[--recordMemory.count];
+    return ::operator new(size);
+}
+
+void ErrorRecord::operator delete(void* memory, std::size_t size) noexcept {
+    if (memory == nullptr) return;
+    if (size == sizeof(ErrorRecord) && recordMemory.count < RecordMemory::kKept) {
+        recordMemory.free[recordMemory.count++] = memory;
+        return;
+    }
+    ::operator delete(memory);
+}
+
 std::string ErrorRecord::getErrorId() const { return std::string(values.get(FindingValues::kErrorId)); }
 void ErrorRecord::setTicket(const std::string& v) { values.set(FindingValues::kTicket, v); }
 void ErrorRecord::setFieldName(const std::string& v) { values.set(FindingValues::kField, v); }
@@ -147,9 +177,13 @@ const ErrorRecord* asHostRecord(const plugin2::iface::IErrorRecord& record) {
 
 }  // namespace
 
-void ErrorCollector::keep(const char* kind, const ErrorRecord& record) {
-    // The values are copied once, into the finding that is then moved in.
-    findings.push_back(Finding{kind, record});
+void ErrorCollector::keep(std::string_view kind, const ErrorRecord& record) {
+    // The values are copied once, into the finding made in place, their texts
+    // into the collector's store.
+    Finding& finding = findings.emplace_back();
+    finding.kind.assign(kind.data(), kind.size());
+    finding.record.values.keepCopyOf(record.values, texts_);
+    finding.record.context = record.context;
 }
 
 void ErrorCollector::newRecord(std::unique_ptr<plugin2::iface::IErrorRecord>& record) {

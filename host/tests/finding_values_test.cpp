@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -128,4 +129,64 @@ TEST(FindingValues, TheCollectorKeepsItsOwnCopy) {
               (std::map<std::string, std::string>{{"field", "6000401"}, {"text", "first"}}));
     EXPECT_EQ(collector.findings[1].record.values.at("text"), "second, longer text");
     EXPECT_EQ(record->getErrorId(), "");
+}
+
+// Values that grew past their first room, were replaced by a part of their
+// own text, copied, moved and kept in a store read back the same; a kept
+// copy that leaves the store, or is set again, makes a text of its own.
+TEST(FindingValues, CopiesMovesAndKeptCopiesReadTheSame) {
+    FindingValues values = filled({{FindingValues::kTicket, "T-1"}, {FindingValues::kText, std::string(400, 'y')}});
+    values.set(FindingValues::kField, values.get(FindingValues::kTicket));  // a value from its own text
+    values.set(FindingValues::kText, values.get(FindingValues::kText).substr(1, 3));
+    const std::map<std::string, std::string> expected{{"ticket", "T-1"}, {"field", "T-1"}, {"text", "yyy"}};
+    EXPECT_EQ(values, expected);
+
+    FindingValues copy = values;
+    EXPECT_EQ(copy, expected);
+    FindingValues moved = std::move(copy);
+    EXPECT_EQ(moved, expected);
+    copy = moved;
+    EXPECT_EQ(copy, expected);
+
+    FindingValues outOfStore;
+    {
+        ravo::host::FindingTextStore store;
+        FindingValues kept;
+        kept.keepCopyOf(values, store);
+        EXPECT_EQ(kept, expected);
+        FindingValues setAgain;
+        setAgain.keepCopyOf(values, store);
+        setAgain.set(FindingValues::kUsb, "0");
+        EXPECT_EQ(setAgain.get(FindingValues::kUsb), "0");
+        EXPECT_EQ(setAgain.get(FindingValues::kField), "T-1");
+        outOfStore = std::move(kept);
+        FindingValues copied(setAgain);
+        moved = copied;
+    }
+    values.set(FindingValues::kTicket, "changed");
+    EXPECT_EQ(outOfStore, expected);
+    EXPECT_EQ(moved.get(FindingValues::kUsb), "0");
+    EXPECT_EQ(moved.size(), 4U);
+}
+
+// A collector's findings outlive their collector as copies, and a record
+// reused after the collector took it changes none of them.
+TEST(FindingValues, KeptFindingsCopiedOutOfTheCollectorStay) {
+    std::vector<ravo::host::Finding> saved;
+    std::unique_ptr<ravo::plugin2::iface::IErrorRecord> record;
+    {
+        ravo::host::ErrorCollector collector;
+        collector.newRecord(record);
+        for (int i = 0; i < 300; ++i) {
+            record->setText("finding " + std::to_string(i));
+            collector.addError(*record);
+        }
+        saved.assign(collector.findings.begin(), collector.findings.end());
+        const ravo::host::ErrorCollector copy = collector;
+        EXPECT_EQ(copy.findings.size(), 300U);
+        EXPECT_EQ(copy.findings[299].record.values.at("text"), "finding 299");
+    }
+    record->setText("after");
+    ASSERT_EQ(saved.size(), 300U);
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(saved[i].record.values.at("text"), "finding " + std::to_string(i));
 }

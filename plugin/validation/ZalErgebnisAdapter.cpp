@@ -78,7 +78,20 @@ std::vector<std::string> segmentsOf(const std::string& name) {
     return segments;
 }
 
-std::string indexText(int index) { return std::to_string(index); }
+// The decimal text of an index or instance: the usual ones from a table made
+// once, any other in the given text.
+const std::string& indexText(int index, std::string& other) {
+    constexpr int kLow = -2, kHigh = 1000;
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        all.reserve(kHigh - kLow);
+        for (int i = kLow; i < kHigh; ++i) all.push_back(std::to_string(i));
+        return all;
+    }();
+    if (index >= kLow && index < kHigh) return texts[static_cast<std::size_t>(index - kLow)];
+    other = std::to_string(index);
+    return other;
+}
 
 }  // namespace
 
@@ -222,12 +235,12 @@ void ZalErgebnisAdapter::fill(plugin2::iface::IErrorRecord& record, const std::s
 
     const std::vector<int>& indices = field.getIndices();
     if (!indices.empty()) {
-        record.setLastIndex(indexText(indices.back()));
-        record.setFirstIndex(indexText(indices.front() == kIndexPlatzhalter ? 0 : indices.front()));
+        record.setLastIndex(indexText(indices.back(), indexScratch_));
+        record.setFirstIndex(indexText(indices.front() == kIndexPlatzhalter ? 0 : indices.front(), indexScratch_));
     }
 
     const int usb = field.getUsb();
-    if (usb != kUsbNichtGesetzt) record.setUsb(indexText(usb == kUsbEingabeMinusZwei ? -2 : usb));
+    if (usb != kUsbNichtGesetzt) record.setUsb(indexText(usb == kUsbEingabeMinusZwei ? -2 : usb, indexScratch_));
 
     // A field without indices cannot carry a private number (the block keys
     // them by indexed identifiers and refuses to look one up without).

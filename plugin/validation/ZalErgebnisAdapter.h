@@ -119,6 +119,7 @@ private:
     // one after the other for one field.
     const FieldPlan* lastPlan_ = nullptr;
     std::string lastPlanName_;
+    std::string indexScratch_;  // an index's text outside the table, handed on at once
 };
 
 }  // namespace ravo::zal2

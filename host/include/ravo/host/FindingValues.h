@@ -5,9 +5,16 @@
 // "lastIndex", "firstIndex", "formLine", "usb", "privateNumber", "ruleName",
 // "errorId", "text"), one after the other in a single text in the order they
 // were first set, with where each ends and whether the module set it: the
-// values cost their texts and some ninety bytes, however many the module sets
+// values cost their texts and some eighty bytes, however many the module sets
 // (a map of them cost some 1,300). A new value is appended; one set again is
 // replaced in place and the later ones move.
+//
+// A record being filled gets room for a typical finding at its first value;
+// the room of a record that goes away is kept for the next one of the thread,
+// so that the findings of a check do not each allocate and free it. A copy
+// takes only the room its texts need, and a collector's copy can take it from
+// the collector's FindingTextStore instead (keepCopyOf): such values own no
+// text, and every copy or move of them makes its own.
 //
 // Read like a map of the values set, by name: find, at, and iteration in the
 // order of the names (as a std::map of them iterates), which is how the
@@ -16,16 +23,39 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ravo/plugin2/iface/HostExport.h"
 
 namespace ravo::host {
+
+// Texts kept one after the other in large blocks that stay where they are
+// until the store goes; a copy of a store starts empty (the values copied
+// with it make their own texts).
+class RAVO_HOST_API FindingTextStore {
+public:
+    FindingTextStore() = default;
+    FindingTextStore(const FindingTextStore&) {}
+    FindingTextStore& operator=(const FindingTextStore&) { return *this; }
+    FindingTextStore(FindingTextStore&&) noexcept = default;
+    FindingTextStore& operator=(FindingTextStore&&) noexcept = default;
+
+    // A place for size bytes, valid as long as the store.
+    char* allocate(std::size_t size);
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+};
 
 class RAVO_HOST_API FindingValues {
 public:
@@ -47,8 +77,32 @@ public:
     static std::optional<Slot> slotOf(std::string_view name);
     static std::string_view nameOf(Slot slot);
 
+    FindingValues() = default;
+    FindingValues(const FindingValues& other);
+    FindingValues(FindingValues&& other) noexcept;
+    FindingValues& operator=(const FindingValues& other);
+    FindingValues& operator=(FindingValues&& other) noexcept;
+    ~FindingValues();
+
+    // Becomes a copy of other whose text lies in store, which must outlive
+    // it (or be moved with it, as a collector's members are).
+    void keepCopyOf(const FindingValues& other, FindingTextStore& store);
+
     // Sets the value, replacing an earlier one.
-    void set(Slot slot, std::string_view value);
+    void set(Slot slot, std::string_view value) {
+        if (!isSet(slot) && value.size() <= room()) {
+            // The usual case: a new value after the others in the room there
+            // is (the value cannot lie in the part written).
+            if (!value.empty()) std::memcpy(text_ + size_, value.data(), value.size());
+            size_ += static_cast<std::uint32_t>(value.size());
+            position_[slot] = count_;
+            end_[count_] = size_;
+            ++count_;
+            set_ = static_cast<std::uint16_t>(set_ | 1U << slot);
+            return;
+        }
+        setElsewhere(slot, value);
+    }
     bool isSet(Slot slot) const { return (set_ >> slot & 1U) != 0; }
     // The value; empty when it is not set.
     std::string_view get(Slot slot) const;
@@ -107,11 +161,22 @@ public:
 private:
     // The value of a set slot is the position-th in the text.
     std::size_t beginAt(std::size_t position) const { return position == 0 ? 0 : end_[position - 1]; }
+    std::size_t room() const { return owned_ ? capacity_ - size_ : 0; }
+    // set where the value does not fit behind the others, or replaces one.
+    void setElsewhere(Slot slot, std::string_view value);
+    // Copies the texts and their places of other, the text to text.
+    void copyFrom(const FindingValues& other, char* text);
+    void takeFrom(FindingValues& other) noexcept;
+    void release() noexcept;
+    static void giveBack(char* text, std::uint32_t capacity) noexcept;
 
-    std::string text_;
+    char* text_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
     std::array<std::uint32_t, kSlotCount> end_{};       // by position
     std::array<std::uint8_t, kSlotCount> position_{};  // by slot, when set
     std::uint8_t count_ = 0;                           // values set
+    bool owned_ = true;                                // false: the text lies in a store
     std::uint16_t set_ = 0;
 };
 

@@ -6,14 +6,15 @@
 // from the active host profile and keep what the module hands them, so that
 // tests and the command-line host can show it.
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ravo/host/BlockList.h"
 #include "ravo/host/FindingValues.h"
 #include "ravo/plugin2/iface/HostExport.h"
 #include "ravo/plugin2/iface/IErrorCollector.h"
@@ -111,8 +112,13 @@ public:
 };
 
 // One error or hint record; a value the module did not set stays empty.
+// Records made on the heap (as newRecord makes them, one per finding) reuse
+// the memory of the thread's last ones that went away.
 class RAVO_HOST_API ErrorRecord : public plugin2::iface::IErrorRecord {
 public:
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     std::string getErrorId() const override;
     void setTicket(const std::string& v) override;
     void setFieldName(const std::string& v) override;
@@ -133,6 +139,10 @@ public:
     std::optional<plugin2::iface::TextPairs> context;
 };
 
+// A finding the collector keeps. Its record's values lie in the collector's
+// store: a copy or move of a finding (or of its record) makes its own, but a
+// move or swap of the whole list away from its collector does not, so the
+// findings outlive their collector only as copies.
 struct RAVO_HOST_API Finding {
     std::string kind;  // "error" or "hint"
     ErrorRecord record;
@@ -149,14 +159,16 @@ public:
     void setOrderKey(const std::string& orderKey, const std::string& ticket) override;
     std::uint32_t getErrorCount() const override;
 
-    std::deque<Finding> findings;  // no copy of the earlier ones as it grows
+    BlockList<Finding> findings;  // no copy of the earlier ones as it grows
     std::vector<std::pair<std::string, std::int32_t>> numberedFindings;
     std::vector<plugin2::iface::DetailedFinding> detailedFindings;
     std::map<std::string, std::string> teleNummern;  // by ticket
     std::map<std::string, std::string> orderKeys;    // by ticket
 
 private:
-    void keep(const char* kind, const ErrorRecord& record);
+    void keep(std::string_view kind, const ErrorRecord& record);
+
+    FindingTextStore texts_;  // the kept findings' values
 };
 
 // Answers from the active profile: known tax offices ("taxOffices"), Land
