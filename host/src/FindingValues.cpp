@@ -36,13 +36,24 @@ namespace {
 constexpr std::uint32_t kFirstRoom = 256;
 
 // The room of the last record of the thread that went away, for the next
-// (the larger one, when two go).
+// (the larger one, when two go). Plain data, so that reaching it costs one
+// look-up of the thread's storage; what it keeps is freed when the thread
+// ends, by an owner made on the thread the first time it keeps a room.
 struct SpareRoom {
-    char* text = nullptr;
-    std::uint32_t capacity = 0;
-    ~SpareRoom() { delete[] text; }
+    char* text;
+    std::uint32_t capacity;
+    bool ownerMade;
 };
-thread_local SpareRoom spareRoom;
+constinit thread_local SpareRoom spareRoom{nullptr, 0, false};
+
+struct SpareRoomOwner {
+    ~SpareRoomOwner() {
+        delete[] spareRoom.text;
+        spareRoom.text = nullptr;
+        spareRoom.capacity = 0;
+    }
+};
+thread_local SpareRoomOwner spareRoomOwner;
 
 }  // namespace
 
@@ -110,6 +121,10 @@ void FindingValues::giveBack(char* text, std::uint32_t capacity) noexcept {
     if (capacity <= spare.capacity) {
         delete[] text;
         return;
+    }
+    if (!spare.ownerMade) {
+        static_cast<void>(&spareRoomOwner);
+        spare.ownerMade = true;
     }
     delete[] spare.text;
     spare.text = text;

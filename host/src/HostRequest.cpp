@@ -125,28 +125,42 @@ const print2::ITransferRecord& PrintSettings::getTransferRecord() const { return
 namespace {
 
 // The memory of records that went away, for the next ones of the thread: a
-// check makes and drops a record per finding, one after the other.
+// check makes and drops a record per finding, one after the other. Plain
+// data, so that reaching it costs one look-up of the thread's storage; what
+// it keeps is freed when the thread ends, by an owner made on the thread the
+// first time it keeps one.
 struct RecordMemory {
     static constexpr std::size_t kKept = 8;
-    void* free[kKept] = {};
-    std::size_t count = 0;
-    ~RecordMemory() {
-        while (count > 0) ::operator delete(free[--count]);
+    void* free[kKept];
+    std::size_t count;
+    bool ownerMade;
+};
+constinit thread_local RecordMemory recordMemory{{}, 0, false};
+
+struct RecordMemoryOwner {
+    ~RecordMemoryOwner() {
+        while (recordMemory.count > 0) ::operator delete(recordMemory.free[--recordMemory.count]);
     }
 };
-thread_local RecordMemory recordMemory;
+thread_local RecordMemoryOwner recordMemoryOwner;
 
 }  // namespace
 
 void* ErrorRecord::operator new(std::size_t size) {
-    if (size == sizeof(ErrorRecord) && recordMemory.count > 0) return recordMemory.free[--recordMemory.count];
+    RecordMemory& kept = recordMemory;
+    if (size == sizeof(ErrorRecord) && kept.count > 0) return kept.free[--kept.count];
     return ::operator new(size);
 }
 
 void ErrorRecord::operator delete(void* memory, std::size_t size) noexcept {
     if (memory == nullptr) return;
-    if (size == sizeof(ErrorRecord) && recordMemory.count < RecordMemory::kKept) {
-        recordMemory.free[recordMemory.count++] = memory;
+    RecordMemory& kept = recordMemory;
+    if (size == sizeof(ErrorRecord) && kept.count < RecordMemory::kKept) {
+        if (!kept.ownerMade) {
+            static_cast<void>(&recordMemoryOwner);
+            kept.ownerMade = true;
+        }
+        kept.free[kept.count++] = memory;
         return;
     }
     ::operator delete(memory);

@@ -78,17 +78,21 @@ std::vector<std::string> segmentsOf(const std::string& name) {
     return segments;
 }
 
-// The decimal text of an index or instance: the usual ones from a table made
-// once, any other in the given text.
-const std::string& indexText(int index, std::string& other) {
-    constexpr int kLow = -2, kHigh = 1000;
-    static const std::vector<std::string> texts = [] {
-        std::vector<std::string> all;
-        all.reserve(kHigh - kLow);
-        for (int i = kLow; i < kHigh; ++i) all.push_back(std::to_string(i));
-        return all;
-    }();
-    if (index >= kLow && index < kHigh) return texts[static_cast<std::size_t>(index - kLow)];
+// The decimal texts of the usual indices and instances, made once.
+constexpr int kLowIndexText = -2, kHighIndexText = 1000;
+const std::vector<std::string> kIndexTexts = [] {
+    std::vector<std::string> all;
+    all.reserve(kHighIndexText - kLowIndexText);
+    for (int i = kLowIndexText; i < kHighIndexText; ++i) all.push_back(std::to_string(i));
+    return all;
+}();
+
+// The decimal text of an index or instance: a usual one from the table, any
+// other in the given text.
+inline const std::string& indexText(int index, std::string& other) {
+    if (index >= kLowIndexText && index < kHighIndexText) {
+        return kIndexTexts[static_cast<std::size_t>(index - kLowIndexText)];
+    }
     other = std::to_string(index);
     return other;
 }

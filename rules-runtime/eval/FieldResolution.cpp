@@ -64,8 +64,10 @@ void assignInternalIdentifier(RtInternalIdentifier& out, const std::string& name
     if (hasValueLevel) out.setIndex(static_cast<std::size_t>(valueLevel - out.getIndices().begin()), INDEX_SEMANTIC);
     if (!spec.isNone()) {
         out.setSpec(spec);
-    } else {
-        out.setSpec(hasValueLevel ? SemanticIndexSpec(state.value()) : SemanticIndexSpec());
+    } else if (hasValueLevel) {
+        out.setSpec(SemanticIndexSpec(state.value()));
+    } else if (!out.getSpec().isNone()) {
+        out.setSpec(SemanticIndexSpec());
     }
 }
 

@@ -83,7 +83,9 @@ RtExternalIdentifier MainValidatorController::findingIdentifier(const std::strin
 
 const RtExternalIdentifier& MainValidatorController::placeFinding(const std::string& fieldName,
                                                                   const IterationState& state) {
-    assignInternalIdentifier(placedInternal_, fieldName, state, std::string(), SemanticIndexSpec());
+    static const std::string noText;
+    static const SemanticIndexSpec noSpec;
+    assignInternalIdentifier(placedInternal_, fieldName, state, noText, noSpec);
     // A level chosen by meaning is resolved through the context; any other
     // identifier keeps its indices, so only its data path and instance need
     // finding.

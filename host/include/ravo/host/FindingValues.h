@@ -93,7 +93,7 @@ public:
         if (!isSet(slot) && value.size() <= room()) {
             // The usual case: a new value after the others in the room there
             // is (the value cannot lie in the part written).
-            if (!value.empty()) std::memcpy(text_ + size_, value.data(), value.size());
+            copyText(text_ + size_, value.data(), value.size());
             size_ += static_cast<std::uint32_t>(value.size());
             position_[slot] = count_;
             end_[count_] = size_;
@@ -162,6 +162,28 @@ private:
     // The value of a set slot is the position-th in the text.
     std::size_t beginAt(std::size_t position) const { return position == 0 ? 0 : end_[position - 1]; }
     std::size_t room() const { return owned_ ? capacity_ - size_ : 0; }
+    // memcpy, with the short texts most values are copied in place.
+    static void copyText(char* to, const char* from, std::size_t n) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
     // set where the value does not fit behind the others, or replaces one.
     void setElsewhere(Slot slot, std::string_view value);
     // Copies the texts and their places of other, the text to text.
