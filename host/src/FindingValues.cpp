@@ -57,19 +57,14 @@ thread_local SpareRoomOwner spareRoomOwner;
 
 }  // namespace
 
-char* FindingTextStore::allocate(std::size_t size) {
+char* FindingTextStore::allocateInNewBlock(std::size_t size) {
     // Blocks below the size whose freeing makes the C library tidy its heap.
     constexpr std::size_t kBlock = 32 * 1024 - 64;
-    if (size > left_) {
-        const std::size_t block = std::max(kBlock, size);
-        blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
-        next_ = blocks_.back().get();
-        left_ = block;
-    }
-    char* place = next_;
-    next_ += size;
-    left_ -= size;
-    return place;
+    const std::size_t block = std::max(kBlock, size);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+    next_ = blocks_.back().get() + size;
+    left_ = block - size;
+    return blocks_.back().get();
 }
 
 FindingValues::FindingValues(const FindingValues& other) {
@@ -136,6 +131,7 @@ void FindingValues::release() noexcept {
     text_ = nullptr;
     size_ = capacity_ = 0;
     owned_ = true;
+    lent_ = false;
 }
 
 void FindingValues::copyFrom(const FindingValues& other, char* text) {
@@ -146,14 +142,33 @@ void FindingValues::copyFrom(const FindingValues& other, char* text) {
     position_ = other.position_;
     count_ = other.count_;
     owned_ = true;
+    lent_ = false;
     set_ = other.set_;
 }
 
 void FindingValues::keepCopyOf(const FindingValues& other, FindingTextStore& store) {
     if (this == &other) return;
-    release();
-    copyFrom(other, other.size_ == 0 ? nullptr : store.allocate(other.size_));
+    char* const text = other.size_ == 0 ? nullptr : store.allocate(other.size_);
+    if (text != nullptr) std::memcpy(text, other.text_, other.size_);
+    if (owned_ && text_ != nullptr) giveBack(text_, capacity_);
+    text_ = text;
+    size_ = capacity_ = other.size_;
+    end_ = other.end_;
+    position_ = other.position_;
+    count_ = other.count_;
     owned_ = false;
+    lent_ = false;
+    set_ = other.set_;
+}
+
+void FindingValues::lendRoom(char* room, std::uint32_t capacity) {
+    release();
+    count_ = 0;
+    set_ = 0;
+    text_ = room;
+    capacity_ = capacity;
+    owned_ = false;
+    lent_ = true;
 }
 
 void FindingValues::setElsewhere(Slot slot, std::string_view value) {
@@ -166,7 +181,7 @@ void FindingValues::setElsewhere(Slot slot, std::string_view value) {
     const std::size_t oldEnd = replaces ? end_[position] : size_;
     const std::size_t size = size_ - (oldEnd - begin) + value.size();
     auto capacity =
-        static_cast<std::uint32_t>(std::max<std::size_t>({size, kFirstRoom, owned_ ? 2U * capacity_ : 0U}));
+        static_cast<std::uint32_t>(std::max<std::size_t>({size, kFirstRoom, owned_ || lent_ ? 2U * capacity_ : 0U}));
     char* text = nullptr;
     SpareRoom& spare = spareRoom;
     if (spare.capacity >= capacity) {
@@ -183,6 +198,7 @@ void FindingValues::setElsewhere(Slot slot, std::string_view value) {
     size_ = static_cast<std::uint32_t>(size);
     capacity_ = capacity;
     owned_ = true;
+    lent_ = false;
     if (replaces) {
         const std::size_t oldLength = oldEnd - begin;
         for (std::size_t p = position; p < count_; ++p) {

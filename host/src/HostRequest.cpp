@@ -146,10 +146,14 @@ thread_local RecordMemoryOwner recordMemoryOwner;
 
 }  // namespace
 
+// Every record on the heap has room for its values' texts right behind it,
+// which newRecord lends them.
+constexpr std::size_t kRecordRoom = 256;
+
 void* ErrorRecord::operator new(std::size_t size) {
     RecordMemory& kept = recordMemory;
     if (size == sizeof(ErrorRecord) && kept.count > 0) return kept.free[--kept.count];
-    return ::operator new(size);
+    return ::operator new(size + kRecordRoom);
 }
 
 void ErrorRecord::operator delete(void* memory, std::size_t size) noexcept {
@@ -172,7 +176,16 @@ void ErrorRecord::setFieldName(const std::string& v) { values.set(FindingValues:
 void ErrorRecord::setLastIndex(const std::string& v) { values.set(FindingValues::kLastIndex, v); }
 void ErrorRecord::setFirstIndex(const std::string& v) { values.set(FindingValues::kFirstIndex, v); }
 void ErrorRecord::setFormLine(const std::string& v) { values.set(FindingValues::kFormLine, v); }
-void ErrorRecord::setContext(const plugin2::iface::TextPairs& v) { context = v; }
+void ErrorRecord::setContext(const plugin2::iface::TextPairs& v) {
+    // Most findings have no pairs: an empty list costs no copy.
+    if (!v.empty()) {
+        context = v;
+    } else if (context) {
+        context->clear();
+    } else {
+        context.emplace();
+    }
+}
 void ErrorRecord::setUsb(const std::string& v) { values.set(FindingValues::kUsb, v); }
 void ErrorRecord::setPrivateNumber(const std::string& v) { values.set(FindingValues::kPrivateNumber, v); }
 void ErrorRecord::setRuleName(const std::string& v) { values.set(FindingValues::kRuleName, v); }
@@ -191,18 +204,24 @@ const ErrorRecord* asHostRecord(const plugin2::iface::IErrorRecord& record) {
 
 }  // namespace
 
-void ErrorCollector::keep(std::string_view kind, const ErrorRecord& record) {
+void ErrorCollector::keep(const std::string& kind, const ErrorRecord& record) {
     // The values are copied once, into the finding made in place, their texts
     // into the collector's store.
     Finding& finding = findings.emplace_back();
-    finding.kind.assign(kind.data(), kind.size());
+    finding.kind = kind;
     finding.record.values.keepCopyOf(record.values, texts_);
-    finding.record.context = record.context;
+    if (record.context && record.context->empty()) {
+        finding.record.context.emplace();
+    } else {
+        finding.record.context = record.context;
+    }
 }
 
 void ErrorCollector::newRecord(std::unique_ptr<plugin2::iface::IErrorRecord>& record) {
     recordCall("ErrorCollector.newRecord()");
-    record = std::make_unique<ErrorRecord>();
+    auto made = std::make_unique<ErrorRecord>();
+    made->values.lendRoom(reinterpret_cast<char*>(made.get()) + sizeof(ErrorRecord), kRecordRoom);
+    record = std::move(made);
 }
 void ErrorCollector::addNumberedFinding(const std::string& ticket, std::int32_t id) {
     recordCall("ErrorCollector.addNumberedFinding(" + ticket + ", " + std::to_string(id) + ")");
@@ -214,11 +233,13 @@ void ErrorCollector::addDetailedFinding(const plugin2::iface::DetailedFinding& f
 }
 void ErrorCollector::addError(const plugin2::iface::IErrorRecord& record) {
     recordCall("ErrorCollector.addError()");
-    if (const ErrorRecord* r = asHostRecord(record)) keep("error", *r);
+    static const std::string kind = "error";
+    if (const ErrorRecord* r = asHostRecord(record)) keep(kind, *r);
 }
 void ErrorCollector::addHint(const plugin2::iface::IErrorRecord& record) {
     recordCall("ErrorCollector.addHint()");
-    if (const ErrorRecord* r = asHostRecord(record)) keep("hint", *r);
+    static const std::string kind = "hint";
+    if (const ErrorRecord* r = asHostRecord(record)) keep(kind, *r);
 }
 void ErrorCollector::setTeleNummer(const std::string& teleNummer, const std::string& ticket) {
     recordCall("ErrorCollector.setTeleNummer(" + teleNummer + ", " + ticket + ")");

@@ -212,9 +212,8 @@ ZalErgebnisAdapter::FieldPlan ZalErgebnisAdapter::makePlan(const IIdentifier& fi
     return plan;
 }
 
-const ZalErgebnisAdapter::FieldPlan& ZalErgebnisAdapter::planOf(const IIdentifier& field) {
+const ZalErgebnisAdapter::FieldPlan& ZalErgebnisAdapter::findPlan(const IIdentifier& field) {
     const std::string& fieldName = field.getName();
-    if (lastPlan_ != nullptr && lastPlanName_ == fieldName) return *lastPlan_;
     auto known = plans_.find(fieldName);
     if (known == plans_.end()) known = plans_.emplace(fieldName, makePlan(field)).first;
     lastPlan_ = &known->second;  // the map's nodes stay where they are

@@ -103,7 +103,11 @@ private:
         std::vector<IndexFieldPlan> indexFields;
     };
     // The plan of the identifier's name (its indices are not read).
-    const FieldPlan& planOf(const kavrelrules_54_0::IIdentifier& field);
+    const FieldPlan& planOf(const kavrelrules_54_0::IIdentifier& field) {
+        if (lastPlan_ != nullptr && lastPlanName_ == field.getName()) return *lastPlan_;
+        return findPlan(field);
+    }
+    const FieldPlan& findPlan(const kavrelrules_54_0::IIdentifier& field);
     FieldPlan makePlan(const kavrelrules_54_0::IIdentifier& field) const;
 
     bool bracketedNames_;

@@ -46,18 +46,41 @@ std::string UsbIndexMap::groupKey(const RtInternalIdentifier& identifier, bool z
     return key;
 }
 
-void UsbIndexMap::registerPair(const std::string& group, int raw, int value) {
+namespace {
+
+// map[key] = value, without the search when the key comes after every other
+// (the usual case: numbers are given in rising order).
+void assignAt(std::map<int, int>& map, int key, int value) {
+    if (map.empty() || map.rbegin()->first < key) {
+        map.emplace_hint(map.end(), key, value);
+        return;
+    }
+    map[key] = value;
+}
+
+}  // namespace
+
+int UsbIndexMap::registerPair(const std::string& group, int raw, int value) {
     int dense = 0;
     const auto known = valueToDense_.find(value);
     if (known != valueToDense_.end()) {
         dense = known->second;
     } else {
         dense = ++counter_;
-        valueToDense_[value] = dense;
-        denseToValue_[dense] = value;
+        valueToDense_.emplace_hint(known, value, dense);
+        noteDenseValue(dense, value);
     }
-    denseToRawByGroup_[group][dense] = raw;
-    rawToDenseByGroup_[group][raw] = dense;
+    // The values of a data part come one after the other: its two maps are
+    // kept at hand (the groups' nodes stay where they are).
+    if (pairGroup_ == nullptr || *pairGroup_ != group) {
+        const auto denseToRaw = denseToRawByGroup_.try_emplace(group).first;
+        pairGroup_ = &denseToRaw->first;
+        pairDenseToRaw_ = &denseToRaw->second;
+        pairRawToDense_ = &rawToDenseByGroup_[group];
+    }
+    assignAt(*pairDenseToRaw_, dense, raw);
+    assignAt(*pairRawToDense_, raw, dense);
+    return dense;
 }
 
 void UsbIndexMap::registerIdentifier(const RtInternalIdentifier& identifier, const std::string& valueText) {
@@ -66,8 +89,7 @@ void UsbIndexMap::registerIdentifier(const RtInternalIdentifier& identifier, con
         NameFacts& facts = factsOf(identifier.getName());
         const std::uint64_t key = plainKey(facts, identifier.getName(), usb);
         if (plainDense_.count(key) != 0) return;
-        registerPair(*facts.dataPart, usb, usb);
-        plainDense_.emplace(key, valueToDense_.at(usb));
+        plainDense_.emplace(key, registerPair(*facts.dataPart, usb, usb));
         return;
     }
     if (!isUsbIndexField(identifier.getName())) return;
@@ -119,7 +141,7 @@ int UsbIndexMap::mapUsb(const std::string& group, int usb) {
     if (indexFieldMode_) usbIndexFieldsIncorrect_ = true;
     const int dense = ++counter_;
     if (!indexFieldMode_) {
-        denseToValue_[dense] = usb;
+        noteDenseValue(dense, usb);
         valueToDense_[usb] = dense;
     }
     denseToRawByGroup_[group][dense] = usb;
@@ -136,8 +158,19 @@ int UsbIndexMap::rawUsbOf(const RtInternalIdentifier& identifier) const {
         const auto raw = groupEntry->second.find(usb);
         return raw == groupEntry->second.end() ? 1 : raw->second;
     }
+    if (usb > 0 && static_cast<std::size_t>(usb) < valueByDense_.size() && valueByDense_[usb] != kNoValue) {
+        return valueByDense_[usb];
+    }
     const auto value = denseToValue_.find(usb);
     return value == denseToValue_.end() ? 1 : value->second;
+}
+
+void UsbIndexMap::noteDenseValue(int dense, int value) {
+    assignAt(denseToValue_, dense, value);
+    if (dense < 0) return;
+    const auto at = static_cast<std::size_t>(dense);
+    if (valueByDense_.size() <= at) valueByDense_.resize(at + 1, kNoValue);
+    valueByDense_[at] = value;
 }
 
 std::string UsbIndexMap::valueText(int dense) const {

@@ -15,7 +15,9 @@
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <vector>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +31,9 @@ class UsbIndexMap {
 public:
     // Index-field mode when the metadata's list of sub-area index fields is not empty.
     explicit UsbIndexMap(const IMetaDataValidierung* metadata);
+    // It keeps pointers into its own maps.
+    UsbIndexMap(const UsbIndexMap&) = delete;
+    UsbIndexMap& operator=(const UsbIndexMap&) = delete;
 
     // Records one given field with its value text. Plain mode: its raw
     // instance. Index-field mode: only sub-area index fields, under their
@@ -62,13 +67,23 @@ private:
     // index-field mode followed by "$" and its first index (0 written as 1
     // when zeroAsOne).
     std::string groupKey(const RtInternalIdentifier& identifier, bool zeroAsOne) const;
-    void registerPair(const std::string& group, int raw, int value);
+    // The value's dense number.
+    int registerPair(const std::string& group, int raw, int value);
     int mapUsb(const std::string& group, int usb);
 
     std::map<std::string, std::map<int, int>> denseToRawByGroup_;
     std::map<std::string, std::map<int, int>> rawToDenseByGroup_;
     std::map<int, int> denseToValue_;
+    // denseToValue_ by dense number, for the instance of every finding
+    // (kNoValue where the map holds none).
+    static constexpr int kNoValue = std::numeric_limits<int>::min();
+    std::vector<int> valueByDense_;
+    void noteDenseValue(int dense, int value);
     std::map<int, int> valueToDense_;
+    // The group registerPair met last and its two maps.
+    const std::string* pairGroup_ = nullptr;
+    std::map<int, int>* pairDenseToRaw_ = nullptr;
+    std::map<int, int>* pairRawToDense_ = nullptr;
     // What the metadata says of each field name met, asked once per name.
     struct NameFacts {
         int maxUsb;

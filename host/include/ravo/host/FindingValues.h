@@ -49,9 +49,17 @@ public:
     FindingTextStore& operator=(FindingTextStore&&) noexcept = default;
 
     // A place for size bytes, valid as long as the store.
-    char* allocate(std::size_t size);
+    char* allocate(std::size_t size) {
+        if (size > left_) return allocateInNewBlock(size);
+        char* place = next_;
+        next_ += size;
+        left_ -= size;
+        return place;
+    }
 
 private:
+    char* allocateInNewBlock(std::size_t size);
+
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
@@ -87,6 +95,10 @@ public:
     // Becomes a copy of other whose text lies in store, which must outlive
     // it (or be moved with it, as a collector's members are).
     void keepCopyOf(const FindingValues& other, FindingTextStore& store);
+    // Empty values take room for their texts that their owner keeps for
+    // them as long as they live (as a record keeps room beside itself);
+    // values that outgrow it go to their own.
+    void lendRoom(char* room, std::uint32_t capacity);
 
     // Sets the value, replacing an earlier one.
     void set(Slot slot, std::string_view value) {
@@ -161,7 +173,7 @@ public:
 private:
     // The value of a set slot is the position-th in the text.
     std::size_t beginAt(std::size_t position) const { return position == 0 ? 0 : end_[position - 1]; }
-    std::size_t room() const { return owned_ ? capacity_ - size_ : 0; }
+    std::size_t room() const { return owned_ || lent_ ? capacity_ - size_ : 0; }
     // memcpy, with the short texts most values are copied in place.
     static void copyText(char* to, const char* from, std::size_t n) {
         if (n > 16) {
@@ -198,7 +210,8 @@ private:
     std::array<std::uint32_t, kSlotCount> end_{};       // by position
     std::array<std::uint8_t, kSlotCount> position_{};  // by slot, when set
     std::uint8_t count_ = 0;                           // values set
-    bool owned_ = true;                                // false: the text lies in a store
+    bool owned_ = true;                                // false: the text lies in a store or lent room
+    bool lent_ = false;                                // the text lies in room lent by its owner
     std::uint16_t set_ = 0;
 };
 

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "ravo/host/BlockList.h"
@@ -166,7 +165,7 @@ public:
     std::map<std::string, std::string> orderKeys;    // by ticket
 
 private:
-    void keep(std::string_view kind, const ErrorRecord& record);
+    void keep(const std::string& kind, const ErrorRecord& record);
 
     FindingTextStore texts_;  // the kept findings' values
 };
