@@ -156,7 +156,9 @@ inline bool sameName(const std::string& held, const std::string& name) {
 
 std::uint32_t SimplyTypedMap::keyOf(const std::string& name) { return keyOfBytes(name.data(), name.size()); }
 
-inline std::size_t SimplyTypedMap::indexOf(const std::string& name, std::uint32_t key) const {
+VariableName::VariableName(std::string name) : text_(std::move(name)), key_(keyOfBytes(text_.data(), text_.size())) {}
+
+[[gnu::always_inline]] inline std::size_t SimplyTypedMap::indexOf(const std::string& name, std::uint32_t key) const {
     if (!mayHold(key)) return used_;
     if (!index_.empty()) {
         const std::size_t mask = index_.size() - 1;
@@ -218,11 +220,16 @@ const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name, std::
     return at == used_ ? nullptr : &values_[at].second;
 }
 
-inline const SimplyTypedMap::Value* SimplyTypedMap::findWatched(const std::string& name) const {
+[[gnu::always_inline]] inline const SimplyTypedMap::Value* SimplyTypedMap::findWatched(const std::string& name,
+                                                                                       std::uint32_t key) const {
     if (tWatch != nullptr) [[unlikely]]
         noteRead(name);
-    const std::size_t at = indexOf(name, keyOfBytes(name.data(), name.size()));
+    const std::size_t at = indexOf(name, key);
     return at == used_ ? nullptr : &values_[at].second;
+}
+
+[[gnu::always_inline]] inline const SimplyTypedMap::Value* SimplyTypedMap::findWatched(const std::string& name) const {
+    return findWatched(name, keyOfBytes(name.data(), name.size()));
 }
 
 const SimplyTypedMap::Value* SimplyTypedMap::find(const std::string& name) const { return findWatched(name); }
@@ -276,9 +283,8 @@ SimplyTypedMap::Value& SimplyTypedMap::append(const std::string& name, std::uint
     return values_[at].second;
 }
 
-[[gnu::always_inline]] inline SimplyTypedMap::Value& SimplyTypedMap::slot(const std::string& name) {
+[[gnu::always_inline]] inline SimplyTypedMap::Value& SimplyTypedMap::slot(const std::string& name, std::uint32_t key) {
     ++tWrites;
-    const std::uint32_t key = keyOfBytes(name.data(), name.size());
     const std::size_t at = indexOf(name, key);
     if (at != used_) return values_[at].second;
     if (at + 1 < kIndexedSize && at < values_.size()) {
@@ -287,13 +293,19 @@ SimplyTypedMap::Value& SimplyTypedMap::append(const std::string& name, std::uint
         // found there as it is is not copied again), and the value set next the room of the value held
         // (a text assigned to a text keeps its room).
         auto& [held, value] = values_[at];
-        if (!sameName(held, name)) held.assign(name);
+        // The key kept in the room is that name's (or a stale one after a removal): a name of another key
+        // is not compared.
+        if (keys_[at] != key || !sameName(held, name)) held.assign(name);
         keys_[at] = key;
         used_ = at + 1;
         signs_[key >> 31U] |= std::uint64_t{1} << (key >> 25U & 63U);
         return value;
     }
     return append(name, key);
+}
+
+[[gnu::always_inline]] inline SimplyTypedMap::Value& SimplyTypedMap::slot(const std::string& name) {
+    return slot(name, keyOfBytes(name.data(), name.size()));
 }
 
 void SimplyTypedMap::setStringVariable(const std::string& name, const std::string& value) { slot(name) = value; }
@@ -313,6 +325,39 @@ bool SimplyTypedMap::getUnsignedVariable(const std::string& name, std::uint32_t&
 }
 
 void SimplyTypedMap::setUnsignedVariable(const std::string& name, std::uint32_t value) { slot(name) = value; }
+
+bool SimplyTypedMap::getStringVariable(const VariableName& name, std::string& value) const {
+    const Value* found = findWatched(name.text(), name.key());
+    if (found == nullptr) return false;
+    assignText(*found, value);
+    return true;
+}
+
+void SimplyTypedMap::setStringVariable(const VariableName& name, const std::string& value) {
+    slot(name.text(), name.key()) = value;
+}
+
+bool SimplyTypedMap::isDefined(const VariableName& name) const {
+    return findWatched(name.text(), name.key()) != nullptr;
+}
+
+bool SimplyTypedMap::getIntVariable(const VariableName& name, std::int32_t& value) const {
+    const Value* found = findWatched(name.text(), name.key());
+    return found != nullptr && toInt(*found, value);
+}
+
+void SimplyTypedMap::setIntVariable(const VariableName& name, std::int32_t value) {
+    slot(name.text(), name.key()) = value;
+}
+
+bool SimplyTypedMap::getUnsignedVariable(const VariableName& name, std::uint32_t& value) const {
+    const Value* found = findWatched(name.text(), name.key());
+    return found != nullptr && toUnsigned(*found, value);
+}
+
+void SimplyTypedMap::setUnsignedVariable(const VariableName& name, std::uint32_t value) {
+    slot(name.text(), name.key()) = value;
+}
 
 bool SimplyTypedMap::removeVariable(const std::string& name) {
     ++tWrites;
@@ -344,10 +389,10 @@ FormatStateVariables::FormatStateVariables(int scope, std::uint32_t contextId,
                                            BaseIntrusivePtr<SimplyTypedMap> lastResort)
     : scope_(scope), contextId_(contextId), enclosing_(std::move(enclosing)), lastResort_(std::move(lastResort)) {}
 
-[[gnu::always_inline]] inline const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name) const {
+[[gnu::always_inline]] inline const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name,
+                                                                                        std::uint32_t key) const {
     if (tWatch != nullptr) [[unlikely]]
         noteRead(name);
-    const std::uint32_t key = keyOfBytes(name.data(), name.size());
     for (const FormatStateVariables* store = this; store != nullptr; store = store->enclosing_.get()) {
         const SimplyTypedMap& own = store->own_;
         const std::size_t at = own.indexOf(name, key);
@@ -363,6 +408,10 @@ FormatStateVariables::FormatStateVariables(int scope, std::uint32_t contextId,
     return nullptr;
 }
 
+[[gnu::always_inline]] inline const SimplyTypedMap::Value* FormatStateVariables::lookup(const std::string& name) const {
+    return lookup(name, keyOfBytes(name.data(), name.size()));
+}
+
 bool FormatStateVariables::getStringVariable(const std::string& name, std::string& value) const {
     const auto* found = lookup(name);
     if (found == nullptr) return false;
@@ -370,7 +419,7 @@ bool FormatStateVariables::getStringVariable(const std::string& name, std::strin
     return true;
 }
 
-void FormatStateVariables::setStringVariable(const std::string& name, const std::string& value) {
+[[gnu::flatten]] void FormatStateVariables::setStringVariable(const std::string& name, const std::string& value) {
     own_.slot(name) = value;
 }
 
@@ -381,15 +430,50 @@ bool FormatStateVariables::getIntVariable(const std::string& name, std::int32_t&
     return found != nullptr && SimplyTypedMap::toInt(*found, value);
 }
 
-void FormatStateVariables::setIntVariable(const std::string& name, std::int32_t value) { own_.slot(name) = value; }
+[[gnu::flatten]] void FormatStateVariables::setIntVariable(const std::string& name, std::int32_t value) {
+    own_.slot(name) = value;
+}
 
 bool FormatStateVariables::getUnsignedVariable(const std::string& name, std::uint32_t& value) const {
     const auto* found = lookup(name);
     return found != nullptr && SimplyTypedMap::toUnsigned(*found, value);
 }
 
-void FormatStateVariables::setUnsignedVariable(const std::string& name, std::uint32_t value) {
+[[gnu::flatten]] void FormatStateVariables::setUnsignedVariable(const std::string& name, std::uint32_t value) {
     own_.slot(name) = value;
+}
+
+bool FormatStateVariables::getStringVariable(const VariableName& name, std::string& value) const {
+    const auto* found = lookup(name.text(), name.key());
+    if (found == nullptr) return false;
+    assignText(*found, value);
+    return true;
+}
+
+[[gnu::flatten]] void FormatStateVariables::setStringVariable(const VariableName& name, const std::string& value) {
+    own_.slot(name.text(), name.key()) = value;
+}
+
+bool FormatStateVariables::isDefined(const VariableName& name) const {
+    return lookup(name.text(), name.key()) != nullptr;
+}
+
+bool FormatStateVariables::getIntVariable(const VariableName& name, std::int32_t& value) const {
+    const auto* found = lookup(name.text(), name.key());
+    return found != nullptr && SimplyTypedMap::toInt(*found, value);
+}
+
+[[gnu::flatten]] void FormatStateVariables::setIntVariable(const VariableName& name, std::int32_t value) {
+    own_.slot(name.text(), name.key()) = value;
+}
+
+bool FormatStateVariables::getUnsignedVariable(const VariableName& name, std::uint32_t& value) const {
+    const auto* found = lookup(name.text(), name.key());
+    return found != nullptr && SimplyTypedMap::toUnsigned(*found, value);
+}
+
+[[gnu::flatten]] void FormatStateVariables::setUnsignedVariable(const VariableName& name, std::uint32_t value) {
+    own_.slot(name.text(), name.key()) = value;
 }
 
 void FormatStateVariables::dump(std::ostream& out) const {

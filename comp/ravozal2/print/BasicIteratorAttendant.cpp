@@ -18,22 +18,46 @@ namespace {
 using util::loglevel::kDetail;
 using util::loglevel::kError;
 
-// Names looked up at every field are made once: a name past fifteen characters made from its literal at each
-// lookup would cost an allocation.
-const std::string& firstFieldFlag() {
-    static const std::string name = "setzeAbstandVorErstemFeld";
+// The names set or read at every field (or element) are made once with their keys: the stores then neither
+// hash them nor make them from a literal at each call.
+const VariableName& firstFieldFlag() {
+    static const VariableName name("setzeAbstandVorErstemFeld");
     return name;
 }
-const std::string& spacingVariable() {
-    static const std::string name = "layout.pdf.zeilenabstand.erstesFeldImBlock";
+const VariableName& spacingVariable() {
+    static const VariableName name("layout.pdf.zeilenabstand.erstesFeldImBlock");
     return name;
 }
-const std::string& yearVariable() {
-    static const std::string name = "export.meta.veranlagungszeitraum";
+const VariableName& yearVariable() {
+    static const VariableName name("export.meta.veranlagungszeitraum");
+    return name;
+}
+const VariableName& dusoMarkVariable() {
+    static const VariableName name("k_duso_markierung");
+    return name;
+}
+const VariableName& spacingBefore() {
+    static const VariableName name("haru.platzDavor");
+    return name;
+}
+// The field's variables the template prints.
+struct FieldVariables {
+    VariableName sachbereichKey{getPrintOutput_VAR_FIELD_SBKEY()};
+    VariableName sachbereich{getPrintOutput_VAR_FIELD_SB()};
+    VariableName dusoMark{getPrintOutput_VAR_FIELD_DUSOMARKIERUNG()};
+    VariableName value{getPrintOutput_VAR_FIELD_VALUE()};
+    VariableName kennzahl{getPrintOutput_VAR_FIELD_KZ()};
+    VariableName kennzahlValue{getPrintOutput_VAR_FIELD_KZVALUE()};
+};
+const FieldVariables& fieldVariables() {
+    static const FieldVariables names;
+    return names;
+}
+const VariableName& lastSachbereich() {
+    static const VariableName name(getContext_KEY_LETZTER_SB());
     return name;
 }
 constexpr char kDefaultSpacing[] = "5";
-constexpr char kDusoMarkVariable[] = "k_duso_markierung";
 constexpr char kNoLocalStore[] = "Kein lokaler Gueltigkeitsbereich fuer Variablen verfuegbar - Abbruch";
 
 // The part of a field id after its last "/" (the whole id without one).
@@ -89,7 +113,8 @@ void BasicIteratorAttendant::onBlockBegin(FormatState* state) {
 void BasicIteratorAttendant::onMziBegin(FormatState* state, FormatTemplateInstanceAbstract* /*instance*/, int mzi) {
     BaseIntrusivePtr<FormatStateVariables> local;
     if (!getScopeVariables(state, SCOPE_LOCAL, local)) return;
-    local->setStringVariable("mzibereich.aktuellerMZI", util::toText(mzi));
+    static const VariableName row("mzibereich.aktuellerMZI");
+    local->setStringVariable(row, util::toText(mzi));
     setFirstFieldFlag(*local);
 }
 
@@ -97,15 +122,18 @@ void BasicIteratorAttendant::onUntersachbereichBegin(FormatState* state, FormatT
                                                      int usb) {
     BaseIntrusivePtr<FormatStateVariables> local;
     if (!getScopeVariables(state, SCOPE_LOCAL, local)) return;
-    local->setStringVariable("untersachbereich.aktuellerUSB", util::toText(usb));
+    static const VariableName instanceNumber("untersachbereich.aktuellerUSB");
+    local->setStringVariable(instanceNumber, util::toText(usb));
 }
 
 void BasicIteratorAttendant::onVordruckBegin(FormatState* state, FormatTemplateInstanceAbstract* instance, int lfdNr) {
     BaseIntrusivePtr<FormatStateVariables> local;
     if (!getScopeVariables(state, SCOPE_LOCAL, local)) return;
-    local->setStringVariable("vordrucknr", util::toText(lfdNr));
+    static const VariableName number("vordrucknr");
+    static const VariableName formName("vordruck.name");
+    local->setStringVariable(number, util::toText(lfdNr));
     const FormatTemplate* element = instance != nullptr ? instance->getTemplate() : nullptr;
-    local->setStringVariable("vordruck.name", element != nullptr ? element->getName() : std::string());
+    local->setStringVariable(formName, element != nullptr ? element->getName() : std::string());
 }
 
 void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceAbstract* /*instance*/,
@@ -129,40 +157,42 @@ void BasicIteratorAttendant::onField(FormatState* state, FormatTemplateInstanceA
         std::string spacing;
         if (!local->getStringVariable(spacingVariable(), spacing)) {
             spacing = kDefaultSpacing;
-            util::writeLog(kDetail, std::string("Abstandswert nicht als Variable '") + spacingVariable() +
+            util::writeLog(kDetail, std::string("Abstandswert nicht als Variable '") + spacingVariable().text() +
                                         "' in der Seitenbeschreibung definiert - ignoriere und benutze Default: " +
                                         kDefaultSpacing);
         }
-        local->setStringVariable("haru.platzDavor", spacing);
+        local->setStringVariable(spacingBefore(), spacing);
         BaseIntrusivePtr<FormatStateVariables> enclosing;
         if (state->getParentVariables(SCOPE_LOCAL, enclosing) && enclosing)
             enclosing->setIntVariable(firstFieldFlag(), 0);
     }
 
-    local->setStringVariable(getPrintOutput_VAR_FIELD_SBKEY(), "99");
+    const FieldVariables& names = fieldVariables();
+    static const std::string kNoSachbereichKey = "99";
+    local->setStringVariable(names.sachbereichKey, kNoSachbereichKey);
     if (field->hasSachbereich()) {
-        local->setStringVariable(getPrintOutput_VAR_FIELD_SB(), field->getSachbereich());
-        util::writeLog(kDetail, compose("\t", getPrintOutput_VAR_FIELD_SB(), "\t:\t", field->getSachbereich()));
+        local->setStringVariable(names.sachbereich, field->getSachbereich());
+        util::writeLog(kDetail, compose("\t", names.sachbereich.text(), "\t:\t", field->getSachbereich()));
     } else {
         util::writeLog(kDetail, compose("Kein Sachbereich fuer Feld mit ID=", id, " gesetzt"));
     }
 
     std::string mark;
-    if (field->hasDusoMarkierung() && !local->getStringVariable(kDusoMarkVariable, mark)) {
+    if (field->hasDusoMarkierung() && !local->getStringVariable(dusoMarkVariable(), mark)) {
         mark.clear();
-        util::writeLog(kError, std::string("Keine Definition fuer \"") + kDusoMarkVariable + "\" gefunden");
+        util::writeLog(kError, "Keine Definition fuer \"" + dusoMarkVariable().text() + "\" gefunden");
     }
-    local->setStringVariable(getPrintOutput_VAR_FIELD_DUSOMARKIERUNG(), mark);
+    local->setStringVariable(names.dusoMark, mark);
 
     std::string formatted;
     std::string kennzahlText;
     formatFieldValue(state, BaseIntrusivePtr<DataField>(field), formatted, &kennzahlText);
-    local->setStringVariable(getPrintOutput_VAR_FIELD_VALUE(), formatted);
+    local->setStringVariable(names.value, formatted);
 
     if (field->hasKennzahl()) {
-        local->setStringVariable(getPrintOutput_VAR_FIELD_KZ(), field->getKennzahl());
-        util::writeLog(kDetail, compose("\t", getPrintOutput_VAR_FIELD_KZ(), "\t:\t", field->getKennzahl()));
-        local->setStringVariable(getPrintOutput_VAR_FIELD_KZVALUE(), kennzahlText);
+        local->setStringVariable(names.kennzahl, field->getKennzahl());
+        util::writeLog(kDetail, compose("\t", names.kennzahl.text(), "\t:\t", field->getKennzahl()));
+        local->setStringVariable(names.kennzahlValue, kennzahlText);
     } else {
         util::writeLog(kDetail, compose("Keine Kennzahl fuer Feld mit ID=", id, " gesetzt"));
     }
@@ -225,8 +255,8 @@ void ErklIteratorAttendant::onFieldEnd(FormatState* state, FormatTemplateInstanc
     if (field == nullptr || !field->hasSachbereich()) return;
     BaseIntrusivePtr<FormatStateVariables> globals;
     if (!getScopeVariables(state, SCOPE_GLOBAL, globals)) return;
-    globals->setStringVariable(getContext_KEY_LETZTER_SB(), field->getSachbereich());
-    util::writeLog(kDetail, compose("Setze >", getContext_KEY_LETZTER_SB(), "< auf >", field->getSachbereich(), "<"));
+    globals->setStringVariable(lastSachbereich(), field->getSachbereich());
+    util::writeLog(kDetail, compose("Setze >", lastSachbereich().text(), "< auf >", field->getSachbereich(), "<"));
 }
 
 }  // namespace ravo::print2

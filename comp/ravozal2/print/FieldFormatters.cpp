@@ -25,16 +25,30 @@ constexpr char kWertPlatzhalter[] = "${wert}";
 const std::string kEmpty;
 
 // A text variable of the scope's store; false when the store or the variable is missing.
-bool readVariable(FormatState* state, int scope, const std::string& name, std::string& value) {
+bool readVariable(FormatState* state, int scope, const VariableName& name, std::string& value) {
     BaseIntrusivePtr<FormatStateVariables> store;
     if (state == nullptr || !state->getVariables(scope, store) || !store) return false;
     return store->getStringVariable(name, value);
 }
 
-std::string variableOrEmpty(FormatState* state, int scope, const std::string& name) {
+std::string variableOrEmpty(FormatState* state, int scope, const VariableName& name) {
     std::string value;
     if (!readVariable(state, scope, name, value)) value.clear();
     return value;
+}
+
+// The variables the formatters read, made once with their keys.
+struct FormatterVariables {
+    VariableName truePrint{"k_true_drucktext"};
+    VariableName trueKennzahl{"k_true_kennzahltext"};
+    VariableName falsePrint{"k_false_drucktext"};
+    VariableName falseKennzahl{"k_false_kennzahltext"};
+    VariableName jaWert{"jaWert"};
+    VariableName surfaceValue{"oberflaechenwertDrucken"};
+};
+const FormatterVariables& names() {
+    static const FormatterVariables variables;
+    return variables;
 }
 
 // The template with every "${wert}" replaced by the value; the value itself
@@ -123,8 +137,8 @@ std::string ZahlFormatter::format(const FieldContext& context, std::string* kenn
 
 std::string JaFormatter::format(const FieldContext& context, std::string* kennzahlText) const {
     const std::string& value = valueOf(context);
-    const std::string printTemplate = variableOrEmpty(context.formatState, SCOPE_GLOBAL, "k_true_drucktext");
-    const std::string kennzahlTemplate = variableOrEmpty(context.formatState, SCOPE_GLOBAL, "k_true_kennzahltext");
+    const std::string printTemplate = variableOrEmpty(context.formatState, SCOPE_GLOBAL, names().truePrint);
+    const std::string kennzahlTemplate = variableOrEmpty(context.formatState, SCOPE_GLOBAL, names().trueKennzahl);
     setKennzahl(kennzahlText, fillIn(kennzahlTemplate, value));
     return fillIn(printTemplate, value);
 }
@@ -132,11 +146,11 @@ std::string JaFormatter::format(const FieldContext& context, std::string* kennza
 std::string JaNeinFormatter::format(const FieldContext& context, std::string* kennzahlText) const {
     const std::string& value = valueOf(context);
     FormatState* state = context.formatState;
-    std::string truePrint = variableOrEmpty(state, SCOPE_GLOBAL, "k_true_drucktext");
-    std::string falsePrint = variableOrEmpty(state, SCOPE_GLOBAL, "k_false_drucktext");
-    const std::string trueKennzahl = variableOrEmpty(state, SCOPE_GLOBAL, "k_true_kennzahltext");
-    const std::string falseKennzahl = variableOrEmpty(state, SCOPE_GLOBAL, "k_false_kennzahltext");
-    const std::string jaWert = variableOrEmpty(state, SCOPE_LOCAL, "jaWert");
+    std::string truePrint = variableOrEmpty(state, SCOPE_GLOBAL, names().truePrint);
+    std::string falsePrint = variableOrEmpty(state, SCOPE_GLOBAL, names().falsePrint);
+    const std::string trueKennzahl = variableOrEmpty(state, SCOPE_GLOBAL, names().trueKennzahl);
+    const std::string falseKennzahl = variableOrEmpty(state, SCOPE_GLOBAL, names().falseKennzahl);
+    const std::string jaWert = variableOrEmpty(state, SCOPE_LOCAL, names().jaWert);
     if (value == "true" || value == "false") {
         truePrint = "Ja";
         falsePrint = "Nein";
@@ -258,7 +272,7 @@ std::string EnumerationFormatter::format(const FieldContext& context, std::strin
     setKennzahl(kennzahlText, value);
     std::string ignored;
     if (context.printDaten != nullptr &&
-        readVariable(context.formatState, SCOPE_LOCAL, "oberflaechenwertDrucken", ignored)) {
+        readVariable(context.formatState, SCOPE_LOCAL, names().surfaceValue, ignored)) {
         return context.printDaten->getOberflaechenwert(idOf(context), value);
     }
     return value;

@@ -76,10 +76,8 @@ const PropertyPublisherAttendant::Published* PropertyPublisherAttendant::publish
                                    "] veroeffentlicht werden soll - wird ignoriert");
         return nullptr;
     }
-    Published& entry = published_.emplace_back();
-    entry.property = propertyName;
-    entry.skipped = name == kNichtExportiert;
-    entry.exported = std::move(name);
+    const bool skipped = name == kNichtExportiert;
+    Published& entry = published_.emplace_back(Published{propertyName, VariableName(std::move(name)), skipped});
     next = published_.size();
     return &entry;
 }
@@ -126,7 +124,7 @@ void PropertyPublisherAttendant::onField(FormatState* state, FormatTemplateInsta
             published = publishedName(next, property.name);
         }
         if (published == nullptr || published->skipped || !haveStore) continue;
-        const std::string& name = published->exported;
+        const VariableName& name = published->exported;
         switch (property.type) {
             case DataItemProperty::TYPE_TEXT: local->setStringVariable(name, property.textValue); break;
             case DataItemProperty::TYPE_INT: local->setIntVariable(name, property.intValue); break;

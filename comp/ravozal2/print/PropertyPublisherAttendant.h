@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ravo/print2/IteratorAttendant.h"
+#include "ravo/print2/SimplyTypedMap.h"
 
 namespace ravo::print2 {
 
@@ -36,7 +37,7 @@ private:
     // property's entry is almost always the one after the last found.
     struct Published {
         std::string property;
-        std::string exported;
+        VariableName exported;
         bool skipped = false;  // found, but not published
     };
     // The entry of a property, searched from `next` on (then set past it);

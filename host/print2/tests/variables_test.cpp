@@ -19,6 +19,7 @@ using ravo::print2::BaseIntrusivePtr;
 using ravo::print2::FormatState;
 using ravo::print2::FormatStateVariables;
 using ravo::print2::SimplyTypedMap;
+using ravo::print2::VariableName;
 
 namespace {
 
@@ -196,6 +197,48 @@ TEST(SimplyTypedMap, ClearedStoreForgetsItsNamesAndTakesNewOnes) {
     }
 }
 
+// A name with its key and the same name as a text are one variable: whichever way it is set, it reads the
+// same either way, in a store searched in place, in one with an index, and in a store refilled after a
+// clear and after a removal (where the keys kept in the room left are those of other names).
+TEST(SimplyTypedMap, NamesWithTheirKeysAreTheirTexts) {
+    struct Case {
+        const char* what;
+        int size;
+        int removed;  // the name removed before the clear, -1 for none
+    };
+    for (const Case& c : {Case{"searched in place", 5, -1}, Case{"with an index", 40, -1},
+                          Case{"refilled after a removal", 12, 3}, Case{"indexed, after a removal", 40, 0}}) {
+        SimplyTypedMap map;
+        std::vector<VariableName> names;
+        for (int i = 0; i < c.size; ++i) names.emplace_back(nameOf(i));
+        for (int i = 0; i < c.size; ++i) map.setStringVariable(nameOf(i), "alt");
+        if (c.removed >= 0) {
+            ASSERT_TRUE(map.removeVariable(nameOf(c.removed))) << c.what;
+            map.clear();
+        }
+        for (int i = 0; i < c.size; ++i) {
+            if (i % 3 == 0) map.setStringVariable(names[i], "text " + std::to_string(i));
+            else if (i % 3 == 1) map.setIntVariable(names[i], -i);
+            else map.setUnsignedVariable(nameOf(i), static_cast<std::uint32_t>(i));
+        }
+        ASSERT_EQ(map.size(), static_cast<std::size_t>(c.size)) << c.what;
+        for (int i = 0; i < c.size; ++i) {
+            const std::string expected = i % 3 == 0 ? "text " + std::to_string(i) : std::to_string(i % 3 == 1 ? -i : i);
+            std::string byKey;
+            ASSERT_TRUE(map.getStringVariable(names[i], byKey)) << c.what << " " << i;
+            EXPECT_EQ(byKey, expected) << c.what << " " << i;
+            EXPECT_EQ(read(map, nameOf(i)), expected) << c.what << " " << i;
+            std::int32_t whole = 0;
+            std::uint32_t positive = 0;
+            EXPECT_EQ(map.getIntVariable(names[i], whole), i % 3 != 0) << c.what << " " << i;
+            EXPECT_EQ(map.getUnsignedVariable(names[i], positive), i % 3 == 2) << c.what << " " << i;
+            EXPECT_TRUE(map.isDefined(names[i])) << c.what << " " << i;
+        }
+        EXPECT_FALSE(map.isDefined(VariableName(nameOf(c.size)))) << c.what;
+        EXPECT_FALSE(map.isDefined(VariableName("feld.eigenschaft."))) << c.what;
+    }
+}
+
 TEST(FormatStateVariables, InnerStoresHideOuterOnesAndExportsComeLast) {
     FormatState state;
     BaseIntrusivePtr<FormatStateVariables> globals;
@@ -217,6 +260,9 @@ TEST(FormatStateVariables, InnerStoresHideOuterOnesAndExportsComeLast) {
                           Case{"k_leer", " "}, Case{"export.meta.telenummer", "4711"}, Case{"unbekannt", "<none>"}}) {
         std::string value;
         EXPECT_EQ(inner->getStringVariable(c.name, value) ? value : "<none>", c.value) << c.name;
+        const VariableName name(c.name);
+        EXPECT_EQ(inner->getStringVariable(name, value) ? value : "<none>", c.value) << c.name;
+        EXPECT_EQ(inner->isDefined(name), c.value != "<none>") << c.name;
     }
     state.leaveElement();
     std::string value;
@@ -313,6 +359,7 @@ TEST(FormatStateVariables, WritesAreCountedAndWatchedNamesNoted) {
     const std::vector<Case> cases = {
         {"set a text", [&] { store->setStringVariable("k_neu", "n"); }, true, false},
         {"set a number", [&] { store->setIntVariable("k_zahl", 3); }, true, false},
+        {"set by a name with its key", [&] { store->setUnsignedVariable(VariableName("k_zahl"), 4U); }, true, false},
         {"replace a value", [&] { store->setStringVariable("k_text", "u"); }, true, false},
         {"set an export", [&] { state.getExportVariables()->setStringVariable("export.x", "1"); }, true, false},
         {"remove a name", [&] { static_cast<void>(state.getExportVariables()->removeVariable("export.x")); }, true,
@@ -322,6 +369,10 @@ TEST(FormatStateVariables, WritesAreCountedAndWatchedNamesNoted) {
         {"ask for the page count", [&] { static_cast<void>(store->isDefined(count)); }, false, true},
         {"read the number as a number", [&] { static_cast<void>(store->getIntVariable(number, whole)); }, false, true},
         {"read a store alone", [&] { static_cast<void>(globals->ownVariables().isDefined(number)); }, false, true},
+        {"read the page number by its name with its key",
+         [&] { static_cast<void>(store->getStringVariable(VariableName(number), value)); }, false, true},
+        {"read a store alone by a name with its key",
+         [&] { static_cast<void>(globals->ownVariables().getIntVariable(VariableName(number), whole)); }, false, true},
     };
     for (const Case& c : cases) {
         detail::VariableWatch watch;

@@ -47,6 +47,14 @@ public:
     void setIntVariable(const std::string& name, std::int32_t value);
     [[nodiscard]] bool getUnsignedVariable(const std::string& name, std::uint32_t& value) const;
     void setUnsignedVariable(const std::string& name, std::uint32_t value);
+    // The same with the name's key carried by the name.
+    [[nodiscard]] bool getStringVariable(const VariableName& name, std::string& value) const;
+    void setStringVariable(const VariableName& name, const std::string& value);
+    [[nodiscard]] bool isDefined(const VariableName& name) const;
+    [[nodiscard]] bool getIntVariable(const VariableName& name, std::int32_t& value) const;
+    void setIntVariable(const VariableName& name, std::int32_t value);
+    [[nodiscard]] bool getUnsignedVariable(const VariableName& name, std::uint32_t& value) const;
+    void setUnsignedVariable(const VariableName& name, std::uint32_t value);
 
     // Only this store's own variables, without the chain.
     [[nodiscard]] bool isDefinedHere(const std::string& name) const { return own_.isDefined(name); }
@@ -68,6 +76,7 @@ public:
 private:
     // Defined (inline) where the stores are.
     [[nodiscard]] inline const SimplyTypedMap::Value* lookup(const std::string& name) const;
+    [[nodiscard]] inline const SimplyTypedMap::Value* lookup(const std::string& name, std::uint32_t key) const;
 
     int scope_;
     std::uint32_t contextId_;

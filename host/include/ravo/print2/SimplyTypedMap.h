@@ -17,6 +17,21 @@
 
 namespace ravo::print2 {
 
+// A variable's name together with its key (SimplyTypedMap::keyOf), reckoned once when the name is made:
+// a caller that sets or reads the same names at every field keeps them as such names, and the stores
+// take the key given instead of hashing the name at each call.
+class VariableName {
+public:
+    explicit VariableName(std::string name);
+
+    [[nodiscard]] const std::string& text() const { return text_; }
+    [[nodiscard]] std::uint32_t key() const { return key_; }
+
+private:
+    std::string text_;
+    std::uint32_t key_;
+};
+
 class SimplyTypedMap : public BaseObject {
 public:
     using Value = std::variant<std::string, std::int32_t, std::uint32_t>;
@@ -29,6 +44,14 @@ public:
     [[nodiscard]] bool getUnsignedVariable(const std::string& name, std::uint32_t& value) const;
     void setUnsignedVariable(const std::string& name, std::uint32_t value);
     bool removeVariable(const std::string& name);
+    // The same with the name's key carried by the name.
+    [[nodiscard]] bool getStringVariable(const VariableName& name, std::string& value) const;
+    void setStringVariable(const VariableName& name, const std::string& value);
+    [[nodiscard]] bool isDefined(const VariableName& name) const;
+    [[nodiscard]] bool getIntVariable(const VariableName& name, std::int32_t& value) const;
+    void setIntVariable(const VariableName& name, std::int32_t value);
+    [[nodiscard]] bool getUnsignedVariable(const VariableName& name, std::uint32_t& value) const;
+    void setUnsignedVariable(const VariableName& name, std::uint32_t value);
 
     [[nodiscard]] std::vector<std::string> getNames() const;
     [[nodiscard]] std::size_t size() const { return used_; }
@@ -54,9 +77,11 @@ private:
     // Defined (inline) where the stores are, for their own use and the print state's.
     // The value of the name, a new entry when it is not held yet.
     [[nodiscard]] inline Value& slot(const std::string& name);
+    [[nodiscard]] inline Value& slot(const std::string& name, std::uint32_t key);
     [[nodiscard]] inline std::size_t indexOf(const std::string& name, std::uint32_t key) const;
     // find(name): the read noted for a watch, then the search.
     [[nodiscard]] inline const Value* findWatched(const std::string& name) const;
+    [[nodiscard]] inline const Value* findWatched(const std::string& name, std::uint32_t key) const;
     [[nodiscard]] bool mayHold(std::uint32_t key) const { return (signs_[key >> 31U] >> (key >> 25U & 63U) & 1U) != 0; }
     // slot's way for a name not held where no room of a clear can simply be taken.
     Value& append(const std::string& name, std::uint32_t key);
