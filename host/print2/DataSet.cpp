@@ -2,6 +2,7 @@
 // the fixation base's engine operations.
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -62,6 +63,43 @@ const std::string& indexPropertyName(std::size_t n, std::string& room) {
     return room;
 }
 
+// The same text, compared in place eight bytes at a time (a property's name is a dozen bytes or two).
+bool sameText(const std::string& left, const std::string& right) {
+    const std::size_t length = left.size();
+    if (right.size() != length) return false;
+    const char* a = left.data();
+    const char* b = right.data();
+    if (length < 8) return std::equal(a, a + length, b);
+    for (std::size_t i = 0; i + 8 < length; i += 8) {
+        if (std::memcmp(a + i, b + i, 8) != 0) return false;
+    }
+    return std::memcmp(a + length - 8, b + length - 8, 8) == 0;
+}
+
+// The names of the properties, asked of the library once.
+struct PropertyNames {
+    using Names = DataItemSetRaVoData2;
+    const std::string& feldkennung = Names::getPropertyFeldkennung();
+    const std::string& kennzahl = Names::getPropertyKennzahl();
+    const std::string& kennzahlIgnoriert = Names::getPropertyKennzahl_ignoriert();
+    const std::string& lfdnrVordruck = Names::getPropertyLfdnr_vordruck();
+    const std::string& mzi = Names::getPropertyMzi();
+    const std::string& sachbereich = Names::getPropertySachbereich();
+    const std::string& sonderdruck = Names::getPropertySonderdruck();
+    const std::string& untersachbereich = Names::getPropertyUntersachbereich();
+    const std::string& wert = Names::getPropertyWert();
+    const std::string& wertlaenge = Names::getPropertyWertlaenge();
+    const std::string& format = Names::getPropertyFormat();
+    const std::string& nachkommastellen = Names::getPropertyAnzahlnachkommastellen();
+    const std::string& feldformat = Names::getPropertyFeldformat();
+    const std::string& referenzId = Names::getPropertyReferenzId();
+};
+
+const PropertyNames& propertyNames() {
+    static const PropertyNames names;
+    return names;
+}
+
 // Writes a field's properties over a list from its start: each property takes the room of the one in its
 // place (a fresh list grows by one), and the list ends after the last one written.
 class PropertyWriter {
@@ -89,7 +127,7 @@ private:
         DataItemProperty& p = used_ < to_.size() ? to_[used_] : to_.emplace_back();
         ++used_;
         // A field's properties mostly take the places they had in the field before.
-        if (p.name != name) p.name.assign(name);
+        if (!sameText(p.name, name)) p.name.assign(name);
         p.type = type;
         p.textValue.clear();
         p.intValue = 0;
@@ -116,27 +154,27 @@ void writeReferenceId(const DataFieldDescription& d, std::string& text) {
 }
 
 void writeProperties(const DataFieldDescription& d, std::vector<DataItemProperty>& properties) {
-    using Names = DataItemSetRaVoData2;
+    const PropertyNames& names = propertyNames();
     properties.reserve(15 + d.indices.size());
     PropertyWriter out(properties);
-    out.text(Names::getPropertyFeldkennung(), d.id);
-    if (d.hatKennzahl) out.text(Names::getPropertyKennzahl(), d.kennzahl);
-    out.text(Names::getPropertyKennzahl_ignoriert()).assign("nein");
-    out.integer(Names::getPropertyLfdnr_vordruck(), d.lfdNrVordruck);
-    out.integer(Names::getPropertyMzi(), d.hatMzi ? d.mzi : 0);
-    if (d.hatSachbereich) out.text(Names::getPropertySachbereich(), d.sachbereich);
-    out.text(Names::getPropertySonderdruck(), d.sonderdruck);
-    out.integer(Names::getPropertyUntersachbereich(), d.untersachbereich);
-    out.text(Names::getPropertyWert(), d.value);
-    out.unsignedNumber(Names::getPropertyWertlaenge(), codePointCount(d.value));
-    out.text(Names::getPropertyFormat(), d.formatName);
-    out.integer(Names::getPropertyAnzahlnachkommastellen(), d.nachkommastellen);
+    out.text(names.feldkennung, d.id);
+    if (d.hatKennzahl) out.text(names.kennzahl, d.kennzahl);
+    out.text(names.kennzahlIgnoriert).assign("nein");
+    out.integer(names.lfdnrVordruck, d.lfdNrVordruck);
+    out.integer(names.mzi, d.hatMzi ? d.mzi : 0);
+    if (d.hatSachbereich) out.text(names.sachbereich, d.sachbereich);
+    out.text(names.sonderdruck, d.sonderdruck);
+    out.integer(names.untersachbereich, d.untersachbereich);
+    out.text(names.wert, d.value);
+    out.unsignedNumber(names.wertlaenge, codePointCount(d.value));
+    out.text(names.format, d.formatName);
+    out.integer(names.nachkommastellen, d.nachkommastellen);
     std::string room;
     for (std::size_t i = 0; i < d.indices.size(); ++i) out.integer(indexPropertyName(i + 1, room), d.indices[i]);
-    out.text(Names::getPropertyFeldformat(), !d.zahlenformat.empty()   ? d.zahlenformat
-                                             : !d.datumsformat.empty() ? d.datumsformat
-                                                                       : d.vordefinierterTyp);
-    writeReferenceId(d, out.text(Names::getPropertyReferenzId()));
+    out.text(names.feldformat, !d.zahlenformat.empty()   ? d.zahlenformat
+                               : !d.datumsformat.empty() ? d.datumsformat
+                                                         : d.vordefinierterTyp);
+    writeReferenceId(d, out.text(names.referenzId));
 }
 
 BaseIntrusivePtr<DataItemPropertySet> propertiesOf(const DataFieldDescription& d) {

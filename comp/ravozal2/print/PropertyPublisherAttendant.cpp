@@ -1,5 +1,7 @@
 #include "comp/ravozal2/print/PropertyPublisherAttendant.h"
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "ravo/print2/DataField.h"
@@ -16,6 +18,19 @@ using util::loglevel::kError;
 using util::loglevel::kWarning;
 
 constexpr char kNichtExportiert[] = "wird.nicht.exportiert";
+
+// The same text, compared in place eight bytes at a time (a property's name is a dozen bytes or two).
+bool sameText(const std::string& left, const std::string& right) {
+    const std::size_t length = left.size();
+    if (right.size() != length) return false;
+    const char* a = left.data();
+    const char* b = right.data();
+    if (length < 8) return std::equal(a, a + length, b);
+    for (std::size_t i = 0; i + 8 < length; i += 8) {
+        if (std::memcmp(a + i, b + i, 8) != 0) return false;
+    }
+    return std::memcmp(a + length - 8, b + length - 8, 8) == 0;
+}
 
 // Host property name -> published name; rows entered in this order, a later
 // row replacing an earlier one of the same host name.
@@ -65,7 +80,7 @@ const PropertyPublisherAttendant::Published* PropertyPublisherAttendant::publish
     for (std::size_t step = 0; step < count; ++step) {
         std::size_t i = next + step;
         if (i >= count) i -= count;
-        if (published_[i].property == propertyName) {
+        if (sameText(published_[i].property, propertyName)) {
             next = i + 1;
             return &published_[i];
         }
@@ -118,7 +133,7 @@ void PropertyPublisherAttendant::onField(FormatState* state, FormatTemplateInsta
         const DataItemProperty& property = it.current();
         // The next entry is almost always the one: taken here without the search's call.
         const Published* published = nullptr;
-        if (next < published_.size() && published_[next].property == property.name) {
+        if (next < published_.size() && sameText(published_[next].property, property.name)) {
             published = &published_[next++];
         } else {
             published = publishedName(next, property.name);
