@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "ravo/print2/FormatConditionalAssignmentPredicate.h"
 #include "ravo/print2/PrintException.h"
@@ -27,17 +28,27 @@ BaseIntrusivePtr<FormatStateVariables> localStore(FormatState* state) {
     return store;
 }
 
+// The parameters a condition reads are taken once, when the template hands them over, instead of being looked
+// up by name at every evaluation.
 class NegatablePredicate : public FormatConditionalAssignmentPredicate {
-protected:
-    [[nodiscard]] bool negated() const {
-        std::string value;
-        return getParameter("negiert", value) && value == "ja";
+public:
+    void setParameters(const std::map<std::string, std::string>& parameters) override {
+        FormatConditionalAssignmentPredicate::setParameters(parameters);
+        negated_ = parameterOrEmpty("negiert") == "ja";
+        readParameters();
     }
+
+protected:
+    [[nodiscard]] bool negated() const { return negated_; }
     [[nodiscard]] std::string parameterOrEmpty(const char* name) const {
         std::string value;
         static_cast<void>(getParameter(name, value));
         return value;
     }
+    virtual void readParameters() = 0;
+
+private:
+    bool negated_ = false;
 };
 
 class Bedingung_istWahr : public FormatConditionalAssignmentPredicate {
@@ -49,26 +60,37 @@ public:
 class Bedingung_variablenWert : public NegatablePredicate {
 public:
     bool evaluate(FormatState* state) override {
-        std::string value;
-        const bool equal = localStore(state)->getStringVariable(parameterOrEmpty("varname"), value) &&
-                           value == parameterOrEmpty("varstringwert");
+        const bool equal = localStore(state)->getStringVariable(name_, value_) && value_ == expected_;
         return equal != negated();
     }
+
+private:
+    void readParameters() override {
+        name_ = parameterOrEmpty("varname");
+        expected_ = parameterOrEmpty("varstringwert");
+    }
+
+    std::string name_;
+    std::string expected_;
+    std::string value_;  // room for the variable's value, kept from one evaluation to the next
 };
 
 class Bedingung_istGesetzt : public NegatablePredicate {
 public:
-    bool evaluate(FormatState* state) override {
-        return localStore(state)->isDefined(parameterOrEmpty("varname")) != negated();
-    }
+    bool evaluate(FormatState* state) override { return localStore(state)->isDefined(name_) != negated(); }
+
+private:
+    void readParameters() override { name_ = parameterOrEmpty("varname"); }
+
+    std::string name_;
 };
 
-bool parseNumber(const std::string& text, double& out) {
-    std::string normalised = text;
-    normalised.erase(std::remove_if(normalised.begin(), normalised.end(),
-                                    [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }),
-                     normalised.end());
-    std::replace(normalised.begin(), normalised.end(), ',', '.');
+bool parseNumber(std::string_view text, double& out) {
+    std::string normalised;
+    normalised.reserve(text.size());
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)) == 0) normalised.push_back(c == ',' ? '.' : c);
+    }
     if (normalised.empty() || normalised.size() > 64) return false;
     char* end = nullptr;
     out = std::strtod(normalised.c_str(), &end);
@@ -81,32 +103,71 @@ class Bedingung_arithmetisch : public NegatablePredicate {
 public:
     bool evaluate(FormatState* state) override {
         const auto store = localStore(state);
-        std::string operation = parameterOrEmpty("operation");
-        std::transform(operation.begin(), operation.end(), operation.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         double a = 0;
         double b = 0;
-        const bool numbers = parseNumber(resolveReferences(parameterOrEmpty("wert1"), *store), a) &&
-                             parseNumber(resolveReferences(parameterOrEmpty("wert2"), *store), b);
-        bool result = false;
-        if (operation == "groesser") {
-            result = numbers && a > b;
-        } else if (operation == "kleiner") {
-            result = numbers && a < b;
-        } else if (operation == "gleich") {
-            result = numbers && a == b;
-        } else if (operation == "ungleich") {
-            result = numbers && a != b;
-        } else if (operation == "groessergleich") {
-            result = numbers && a >= b;
-        } else if (operation == "kleinergleich") {
-            result = numbers && a <= b;
-        } else {
+        const bool numbers = first_.read(*store, a) && second_.read(*store, b);
+        if (operation_ == Operation::Unknown) {
             throw PrintException("Bedingung_arithmetisch: unbekannte Operation '" + parameterOrEmpty("operation") + "'",
                                  kSource, __LINE__);
         }
+        bool result = false;
+        switch (operation_) {
+            case Operation::Greater: result = numbers && a > b; break;
+            case Operation::Less: result = numbers && a < b; break;
+            case Operation::Equal: result = numbers && a == b; break;
+            case Operation::Unequal: result = numbers && a != b; break;
+            case Operation::GreaterOrEqual: result = numbers && a >= b; break;
+            case Operation::LessOrEqual: result = numbers && a <= b; break;
+            case Operation::Unknown: break;
+        }
         return result != negated();
     }
+
+private:
+    enum class Operation : unsigned char { Greater, Less, Equal, Unequal, GreaterOrEqual, LessOrEqual, Unknown };
+
+    // A value of the comparison: a text without references is read as a number once.
+    struct Operand {
+        ParsedReferences parsed;
+        bool references = false;
+        bool number = false;
+        double value = 0;
+
+        void take(const std::string& text) {
+            references = text.find('$') != std::string::npos;
+            if (references) {
+                parsed = parseReferences(text);
+            } else {
+                parsed = {};
+                number = parseNumber(text, value);
+            }
+        }
+        bool read(const FormatStateVariables& store, double& out) const {
+            if (references) return parseNumber(resolveParsed(parsed, store), out);
+            out = value;
+            return number;
+        }
+    };
+
+    void readParameters() override {
+        std::string operation = parameterOrEmpty("operation");
+        std::transform(operation.begin(), operation.end(), operation.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        static constexpr std::pair<std::string_view, Operation> kOperations[] = {
+            {"groesser", Operation::Greater},      {"kleiner", Operation::Less},
+            {"gleich", Operation::Equal},          {"ungleich", Operation::Unequal},
+            {"groessergleich", Operation::GreaterOrEqual}, {"kleinergleich", Operation::LessOrEqual}};
+        operation_ = Operation::Unknown;
+        for (const auto& [name, value] : kOperations) {
+            if (operation == name) operation_ = value;
+        }
+        first_.take(parameterOrEmpty("wert1"));
+        second_.take(parameterOrEmpty("wert2"));
+    }
+
+    Operation operation_ = Operation::Unknown;
+    Operand first_;
+    Operand second_;
 };
 
 // Splits a text into its literal runs and its references, "${name}" and

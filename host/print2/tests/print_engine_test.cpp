@@ -269,6 +269,14 @@ TEST_F(PrintEngineTest, ConditionalLayoutsTakeTheFirstAlternativeThatHolds) {
         {R"(auswerten="Bedingung_arithmetisch" wert1="${export.meta.veranlagungszeitraum}" operation="kleiner" wert2="2015")",
          "wahl: 2"},
         {R"(auswerten="Bedingung_arithmetisch" wert1="abc" operation="gleich" wert2="1")", "wahl: 2"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="abc" operation="gleich" wert2="1" negiert="ja")", "wahl: 1"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1=" 1 000,5" operation="Gleich" wert2="1000.5")", "wahl: 1"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="3" operation="kleinergleich" wert2="${export.meta.veranlagungszeitraum}")",
+         "wahl: 1"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="2" operation="ungleich" wert2="")", "wahl: 2"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="2" operation="GROESSERGLEICH" wert2="2,0")", "wahl: 1"},
+        {R"(auswerten="Bedingung_arithmetisch" wert1="2" operation="Plus" wert2="2")",
+         "!Bedingung_arithmetisch: unbekannte Operation 'Plus'"},
         {R"(auswerten="Bedingung_fuerFABestimmt")", "wahl: 1"},
         {R"(auswerten="Bedingung_nichtFuerFABestimmt")", "wahl: 2"},
     };
@@ -281,6 +289,15 @@ TEST_F(PrintEngineTest, ConditionalLayoutsTakeTheFirstAlternativeThatHolds) {
           <alternative><bedingung auswerten="Bedingung_istWahr"/><vorlage/></alternative>
         </alternativen></bedingtevorlage>)";
         layouts.insert(layouts.find("</formatvorlagen>"), conditional);
+        if (c.expected[0] == '!') {  // the condition refuses its parameters when it is evaluated
+            try {
+                static_cast<void>(engine.render(std::string(kHead) + run + layouts, &data, &factory));
+                ADD_FAILURE() << c.condition << ": no error";
+            } catch (const PrintException& e) {
+                EXPECT_NE(std::string(e.what()).find(c.expected + 1), std::string::npos) << e.what();
+            }
+            continue;
+        }
         static_cast<void>(engine.render(std::string(kHead) + run + layouts, &data, &factory));
         const auto& choices = engine.layoutChoices();
         ASSERT_FALSE(choices.empty()) << c.condition;
