@@ -31,8 +31,6 @@ namespace {
 
 constexpr const char* kSource = "PdfDocument";
 constexpr std::size_t kMaxLineBytes = 8192;
-// The size of the blocks libharu takes its objects from.
-constexpr HPDF_UINT kHaruPoolBlock = 64U * 1024U;
 
 // Windows-1252 bytes 0x80 to 0x9F; 0 where the code page has no character.
 constexpr std::uint16_t kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -298,10 +296,7 @@ struct PdfDocument::Impl {
 
 PdfDocument::PdfDocument(const std::string& regularFont, const std::string& boldFont, bool compress)
     : impl_(new Impl()) {
-    // libharu's objects (a page has a dozen: its dictionaries, their entries, its resources and streams) are
-    // taken from blocks of its memory pool and let go all at once with the document, instead of one allocation
-    // each, freed one by one.
-    impl_->doc = HPDF_NewEx(onHaruError, nullptr, nullptr, kHaruPoolBlock, &impl_->error);
+    impl_->doc = HPDF_New(onHaruError, &impl_->error);
     if (impl_->doc == nullptr) {
         delete impl_;
         throw PrintException("PDF-Dokument kann nicht angelegt werden", kSource, __LINE__);
