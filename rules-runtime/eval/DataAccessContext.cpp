@@ -239,6 +239,7 @@ void DataAccessContext::recordOccurrence(const RtInternalIdentifier& id) {
         if (facts.occurrences != lastOccurrences_ || id.getUsb() != lastOccurrenceUsb_ ||
             indices.front() != lastOccurrenceIndex_) {
             (*facts.occurrences)[id.getUsb()].insert(indices.front());
+            instanceLookup_.changed();
             lastOccurrences_ = facts.occurrences;
             lastOccurrenceUsb_ = id.getUsb();
             lastOccurrenceIndex_ = indices.front();
@@ -361,8 +362,8 @@ bool DataAccessContext::existsDataPart(const std::string& name) const {
 int DataAccessContext::countOccurrences(const std::string& name, int instance) const {
     const std::map<int, std::set<int>>* instances = partOccurrences(name);
     if (instances == nullptr) return 0;
-    const auto it = instances->find(instance);
-    return it == instances->end() ? 0 : static_cast<int>(it->second.size());
+    const std::set<int>* occurrences = instanceOccurrences(*instances, instance);
+    return occurrences == nullptr ? 0 : static_cast<int>(occurrences->size());
 }
 
 const std::map<int, std::set<int>>* DataAccessContext::partOccurrences(const std::string& name) const {

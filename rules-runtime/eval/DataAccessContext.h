@@ -18,6 +18,7 @@
 #include "rules-runtime/data/RuntimeIdentifiers.h"
 #include "rules-runtime/eval/ExistenceIndex.h"
 #include "rules-runtime/eval/HeldRows.h"
+#include "rules-runtime/eval/InstanceLookup.h"
 #include "rules-runtime/eval/UsbIndexMap.h"
 #include "rules-runtime/eval/ValueSlots.h"
 #include "rules-runtime/values/RuntimeInterfaces.h"
@@ -150,6 +151,12 @@ public:
     int countOccurrences(const std::string& name, int instance) const;
     // The data part's instances with their occurrences; null when none stored.
     const std::map<int, std::set<int>>* partOccurrences(const std::string& name) const;
+    // The count of data parts with a map in partOccurrences; it only grows.
+    std::size_t dataPartCount() const { return partsInventory_.size(); }
+    // The occurrences of the instance in a map of partOccurrences; null when it has none.
+    const std::set<int>* instanceOccurrences(const std::map<int, std::set<int>>& instances, int instance) const {
+        return instanceLookup_.find(instances, instance);
+    }
     // The highest instance stored for any of the data parts; 0 when none.
     int getUsbIndex(const std::vector<std::string>& names) const;
     // The number of sub-area instances (0 when no stored field has any).
@@ -241,6 +248,7 @@ private:
     static constexpr std::size_t kFoundParts = 4;
     mutable std::array<FoundPart, kFoundParts> foundParts_{};
     mutable std::size_t nextFoundPart_ = 0;
+    InstanceLookup instanceLookup_;
     IDaten* daten_ = nullptr;
     ApplikationsBedingungen applicationConditions_;
     IMetaDataValidierung* metadata_;

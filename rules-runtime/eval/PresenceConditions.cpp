@@ -169,18 +169,38 @@ TruthValue RuntimeController::existsDataPart(TruthValue& out, const std::string&
     return existsDataPartInContext(out, name, occurrence, instance, noState, noRef);
 }
 
+const std::map<int, std::set<int>>* RuntimeController::partOccurrences(const std::string& name) const {
+    return context_->partOccurrences(name);
+}
+
+std::size_t RuntimeController::dataPartCount() const { return context_->dataPartCount(); }
+
+TruthValue RuntimeController::existsDataPartIn(TruthValue& out, const std::map<int, std::set<int>>* instances,
+                                               const std::string& name, std::int32_t occurrence,
+                                               std::int32_t instance) const {
+    static const IterationState noState;
+    static const FieldRef noRef;
+    return existsDataPartAmong(out, instances, name, occurrence, instance, noState, noRef);
+}
+
 TruthValue RuntimeController::existsDataPartInContext(TruthValue& out, const std::string& name, std::int32_t occurrence,
                                                       std::int32_t instance, const IterationState& state,
                                                       const FieldRef& ref) const {
-    const std::map<int, std::set<int>>* instances = context_->partOccurrences(name);
+    return existsDataPartAmong(out, context_->partOccurrences(name), name, occurrence, instance, state, ref);
+}
+
+TruthValue RuntimeController::existsDataPartAmong(TruthValue& out, const std::map<int, std::set<int>>* instances,
+                                                  const std::string& name, std::int32_t occurrence,
+                                                  std::int32_t instance, const IterationState& state,
+                                                  const FieldRef& ref) const {
     if (instances == nullptr || instances->empty()) return out = TRUTH_FALSE;
     if (occurrence == 0 && instance == 0) return out = TRUTH_TRUE;
     if (instance != 0) {
-        const auto found = instances->find(instance);
-        if (found == instances->end()) return out = TRUTH_FALSE;
+        const std::set<int>* found = context_->instanceOccurrences(*instances, instance);
+        if (found == nullptr) return out = TRUTH_FALSE;
         if (occurrence == 0) return out = TRUTH_TRUE;
         const int resolved = resolveOccurrence(*context_, name, occurrence, state, ref);
-        return out = found->second.count(resolved) != 0 ? TRUTH_TRUE : TRUTH_FALSE;
+        return out = found->count(resolved) != 0 ? TRUTH_TRUE : TRUTH_FALSE;
     }
     for (const auto& entry : *instances) {
         if (entry.second.count(occurrence) != 0) return out = TRUTH_TRUE;
@@ -204,9 +224,9 @@ TruthValue RuntimeController::occurrenceNumberingHasGaps(TruthValue& out, const 
     out = TRUTH_FALSE;
     const std::map<int, std::set<int>>* instances = context_->partOccurrences(name);
     if (instances == nullptr) return out;
-    const auto found = instances->find(instance);
-    if (found == instances->end() || found->second.empty()) return out;
-    const std::set<int>& occurrences = found->second;
+    const std::set<int>* found = context_->instanceOccurrences(*instances, instance);
+    if (found == nullptr || found->empty()) return out;
+    const std::set<int>& occurrences = *found;
     if (*occurrences.rbegin() != static_cast<int>(occurrences.size())) out = TRUTH_TRUE_WITH_RESERVATION;
     return out;
 }

@@ -14,7 +14,9 @@
 #include "rules-runtime/values/ZALValue.h"
 
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -56,6 +58,14 @@ struct RuleInterpreter::Run::Slots {
     std::vector<NodeValue> values;                      // the nodes of the test being evaluated, from its first node on
     RuleNumberMultiset extremes;                        // the operands of a Max or Min node
     std::vector<const HeldRows::FieldRows*> keyFields;  // the held rows of the running rule's keys
+    // By test: the instances of the data part a data-part test names, once
+    // the run has stored it; before, the count of stored parts when it was
+    // found missing (a part is only ever added).
+    struct DataPartOfTest {
+        const std::map<int, std::set<int>>* instances = nullptr;
+        std::size_t partsWhenMissing = static_cast<std::size_t>(-1);
+    };
+    std::vector<DataPartOfTest> dataParts;
 };
 
 // Fills the node- and test-level parts of prepared (the literal numbers, the

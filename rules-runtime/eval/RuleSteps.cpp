@@ -223,7 +223,16 @@ TruthValue RuleInterpreter::Run::evaluateTest(const StepTest& test, const Iterat
         case TestKind::InSet: return controller.isOneOf(out, state, ref(), literalSet());
         case TestKind::NotInSet: return controller.isNotOneOf(out, state, ref(), literalSet());
         case TestKind::MatchesPattern: return controller.matchesPattern(out, test.op, text(test.lhs), testText);
-        case TestKind::DataPartExists: return controller.existsDataPart(out, testText, test.occurrence, instanceOf());
+        case TestKind::DataPartExists: {
+            std::vector<Slots::DataPartOfTest>& parts = slots_->dataParts;
+            if (parts.size() <= testIndex) parts.resize(set.tests.size);
+            Slots::DataPartOfTest& part = parts[testIndex];
+            if (part.instances == nullptr && part.partsWhenMissing != controller.dataPartCount()) {
+                part.instances = controller.partOccurrences(testText);
+                part.partsWhenMissing = controller.dataPartCount();
+            }
+            return controller.existsDataPartIn(out, part.instances, testText, test.occurrence, instanceOf());
+        }
         case TestKind::DataPartMissing:
             return controller.dataPartMissing(out, testText, test.occurrence, instanceOf(), IterationState(),
                                               FieldRef());

@@ -36,7 +36,10 @@
 
 #include <boost/date_time/posix_time/ptime.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,14 @@ public:
     // the state's value or the reference's semantic index template.
     TruthValue existsDataPartInContext(TruthValue& out, const std::string& name, std::int32_t occurrence,
                                        std::int32_t instance, const IterationState& state, const FieldRef& ref) const;
+    // The data part's instances with their occurrences; null while none is
+    // stored (storing may add it). A map once given stays valid for the run.
+    const std::map<int, std::set<int>>* partOccurrences(const std::string& name) const;
+    // The count of data parts stored so far: parts are only ever added.
+    std::size_t dataPartCount() const;
+    // existsDataPart over the part's instances as partOccurrences gave them.
+    TruthValue existsDataPartIn(TruthValue& out, const std::map<int, std::set<int>>* instances,
+                                const std::string& name, std::int32_t occurrence, std::int32_t instance) const;
     // The part does not exist: 1 when its own identifier ("/" + name at the
     // occurrence and instance) is admissible, else 2; an existing part gives 2.
     TruthValue dataPartMissing(TruthValue& out, const std::string& name, std::int32_t occurrence, std::int32_t instance,
@@ -525,6 +536,10 @@ private:
     // type's "Z81DV"); asked of the metadata once per run.
     bool groupsCount() const;
     mutable std::int8_t groupsCount_ = -1;
+    // existsDataPartInContext over the part's instances found before.
+    TruthValue existsDataPartAmong(TruthValue& out, const std::map<int, std::set<int>>* instances,
+                                   const std::string& name, std::int32_t occurrence, std::int32_t instance,
+                                   const IterationState& state, const FieldRef& ref) const;
     FormatsByName formats_;
 };
 
