@@ -134,16 +134,20 @@ void FindingValues::release() noexcept {
     lent_ = false;
 }
 
-void FindingValues::copyFrom(const FindingValues& other, char* text) {
-    if (text != other.text_ && other.size_ != 0) std::memcpy(text, other.text_, other.size_);
+void FindingValues::takeLayout(const FindingValues& other, char* text, bool owned) {
     text_ = text;
     size_ = capacity_ = other.size_;
     end_ = other.end_;
     position_ = other.position_;
     count_ = other.count_;
-    owned_ = true;
+    owned_ = owned;
     lent_ = false;
     set_ = other.set_;
+}
+
+void FindingValues::copyFrom(const FindingValues& other, char* text) {
+    if (text != other.text_ && other.size_ != 0) std::memcpy(text, other.text_, other.size_);
+    takeLayout(other, text, true);
 }
 
 void FindingValues::keepCopyOf(const FindingValues& other, FindingTextStore& store) {
@@ -151,14 +155,7 @@ void FindingValues::keepCopyOf(const FindingValues& other, FindingTextStore& sto
     char* const text = other.size_ == 0 ? nullptr : store.allocate(other.size_);
     if (text != nullptr) std::memcpy(text, other.text_, other.size_);
     if (owned_ && text_ != nullptr) giveBack(text_, capacity_);
-    text_ = text;
-    size_ = capacity_ = other.size_;
-    end_ = other.end_;
-    position_ = other.position_;
-    count_ = other.count_;
-    owned_ = false;
-    lent_ = false;
-    set_ = other.set_;
+    takeLayout(other, text, false);
 }
 
 void FindingValues::lendRoom(char* room, std::uint32_t capacity) {
