@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "SameBytes.h"
 #include "ravo/plugin2/iface/IPrintDaten.h"
 #include "ravo/print2/DataField.h"
 #include "ravo/print2/DataSetServiceRaVoDataImpl.h"
@@ -63,18 +64,7 @@ const std::string& indexPropertyName(std::size_t n, std::string& room) {
     return room;
 }
 
-// The same text, compared in place eight bytes at a time (a property's name is a dozen bytes or two).
-bool sameText(const std::string& left, const std::string& right) {
-    const std::size_t length = left.size();
-    if (right.size() != length) return false;
-    const char* a = left.data();
-    const char* b = right.data();
-    if (length < 8) return std::equal(a, a + length, b);
-    for (std::size_t i = 0; i + 8 < length; i += 8) {
-        if (std::memcmp(a + i, b + i, 8) != 0) return false;
-    }
-    return std::memcmp(a + length - 8, b + length - 8, 8) == 0;
-}
+using detail::sameText;
 
 // The names of the properties, asked of the library once.
 struct PropertyNames {

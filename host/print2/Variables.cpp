@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "SameBytes.h"
 #include "VariableWatch.h"
 #include "ravo/print2/FormatState.h"
 #include "ravo/print2/SimplyTypedMap.h"
@@ -91,24 +92,16 @@ bool SimplyTypedMap::toUnsigned(const Value& value, std::uint32_t& out) {
 
 namespace {
 
+using detail::load32;
+using detail::load64;
+using detail::sameText;
+
 // The size from which a store keeps an index by key.
 constexpr std::size_t kIndexedSize = 32;
 // The room a store takes when its first name is set.
 constexpr std::size_t kFirstCapacity = 32;
 // The smallest index a store keeps.
 constexpr std::size_t kFirstIndexSize = 64;
-
-inline std::uint64_t load64(const char* at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-inline std::uint32_t load32(const char* at) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
 
 // Names of one store mostly share their beginning ("feld.", "haru.", "export.meta."): the key mixes the
 // length with the first and the last eight bytes, and with eight bytes of the middle of a longer name.
@@ -133,25 +126,6 @@ inline std::uint32_t keyOfBytes(const char* name, std::size_t length) {
     return static_cast<std::uint32_t>(mixed >> 32U) ^ static_cast<std::uint32_t>(mixed);
 }
 
-// The same bytes, compared eight at a time in place (most names are a few dozen bytes at most).
-inline bool sameName(const std::string& held, const std::string& name) {
-    const std::size_t length = name.size();
-    if (held.size() != length) return false;
-    const char* left = held.data();
-    const char* right = name.data();
-    if (length >= 8) {
-        for (std::size_t i = 0; i + 8 < length; i += 8) {
-            if (load64(left + i) != load64(right + i)) return false;
-        }
-        return load64(left + length - 8) == load64(right + length - 8);
-    }
-    if (length >= 4) return load32(left) == load32(right) && load32(left + length - 4) == load32(right + length - 4);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (left[i] != right[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::uint32_t SimplyTypedMap::keyOf(const std::string& name) { return keyOfBytes(name.data(), name.size()); }
@@ -165,7 +139,7 @@ VariableName::VariableName(std::string name) : text_(std::move(name)), key_(keyO
         for (std::size_t at = key & mask;; at = (at + 1) & mask) {
             const std::uint32_t held = index_[at];
             if (held == 0) return used_;
-            if (keys_[held - 1] == key && sameName(values_[held - 1].first, name)) return held - 1;
+            if (keys_[held - 1] == key && sameText(values_[held - 1].first, name)) return held - 1;
         }
     }
     const std::uint32_t* keys = keys_.data();
@@ -178,13 +152,13 @@ VariableName::VariableName(std::string name) : text_(std::move(name)), key_(keyO
         if (used_ - i < 4) hits &= (1U << (used_ - i)) - 1U;
         while (hits != 0) {
             const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(hits));
-            if (sameName(values_[at].first, name)) return at;
+            if (sameText(values_[at].first, name)) return at;
             hits &= hits - 1U;
         }
     }
 #else
     for (std::size_t i = 0; i < used_; ++i) {
-        if (keys[i] == key && sameName(values_[i].first, name)) return i;
+        if (keys[i] == key && sameText(values_[i].first, name)) return i;
     }
 #endif
     return used_;
@@ -295,7 +269,7 @@ SimplyTypedMap::Value& SimplyTypedMap::append(const std::string& name, std::uint
         auto& [held, value] = values_[at];
         // The key kept in the room is that name's (or a stale one after a removal): a name of another key
         // is not compared.
-        if (keys_[at] != key || !sameName(held, name)) held.assign(name);
+        if (keys_[at] != key || !sameText(held, name)) held.assign(name);
         keys_[at] = key;
         used_ = at + 1;
         signs_[key >> 31U] |= std::uint64_t{1} << (key >> 25U & 63U);

@@ -134,7 +134,7 @@ void FindingValues::release() noexcept {
     lent_ = false;
 }
 
-void FindingValues::takeLayout(const FindingValues& other, char* text, bool owned) {
+inline void FindingValues::takeLayout(const FindingValues& other, char* text, bool owned) {
     text_ = text;
     size_ = capacity_ = other.size_;
     end_ = other.end_;

@@ -199,7 +199,7 @@ private:
     // set where the value does not fit behind the others, or replaces one.
     void setElsewhere(Slot slot, std::string_view value);
     // Takes other's positions and counts, its text at `text` (owned or in a store).
-    void takeLayout(const FindingValues& other, char* text, bool owned);
+    inline void takeLayout(const FindingValues& other, char* text, bool owned);
     // Copies the texts and their places of other, the text to text.
     void copyFrom(const FindingValues& other, char* text);
     void takeFrom(FindingValues& other) noexcept;
