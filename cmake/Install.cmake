@@ -7,6 +7,8 @@
 #   PREFIX/lib/libravo_euer2016.so, libravo_host.so, libravo_print2.so
 #   PREFIX/lib/pkgconfig/ravo-host.pc
 #   PREFIX/include/ravo/{host,plugin2,print2}/…
+#   PREFIX/share/euer2016/fields.tsv (the fields a host needs to resolve the
+#     field references in the module's texts, as the command resolves them)
 # The libraries go to lib/ whatever the platform's library folder: the
 # command looks for the module in ../lib/ beside its own folder.
 set(RAVO_INSTALL_LIBDIR lib)
@@ -19,3 +21,5 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/host/include/ DESTINATION include)
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/ravo-host.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ravo-host.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ravo-host.pc DESTINATION ${RAVO_INSTALL_LIBDIR}/pkgconfig)
+
+install(FILES ${PROJECT_SOURCE_DIR}/tools/data/fields.tsv DESTINATION share/${PROJECT_NAME})

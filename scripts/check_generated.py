@@ -25,6 +25,7 @@ GENERATORS = [
     ("gen_rules.py", "rules-generated/generated/RuleTables.cpp"),
     ("gen_tax_reference.py", "host/src/generated/TaxReferenceTables.cpp"),
     ("gen_fields_doc.py", "docs/fields.md"),
+    ("gen_field_reference_table.py", "tools/data/fields.tsv"),
     ("gen_host_profile_example.py", "examples/host-profile.json"),
 ]
 

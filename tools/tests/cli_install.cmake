@@ -21,11 +21,19 @@ file(RENAME ${WORK_DIR}/prefix ${WORK_DIR}/moved)
 set(tree ${WORK_DIR}/moved)
 foreach(file bin/euer2016 lib/libravo_euer2016.so lib/libravo_host.so lib/libravo_print2.so
     lib/pkgconfig/ravo-host.pc include/ravo/host/StandInHost.h include/ravo/plugin2/iface/IPluginService.h
-    include/ravo/print2/HaruPdfCreator.h)
+    include/ravo/print2/HaruPdfCreator.h share/euer2016/fields.tsv)
   if(NOT EXISTS ${tree}/${file})
     message(FATAL_ERROR "install: ${file} missing")
   endif()
 endforeach()
+
+# The field table a host resolves the module's field references with is the
+# one committed beside the command's sources.
+file(READ ${tree}/share/euer2016/fields.tsv installed_fields)
+file(READ ${SOURCE_DIR}/tools/data/fields.tsv committed_fields)
+if(NOT installed_fields STREQUAL committed_fields)
+  message(FATAL_ERROR "install: share/euer2016/fields.tsv is not tools/data/fields.tsv")
+endif()
 
 # Every binary finds its libraries relative to itself, none in the build tree.
 foreach(file bin/euer2016 lib/libravo_euer2016.so lib/libravo_host.so lib/libravo_print2.so)
