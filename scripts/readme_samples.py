@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Keeps the command samples of the README true: runs the command of every
+sample and compares its output with the block shown, or writes the output
+into the block.
+
+A sample is a fenced block right after a marker line naming its command:
+
+    <!-- sample: euer2016 check examples/typical-errors.xml -->
+    ```text
+    ...
+    ```
+
+The block is what the command writes on stdout. A marker that says
+"sample elided:" shows a shortened output: in its block "…" stands for any
+text (over lines too), everything else must stand as the command writes it.
+
+Each command runs with bash in a new, empty directory that holds `examples`
+(a link to the repository's examples/) and an empty `out/`, with the build's
+bin/ first in PATH (so `euer2016` and `embed_check` are the built ones) and
+BUILD set to the build directory. In the output the build directory is
+written "…" and the scratch directory ".", so that the samples do not depend
+on where the tree is.
+
+Usage:
+  readme_samples.py check  BUILD_DIR [README]   exit 1 and a diff for every sample that is no longer true
+  readme_samples.py update BUILD_DIR [README]   rewrite every sample from the command's output
+
+`update` writes a shortened sample that is no longer true out in full and
+names it: shorten it again by hand. README defaults to the one of this tree.
+"""
+
+import difflib
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+MARKER = re.compile(r"^<!-- sample( elided)?: (.*) -->$")
+FENCE = re.compile(r"^```[a-z]*$")
+ELISION = "…"
+TIMEOUT_SECONDS = 120
+
+
+class SampleError(Exception):
+    pass
+
+
+class Sample:
+    def __init__(self, line, command, elided, first, last):
+        self.line = line          # 1-based line of the marker
+        self.command = command
+        self.elided = elided
+        self.first = first        # index of the first line inside the fence
+        self.last = last          # index of the closing fence
+
+
+def find_samples(lines):
+    samples = []
+    for i, text in enumerate(lines):
+        m = MARKER.match(text)
+        if not m:
+            continue
+        if i + 1 >= len(lines) or not FENCE.match(lines[i + 1]):
+            raise SampleError(f"line {i + 1}: a sample marker must stand right before a fenced block")
+        end = i + 2
+        while end < len(lines) and lines[end] != "```":
+            end += 1
+        if end == len(lines):
+            raise SampleError(f"line {i + 1}: the sample's block is not closed")
+        samples.append(Sample(i + 1, m.group(2), bool(m.group(1)), i + 2, end))
+    return samples
+
+
+def run(command, build_dir, examples):
+    build_dir = os.path.realpath(build_dir)
+    with tempfile.TemporaryDirectory() as scratch:
+        scratch = os.path.realpath(scratch)
+        os.symlink(examples, os.path.join(scratch, "examples"))
+        os.mkdir(os.path.join(scratch, "out"))
+        env = dict(os.environ, BUILD=build_dir, LC_ALL="C.UTF-8")
+        env["PATH"] = os.path.join(build_dir, "bin") + os.pathsep + env.get("PATH", "")
+        try:
+            done = subprocess.run(["bash", "-c", command], cwd=scratch, env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise SampleError(f"{command}: no end within {TIMEOUT_SECONDS} s")
+        out = done.stdout.decode("utf-8", errors="replace")
+        out = out.replace(build_dir, ELISION).replace(scratch + "/", "").replace(scratch, ".")
+        return out
+
+
+def matches(block, output, elided):
+    if not elided:
+        return block == output
+    pattern = ".*?".join(re.escape(part) for part in block.split(ELISION))
+    return re.fullmatch(pattern, output, re.DOTALL) is not None
+
+
+def as_block(output):
+    text = output[:-1] if output.endswith("\n") else output
+    if text == "":
+        raise SampleError("the command wrote nothing on stdout")
+    if "\n```\n" in "\n" + text + "\n":
+        raise SampleError("the output holds a fence line")
+    return text.split("\n")
+
+
+def main(argv):
+    if len(argv) not in (3, 4) or argv[1] not in ("check", "update"):
+        sys.exit(__doc__)
+    mode, build_dir = argv[1], argv[2]
+    readme = argv[3] if len(argv) == 4 else os.path.join(ROOT, "README.md")
+    examples = os.path.join(os.path.dirname(os.path.realpath(readme)), "examples")
+    with open(readme, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    try:
+        samples = find_samples(lines)
+    except SampleError as e:
+        sys.exit(f"{readme}: {e}")
+    if not samples:
+        sys.exit(f"{readme}: no sample markers")
+
+    failed = []
+    # From the last sample up, so that rewriting a block leaves the earlier ones where they are.
+    for s in reversed(samples):
+        try:
+            output = run(s.command, build_dir, examples)
+            block = "\n".join(lines[s.first:s.last]) + "\n"
+            if matches(block, output, s.elided):
+                continue
+            if mode == "check":
+                diff = difflib.unified_diff(block.splitlines(True), output.splitlines(True), "README", "output")
+                failed.append(f"{readme}:{s.line}: {s.command}\n" + "".join(diff))
+                continue
+            lines[s.first:s.last] = as_block(output)
+            print(f"{readme}:{s.line}: rewritten: {s.command}")
+            if s.elided:
+                print(f"{readme}:{s.line}: written out in full, shorten it again by hand")
+        except SampleError as e:
+            failed.append(f"{readme}:{s.line}: {s.command}: {e}")
+    if mode == "update":
+        with open(readme, "w", encoding="utf-8", newline="\n") as f:
+            f.write("\n".join(lines))
+    for f in reversed(failed):
+        print(f)
+    if failed:
+        print(f"{len(failed)} of {len(samples)} samples are not true; "
+              f"`python3 scripts/readme_samples.py update {build_dir} {readme}` rewrites them")
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

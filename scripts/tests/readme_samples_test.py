@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Tests of the README sample keeper: a sample that no longer shows its
+command's output fails the check, update writes the output in, and a
+shortened sample matches only where its elisions stand."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import readme_samples  # noqa: E402
+
+SCRIPT = os.path.join(HERE, "..", "readme_samples.py")
+
+
+class Matching(unittest.TestCase):
+    CASES = [
+        # block, output, elided, matches
+        ("a\nb\n", "a\nb\n", False, True),
+        ("a\nb\n", "a\nb\nc\n", False, False),
+        ("a … c\n", "a … c\n", False, True),
+        ("a … c\n", "a bbb c\n", False, False),
+        ("a … c\n", "a bbb c\n", True, True),
+        ("a … c\n", "a b\nb c\n", True, True),
+        ("a … c\n", "a bbb d\n", True, False),
+        ("{\"x\": …}\n", "{\"x\": [1, 2]}\n", True, True),
+        ("(1+1) …\n", "(1+1) two\n", True, True),
+        ("(1+1) …\n", "11 two\n", True, False),
+    ]
+
+    def test_cases(self):
+        for block, output, elided, expected in self.CASES:
+            with self.subTest(block=block, output=output, elided=elided):
+                self.assertEqual(readme_samples.matches(block, output, elided), expected)
+
+
+class Markers(unittest.TestCase):
+    def test_a_marker_without_its_block_is_refused(self):
+        for text in ("<!-- sample: echo a -->\ntext\n", "<!-- sample: echo a -->\n```text\na\n"):
+            with self.subTest(text=text):
+                with self.assertRaises(readme_samples.SampleError):
+                    readme_samples.find_samples(text.split("\n"))
+
+
+class CheckAndUpdate(unittest.TestCase):
+    README = """# Title
+
+<!-- sample: printf 'one\\ntwo\\n' -->
+```text
+one
+stale
+```
+
+Between.
+
+<!-- sample elided: printf 'head\\nlong middle\\ntail\\n' -->
+```text
+head
+…
+tail
+```
+
+<!-- sample: ls -d examples out; echo "$BUILD" | grep -c . -->
+```text
+examples
+out
+1
+```
+"""
+
+    def run_script(self, mode, readme, build):
+        return subprocess.run([sys.executable, SCRIPT, mode, build, readme], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+
+    def test_check_names_the_stale_sample_and_update_mends_it(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            readme = os.path.join(tmp, "README.md")
+            build = os.path.join(tmp, "build")
+            os.makedirs(os.path.join(tmp, "examples"))
+            os.makedirs(os.path.join(build, "bin"))
+            with open(readme, "w", encoding="utf-8") as f:
+                f.write(self.README)
+
+            checked = self.run_script("check", readme, build)
+            self.assertEqual(checked.returncode, 1, checked.stdout)
+            self.assertIn("README.md:3: printf", checked.stdout)
+            self.assertIn("-stale\n+two\n", checked.stdout)
+            self.assertNotIn("README.md:11", checked.stdout)
+            self.assertNotIn("README.md:18", checked.stdout)
+
+            updated = self.run_script("update", readme, build)
+            self.assertEqual(updated.returncode, 0, updated.stdout)
+            with open(readme, encoding="utf-8") as f:
+                self.assertEqual(f.read(), self.README.replace("one\nstale\n", "one\ntwo\n"))
+            self.assertEqual(self.run_script("check", readme, build).returncode, 0)
+
+    def test_the_build_directory_is_shown_as_an_elision(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            readme = os.path.join(tmp, "README.md")
+            build = os.path.join(tmp, "build")
+            os.makedirs(os.path.join(tmp, "examples"))
+            os.makedirs(os.path.join(build, "bin"))
+            with open(readme, "w", encoding="utf-8") as f:
+                f.write('<!-- sample: echo "module $BUILD/lib/x.so" -->\n```text\nmodule …/lib/x.so\n```\n')
+            checked = self.run_script("check", readme, build)
+            self.assertEqual(checked.returncode, 0, checked.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
