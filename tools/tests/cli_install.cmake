@@ -62,6 +62,13 @@ string(STRIP "${out}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
 must("building the embedding example" ${CXX} ${EXTRA_FLAGS} ${SOURCE_DIR}/examples/embed/embed_check.cpp ${flags}
   -o ${WORK_DIR}/embed_check)
+# pkg-config gives the linker the tree's path as it stands: the program built
+# through it looks for the host library there, not relative to itself.
+must("readelf embed_check" readelf -d ${WORK_DIR}/embed_check)
+string(REGEX MATCH "\\((RUNPATH|RPATH)\\)[^\n]*\\[([^]\n]*)\\]" runpath "${out}")
+if(NOT CMAKE_MATCH_2 STREQUAL "${tree}/lib/pkgconfig/../../lib")
+  message(FATAL_ERROR "embed_check: RUNPATH \"${CMAKE_MATCH_2}\" is not the tree's library folder")
+endif()
 must("embed_check" ${WORK_DIR}/embed_check ${tree}/lib/libravo_euer2016.so
   ${SOURCE_DIR}/examples/small-business-full.xml)
 if(NOT out MATCHES "^0 findings, status 0\ndata block of [1-9][0-9]* bytes\n$")
