@@ -63,8 +63,9 @@ class CommittedLabels(unittest.TestCase):
                 if line.startswith("#") or not line.strip():
                     continue
                 path, check, section, name = line.rstrip("\n").split("\t")
-                label = self.labels.get(path)
-                self.assertIsNotNone(label, f"form-labels.tsv:{number}: {path} is no printed field")
+                label = self.labels.get(path, "")
+                if check != "Abschnitt":
+                    self.assertIn(path, self.labels, f"form-labels.tsv:{number}: {path} is no printed field")
                 if check == "Bezeichnung":
                     expected = name if section == "-" else f"{section}: {name}"
                     if label != expected:
@@ -73,6 +74,11 @@ class CommittedLabels(unittest.TestCase):
                     missing = [w for w in words(name) if w not in label.lower()]
                     if missing:
                         wrong.append((path, label, name))
+                elif check == "Abschnitt":
+                    inside = [p for p in self.labels if p.startswith(path)]
+                    self.assertNotEqual(inside, [], f"form-labels.tsv:{number}: {path} holds no printed field")
+                    heads = ": ".join(h[:1].upper() + h[1:] for h in section.split(": ")) + ": "
+                    wrong += [(p, self.labels[p], heads) for p in inside if not self.labels[p].startswith(heads)]
                 else:
                     self.fail(f"form-labels.tsv:{number}: unknown check {check!r}")
         self.assertEqual(wrong, [])
