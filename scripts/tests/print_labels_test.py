@@ -27,6 +27,11 @@ def form(path):
     return path.split("/")[1]
 
 
+def headings(section):
+    """A section's headings as the form prints them: each begins with a capital letter."""
+    return ": ".join(h[:1].upper() + h[1:] for h in section.split(": "))
+
+
 def words(text):
     return [w for w in re.split(r"[\s:,;()/\"]+", text.lower()) if w]
 
@@ -67,7 +72,7 @@ class CommittedLabels(unittest.TestCase):
                 if check != "Abschnitt":
                     self.assertIn(path, self.labels, f"form-labels.tsv:{number}: {path} is no printed field")
                 if check == "Bezeichnung":
-                    expected = name if section == "-" else f"{section}: {name}"
+                    expected = name if section == "-" else f"{headings(section)}: {name}"
                     if label != expected:
                         wrong.append((path, label, expected))
                 elif check == "Begriff":
@@ -77,7 +82,7 @@ class CommittedLabels(unittest.TestCase):
                 elif check == "Abschnitt":
                     inside = [p for p in self.labels if p.startswith(path)]
                     self.assertNotEqual(inside, [], f"form-labels.tsv:{number}: {path} holds no printed field")
-                    heads = ": ".join(h[:1].upper() + h[1:] for h in section.split(": ")) + ": "
+                    heads = headings(section) + ": "
                     wrong += [(p, self.labels[p], heads) for p in inside if not self.labels[p].startswith(heads)]
                 else:
                     self.fail(f"form-labels.tsv:{number}: unknown check {check!r}")
