@@ -26,6 +26,12 @@ string(REGEX REPLACE "(<Feld nr=\"6000401\"[^>]*/>)" "\\1<Feld nr=\"6006706\" in
   row3 "${small}")
 file(WRITE ${WORK_DIR}/row-3.xml "${row3}")
 file(WRITE ${WORK_DIR}/not-xml.xml "Einnahmen 2016: 48.600 EUR\n")
+# The surplus and the deficit sum of one ER group, both malformed: each finding
+# must say which of the two it means.
+string(REPLACE "<Feld nr=\"6607055\" index=\"1\" lfdNr=\"1\" wert=\"-600,00\"/>"
+  "<Feld nr=\"6607055\" index=\"1\" lfdNr=\"1\" wert=\"-600\"/><Feld nr=\"6607063\" index=\"1\" lfdNr=\"1\" wert=\"600\"/>"
+  er_sums "${partnership}")
+file(WRITE ${WORK_DIR}/er-sums.xml "${er_sums}")
 
 # Text report: DECLARATION|EXIT|a regular expression every report must match (one line each).
 set(text_cases
@@ -34,6 +40,8 @@ set(text_cases
   "${examples}/typical-errors.xml|1|\n4 errors, 0 hints. status 610001002 \\(RAVO_GLOBAL_PRUEF_FEHLER\\)\n$"
   "${WORK_DIR}/participant-id.xml|1|(^|\n)error  SE Zeile 5, Beteiligte\\(r\\) 1  6300004  formale Prüfung  Feld '[^'$]+, Beteiligte\\(r\\) 1': Ungültige Identifikationsnummer\\.\n"
   "${WORK_DIR}/row-3.xml|1|^error  EÜR Zeile 78  6006706  formale Prüfung  Feld '[^'$]+, Index 3': "
+  "${WORK_DIR}/er-sums.xml|1|(^|\n)error  ER Zeile 8, Beteiligte\\(r\\) 1  6607055  formale Prüfung  Feld 'Mehrbeträge: Andere \\(zum Beispiel grundstücksgleiche Rechte\\): Gewinnneutrale Zu- und Abgänge, Summe, Beteiligte\\(r\\) 1': "
+  "${WORK_DIR}/er-sums.xml|1|(^|\n)error  ER Zeile 23, Beteiligte\\(r\\) 1  6607063  formale Prüfung  Feld 'Minderbeträge: Andere \\(zum Beispiel grundstücksgleiche Rechte\\): Gewinnneutrale Zu- und Abgänge, Summe, Beteiligte\\(r\\) 1': "
   "${WORK_DIR}/version-3.xml|1|^error  -  -  -  finding 10432 of block EUER-2016-0001: Die Versionsnummer des Datensatzes \\(Attribut version von <Jahressteuererklaerung>\\) ist nicht 2\\.\n1 error, 0 hints. "
   "${WORK_DIR}/not-xml.xml|2|^not checked: reading failed: XML Reader: [^\n]*. status 610301006 \\(RAVO_IO_PARSE_FEHLER\\)\n$"
 )

@@ -146,7 +146,7 @@ check_example(euer2016_einzelunternehmen "Müller Jürgen" "198/123/45675" "Must
   "85 +Anzusetzender steuerpflichtiger Gewinn/Verlust +32\\.400,50")
 check_example(euer2016_personengesellschaft "Öztürk & Weiß GbR" "181/815/08155" "Probstadt Außenstelle Süd"
   "Anlage SE, Beteiligte\\(r\\) 2 – Sonderbetriebseinnahmen und"
-  "7 +Zeile 7, Kennzahl 200 +200 +18\\.000,00"
+  "7 +Vergütungen für die Tätigkeit im Dienst der Gesellschaft +200 +18\\.000,00"
   "20 +Gesamtsumme der gewinnwirksamen Erhöhungen +810 +-3\\.000,00"
   "5 +Steuernummer des Beteiligten +012 +181/123/45678")
 check_example(partnership-three-participants "Berger und Partner Getränkehandel GbR" "198/156/78918"

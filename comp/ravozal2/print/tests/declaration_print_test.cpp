@@ -219,7 +219,7 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     // under its Kennzahl and is left out there rather than run into the value box.
     EXPECT_NE(lineWith(all, {"5", "Steuernummer des Beteiligten", "012", "181/246/80138"}), "");
     EXPECT_EQ(all.find("9181024680138"), std::string::npos);
-    EXPECT_NE(lineWith(all, {"7", "Zeile 7, Kennzahl 200", "200", "18.000,00"}), "");
+    EXPECT_NE(lineWith(all, {"7", "Vergütungen für die Tätigkeit im Dienst der Gesellschaft", "200", "18.000,00"}), "");
     EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der gewinnwirksamen Erhöhungen", "810", "-3.000,00"}), "");
 }
 
