@@ -34,15 +34,17 @@ inline UnprivilegedUser unprivilegedUser() {
     return {65534, 65534};
 }
 
-// Hands the file or folder, and everything below a folder, to that user.
-inline void handToUnprivilegedUser(const std::filesystem::path& path) {
-    if (::geteuid() != 0) return;
+// Hands the file or folder, and everything below a folder, to that user;
+// false when one of them could not be handed over.
+inline bool handToUnprivilegedUser(const std::filesystem::path& path) {
+    if (::geteuid() != 0) return true;
     const UnprivilegedUser user = unprivilegedUser();
-    static_cast<void>(::lchown(path.c_str(), user.uid, user.gid));
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path))) return;
+    bool handed = ::lchown(path.c_str(), user.uid, user.gid) == 0;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path))) return handed;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
-        static_cast<void>(::lchown(entry.path().c_str(), user.uid, user.gid));
+        handed = ::lchown(entry.path().c_str(), user.uid, user.gid) == 0 && handed;
     }
+    return handed;
 }
 
 // The text the part answered as that user; nothing when root could not be

@@ -119,7 +119,7 @@ TEST_F(FileOutput, AFileThatMayNotBeWrittenIsRefused) {
     const fs::path file = dir / "fest.xml";
     std::ofstream(file) << "fest";
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    test_support::handToUnprivilegedUser(dir);
+    ASSERT_TRUE(test_support::handToUnprivilegedUser(dir));
     const auto reason = test_support::runUnprivileged([&] { return writeWholeFile(file, "neu").value_or("written"); });
     EXPECT_EQ(reason, std::optional<std::string>("Permission denied"));
     EXPECT_EQ(contentOf(file), "fest");

@@ -308,7 +308,7 @@ TEST_F(PrintWriteAccess, ExistingReadOnlyFileCannotBeWritten) {
     const std::string readOnly = dir + "/readonly.pdf";
     std::ofstream(readOnly) << "x";
     ::chmod(readOnly.c_str(), 0444);
-    test_support::handToUnprivilegedUser(dir);
+    ASSERT_TRUE(test_support::handToUnprivilegedUser(dir));
     printInto(readOnly);
     const auto outcome = test_support::runUnprivileged([&] {
         std::string text = std::to_string(runFor({"T1"}));
