@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ravo/host/FileOutput.h"
+#include "testing/Unprivileged.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ TEST_F(FileOutput, ThroughALinkTheFileItLeadsToIsReplaced) {
 }
 
 TEST_F(FileOutput, AFailedWriteNamesTheReasonAndLeavesNothingHalfWritten) {
+    const fs::path file = dir / "datei";
+    std::ofstream(file) << "davor";
     struct Case {
         const char* name;
         fs::path path;
@@ -81,12 +84,14 @@ TEST_F(FileOutput, AFailedWriteNamesTheReasonAndLeavesNothingHalfWritten) {
         {"FullDevice", "/dev/full", "No space left on device"},
         {"MissingFolder", dir / "fehlt" / "block.xml", "No such file or directory"},
         {"Folder", dir, "Is a directory"},
+        {"FolderThatIsAFile", file / "block.xml", "Not a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(writeWholeFile(c.path, "Inhalt"), std::optional<std::string>(c.reason));
     }
-    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(names(), std::vector<std::string>{"datei"});
+    EXPECT_EQ(contentOf(file), "davor");
 }
 
 TEST_F(FileOutput, AWriteCutShortKeepsTheFileThatStoodThere) {
@@ -107,13 +112,18 @@ TEST_F(FileOutput, AWriteCutShortKeepsTheFileThatStoodThere) {
     EXPECT_EQ(names(), std::vector<std::string>{"block.pdf"});
 }
 
+// The folder would take a new file, so only the file's own mode refuses it;
+// root may write every file, so this is checked as a user without its
+// privileges.
 TEST_F(FileOutput, AFileThatMayNotBeWrittenIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
     const fs::path file = dir / "fest.xml";
     std::ofstream(file) << "fest";
-    fs::permissions(file, fs::perms::owner_read);
-    EXPECT_EQ(writeWholeFile(file, "neu"), std::optional<std::string>("Permission denied"));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(test_support::handToUnprivilegedUser(dir));
+    const auto reason = test_support::runUnprivileged([&] { return writeWholeFile(file, "neu").value_or("written"); });
+    EXPECT_EQ(reason, std::optional<std::string>("Permission denied"));
     EXPECT_EQ(contentOf(file), "fest");
+    EXPECT_EQ(names(), std::vector<std::string>{"fest.xml"});
 }
 
 }  // namespace

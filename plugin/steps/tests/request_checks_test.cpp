@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testing/CheckTestSupport.h"
+#include "testing/Unprivileged.h"
 #include "plugin/steps/DataProcessingInfo.h"
 #include "plugin/steps/RequestChecks.h"
 
@@ -273,6 +274,8 @@ TEST_F(PrintWriteAccess, ExistingWritableFileIsLeftAsItIs) {
 TEST_F(PrintWriteAccess, FilesThatCannotBeWrittenOrCreated) {
     const std::string directory = dir + "/ein_verzeichnis.pdf";
     fs::create_directory(directory);
+    const std::string file = dir + "/eine_datei";
+    std::ofstream(file) << "davor";
     struct Case {
         const char* name;
         std::string target;
@@ -283,6 +286,8 @@ TEST_F(PrintWriteAccess, FilesThatCannotBeWrittenOrCreated) {
          "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + directory},
         {"directory of the target is missing", dir + "/fehlt/out.pdf",
          "PDF-Datei fuer Ausdruck kann nicht angelegt werden: " + dir + "/fehlt/out.pdf"},
+        {"directory of the target is a regular file", file + "/out.pdf",
+         "PDF-Datei fuer Ausdruck kann nicht angelegt werden: " + file + "/out.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,17 +299,24 @@ TEST_F(PrintWriteAccess, FilesThatCannotBeWrittenOrCreated) {
     }
     EXPECT_TRUE(fs::is_directory(directory));
     EXPECT_FALSE(fs::exists(dir + "/fehlt"));
+    EXPECT_EQ(contentOf(file), "davor");
 }
 
+// Root may write every file, so the read-only file is met by a user without
+// its privileges.
 TEST_F(PrintWriteAccess, ExistingReadOnlyFileCannotBeWritten) {
     const std::string readOnly = dir + "/readonly.pdf";
     std::ofstream(readOnly) << "x";
     ::chmod(readOnly.c_str(), 0444);
-    if (::access(readOnly.c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write read-only files";
+    ASSERT_TRUE(test_support::handToUnprivilegedUser(dir));
     printInto(readOnly);
-    EXPECT_EQ(runFor({"T1"}), DATEI_PFAD);
-    EXPECT_EQ(loggedLines(),
-              (std::vector<Line>{{kError, "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + readOnly}}));
+    const auto outcome = test_support::runUnprivileged([&] {
+        std::string text = std::to_string(runFor({"T1"}));
+        for (const Line& line : loggedLines()) text += "\n" + std::to_string(line.level) + " " + line.text;
+        return text;
+    });
+    EXPECT_EQ(outcome, std::to_string(DATEI_PFAD) + "\n" + std::to_string(kError) +
+                           " PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + readOnly);
     EXPECT_EQ(contentOf(readOnly), "x");
 }
 
