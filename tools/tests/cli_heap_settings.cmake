@@ -10,7 +10,9 @@
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/out)
 set(decl ${SOURCE_DIR}/examples/euer2016_einzelunternehmen.xml)
-# A sanitizer build's runtime must come first unless told otherwise.
+# The probe comes before the C library's mallopt() and, in a sanitizer
+# build, before the sanitizer's, which is then told not to mind that it does
+# not come first.
 set(asan_options "verify_asan_link_order=0")
 if(DEFINED ENV{ASAN_OPTIONS} AND NOT "$ENV{ASAN_OPTIONS}" STREQUAL "")
   set(asan_options "$ENV{ASAN_OPTIONS}:${asan_options}")
