@@ -34,6 +34,7 @@
 #include "CheckDeclarations.h"
 #include "PeakHeap.h"
 
+#include "ravo/host/HeapRetention.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
@@ -109,6 +110,10 @@ void BM_BareSaxParse(benchmark::State& state) {
 // ---- The whole check through the module.
 
 ravo::host::LoadedModule& module() {
+    // The same call the command (euer2016) makes at start, so that the heap
+    // is kept between requests as in the command.
+    static const bool heapKept = ravo::host::keepFreedHeap();
+    static_cast<void>(heapKept);
     static ravo::host::LoadedModule loaded(RAVO_MODULE_PATH, ravo::host::Residence::KeepUntilExit);
     static const bool initialised = [] {
         ravo::host::Registry registry;

@@ -22,6 +22,7 @@
 
 #include "CheckDeclarations.h"
 #include "PeakHeap.h"
+#include "ravo/host/HeapRetention.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
@@ -41,6 +42,10 @@ std::string declarationWithUnknownFields(int count) {
 }
 
 ravo::host::LoadedModule& module() {
+    // The same call the command (euer2016) makes at start, so that the heap
+    // is kept between requests as in the command.
+    static const bool heapKept = ravo::host::keepFreedHeap();
+    static_cast<void>(heapKept);
     static ravo::host::LoadedModule loaded(RAVO_MODULE_PATH, ravo::host::Residence::KeepUntilExit);
     static const bool initialised = [] {
         ravo::host::Registry registry;

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "CheckDeclarations.h"
+#include "ravo/host/HeapRetention.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
@@ -93,6 +94,10 @@ std::string declaration(int participants, int rows = 3) {
 }
 
 ravo::host::LoadedModule& module() {
+    // The same call the command (euer2016) makes at start, so that the heap
+    // is kept between requests as in the command.
+    static const bool heapKept = ravo::host::keepFreedHeap();
+    static_cast<void>(heapKept);
     static ravo::host::LoadedModule loaded(RAVO_MODULE_PATH, ravo::host::Residence::KeepUntilExit);
     static const bool initialised = [] {
         ravo::host::Registry registry;

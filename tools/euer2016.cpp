@@ -36,6 +36,7 @@
 #include "cli/Options.h"
 #include "cli/Session.h"
 #include "cli/TestDate.h"
+#include "ravo/host/HeapRetention.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/StandInHost.h"
 
@@ -136,6 +137,9 @@ void checkSubcommandName(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The command owns its process: it keeps freed heap for the next request
+    // (the host library leaves that to the program that embeds it).
+    ravo::host::keepFreedHeap();
     CLI::App app{"euer2016: runs the EUER 2016 module through the stand-in host"};
     app.require_subcommand(0, 1);
     app.footer(kExitStatusHelp);

@@ -21,10 +21,11 @@ bool keepFreedHeap() {
     // Setting the trim threshold stops the C library from raising its mmap
     // threshold as blocks are freed; it is set where that raising would end,
     // so that large blocks are not mapped and unmapped anew each request.
-    static const bool kept = !environmentSetsThreshold() &&
-                             ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock)) == 1 &&
-                             ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptFreeHeap)) == 1;
-    return kept;
+    if (environmentSetsThreshold()) return false;
+    // Both are asked for, also when the C library refuses the first.
+    const bool largestSet = ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock)) == 1;
+    const bool keptSet = ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptFreeHeap)) == 1;
+    return largestSet && keptSet;
 }
 
 }  // namespace ravo::host

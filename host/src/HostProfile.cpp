@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ProfileDocument.h"
 #include "ravo/host/DefaultTaxReference.h"
 
 namespace ravo::host {
@@ -144,10 +146,14 @@ std::string positionOf(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// A Bundeslandnummer written as a key: one or two decimal digits.
+bool isTwoDigits(const std::string& key) {
+    return key.size() == 2 && key.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A Bundeslandnummer written as a key: two decimal digits ("91", "09").
 std::int32_t bundeslandKey(const std::string& entry, const std::string& key) {
-    if (key.empty() || key.size() > 2 || key.find_first_not_of("0123456789") != std::string::npos) {
-        refuse("\"" + entry + "\" has the key \"" + key + "\", which is not a Bundeslandnummer");
+    if (!isTwoDigits(key)) {
+        refuse("\"" + entry + "\" has the key \"" + key + "\", which is not a two-digit Bundeslandnummer");
     }
     return std::stoi(key);
 }
@@ -221,15 +227,13 @@ CheckDigitMethod methodOf(const std::string& entry, const nlohmann::json& v) {
     return m;
 }
 
-// An object keyed by Bundeslandnummer; replaces the whole map.
+// An object keyed by Bundeslandnummer; replaces the whole map. Two keys are
+// two numbers: the document gives no key twice.
 template <typename T, typename Read>
 std::map<std::int32_t, T> byBundesland(const std::string& entry, const nlohmann::json& v, Read read) {
     std::map<std::int32_t, T> out;
     for (auto f = objectOf(entry, v).begin(); f != v.end(); ++f) {
-        const std::int32_t key = bundeslandKey(entry, f.key());
-        if (!out.emplace(key, read(entry + "." + f.key(), f.value())).second) {
-            refuse("\"" + entry + "\" names the Bundeslandnummer " + std::to_string(key) + " twice");
-        }
+        out.emplace(bundeslandKey(entry, f.key()), read(entry + "." + f.key(), f.value()));
     }
     return out;
 }
@@ -264,6 +268,9 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
         } else if (key == "laender") {
             p.laender.clear();
             for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
+                if (!isTwoDigits(f.key())) {
+                    refuse("\"" + key + "\" has the key \"" + f.key() + "\", which is not a two-digit Land number");
+                }
                 p.laender[f.key()] = textOf(key + "." + f.key(), f.value());
             }
         } else if (key == "landCodes") {
@@ -323,9 +330,12 @@ HostProfile HostProfile::fromJson(const std::string& jsonText) {
     HostProfile p = defaults();
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(jsonText);
+        document = parseProfileDocument(jsonText);
     } catch (const nlohmann::json::parse_error& e) {
         refuse("the document is not well-formed JSON at " + positionOf(jsonText, e.byte));
+    } catch (const nlohmann::json::exception&) {
+        // The document reads every number it can hold; a safety net that keeps the parser's words out.
+        refuse("the document holds a value that cannot be read");
     }
     try {
         applyJson(p, document);
@@ -337,6 +347,10 @@ HostProfile HostProfile::fromJson(const std::string& jsonText) {
 }
 
 HostProfile HostProfile::fromFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw std::runtime_error("host profile: cannot read \"" + path + "\": a directory");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("host profile: cannot read \"" + path + "\"");
     std::ostringstream content;

@@ -2,14 +2,12 @@
 
 #include <dlfcn.h>
 
-#include "ravo/host/HeapRetention.h"
 #include "ravo/host/StandInHost.h"
 #include "ravo/plugin2/iface/PluginEntry.h"
 
 namespace ravo::host {
 
 LoadedModule::LoadedModule(const std::string& path, Residence residence) : path_(path) {
-    keepFreedHeap();
     const int keep = residence == Residence::KeepUntilExit ? RTLD_NODELETE : 0;
     handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | keep);
     if (!handle_) {

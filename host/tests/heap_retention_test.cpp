@@ -1,11 +1,14 @@
-// Freed heap stays with the process for the next request: after a request's
-// worth of small blocks is freed, the C library's free bytes still hold them
-// (without the threshold the top of the heap goes back to the system).
+// Freed heap stays with the process for the next request once the program
+// asks for it: after a request's worth of small blocks is freed, the C
+// library's free bytes still hold them (without the threshold the top of the
+// heap goes back to the system), and a block of a few MB comes from the heap
+// instead of a mapping of its own.
 
 #include <gtest/gtest.h>
 #include <malloc.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,6 +28,12 @@ constexpr bool kOwnAllocator = false;
 constexpr bool kOwnAllocator = false;
 #endif
 
+// Keeps the compiler from leaving out an allocation that is never read.
+void* used(void* p) {
+    asm volatile("" : : "r"(p) : "memory");
+    return p;
+}
+
 TEST(HeapRetention, FreedBlocksOfARequestStayWithTheProcess) {
     if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
     ASSERT_TRUE(ravo::host::keepFreedHeap());
@@ -40,6 +49,21 @@ TEST(HeapRetention, FreedBlocksOfARequestStayWithTheProcess) {
     }
     const struct mallinfo2 info = ::mallinfo2();
     EXPECT_GE(info.fordblks, kBlocks * 1024);
+}
+
+TEST(HeapRetention, BlocksOfAFewMegabytesComeFromTheHeap) {
+    if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+    // The C library's own threshold first: 4 MB blocks are mapped.
+    ASSERT_EQ(::mallopt(M_MMAP_THRESHOLD, 128 << 10), 1);
+    const std::size_t mappedBefore = ::mallinfo2().hblks;
+    void* mapped = used(std::malloc(std::size_t{4} << 20));
+    EXPECT_EQ(::mallinfo2().hblks, mappedBefore + 1);
+    std::free(mapped);
+
+    ASSERT_TRUE(ravo::host::keepFreedHeap());
+    void* kept = used(std::malloc(std::size_t{4} << 20));
+    EXPECT_EQ(::mallinfo2().hblks, mappedBefore);
+    std::free(kept);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // What a host profile is refused with: the entry and the fault in the
 // project's words (unknown names with the known ones, the position of a
-// malformed document), never the JSON library's own texts. And the example
-// profile, which shows every entry with its default.
+// malformed document, a key given twice, a number beyond range, a Land key
+// that is not two digits), never the JSON library's own texts. What it is not
+// refused for. And the example profile, which shows every entry with its
+// default.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +21,9 @@ struct Case {
     const char* document;
     const char* message;
 };
+
+// A whole number that no double holds.
+const std::string kKeyCheckOf400Digits = R"({"keyCheckAnswer": 1)" + std::string(400, '0') + "}";
 
 class Refusal : public testing::TestWithParam<Case> {};
 
@@ -72,7 +77,34 @@ INSTANTIATE_TEST_SUITE_P(
              "\"taxOfficeNames.9181\" must be a list of texts"},
         Case{"key_check_text", R"({"keyCheckAnswer": "0"})",
              "\"keyCheckAnswer\" must be a whole number from 0 to 4294967295"},
-        Case{"words_not_list", R"({"wordsToAvoid": "ABC"})", "\"wordsToAvoid\" must be a list of texts"}),
+        Case{"words_not_list", R"({"wordsToAvoid": "ABC"})", "\"wordsToAvoid\" must be a list of texts"},
+        // A number beyond the range of any number is a value of the wrong kind for its entry.
+        Case{"layout_digits_beyond_range", R"({"layouts": {"91": {"districtDigits": 1e999}}})",
+             "\"layouts.91.districtDigits\" must be a whole number from 0 to 4294967295"},
+        Case{"factor_beyond_range", R"({"checkDigitMethods": {"91": {"factors": [0, -1E+400, 4]}}})",
+             "\"checkDigitMethods.91.factors\" must be a list of 32-bit whole numbers"},
+        Case{"key_check_of_400_digits", kKeyCheckOf400Digits.c_str(),
+             "\"keyCheckAnswer\" must be a whole number from 0 to 4294967295"},
+        Case{"text_beyond_range", R"({"texts": {"pdfTarget": 1e999}})", "\"texts.pdfTarget\" must be a text"},
+        Case{"beyond_range_then_malformed", "{\n  \"keyCheckAnswer\": 1e999 x\n}",
+             "the document is not well-formed JSON at line 2, column 27"},
+        // A key given twice, wherever it stands and however it is written.
+        Case{"entry_twice", R"({"flags": {}, "texts": {}, "flags": {}})", "\"flags\" is given twice"},
+        Case{"layout_entry_twice", R"({"layouts": {"91": {"districtDigits": 3, "districtDigits": 4}}})",
+             "\"layouts.91.districtDigits\" is given twice"},
+        Case{"land_twice", R"({"checkDigitMethods": {"91": {}, "92": {}, "91": {}}})",
+             "\"checkDigitMethods.91\" is given twice"},
+        Case{"flag_twice_escaped", R"({"flags": {"testCase": true, "test\u0043ase": false}})",
+             "\"flags.testCase\" is given twice"},
+        // Land keys have two digits.
+        Case{"layout_land_one_digit", R"({"layouts": {"9": {}}})",
+             "\"layouts\" has the key \"9\", which is not a two-digit Bundeslandnummer"},
+        Case{"patterns_land_three_digits", R"({"negativePatterns": {"091": []}})",
+             "\"negativePatterns\" has the key \"091\", which is not a two-digit Bundeslandnummer"},
+        Case{"method_land_not_digits", R"({"checkDigitMethods": {"9a": {}}})",
+             "\"checkDigitMethods\" has the key \"9a\", which is not a two-digit Bundeslandnummer"},
+        Case{"land_number_one_digit", R"({"laender": {"01": "SH", "2": "HH"}})",
+             "\"laender\" has the key \"2\", which is not a two-digit Land number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostProfileFile, NamesTheFileInFrontOfTheReason) {
@@ -84,6 +116,30 @@ TEST(HostProfileFile, NamesTheFileInFrontOfTheReason) {
         EXPECT_EQ(std::string(e.what()),
                   "host profile \"" + path + "\": the document is not well-formed JSON at line 1, column 1");
     }
+}
+
+TEST(HostProfileFile, RefusesAFolderAsAFolder) {
+    const std::string path = std::string(std::getenv("RAVO_TEST_DATA")) + "/examples";
+    try {
+        HostProfile::fromFile(path);
+        ADD_FAILURE() << "accepted " << path;
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "host profile: cannot read \"" + path + "\": a directory");
+    }
+}
+
+// What the stricter reading leaves as it was: the same key in two objects, a
+// number's text in a string, a Land key with a leading zero.
+TEST(HostProfileDocument, AcceptsWhatIsNoFault) {
+    const HostProfile p = HostProfile::fromJson(R"({
+        "layouts": {"09": {"districtDigits": 3}, "91": {"districtDigits": 4}},
+        "texts": {"pdfTarget": "1e999", "footerText": "\"flags\": {}, \"flags\": {}"},
+        "laender": {"01": "SH", "09": "BY"}})");
+    EXPECT_EQ(p.layouts.at(9).districtDigits, 3u);
+    EXPECT_EQ(p.layouts.at(91).districtDigits, 4u);
+    EXPECT_EQ(p.texts.at("pdfTarget"), "1e999");
+    EXPECT_EQ(p.texts.at("footerText"), R"("flags": {}, "flags": {})");
+    EXPECT_EQ(p.laender.at("09"), "BY");
 }
 
 // The example shows every entry with its default: reading it gives what no

@@ -233,7 +233,7 @@ TEST(HostProfileJson, ReadsTheTaxNumberReferenceData) {
                            "textAfterDistinguishingNumber": "-"}},
         "checkDigitMethods": {"28": {"name": "2er-Verfahren", "factors": [-2147483648, 2147483647],
                                      "summands": [9, 8]}},
-        "negativePatterns": {"28": ["2800.*"], "9": []}})js");
+        "negativePatterns": {"28": ["2800.*"], "09": []}})js");
     ASSERT_EQ(p.layouts.size(), 1u);
     const TaxNumberLayout& l = p.layouts.at(28);
     EXPECT_EQ(l.districtDigits, 3u);
