@@ -26,6 +26,18 @@ string(REGEX REPLACE "(<Feld nr=\"6000401\"[^>]*/>)" "\\1<Feld nr=\"6006706\" in
   row3 "${small}")
 file(WRITE ${WORK_DIR}/row-3.xml "${row3}")
 file(WRITE ${WORK_DIR}/not-xml.xml "Einnahmen 2016: 48.600 EUR\n")
+# An asset of the schedule in row 5.
+string(REGEX REPLACE "(<Feld nr=\"6000401\"[^>]*/>)"
+  "\\1<Feld nr=\"6007014\" index=\"5\" lfdNr=\"1\" wert=\"1000,00\"/><Feld nr=\"6007305\" index=\"5\" lfdNr=\"1\" wert=\"Maschine\"/>"
+  row5 "${small}")
+file(WRITE ${WORK_DIR}/row-5.xml "${row5}")
+# Well-formed, but a field given twice, or without its serial number.
+string(REGEX REPLACE "(<Feld nr=\"6000401\"[^>]*/>)" "\\1\\1" twice "${small}")
+file(WRITE ${WORK_DIR}/twice.xml "${twice}")
+string(REGEX REPLACE "(<Feld nr=\"6000401\"[^>]*) lfdNr=\"1\"" "\\1" no_lfdnr "${small}")
+file(WRITE ${WORK_DIR}/no-lfdnr.xml "${no_lfdnr}")
+file(WRITE ${WORK_DIR}/doctype.xml "<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY a \"b\">]>\n<x/>")
+set(seeds ${SOURCE_DIR}/fuzz/seeds/whole)
 
 # Text report: DECLARATION|EXIT|a regular expression every report must match (one line each).
 set(text_cases
@@ -33,7 +45,12 @@ set(text_cases
   "${examples}/typical-errors.xml|1|(^|\n)error  EÜR Zeile 2  6000023  Regel 600013  Die Adressangaben zum Betrieb"
   "${examples}/typical-errors.xml|1|\n4 errors, 0 hints. status 610001002 \\(RAVO_GLOBAL_PRUEF_FEHLER\\)\n$"
   "${WORK_DIR}/participant-id.xml|1|(^|\n)error  SE Zeile 5, Beteiligte\\(r\\) 1  6300004  formale Prüfung  Feld '[^'$]+, Beteiligte\\(r\\) 1': Ungültige Identifikationsnummer\\.\n"
-  "${WORK_DIR}/row-3.xml|1|^error  EÜR Zeile 78  6006706  formale Prüfung  Feld '[^'$]+, Index 3': "
+  "${WORK_DIR}/row-3.xml|1|^error  EÜR Zeile 78, Index 3  6006706  formale Prüfung  Feld '[^'$]+, Index 3': "
+  "${WORK_DIR}/row-5.xml|1|(^|\n)error  EÜR Zeile 73, Index 5  6007305  Regel 600663  Das einzelne Wirtschaftsgut"
+  "${WORK_DIR}/row-5.xml|1|(^|\n)error  AVEÜR Zeile 3, Index 5  6007011  Regel 606500  Bei der Einzelaufstellung"
+  "${WORK_DIR}/row-5.xml|1|(^|\n)error  AVEÜR Zeile 3  6007015  Regel 606700  "
+  "${seeds}/avse-intangible-assets-first.xml|1|(^|\n)error  AVSE Zeile 12, Beteiligte\\(r\\) 1, Index 1  6507244  Regel 656515  [^\n]*\nerror  AVSE Zeile 12, Beteiligte\\(r\\) 1, Index 2  6507244  Regel 656515  "
+  "${WORK_DIR}/twice.xml|2|^not checked: reading failed: XML Reader: Zeile [0-9]+ \\(Spalte [0-9]+\\): Feld 6000401 lfdNr 1 Index 1 doppelt vorhanden. status 610301006 \\(RAVO_IO_PARSE_FEHLER\\)\n$"
   "${WORK_DIR}/version-3.xml|1|^error  -  -  -  finding 10432 of block EUER-2016-0001: Die Versionsnummer des Datensatzes \\(Attribut version von <Jahressteuererklaerung>\\) ist nicht 2\\.\n1 error, 0 hints. "
   "${WORK_DIR}/not-xml.xml|2|^not checked: reading failed: XML Reader: [^\n]*. status 610301006 \\(RAVO_IO_PARSE_FEHLER\\)\n$"
 )
@@ -65,6 +82,12 @@ set(json_cases
   "${WORK_DIR}/not-xml.xml|checked|OFF"
   "${WORK_DIR}/not-xml.xml|failure/step|read"
   "${WORK_DIR}/not-xml.xml|status|610301006"
+  "${WORK_DIR}/not-xml.xml|failure/note|the declaration \"${WORK_DIR}/not-xml.xml\" is not well-formed XML"
+  "${WORK_DIR}/twice.xml|failure/note|the declaration \"${WORK_DIR}/twice.xml\" is well-formed XML, but its content breaks the format"
+  "${WORK_DIR}/no-lfdnr.xml|failure/note|the declaration \"${WORK_DIR}/no-lfdnr.xml\" is well-formed XML, but its content breaks the format"
+  "${WORK_DIR}/doctype.xml|failure/note|the declaration \"${WORK_DIR}/doctype.xml\" is XML, but no declaration of this data type in the full or the reduced form"
+  "${WORK_DIR}/row-5.xml|findings/0/lastIndex|5"
+  "${WORK_DIR}/row-5.xml|rules|all"
 )
 foreach(case IN LISTS json_cases)
   string(REPLACE "|" ";" parts "${case}")
@@ -105,3 +128,37 @@ string(FIND "${err}" ": ${reason}\n" at)
 if(NOT reason MATCHES "^XML Reader: " OR at EQUAL -1)
   message(FATAL_ERROR "not XML: reason \"${reason}\", stderr ${err}")
 endif()
+
+# The command's line on a refused read comes first on stderr, as the JSON's
+# note says it: DECLARATION|the note.
+set(read_refusals
+  "not-xml.xml|is not well-formed XML"
+  "twice.xml|is well-formed XML, but its content breaks the format"
+  "no-lfdnr.xml|is well-formed XML, but its content breaks the format"
+  "doctype.xml|is XML, but no declaration of this data type in the full or the reduced form"
+)
+foreach(case IN LISTS read_refusals)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 file)
+  list(GET parts 1 line)
+  run(check ${WORK_DIR}/${file})
+  string(FIND "${err}" "euer2016: the declaration \"${WORK_DIR}/${file}\" ${line}; the module's message follows\neuer2016: reading the declaration " at)
+  if(NOT rc EQUAL 2 OR NOT at EQUAL 0)
+    message(FATAL_ERROR "check ${file}: exit ${rc}, stderr ${err}")
+  endif()
+endforeach()
+
+# No two findings of a declaration read alike: a rule that reports in two
+# rows, or for two participants, says where each stands.
+file(GLOB seed_files ${seeds}/*.xml)
+foreach(seed IN LISTS seed_files)
+  run(check ${seed})
+  string(REPLACE ";" "," lines "${out}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  list(LENGTH lines all)
+  list(REMOVE_DUPLICATES lines)
+  list(LENGTH lines distinct)
+  if(NOT all EQUAL distinct)
+    message(FATAL_ERROR "check ${seed}: two findings read alike:\n${out}")
+  endif()
+endforeach()
