@@ -55,6 +55,8 @@ struct Command {
     bool argumentRequired;
     std::vector<Opt> options;  // taken beyond the shared ones
     int (*run)(const Options&);
+    const char* footer;  // the exit statuses
+
 };
 
 const std::vector<Command>& commands() {
@@ -65,42 +67,48 @@ const std::vector<Command>& commands() {
          nullptr,
          false,
          {},
-         runInfo},
+         runInfo,
+         kInfoExitStatusHelp},
         {"schema",
          "Names and version of the declaration schemas, or the text of one of them",
          "NAME",
          "File name of the schema to show",
          false,
          {},
-         runSchema},
+         runSchema,
+         kSchemaExitStatusHelp},
         {"check",
          "Read, process and report a declaration",
          "FILE",
          "The declaration (XML)",
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::MaxInputSize},
-         runCheck},
+         runCheck,
+         kExitStatusHelp},
         {"write",
          "Read and process a declaration, then write the data block that is sent",
          "FILE",
          "The declaration (XML)",
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
-         runWrite},
+         runWrite,
+         kExitStatusHelp},
         {"print",
          "Read and process a declaration, then print it: one PDF per data block",
          "FILE",
          "The declaration (XML)",
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
-         runPrint},
+         runPrint,
+         kExitStatusHelp},
         {"select-list",
          "The select list of a field",
          "FIELD",
          "The field: its number (6000017), a path beginning with '/', or \"\" for the lists of every field",
          true,
          {},
-         runSelectList},
+         runSelectList,
+         kSelectListExitStatusHelp},
     };
     return table;
 }
@@ -198,7 +206,7 @@ int main(int argc, char** argv) {
     for (const Command& command : commands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);
         sub->fallthrough();  // an option it does not take reaches the top level, which names the fault
-        sub->footer(kExitStatusHelp);
+        sub->footer(command.footer);
         for (const Opt o : kSharedOptions) addOption(*sub, o, opt, command.name);
         for (const Opt o : command.options) addOption(*sub, o, opt, command.name);
         if (command.argument) {

@@ -6,6 +6,7 @@
 # format version and the failure. SOURCE_DIR is the source tree, WORK_DIR a
 # scratch directory.
 cmake_policy(SET CMP0054 NEW)
+cmake_policy(SET CMP0007 NEW)
 set(examples ${SOURCE_DIR}/examples)
 
 function(run)
@@ -160,5 +161,76 @@ foreach(seed IN LISTS seed_files)
   list(LENGTH lines distinct)
   if(NOT all EQUAL distinct)
     message(FATAL_ERROR "check ${seed}: two findings read alike:\n${out}")
+  endif()
+endforeach()
+
+# What a run says beyond its findings: a summary that names the rules when
+# not all of them ran (the formal check runs with the error rules only), a
+# write or print of a declaration with errors, or of one whose values only
+# the hint rules saw, a data block of write given back as a declaration.
+# Arguments (as a shell splits them; WORK for WORK_DIR, EX for the examples)
+# | exit | regular expression of stdout | of stderr ("." stands for ";").
+file(MAKE_DIRECTORY ${WORK_DIR}/pdf)
+execute_process(COMMAND ${CLI} write ${examples}/small-business-reduced.xml -o ${WORK_DIR}/written.xml RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "write of the reduced example: exit ${rc}")
+endif()
+set(typical ${examples}/typical-errors.xml)
+set(run_cases
+  "check EX/typical-errors.xml --rules hints|0|^0 errors, 0 hints. status 0 \\(RAVO_OK\\). only the hint rules ran, not the formal check nor the error rules\n$|^$"
+  "check EX/typical-errors.xml --rules errors|1|\n4 errors, 0 hints. status 610001002 \\(RAVO_GLOBAL_PRUEF_FEHLER\\). only the formal check and the error rules ran, not the hint rules\n$|^$"
+  "check EX/typical-errors.xml --rules all|1|\n4 errors, 0 hints. status 610001002 \\(RAVO_GLOBAL_PRUEF_FEHLER\\)\n$|^$"
+  "write EX/typical-errors.xml -o WORK/typical.xml|1|\n4 errors, 0 hints. status 610001002 \\(RAVO_GLOBAL_PRUEF_FEHLER\\)\n$|^euer2016: the written declaration \"${typical}\" has 4 errors \\(see the report\\)\n$"
+  "write EX/typical-errors.xml|1|^<|^error  EÜR Zeile 14 .*\neuer2016: the written declaration \"${typical}\" has 4 errors \\(see the report\\)\n$"
+  "write EX/typical-errors.xml --rules hints -o WORK/unchecked.xml|0|^0 errors, 0 hints. status 0 \\(RAVO_OK\\). only the hint rules ran, not the formal check nor the error rules\n$|^euer2016: only the hint rules checked the written declaration \"${typical}\": the formal check and the error rules did not run, so its values are written unchecked\n$"
+  "print EX/typical-errors.xml --rules hints -o WORK/pdf|0|\nwrote ${WORK_DIR}/pdf/typical-errors.pdf\n$|^euer2016: only the hint rules checked the printed declaration \"${typical}\": the formal check and the error rules did not run, so its values are printed unchecked\n$"
+  "write EX/small-business-full.xml -o WORK/clean.xml|0|^0 errors, 0 hints. status 0 \\(RAVO_OK\\)\n$|^$"
+  "check WORK/written.xml|2|\nnot checked: processing failed: [^\n]*Eingefuegt-Kennzeichen[^\n]*. status 610301106 \\(RAVO_IO_READER_UNERWARTETE_ELEMENTE\\)\n$|^euer2016: the declaration \"${WORK_DIR}/written.xml\" holds fields marked as inserted, as a data block written by write does. the module takes no such block as a declaration. the module's message follows\neuer2016: processing the declaration "
+)
+foreach(case IN LISTS run_cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 argtext)
+  list(GET parts 1 exit_code)
+  list(GET parts 2 out_pattern)
+  list(GET parts 3 err_pattern)
+  string(REPLACE "EX/" "${examples}/" argtext "${argtext}")
+  string(REPLACE "WORK/" "${WORK_DIR}/" argtext "${argtext}")
+  separate_arguments(args UNIX_COMMAND "${argtext}")
+  run(${args})
+  if(NOT rc EQUAL exit_code OR NOT out MATCHES "${out_pattern}" OR NOT err MATCHES "${err_pattern}")
+    message(FATAL_ERROR "${argtext}: exit ${rc} (want ${exit_code})\nstdout (want ${out_pattern}):\n${out}\nstderr (want ${err_pattern}):\n${err}")
+  endif()
+endforeach()
+
+# The same in the JSON: ARGUMENTS|a JSON path|the value ("." stands for ";").
+set(run_json_cases
+  "check EX/typical-errors.xml --rules hints|rules|hints"
+  "check EX/typical-errors.xml --rules hints|checked|ON"
+  "check EX/typical-errors.xml --rules hints|errors|0"
+  "check EX/typical-errors.xml --rules errors|rules|errors"
+  "check EX/typical-errors.xml|rules|all"
+  "write EX/typical-errors.xml -o WORK/typical.xml|errors|4"
+  "check WORK/written.xml|failure/step|process"
+  "check WORK/written.xml|failure/note|the declaration \"${WORK_DIR}/written.xml\" holds fields marked as inserted, as a data block written by write does. the module takes no such block as a declaration"
+  "check WORK/written.xml|numberedFindings/0/id|10432"
+)
+foreach(case IN LISTS run_json_cases)
+  string(FIND "${case}" "|" a)
+  string(SUBSTRING "${case}" 0 ${a} argtext)
+  math(EXPR a "${a} + 1")
+  string(SUBSTRING "${case}" ${a} -1 rest)
+  string(FIND "${rest}" "|" b)
+  string(SUBSTRING "${rest}" 0 ${b} path)
+  math(EXPR b "${b} + 1")
+  string(SUBSTRING "${rest}" ${b} -1 value)
+  string(REPLACE "EX/" "${examples}/" argtext "${argtext}")
+  string(REPLACE "WORK/" "${WORK_DIR}/" argtext "${argtext}")
+  separate_arguments(args UNIX_COMMAND "${argtext}")
+  string(REPLACE "/" ";" members "${path}")
+  run(${args} --json)
+  string(JSON got ERROR_VARIABLE missing GET "${out}" ${members})
+  string(REPLACE ";" "." got "${got}")
+  if(NOT missing STREQUAL "NOTFOUND" OR NOT got STREQUAL "${value}")
+    message(FATAL_ERROR "${argtext} --json: ${path} is \"${got}\" ${missing}, want \"${value}\"")
   endif()
 endforeach()
