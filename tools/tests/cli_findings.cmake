@@ -70,7 +70,7 @@ endforeach()
 
 # JSON: DECLARATION|a JSON path (members separated by '/')|the value.
 set(json_cases
-  "${examples}/typical-errors.xml|formatVersion|2"
+  "${examples}/typical-errors.xml|formatVersion|3"
   "${examples}/typical-errors.xml|file|${examples}/typical-errors.xml"
   "${examples}/typical-errors.xml|checked|ON"
   "${examples}/typical-errors.xml|errors|4"
