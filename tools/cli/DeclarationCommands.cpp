@@ -135,7 +135,7 @@ ravo::host::PdfOutput printOutput(const Options& opt) {
 }
 
 int runDeclarationCommand(const Options& opt, Finish finish) {
-    // Faults of the command line itself come first, without a document.
+    // Faults of the command line itself come first.
     const std::uint64_t limit = inputLimit(opt);
     if (finish == Finish::Print && opt.output.empty()) {
         throw UsageError("print needs -o FILE or -o DIRECTORY for the PDF files");
