@@ -42,14 +42,20 @@ std::string rowText(const FieldInfo* field, std::string_view lastIndex) {
     return "Index " + std::to_string(row);
 }
 
-std::string placeText(const ShownFinding& f) {
-    std::string place = f.form;
-    if (!f.formLine.empty()) place.append(place.empty() ? "" : " ").append("Zeile ").append(f.formLine);
+void appendPlace(std::string& out, const ShownFinding& f) {
+    const std::size_t start = out.size();
+    out += f.form;
+    if (!f.formLine.empty()) out.append(out.size() == start ? "" : " ").append("Zeile ").append(f.formLine);
     for (const std::string* part : {&f.participant, &f.row}) {
         if (part->empty()) continue;
-        if (!place.empty()) place += ", ";
-        place += *part;
+        if (out.size() != start) out += ", ";
+        out += *part;
     }
+}
+
+std::string placeText(const ShownFinding& f) {
+    std::string place;
+    appendPlace(place, f);
     return place;
 }
 

@@ -45,6 +45,9 @@ std::string rowText(const FieldInfo* field, std::string_view lastIndex);
 // "EÜR Zeile 14"; empty when it names no place.
 std::string placeText(const ShownFinding& f);
 
+// The same, appended to out (a report's buffer, kept from line to line).
+void appendPlace(std::string& out, const ShownFinding& f);
+
 // "Regel 600013" for a rule's finding, "formale Prüfung" for the formal check's.
 std::string ruleText(std::string_view ruleName, std::string_view errorId);
 

@@ -32,7 +32,8 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
     std::string lines;
     std::string place;
     for (const ShownFinding& f : shownFindings(run.collector)) {
-        place = placeText(f);
+        place.clear();
+        appendPlace(place, f);
         lines.append(f.kind).append("  ").append(dash(place)).append("  ").append(dash(f.field)).append("  ");
         lines.append(dash(f.rule)).append("  ").append(f.text).append("\n");
         if (lines.size() >= kBlock) {
