@@ -256,6 +256,8 @@ int main(int argc, char** argv) {
             }
             return status;
         }
+    } catch (const OptionError& e) {
+        return refuse(opt, json, named, e.step(), {e.what(), helpPointer(named)});
     } catch (const UsageError& e) {
         return refuse(opt, json, named, e.step(), {e.what()});
     } catch (const std::exception& e) {

@@ -40,6 +40,13 @@ private:
     std::string step_;
 };
 
+// A fault of an option: a value it does not take, or an option that is
+// missing or needs another. Bad usage, whose message points to the help.
+class OptionError : public UsageError {
+public:
+    using UsageError::UsageError;
+};
+
 std::string statusName(std::uint32_t status);
 
 int exitStatusOf(std::uint32_t status);

@@ -138,7 +138,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     // Faults of the command line itself come first.
     const std::uint64_t limit = inputLimit(opt);
     if (finish == Finish::Print && opt.output.empty()) {
-        throw UsageError("print needs -o FILE or -o DIRECTORY for the PDF files");
+        throw OptionError("print needs -o FILE or -o DIRECTORY for the PDF files");
     }
     // An output that -o cannot take is refused before the declaration is
     // read and processed, as its write would have failed after them.

@@ -219,7 +219,7 @@ endfunction()
 file(MAKE_DIRECTORY ${WORK_DIR}/faults/a%t)
 file(WRITE ${WORK_DIR}/faults/file.pdf "not a directory")
 set(f ${WORK_DIR}/faults)
-expect_refused(usage "euer2016: print needs -o FILE or -o DIRECTORY for the PDF files\n" print ${small})
+expect_refused(usage "^euer2016: print needs -o FILE or -o DIRECTORY for the PDF files\neuer2016: run euer2016 print --help for its usage\n$" print ${small})
 expect_refused(read "euer2016: cannot read declaration \"${f}/missing.xml\"" print ${f}/missing.xml -o ${f}/x.pdf)
 expect_refused(output "^euer2016: -o: output \"${f}/missing/x.pdf\" is in a directory that does not exist\n$"
   print ${small} -o ${f}/missing/x.pdf)
@@ -234,7 +234,7 @@ expect_refused(output "euer2016: -o: output \"${f}/a%t\" is a directory whose na
 # One data block's file takes no ticket: "%t" in its name would stay there as it is.
 expect_refused(output "^euer2016: -o: output \"${f}/x_%t.pdf\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration of this data type holds one data block, whose file takes no ticket: name the file without \"%t\"\n$"
   print ${small} -o ${f}/x_%t.pdf)
-expect_refused(usage "^euer2016: --test-date: A test date needs a test case \\(--test-case\\)\\.\n$"
+expect_refused(usage "^euer2016: --test-date: A test date needs a test case \\(--test-case\\)\\.\neuer2016: run euer2016 print --help for its usage\n$"
   print ${small} -o ${f}/x.pdf --test-date 20170131)
 file(GLOB left RELATIVE ${f} ${f}/* ${f}/a%t/*)
 if(NOT left STREQUAL "a%t;file.pdf")
