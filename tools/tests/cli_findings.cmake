@@ -150,18 +150,36 @@ foreach(case IN LISTS read_refusals)
 endforeach()
 
 # No two findings of a declaration read alike: a rule that reports in two
-# rows, or for two participants, says where each stands.
+# rows, or for two participants, says where each stands; and every finding
+# in a row from 2 on names its row where it stands (the text's lines and the
+# JSON's findings come in one order).
 file(GLOB seed_files ${seeds}/*.xml)
 foreach(seed IN LISTS seed_files)
   run(check ${seed})
   string(REPLACE ";" "," lines "${out}")
   string(REPLACE "\n" ";" lines "${lines}")
+  set(text_lines ${lines})
   list(LENGTH lines all)
   list(REMOVE_DUPLICATES lines)
   list(LENGTH lines distinct)
   if(NOT all EQUAL distinct)
     message(FATAL_ERROR "check ${seed}: two findings read alike:\n${out}")
   endif()
+  run(check ${seed} --json)
+  string(JSON nfindings LENGTH "${out}" findings)
+  if(nfindings EQUAL 0)
+    continue()
+  endif()
+  math(EXPR last "${nfindings} - 1")
+  foreach(i RANGE ${last})
+    string(JSON row GET "${out}" findings ${i} lastIndex)
+    if(row MATCHES "^[0-9]+$" AND row GREATER 1)
+      list(GET text_lines ${i} line)
+      if(NOT line MATCHES "^[a-z]+  ([^ ][^\n]*, )?Index ${row}  ")
+        message(FATAL_ERROR "check ${seed}: finding ${i} in row ${row} does not name it: ${line}")
+      endif()
+    endif()
+  endforeach()
 endforeach()
 
 # What a run says beyond its findings: a summary that names the rules when
