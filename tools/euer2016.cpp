@@ -17,7 +17,10 @@
 // The pieces live in tools/cli/: the options, the session with the module,
 // one declaration's run, the text and JSON reports, and the subcommands.
 //
-// Output: text for people by default; with --json one JSON document on stdout.
+// Output: text for people by default; with --json one JSON document on
+// stdout, also when the run is refused (bad usage, a declaration or an
+// output refused before the module reads the declaration): then with
+// "checked" false and the "failure" {step, reason}.
 // Exit status: 0 success (or hints only), 1 errors found, 2 any other status,
 // an unreadable file or bad usage (with a message on stderr).
 
