@@ -107,7 +107,7 @@ endfunction()
 # document of a declaration not checked (the members of a failed read of a
 # broken file, and "files" for print), the step refused ("read" for the
 # declaration, "output" for -o, "usage" for the command line and the host
-# profile), the refusal as the reason; stderr (its first line the reason)
+# profile, "run" for a failure of the run itself), the refusal as the reason; stderr (its first line the reason)
 # and the exit status as without --json. The same fault is the same
 # refusal for write and print.
 # name | step | status | status name | arguments
@@ -131,6 +131,7 @@ set(json_refusals
   "host profile that is no JSON|usage|610001001|RAVO_GLOBAL_UNKNOWN|--host bad-profile.json check decl.xml"
   "test date without a test case|usage|610001001|RAVO_GLOBAL_UNKNOWN|print decl.xml -o out --test-date 20160101"
   "test date that is no date|usage|610001001|RAVO_GLOBAL_UNKNOWN|check decl.xml --test-case --test-date 2016-02-30"
+  "a module that cannot be loaded|run|610001001|RAVO_GLOBAL_UNKNOWN|write decl.xml --module none.so"
 )
 foreach(entry IN LISTS json_refusals)
   string(REPLACE "|" ";" fields "${entry}")
