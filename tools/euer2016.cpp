@@ -17,7 +17,10 @@
 // The pieces live in tools/cli/: the options, the session with the module,
 // one declaration's run, the text and JSON reports, and the subcommands.
 //
-// Output: text for people by default; with --json one JSON document on stdout.
+// Output: text for people by default; with --json one JSON document on
+// stdout, also when the run is refused (bad usage, a declaration or an
+// output refused before the module reads the declaration): then with
+// "checked" false and the "failure" {step, reason}.
 // Exit status: 0 success (or hints only), 1 errors found, 2 any other status,
 // an unreadable file or bad usage (with a message on stderr).
 
@@ -33,6 +36,8 @@
 #include "cli/CliBasics.h"
 #include "cli/Commands.h"
 #include "cli/FailureText.h"
+#include "cli/JsonText.h"
+#include "cli/RefusalJson.h"
 #include "cli/Options.h"
 #include "cli/Session.h"
 #include "cli/TestDate.h"
@@ -54,6 +59,8 @@ struct Command {
     bool argumentRequired;
     std::vector<Opt> options;  // taken beyond the shared ones
     int (*run)(const Options&);
+    const char* footer;  // the exit statuses
+
 };
 
 const std::vector<Command>& commands() {
@@ -64,42 +71,48 @@ const std::vector<Command>& commands() {
          nullptr,
          false,
          {},
-         runInfo},
+         runInfo,
+         kInfoExitStatusHelp},
         {"schema",
          "Names and version of the declaration schemas, or the text of one of them",
          "NAME",
          "File name of the schema to show",
          false,
          {},
-         runSchema},
+         runSchema,
+         kSchemaExitStatusHelp},
         {"check",
          "Read, process and report a declaration",
          "FILE",
          "The declaration (XML)",
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::MaxInputSize},
-         runCheck},
+         runCheck,
+         kExitStatusHelp},
         {"write",
          "Read and process a declaration, then write the data block that is sent",
          "FILE",
          "The declaration (XML)",
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
-         runWrite},
+         runWrite,
+         kExitStatusHelp},
         {"print",
          "Read and process a declaration, then print it: one PDF per data block",
          "FILE",
          "The declaration (XML)",
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
-         runPrint},
+         runPrint,
+         kExitStatusHelp},
         {"select-list",
          "The select list of a field",
          "FIELD",
          "The field: its number (6000017), a path beginning with '/', or \"\" for the lists of every field",
          true,
          {},
-         runSelectList},
+         runSelectList,
+         kSelectListExitStatusHelp},
     };
     return table;
 }
@@ -114,24 +127,68 @@ void checkOptionsApply(const CLI::App& app, const Command& command) {
     }
 }
 
-// The first word that is neither an option nor an option's value, when it
-// names no subcommand: CLI11 would only say that a subcommand is required.
-void checkSubcommandName(int argc, char** argv) {
+// The first word that is neither an option nor an option's value: the
+// subcommand as the user named it, or empty.
+std::string subcommandWord(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
-        if (word == "--") return;
+        if (word == "--") return {};
         if (!word.empty() && word.front() == '-') {
             if (optionTakesValue(word)) ++i;
             continue;
         }
-        const auto& table = commands();
-        if (std::none_of(table.begin(), table.end(), [&](const Command& c) { return word == c.name; })) {
-            std::string known;
-            for (const Command& c : table) known += (known.empty() ? "" : ", ") + std::string(c.name);
-            throw UsageError("unknown subcommand '" + std::string(word) + "' (the subcommands are " + known + ")");
-        }
-        return;
+        return std::string(word);
     }
+    return {};
+}
+
+// A word that names no subcommand: CLI11 would only say that a subcommand
+// is required.
+void checkSubcommandName(const std::string& word) {
+    if (word.empty()) return;
+    const auto& table = commands();
+    if (std::none_of(table.begin(), table.end(), [&](const Command& c) { return word == c.name; })) {
+        std::string known;
+        for (const Command& c : table) known += (known.empty() ? "" : ", ") + std::string(c.name);
+        throw UsageError("unknown subcommand '" + word + "' (the subcommands are " + known + ")");
+    }
+}
+
+// --json among the options, also where the command line cannot be parsed.
+bool jsonWanted(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--") return false;
+        if (word == "--json") return true;
+        if (optionTakesValue(word)) ++i;
+    }
+    return false;
+}
+
+bool knownSubcommand(const std::string& word) {
+    const auto& table = commands();
+    return std::any_of(table.begin(), table.end(), [&](const Command& c) { return word == c.name; });
+}
+
+// Where to read of the options: the subcommand's help, when one is named.
+std::string helpPointer(const std::string& subcommand) {
+    return knownSubcommand(subcommand) ? "run euer2016 " + subcommand + " --help for its usage"
+                                       : "run euer2016 --help for the options";
+}
+
+// The end of a run that was refused: the lines on stderr and, with --json,
+// the one document on stdout. Answers the exit status.
+int refuse(const Options& opt, bool json, const std::string& subcommand, const std::string& step,
+           const std::vector<std::string>& lines) {
+    if (json) {
+        std::cout << jsonText(refusalJson(opt, knownSubcommand(subcommand) ? subcommand : std::string(), step,
+                                          lines.empty() ? std::string() : lines.front()),
+                              2)
+                  << "\n"
+                  << std::flush;
+    }
+    for (const std::string& line : lines) std::cerr << "euer2016: " << line << "\n";
+    return EXIT_USAGE;
 }
 
 }  // namespace
@@ -156,7 +213,7 @@ int main(int argc, char** argv) {
     for (const Command& command : commands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);
         sub->fallthrough();  // an option it does not take reaches the top level, which names the fault
-        sub->footer(kExitStatusHelp);
+        sub->footer(command.footer);
         for (const Opt o : kSharedOptions) addOption(*sub, o, opt, command.name);
         for (const Opt o : command.options) addOption(*sub, o, opt, command.name);
         if (command.argument) {
@@ -165,30 +222,39 @@ int main(int argc, char** argv) {
         subcommands.emplace_back(sub, &command);
     }
 
+    const bool json = jsonWanted(argc, argv);
+    const std::string named = subcommandWord(argc, argv);
     try {
-        checkSubcommandName(argc, argv);
+        checkSubcommandName(named);
     } catch (const UsageError& e) {
-        std::cerr << "euer2016: " << e.what() << "\n";
-        return EXIT_USAGE;
+        return refuse(opt, json, named, e.step(), {e.what()});
     }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "euer2016: " << e.what() << "\nrun euer2016 --help for the options\n";
-        return EXIT_USAGE;
+        return refuse(opt, json, named, "usage", {e.what(), helpPointer(named)});
     }
 
+    // A failure other than a refusal of the command's own is the run's once
+    // the subcommand runs; before, it is one of the command line (the host
+    // profile).
+    std::string step = "usage";
     try {
         if (opt.version) return runVersion(opt);
         for (const auto& [sub, command] : subcommands) {
             if (!sub->parsed()) continue;
-            checkOptionsApply(app, *command);
+            try {
+                checkOptionsApply(app, *command);
+            } catch (const UsageError& e) {
+                return refuse(opt, json, named, e.step(), {e.what(), helpPointer(command->name)});
+            }
             if (!opt.hostProfile.empty()) {
                 ravo::host::setActiveProfile(ravo::host::HostProfile::fromFile(opt.hostProfile));
             }
             checkTestDate(opt);
+            step = "run";
             const int status = command->run(opt);
             // What stdout did not take is lost: that is no success.
             if (!(std::cout << std::flush)) {
@@ -197,10 +263,13 @@ int main(int argc, char** argv) {
             }
             return status;
         }
+    } catch (const OptionError& e) {
+        return refuse(opt, json, named, e.step(), {e.what(), helpPointer(named)});
+    } catch (const UsageError& e) {
+        return refuse(opt, json, named, e.step(), {e.what()});
     } catch (const std::exception& e) {
-        writeRunFailure(std::cerr, e, opt.log);
-        return EXIT_USAGE;
+        return refuse(opt, json, named, step, runFailureLines(e, opt.log));
     }
-    std::cerr << "euer2016: a subcommand is required; run euer2016 --help for the subcommands\n";
-    return EXIT_USAGE;
+    return refuse(opt, json, named, "usage",
+                  {"a subcommand is required; run euer2016 --help for the subcommands"});
 }

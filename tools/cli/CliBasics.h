@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ravo::cli {
 
@@ -24,10 +25,26 @@ constexpr std::uint32_t STATUS_OK = 0;
 constexpr std::uint32_t STATUS_ERRORS = 610001002;
 constexpr std::uint32_t STATUS_HINTS = 610001003;
 
-// A failure that ends the run with exit status 2 and the message on stderr.
+// A failure that ends the run with exit status 2 and the message on stderr,
+// and the step it refuses: "usage" (the command line, the host profile),
+// "read" (a declaration refused before the module reads it) or "output"
+// (an -o that cannot take the output, refused before the declaration is
+// read). With --json the document's failure names the step.
 class UsageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& what, std::string step = "usage")
+        : std::runtime_error(what), step_(std::move(step)) {}
+    [[nodiscard]] const std::string& step() const noexcept { return step_; }
+
+private:
+    std::string step_;
+};
+
+// A fault of an option: a value it does not take, or an option that is
+// missing or needs another. Bad usage, whose message points to the help.
+class OptionError : public UsageError {
+public:
+    using UsageError::UsageError;
 };
 
 std::string statusName(std::uint32_t status);

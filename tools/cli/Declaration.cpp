@@ -96,6 +96,16 @@ void applyRunOptions(const Options& opt) {
     ravo::host::setActiveProfile(profile);
 }
 
+std::string activeRuleKind() {
+    const auto& flags = ravo::host::activeProfile().flags;
+    const auto flag = [&](const char* name) {
+        const auto it = flags.find(name);
+        return it != flags.end() && it->second;
+    };
+    if (!flag("ruleKindChoice")) return "errors";
+    return flag("allRules") ? "all" : "hints";
+}
+
 void applyPrintOptions(const ravo::host::PdfOutput& output) {
     ravo::host::HostProfile profile = ravo::host::activeProfile();
     profile.flags["printWanted"] = true;
@@ -132,6 +142,7 @@ void runDeclaration(const Session& session, const Options& opt, std::string& xml
         return;
     }
     run.checked = true;
+    run.rules = activeRuleKind();
     if (finish == Finish::Print) {
         printDeclaration(*service, request, taxNumbers, *output, opt, run);
         return;

@@ -33,6 +33,10 @@ void checkDataType(const Session& session, const std::string& path, const std::s
 // The options that set the host's answers: rule kind, test case, test date.
 void applyRunOptions(const Options& opt);
 
+// The rules the processing runs, as the host's flags say: "all", "errors"
+// (with the formal check) or "hints" (without it).
+std::string activeRuleKind();
+
 // The print settings and the processing object name the PDF file pattern
 // (the processing checks that the print may write there), and print is wanted.
 void applyPrintOptions(const ravo::host::PdfOutput& output);
@@ -49,6 +53,8 @@ struct DeclarationRun {
     // The module read and processed the declaration (with or without
     // errors): the findings and their counts are a check's.
     bool checked = false;
+    // The rules that checked it ("all", "errors", "hints"), once it was processed.
+    std::string rules;
     // Why the host's reference data could not check a tax number.
     std::vector<std::string> referenceDataGaps;
     ravo::host::ErrorCollector collector;

@@ -56,7 +56,14 @@ void failBlockWrite(const Options& opt, const std::string& reason, DeclarationRu
 // Answers the exit status.
 int reportDeclaration(const Options& opt, Finish finish, const std::string& xml, DeclarationRun& run) {
     const bool write = finish == Finish::Write;
-    if (!run.failedStep.empty()) run.note = failureNote(opt, xml, run);
+    // The command's own line on a failed step where it has one, else the
+    // line that says what the module's failure is; the JSON has either.
+    const std::string commandNote = run.failedStep.empty() ? std::string() : failureNote(opt, xml, run);
+    if (!run.failedStep.empty()) {
+        run.note = !commandNote.empty()
+                       ? commandNote
+                       : stepFailureNote(run.failedStep, opt.argument, run.status, failureReason(run));
+    }
     if (opt.json) {
         std::cout << jsonText(declarationJson(opt, finish, run), 2) << "\n";
     } else {
@@ -77,69 +84,78 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
         std::ostream& report = blockOnStdout ? std::cerr : std::cout;
         writeDeclarationText(report, opt, run);
     }
-    // A declaration with errors is printed all the same; the person who hands the print on is told.
-    if (finish == Finish::Print && run.failedStep.empty()) {
+    // A declaration with errors is written and printed all the same; the
+    // person who hands it on is told, and so when the values went unchecked.
+    if (finish != Finish::Report && run.failedStep.empty()) {
+        const char* const done = write ? "written" : "printed";
         const std::size_t errors = countFindings(run.collector).errors;
         if (errors > 0) {
-            std::cerr << "euer2016: the printed declaration \"" << opt.argument << "\" has " << errors
+            std::cerr << "euer2016: the " << done << " declaration \"" << opt.argument << "\" has " << errors
                       << (errors == 1 ? " error" : " errors") << " (see the report)\n";
+        }
+        if (run.rules == "hints") {
+            std::cerr << "euer2016: only the hint rules checked the " << done << " declaration \"" << opt.argument
+                      << "\": the formal check and the error rules did not run, so its values are " << done
+                      << " unchecked\n";
         }
     }
     if (!run.failedStep.empty()) {
-        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run), run.note);
+        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run), commandNote);
     }
     // A print that fails is exit status 2 whatever its code.
     return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);
 }
 
 // A declaration that the command refuses before the module reads it (a
-// file that cannot be read whole, an empty one, another data type): with
-// --json, the document of a failed read, with the input-output failure's
-// status and the refusal as the reason, nothing checked. The refusal then
-// goes on to stderr and to the exit status as without --json.
-[[noreturn]] void refuseBeforeReading(const Options& opt, Finish finish, const UsageError& refusal) {
-    if (opt.json) {
-        DeclarationRun run;
-        run.status = ravo::util::status::RAVO_IO_FEHLER;
-        run.failedStep = "read";
-        run.failure = refusal.what();
-        std::cout << jsonText(declarationJson(opt, finish, run), 2) << "\n";
+// file that cannot be read whole, an empty one, another data type): the
+// refusal of the read, which with --json gives the document of a failed
+// read, with the input-output failure's status, nothing checked.
+[[noreturn]] void refuseBeforeReading(const UsageError& refusal) { throw UsageError(refusal.what(), "read"); }
+
+// The file of the PDF files that -o names, or its refusal: a file in a
+// directory that does not exist, a directory that holds "%t". A declaration
+// of this data type holds one data block, whose file name takes no ticket,
+// so a "%t" in the file name would stand in it as it is: it is refused too.
+ravo::host::PdfOutput printOutput(const Options& opt) {
+    ravo::host::PdfOutput output;
+    try {
+        output = ravo::host::pdfOutputFor(opt.output, opt.argument);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(std::string("-o: ") + e.what(), "output");
     }
-    throw refusal;
+    if (output.pattern.find("%t") != std::string::npos) {
+        throw UsageError("-o: output \"" + opt.output +
+                             "\" holds \"%t\", the place of the ticket in the names of several data blocks' files; a "
+                             "declaration of this data type holds one data block, whose file takes no ticket: name "
+                             "the file without \"%t\"",
+                         "output");
+    }
+    refuseOutputOntoInput(opt.output, output.pattern, opt.argument);
+    return output;
 }
 
 int runDeclarationCommand(const Options& opt, Finish finish) {
-    // Faults of the command line itself come first, without a document.
+    // Faults of the command line itself come first.
     const std::uint64_t limit = inputLimit(opt);
     if (finish == Finish::Print && opt.output.empty()) {
-        throw UsageError("print needs -o FILE or -o DIRECTORY for the PDF files");
+        throw OptionError("print needs -o FILE or -o DIRECTORY for the PDF files");
     }
-    // A data block that -o cannot take is refused before the declaration is
+    // An output that -o cannot take is refused before the declaration is
     // read and processed, as its write would have failed after them.
+    std::optional<ravo::host::PdfOutput> output;
+    if (finish == Finish::Print) output = printOutput(opt);
     if (finish == Finish::Write && !opt.output.empty()) {
         if (const auto reason = unwritableOutput(opt.output)) {
-            DeclarationRun run;
-            failBlockWrite(opt, *reason, run);
-            return reportDeclaration(opt, finish, {}, run);
+            throw UsageError("-o: cannot write the data block to \"" + opt.output + "\": " + *reason, "output");
         }
+        refuseOutputOntoInput(opt.output, opt.output, opt.argument);
     }
     std::string xml;
     try {
         xml = readDeclaration(opt.argument, limit);
     } catch (const UsageError& e) {
-        refuseBeforeReading(opt, finish, e);
+        refuseBeforeReading(e);
     }
-    // Refusals of -o stay the command line's own, without a document.
-    std::optional<ravo::host::PdfOutput> output;
-    if (finish == Finish::Print) {
-        try {
-            output = ravo::host::pdfOutputFor(opt.output, opt.argument);
-        } catch (const std::invalid_argument& e) {
-            throw UsageError(std::string("-o: ") + e.what());
-        }
-        refuseOutputOntoInput(opt.output, output->pattern, opt.argument);
-    }
-    if (finish == Finish::Write && !opt.output.empty()) refuseOutputOntoInput(opt.output, opt.output, opt.argument);
     // The host's record is shown only with --log: without it the host records
     // no calls and keeps only the error lines of the log, which a check of many
     // findings would otherwise fill with a line or two for each, and says so
@@ -154,7 +170,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     try {
         checkDataType(session, opt.argument, xml);
     } catch (const UsageError& e) {
-        refuseBeforeReading(opt, finish, e);
+        refuseBeforeReading(e);
     }
     applyRunOptions(opt);
     if (output) applyPrintOptions(*output);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "CliBasics.h"
+#include "ReadRefusal.h"
 #include "TextReport.h"
 #include "util/ExceptionText.h"
 #include "util/StatusCodes.h"
@@ -38,7 +39,6 @@ std::string meaningOf(std::uint32_t status, const std::string& step, const std::
     switch (status) {
         case RAVO_GLOBAL_EINSTELLUNG_WERT_UNGUELTIG:
             return "the test date (--test-date, or the host profile's setting) cannot be read as a date and time";
-        case RAVO_IO_PARSE_FEHLER: return declaration + " is no XML document the module can read";
         case RAVO_IO_FEHLER: return "the data block of " + declaration + " could not be written";
         case RAVO_PRINT_UNGUELTIGER_DATEI_PFAD: return "a PDF file of " + declaration + " could not be written";
         case RAVO_GLOBAL_UNKNOWN:
@@ -51,49 +51,82 @@ std::string meaningOf(std::uint32_t status, const std::string& step, const std::
 
 }  // namespace
 
-void writeStepFailure(std::ostream& err, const std::string& step, const std::string& path, std::uint32_t status,
-                      const std::string& detail, const std::string& note) {
+namespace {
+
+struct OwnLine {
+    std::string text;
+    bool moduleMessageFollows = false;  // the line introduces the module's text
+};
+
+OwnLine ownLine(const std::string& step, const std::string& path, std::uint32_t status, const std::string& detail) {
+    using namespace ravo::util::status;
     const std::string declaration = "the declaration \"" + path + "\"";
-    if (!note.empty()) {
-        err << "euer2016: " << note << "\n";
-    } else if (ravo::util::quotesACaughtException(detail) || ravo::util::quotesLibraryInternals(detail)) {
-        if (isMemoryShortage(detail)) {
-            err << "euer2016: there was not enough memory for " << stepVerb(step) << " " << declaration << "\n";
-        } else if (const std::string bound = pageBoundIn(detail); step == "print" && !bound.empty()) {
-            err << "euer2016: " << declaration << " needs more than " << bound
-                << " pages, the most the print engine makes of one data block; it is not printed\n";
-        } else {
-            err << "euer2016: " << meaningOf(status, step, declaration) << "; the module's message follows\n";
-        }
+    const bool readRefusal = status == RAVO_IO_PARSE_FEHLER || status == RAVO_IO_READER_MEHRFACHE_NUTZDATEN_ELEMENTE ||
+                             status == RAVO_IO_READER_MEHRFACHE_NUTZDATENBLOCK_ELEMENTE ||
+                             status == RAVO_IO_READER_ZU_VIELE_NUTZDATENBLOCK_ELEMENTE;
+    if (step == "read" && readRefusal && !isMemoryShortage(detail)) {
+        return {readFaultLine(readFaultOf(status, detail), path), true};
     }
-    err << "euer2016: " << stepVerb(step) << " " << declaration << " ended with status " << status << " ("
-        << statusName(status) << ")" << (detail.empty() ? "" : ": " + detail) << "\n";
+    // The data block that write produces marks the fields it inserted; given
+    // back as a declaration, the processing refuses it.
+    if (step == "process" && status == RAVO_IO_READER_UNERWARTETE_ELEMENTE &&
+        detail.find("Eingefuegt-Kennzeichen") != std::string::npos) {
+        return {declaration + " holds fields marked as inserted, as a data block written by write does; the module "
+                              "takes no such block as a declaration",
+                true};
+    }
+    if (!ravo::util::quotesACaughtException(detail) && !ravo::util::quotesLibraryInternals(detail)) return {};
+    if (isMemoryShortage(detail)) return {"there was not enough memory for " + std::string(stepVerb(step)) + " " + declaration};
+    if (const std::string bound = pageBoundIn(detail); step == "print" && !bound.empty()) {
+        return {declaration + " needs more than " + bound +
+                " pages, the most the print engine makes of one data block; it is not printed"};
+    }
+    return {meaningOf(status, step, declaration), true};
 }
 
-void writeRunFailure(std::ostream& err, const std::exception& e, bool showInternals) {
-    const std::string text = e.what();
-    if (dynamic_cast<const UsageError*>(&e) != nullptr) {
-        // The host's own words, which may quote what the user gave.
-        err << "euer2016: " << text << "\n";
-        return;
+}  // namespace
+
+std::string stepFailureNote(const std::string& step, const std::string& path, std::uint32_t status,
+                            const std::string& detail) {
+    return ownLine(step, path, status, detail).text;
+}
+
+void writeStepFailure(std::ostream& err, const std::string& step, const std::string& path, std::uint32_t status,
+                      const std::string& detail, const std::string& note) {
+    const OwnLine own = note.empty() ? ownLine(step, path, status, detail) : OwnLine{note};
+    if (!own.text.empty()) {
+        err << "euer2016: " << own.text << (own.moduleMessageFollows ? "; the module's message follows" : "") << "\n";
     }
+    err << "euer2016: " << stepVerb(step) << " the declaration \"" << path << "\" ended with status " << status
+        << " (" << statusName(status) << ")" << (detail.empty() ? "" : ": " + detail) << "\n";
+}
+
+std::vector<std::string> runFailureLines(const std::exception& e, bool showInternals) {
+    const std::string text = e.what();
+    // The host's own words, which may quote what the user gave.
+    if (dynamic_cast<const UsageError*>(&e) != nullptr) return {text};
+    std::vector<std::string> lines;
     if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr || isMemoryShortage(text)) {
-        err << "euer2016: there was not enough memory for the run\n";
+        lines.push_back("there was not enough memory for the run");
     } else if (text.empty()) {
-        err << "euer2016: the run ended on an internal fault\n";
+        lines.push_back("the run ended on an internal fault");
     } else if (const std::string_view internals = ravo::util::libraryInternalsIn(text); !internals.empty()) {
         // What the text says before the library's own words names the
         // subject ("host profile: ").
         std::string subject = text.substr(0, static_cast<std::size_t>(internals.data() - text.data()));
         while (!subject.empty() && (subject.back() == ' ' || subject.back() == ':')) subject.pop_back();
-        err << "euer2016: " << (subject.empty() ? "the run" : subject + ":")
-            << (subject.empty() ? " ended on an internal fault" : " cannot be used")
-            << (showInternals ? "; the library's message follows\n" : " (--log shows the library's message)\n");
+        lines.push_back((subject.empty() ? "the run" : subject + ":") +
+                        (subject.empty() ? " ended on an internal fault" : " cannot be used") +
+                        (showInternals ? "; the library's message follows" : " (--log shows the library's message)"));
     } else {
-        err << "euer2016: " << text << "\n";
-        return;
+        return {text};
     }
-    if (showInternals && !text.empty()) err << "euer2016: " << text << "\n";
+    if (showInternals && !text.empty()) lines.push_back(text);
+    return lines;
+}
+
+void writeRunFailure(std::ostream& err, const std::exception& e, bool showInternals) {
+    for (const std::string& line : runFailureLines(e, showInternals)) err << "euer2016: " << line << "\n";
 }
 
 }  // namespace ravo::cli

@@ -9,13 +9,23 @@
 #include <exception>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ravo::cli {
 
+// The command's own line on a failed step ("read", "process", "write",
+// "print") of the declaration at path, without "euer2016: " in front, or
+// empty where the module's text, detail, says it all: for a refused read,
+// whether the document is no well-formed XML, no declaration of this data
+// type or form, or breaks the format by its content; for a text that quotes
+// a caught exception or library internals, what went wrong. The JSON
+// report's failure "note" and the first line on stderr.
+std::string stepFailureNote(const std::string& step, const std::string& path, std::uint32_t status,
+                            const std::string& detail);
+
 // The lines of a failed step ("read", "process", "write", "print") of the
 // declaration at path: the host's own line (note, when the caller has one;
-// else one by the status when the module's text, detail, quotes a caught
-// exception or library internals), then the step, the status and the text.
+// else stepFailureNote's), then the step, the status and the text.
 void writeStepFailure(std::ostream& err, const std::string& step, const std::string& path, std::uint32_t status,
                       const std::string& detail, const std::string& note = {});
 
@@ -24,5 +34,8 @@ void writeStepFailure(std::ostream& err, const std::string& step, const std::str
 // else a description of what went wrong; with showInternals the library's
 // text follows on a line of its own.
 void writeRunFailure(std::ostream& err, const std::exception& e, bool showInternals);
+
+// The lines writeRunFailure writes, without "euer2016: " in front.
+std::vector<std::string> runFailureLines(const std::exception& e, bool showInternals);
 
 }  // namespace ravo::cli

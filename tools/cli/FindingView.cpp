@@ -1,6 +1,7 @@
 #include "FindingView.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "FieldReferences.h"
 #include "FieldTable.h"
@@ -15,13 +16,15 @@ using Slot = ravo::host::FindingValues::Slot;
 std::string_view valueOf(const ravo::host::Finding& f, Slot slot) { return f.record.values.get(slot); }
 
 ShownFinding shown(std::string kind, std::string_view field, std::string_view formLine, std::string_view usb,
-                   std::string_view ruleName, std::string_view errorId, std::string_view text) {
+                   std::string_view lastIndex, std::string_view ruleName, std::string_view errorId,
+                   std::string_view text) {
     ShownFinding s;
     s.kind = std::move(kind);
     const FieldInfo* info = field.empty() ? nullptr : findField(field);
     if (info != nullptr) s.form = info->form;
     s.formLine = formLine;
     s.participant = participantText(usb);
+    s.row = rowText(info, lastIndex);
     s.field = field;
     s.rule = ruleText(ruleName, errorId);
     s.text = resolveFieldReferences(text);
@@ -29,6 +32,32 @@ ShownFinding shown(std::string kind, std::string_view field, std::string_view fo
 }
 
 }  // namespace
+
+std::string rowText(const FieldInfo* field, std::string_view lastIndex) {
+    int row = 0;
+    const auto [end, ec] = std::from_chars(lastIndex.data(), lastIndex.data() + lastIndex.size(), row);
+    if (ec != std::errc() || end != lastIndex.data() + lastIndex.size() || lastIndex.empty() || row < 1) return {};
+    const bool repeats = field != nullptr && field->maxRow > 1;
+    if (row < 2 && !repeats) return {};
+    return "Index " + std::to_string(row);
+}
+
+void appendPlace(std::string& out, const ShownFinding& f) {
+    const std::size_t start = out.size();
+    out += f.form;
+    if (!f.formLine.empty()) out.append(out.size() == start ? "" : " ").append("Zeile ").append(f.formLine);
+    for (const std::string* part : {&f.participant, &f.row}) {
+        if (part->empty()) continue;
+        if (out.size() != start) out += ", ";
+        out += *part;
+    }
+}
+
+std::string placeText(const ShownFinding& f) {
+    std::string place;
+    appendPlace(place, f);
+    return place;
+}
 
 std::string ruleText(std::string_view ruleName, std::string_view errorId) {
     if (ruleName == "formalePruefung") return "formale Prüfung";
@@ -50,10 +79,10 @@ std::vector<ShownFinding> shownFindings(const ravo::host::ErrorCollector& collec
     out.reserve(collector.findings.size() + collector.detailedFindings.size() + collector.numberedFindings.size());
     for (const auto& f : collector.findings) {
         out.push_back(shown(f.kind, valueOf(f, Slot::kField), valueOf(f, Slot::kFormLine), valueOf(f, Slot::kUsb),
-                            valueOf(f, Slot::kRuleName), valueOf(f, Slot::kErrorId), valueOf(f, Slot::kText)));
+                            valueOf(f, Slot::kLastIndex), valueOf(f, Slot::kRuleName), valueOf(f, Slot::kErrorId), valueOf(f, Slot::kText)));
     }
     for (const auto& d : collector.detailedFindings) {
-        out.push_back(shown("error", d.fieldName, d.furtherText, {}, d.checkKind, d.findingCode, d.message));
+        out.push_back(shown("error", d.fieldName, d.furtherText, {}, d.lastIndex, d.checkKind, d.findingCode, d.message));
     }
     for (const auto& [ticket, id] : collector.numberedFindings) {
         ShownFinding s;

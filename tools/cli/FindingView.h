@@ -1,5 +1,5 @@
 // The findings of a run as a reader meets them: where each one is (form,
-// form line, participant), which rule gave it and its text with the field
+// form line, participant, row), which rule gave it and its text with the field
 // references resolved. The text and the JSON report share it.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FieldTable.h"
 #include "ravo/host/HostRequest.h"
 
 namespace ravo::cli {
@@ -17,6 +18,7 @@ struct ShownFinding {
     std::string form;         // "EÜR", "SE", …; empty when the finding names no field of a form
     std::string formLine;     // the form line ("Zeile"), or empty
     std::string participant;  // "Beteiligte(r) 3", or empty
+    std::string row;          // "Index 5" for a field that repeats (or a row from 2 on), else empty
     std::string field;        // the field's name, or empty
     std::string rule;         // "Regel 600013", "formale Prüfung", or empty
     std::string text;         // the module's text with its field references resolved
@@ -32,6 +34,19 @@ struct FindingCounts {
 };
 
 FindingCounts countFindings(const ravo::host::ErrorCollector& collector);
+
+// "Index 5" for the row of a finding (its last index): named for a field
+// that repeats, and for any row from 2 on, so that findings of one rule in
+// two rows never read alike; empty otherwise.
+std::string rowText(const FieldInfo* field, std::string_view lastIndex);
+
+// Where a finding is, as the text report's location column shows it:
+// "AVEÜR Zeile 3, Index 5", "AVSE Zeile 12, Beteiligte(r) 1, Index 2",
+// "EÜR Zeile 14"; empty when it names no place.
+std::string placeText(const ShownFinding& f);
+
+// The same, appended to out (a report's buffer, kept from line to line).
+void appendPlace(std::string& out, const ShownFinding& f);
 
 // "Regel 600013" for a rule's finding, "formale Prüfung" for the formal check's.
 std::string ruleText(std::string_view ruleName, std::string_view errorId);

@@ -51,7 +51,7 @@ std::uint64_t parseSize(const std::string& text) {
         shift = 64;  // not a size
     }
     if (ec != std::errc() || rest == text.data() || shift == 64 || value == 0 || value > (kLargest >> shift)) {
-        throw UsageError("--max-input-size \"" + text +
+        throw OptionError("--max-input-size \"" + text +
                          "\" is no size: give a number of bytes from 1, or a number with K, M or G");
     }
     return value << shift;

@@ -103,6 +103,7 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     doc["checked"] = run.checked;
     doc["errors"] = counts.errors;
     doc["hints"] = counts.hints;
+    if (run.checked) doc["rules"] = run.rules;  // added in format version 3
     if (!run.failedStep.empty()) {
         doc["failure"] = {{"step", run.failedStep}, {"reason", failureReason(run)}};
         const std::string note =

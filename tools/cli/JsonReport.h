@@ -23,8 +23,12 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
 // the last member "files" of print, "resolvedText" to the findings, "text" to the
 // numbered findings and "formatVersion", "file", "checked", "errors",
 // "hints" and, when a step failed, "failure" {"step", "reason"} (the
-// module's line; with "note", the command's own, where it has one).
-inline constexpr int kDeclarationFormatVersion = 2;
+// module's line; with "note", the command's own, where it has one). 3 adds
+// "rules" behind "hints" once the declaration was checked (the rules that
+// checked it: "all", "errors" or "hints"), the failure steps "usage" and
+// "output" of a run refused before the module read the declaration, and the
+// note of every refused read (what the reader found).
+inline constexpr int kDeclarationFormatVersion = 3;
 
 // The document of check, write or print.
 nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run);

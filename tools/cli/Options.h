@@ -52,7 +52,17 @@ void addOption(CLI::App& app, Opt opt, Options& o, const char* command = nullptr
 // Whether the option (as written, "--host" or "-o") takes the next word as its value.
 bool optionTakesValue(std::string_view word);
 
-// The help's footer: the exit statuses.
+// The help's footers: the exit statuses of the command, of check, write
+// and print, and of the subcommands that ask the module, which check no
+// declaration.
+inline constexpr const char* kInfoExitStatusHelp =
+    "Exit status: 0 the module answered; 2 it could not, or bad usage. The reason is on stderr.";
+inline constexpr const char* kSchemaExitStatusHelp =
+    "Exit status: 0 the module answered; 2 it does not carry the schema named or could not answer, or bad usage. "
+    "The reason is on stderr.";
+inline constexpr const char* kSelectListExitStatusHelp =
+    "Exit status: 0 the field has a select list; 2 it has none, the data type has no such field, or bad usage. "
+    "The reason is on stderr.";
 inline constexpr const char* kExitStatusHelp =
     "Exit status: 0 no errors (hints at most); 1 errors found; 2 the declaration was not checked (unreadable, "
     "refused, or a step failed), or bad usage. The reason is on stderr.";

@@ -19,7 +19,8 @@ void refuseOutputOntoInput(const std::string& option, const std::string& file, c
     const std::string what =
         option == file ? "-o \"" + option + "\" is" : "-o \"" + option + "\" would write \"" + file + "\", which is";
     throw UsageError(what + " the declaration \"" + input +
-                     "\" itself; name another file (the declaration is left as it is)");
+                     "\" itself; name another file (the declaration is left as it is)",
+                     "output");
 }
 
 InputGuardingPdfCreator::InputGuardingPdfCreator(ravo::print2::HaruPdfCreator& creator, std::string input)

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "Commands.h"
+#include "FieldTable.h"
 #include "JsonReport.h"
 #include "Session.h"
 #include "TextReport.h"
@@ -25,6 +26,13 @@ std::string unescapeXml(std::string text) {
 }
 
 }  // namespace
+
+std::string noListText(const std::string& field) {
+    if (field.empty()) return "no field of this data type has a select list";
+    if (field.front() == '/') return "no select list for field \"" + field + "\"";
+    if (findField(field) == nullptr) return "the data type has no field \"" + field + "\"";
+    return "field \"" + field + "\" has no select list";
+}
 
 nlohmann::ordered_json selectListsJson(const std::string& answer) {
     static const std::regex liste(R"(<AuswahlListe>([^]*?)</AuswahlListe>)");
@@ -65,6 +73,7 @@ int runSelectList(const Options& opt) {
         doc["lists"] = selectListsJson(answer);
         doc["answer"] = answer;
         doc["log"] = opt.log ? nlohmann::ordered_json(logJson()) : nlohmann::ordered_json::array();
+        if (status != STATUS_OK) doc["note"] = noListText(opt.argument);  // added later
         std::cout << doc.dump(2) << "\n";
     } else {
         std::cout << answer;
@@ -73,7 +82,7 @@ int runSelectList(const Options& opt) {
     }
     if (status != STATUS_OK) {
         const std::string detail = lastErrorLine();
-        std::cerr << "euer2016: no select list for field \"" << opt.argument << "\": status " << status << " ("
+        std::cerr << "euer2016: " << noListText(opt.argument) << ": status " << status << " ("
                   << statusName(status) << ")" << (detail.empty() ? "" : ": " + detail) << "\n";
         return EXIT_USAGE;
     }

@@ -61,12 +61,12 @@ std::optional<std::string> testDateSetting(std::string_view value) {
 void checkTestDate(const Options& opt) {
     if (opt.testDate.empty()) return;
     if (!testDateSetting(opt.testDate)) {
-        throw UsageError("--test-date \"" + opt.testDate + "\" is no date; give it as " + kTestDateForms);
+        throw OptionError("--test-date \"" + opt.testDate + "\" is no date; give it as " + kTestDateForms);
     }
     const auto& flags = ravo::host::activeProfile().flags;
     const auto testCase = flags.find("testCase");
     if (!opt.testCase && (testCase == flags.end() || !testCase->second)) {
-        throw UsageError(std::string("--test-date: ") + kTestDateNeedsTestCase);
+        throw OptionError(std::string("--test-date: ") + kTestDateNeedsTestCase);
     }
 }
 

@@ -15,6 +15,12 @@ void writeLogText(std::ostream& out) {
     for (const auto& line : ravo::host::hostLogger().lines()) out << "[" << line.level << "] " << line.text << "\n";
 }
 
+std::string rulesNote(const std::string& rules) {
+    if (rules == "hints") return "; only the hint rules ran, not the formal check nor the error rules";
+    if (rules == "errors") return "; only the formal check and the error rules ran, not the hint rules";
+    return {};
+}
+
 void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
     const auto dash = [](const std::string& text) -> const std::string& {
         static const std::string none = "-";
@@ -26,15 +32,8 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
     std::string lines;
     std::string place;
     for (const ShownFinding& f : shownFindings(run.collector)) {
-        place = f.form;
-        const auto add = [&](std::string_view prefix, const std::string& part) {
-            if (part.empty()) return;
-            if (!place.empty()) place += ' ';
-            place.append(prefix).append(part);
-        };
-        add("Zeile ", f.formLine);
-        if (!f.participant.empty() && !place.empty()) place += ',';
-        add({}, f.participant);
+        place.clear();
+        appendPlace(place, f);
         lines.append(f.kind).append("  ").append(dash(place)).append("  ").append(dash(f.field)).append("  ");
         lines.append(dash(f.rule)).append("  ").append(f.text).append("\n");
         if (lines.size() >= kBlock) {
@@ -57,7 +56,7 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
     const FindingCounts counts = countFindings(run.collector);
     out << counts.errors << (counts.errors == 1 ? " error, " : " errors, ") << counts.hints
         << (counts.hints == 1 ? " hint" : " hints") << "; status " << run.status << " (" << statusName(run.status)
-        << ")\n";
+        << ")" << rulesNote(run.rules) << "\n";
 }
 
 void writeDeclarationText(std::ostream& out, const Options& opt, const DeclarationRun& run) {

@@ -17,6 +17,10 @@ void writeLogText(std::ostream& out);
 // status, or "not checked" with the reason when reading or processing failed.
 void writeFindingsText(std::ostream& out, const DeclarationRun& run);
 
+// What the summary adds when not all rules ran ("; only the hint rules ran,
+// …"), so that a declaration checked in part does not read as clean.
+std::string rulesNote(const std::string& rules);
+
 // The report of check, write or print: the findings, the files written and,
 // with --log, the host's record.
 void writeDeclarationText(std::ostream& out, const Options& opt, const DeclarationRun& run);

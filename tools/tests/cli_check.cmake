@@ -314,18 +314,36 @@ if(NOT rc EQUAL 1 OR NOT nfindings EQUAL 3000 OR NOT lastField STREQUAL "6902999
   message(FATAL_ERROR "check --json of 3000 unknown fields: exit ${rc}, ${nfindings} findings, last ${lastField}")
 endif()
 
-# ---- select-list
-run(select-list 9999999)
-if(NOT rc EQUAL 2 OR NOT err MATCHES "euer2016: no select list for field \"9999999\": status 610001008 \\(RAVO_GLOBAL_KEINE_DATEN_VORHANDEN\\)" OR NOT out STREQUAL "")
-  message(FATAL_ERROR "select-list 9999999: exit ${rc}, stdout ${out}, stderr ${err}")
-endif()
-run(--json select-list 9999999)
-json_members("${out}" members)
-string(JSON status GET "${out}" status)
-string(JSON nlists LENGTH "${out}" lists)
-if(NOT rc EQUAL 2 OR NOT members STREQUAL "answer;field;lists;log;status;statusName" OR NOT status EQUAL 610001008 OR NOT nlists EQUAL 0)
-  message(FATAL_ERROR "select-list --json: exit ${rc}, ${out}")
-endif()
+# ---- select-list: no field of this data type has a list; the command says
+# whether the field is unknown, has none, or (for "") none has one, while
+# the status stays the module's. FIELD|the command's words.
+set(select_list_cases
+  "9999999|the data type has no field \"9999999\""
+  "abc|the data type has no field \"abc\""
+  "6000017|field \"6000017\" has no select list"
+  "|no field of this data type has a select list"
+  "/EUER/AnlEÜR801/6000017|no select list for field \"/EUER/AnlEÜR801/6000017\""
+)
+foreach(case IN LISTS select_list_cases)
+  string(FIND "${case}" "|" bar)
+  string(SUBSTRING "${case}" 0 ${bar} field)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${case}" ${bar} -1 words)
+  # The empty field stays an argument of its own.
+  execute_process(COMMAND ${CLI} select-list "${field}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err STREQUAL "euer2016: ${words}: status 610001008 (RAVO_GLOBAL_KEINE_DATEN_VORHANDEN)\n" OR NOT out STREQUAL "")
+    message(FATAL_ERROR "select-list \"${field}\": exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+  execute_process(COMMAND ${CLI} --json select-list "${field}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  json_members("${out}" members)
+  string(JSON status GET "${out}" status)
+  string(JSON nlists LENGTH "${out}" lists)
+  string(JSON note GET "${out}" note)
+  if(NOT rc EQUAL 2 OR NOT members STREQUAL "answer;field;lists;log;note;status;statusName" OR NOT status EQUAL 610001008
+     OR NOT nlists EQUAL 0 OR NOT note STREQUAL words)
+    message(FATAL_ERROR "select-list \"${field}\" --json: exit ${rc}, ${out}")
+  endif()
+endforeach()
 
 # Every example but the typical errors is a complete declaration: no finding at all.
 set(clean_examples ${all_examples})

@@ -15,6 +15,11 @@ set(cases
   "check|--help|0|--host TEXT +Host profile: [^\n]*examples/host-profile\\.json shows every entry with its default"
   "write|--help|0|-o TEXT +File of the data block \\(default: stdout. the report then goes to stderr\\)"
   "print|--help|0|-o TEXT +Required: the PDF file, or an existing directory"
+  "info|--help|0|\nExit status: 0 the module answered. 2 it could not, or bad usage\\. The reason is on stderr\\.\n$"
+  "schema|--help|0|\nExit status: 0 the module answered. 2 it does not carry the schema named or could not answer, or bad usage\\. The reason is on stderr\\.\n$"
+  "select-list|--help|0|\nExit status: 0 the field has a select list. 2 it has none, the data type has no such field, or bad usage\\. The reason is on stderr\\.\n$"
+  "write|--help|0|\nExit status: 0 no errors \\(hints at most\\). 1 errors found. 2 the declaration was not checked"
+  "print|--help|0|\nExit status: 0 no errors \\(hints at most\\). 1 errors found. 2 the declaration was not checked"
   "select-list|--help|0|FIELD TEXT REQUIRED +The field: its number \\(6000017\\), a path beginning with '/', or \"\" for the lists of every field"
 )
 foreach(case IN LISTS cases)

@@ -1,7 +1,8 @@
 # Host profiles that euer2016 refuses before the module sees a declaration:
 # exit status 2 and one line on stderr that names the file, the entry and
 # the fault in the command's own words (never the JSON library's, never an
-# internal fault), nothing on stdout; the same with --json.
+# internal fault), nothing on stdout; with --json, stdout is the one document
+# of a refused run: not checked, failed at the step "usage" for that reason.
 #
 # Arguments: CLI, SOURCE_DIR, WORK_DIR.
 
@@ -47,6 +48,8 @@ foreach(entry IN LISTS cases)
   list(GET fields 0 name)
   list(GET fields 1 profile)
   list(GET fields 2 reason)
+  # In the JSON document a quotation mark stands escaped.
+  string(REPLACE "\"" "\\\\\"" json_reason "${reason}")
   foreach(json "" "--json")
     execute_process(COMMAND ${CLI} --host ${profile} check decl.xml ${json} WORKING_DIRECTORY ${WORK_DIR}
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -54,8 +57,11 @@ foreach(entry IN LISTS cases)
       string(APPEND failures "${name} ${json}: exit ${rc}, expected 2; stderr: ${err}\n")
     elseif(NOT err MATCHES "^euer2016: ${reason}\n$")
       string(APPEND failures "${name} ${json}: stderr \"${err}\" is not \"euer2016: ${reason}\"\n")
-    elseif(NOT out STREQUAL "")
-      string(APPEND failures "${name} ${json}: stdout has: ${out}\n")
+    elseif(json STREQUAL "" AND NOT out STREQUAL "")
+      string(APPEND failures "${name}: stdout has: ${out}\n")
+    elseif(json STREQUAL "--json" AND NOT out MATCHES
+           "^{\n.*\"checked\": false,.*\"failure\": {\n +\"step\": \"usage\",\n +\"reason\": \"${json_reason}\"\n +}\n}\n$")
+      string(APPEND failures "${name} --json: stdout is not the refused run's document: ${out}\n")
     endif()
   endforeach()
 endforeach()

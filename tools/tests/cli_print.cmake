@@ -195,25 +195,47 @@ foreach(call "TaxNumberConverter.convertTaxNumber(9198012345675)" "TaxNumberConv
   endif()
 endforeach()
 
-# ---- Faults: exit 2, a message, and no file.
-function(expect_refused pattern)
+# ---- Faults: exit 2, a message, and no file. Without --json stdout stays
+# empty; with it, stdout is the one document of a declaration not checked,
+# its failure naming the step refused ("usage", "read", "output") and the
+# message as its reason; stderr the same in both.
+function(expect_refused step pattern)
   run(${ARGN})
   if(NOT rc EQUAL 2 OR NOT err MATCHES "${pattern}" OR NOT out STREQUAL "")
     message(FATAL_ERROR "euer2016 ${ARGN}: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+  set(plain_err "${err}")
+  run(${ARGN} --json)
+  string(JSON got_step ERROR_VARIABLE bad GET "${out}" failure step)
+  string(JSON reason ERROR_VARIABLE bad2 GET "${out}" failure reason)
+  string(JSON checked ERROR_VARIABLE bad3 GET "${out}" checked)
+  string(JSON nfiles ERROR_VARIABLE bad4 LENGTH "${out}" files)
+  string(FIND "${err}" "euer2016: ${reason}\n" at)
+  if(bad OR bad2 OR bad3 OR bad4 OR NOT rc EQUAL 2 OR NOT got_step STREQUAL step OR NOT checked STREQUAL "OFF"
+     OR NOT nfiles EQUAL 0 OR NOT at EQUAL 0 OR NOT err STREQUAL plain_err)
+    message(FATAL_ERROR "euer2016 ${ARGN} --json: exit ${rc}, step ${got_step} (want ${step}), stdout ${out}, stderr ${err}")
   endif()
 endfunction()
 file(MAKE_DIRECTORY ${WORK_DIR}/faults/a%t)
 file(WRITE ${WORK_DIR}/faults/file.pdf "not a directory")
 set(f ${WORK_DIR}/faults)
-expect_refused("euer2016: print needs -o FILE or -o DIRECTORY for the PDF files\n" print ${small})
-expect_refused("euer2016: cannot read declaration \"${f}/missing.xml\"" print ${f}/missing.xml -o ${f}/x.pdf)
-expect_refused("euer2016: -o: output \"${f}/missing/x.pdf\" is in a directory that does not exist"
+expect_refused(usage "^euer2016: print needs -o FILE or -o DIRECTORY for the PDF files\neuer2016: run euer2016 print --help for its usage\n$" print ${small})
+expect_refused(read "euer2016: cannot read declaration \"${f}/missing.xml\"" print ${f}/missing.xml -o ${f}/x.pdf)
+expect_refused(output "^euer2016: -o: output \"${f}/missing/x.pdf\" is in a directory that does not exist\n$"
   print ${small} -o ${f}/missing/x.pdf)
-expect_refused("euer2016: -o: output \"${f}/file.pdf/\" is no directory" print ${small} -o ${f}/file.pdf/)
+# The output is refused before the declaration is read, as write refuses it.
+expect_refused(output "^euer2016: -o: output \"${f}/missing/x.pdf\" is in a directory that does not exist\n$"
+  print ${f}/missing.xml -o ${f}/missing/x.pdf)
+expect_refused(output "euer2016: -o: output \"${f}/file.pdf/\" is no directory" print ${small} -o ${f}/file.pdf/)
 # A ticket from the declaration would stand in place of "%t" and choose the directory.
-expect_refused("euer2016: -o: output \"${f}/a%t/x.pdf\" holds \"%t\" in its directory" print ${small} -o ${f}/a%t/x.pdf)
-expect_refused("euer2016: -o: output \"${f}/a%t\" is a directory whose name holds \"%t\""
-  print ${small} -o ${f}/a%t --json)
+expect_refused(output "euer2016: -o: output \"${f}/a%t/x.pdf\" holds \"%t\" in its directory" print ${small} -o ${f}/a%t/x.pdf)
+expect_refused(output "euer2016: -o: output \"${f}/a%t\" is a directory whose name holds \"%t\""
+  print ${small} -o ${f}/a%t)
+# One data block's file takes no ticket: "%t" in its name would stay there as it is.
+expect_refused(output "^euer2016: -o: output \"${f}/x_%t.pdf\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration of this data type holds one data block, whose file takes no ticket: name the file without \"%t\"\n$"
+  print ${small} -o ${f}/x_%t.pdf)
+expect_refused(usage "^euer2016: --test-date: A test date needs a test case \\(--test-case\\)\\.\neuer2016: run euer2016 print --help for its usage\n$"
+  print ${small} -o ${f}/x.pdf --test-date 20170131)
 file(GLOB left RELATIVE ${f} ${f}/* ${f}/a%t/*)
 if(NOT left STREQUAL "a%t;file.pdf")
   message(FATAL_ERROR "faulty outputs left ${left}")

@@ -9,6 +9,7 @@
 #
 # Arguments: CLI, SOURCE_DIR, WORK_DIR.
 
+cmake_policy(SET CMP0054 NEW)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/sub ${WORK_DIR}/out)
 file(COPY ${SOURCE_DIR}/examples/small-business-full.xml DESTINATION ${WORK_DIR})
@@ -41,7 +42,8 @@ set(cases
   "print onto the input|2|-o \"decl.xml\" is the declaration \"decl.xml\" itself|print decl.xml -o decl.xml"
   "print into the folder of the input|2|-o \"out\" would write \"out/decl.pdf\", which is the declaration \"out/decl.pdf\"|print out/decl.pdf -o out"
   "write to a full disk|2|writing the declaration \"decl.xml\" ended with status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"/dev/full\": No space left on device|write decl.xml -o /dev/full"
-  "write into a missing folder|2|status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"none/block.xml\": No such file or directory|write decl.xml -o none/block.xml"
+  "write into a missing folder|2|^euer2016: -o: cannot write the data block to \"none/block.xml\": No such file or directory\n$|write decl.xml -o none/block.xml"
+  "print into a missing folder|2|^euer2016: -o: output \"none/x.pdf\" is in a directory that does not exist\n$|print decl.xml -o none/x.pdf"
   "print to a full disk|2|printing the declaration \"decl.xml\" ended with status 610501004 \\(RAVO_PRINT_UNGUELTIGER_DATEI_PFAD\\): PDF-Datei '/dev/full' kann nicht geschrieben werden: No space left on device|print decl.xml -o /dev/full"
   "test date of the host profile that is no date|2|^euer2016: the test date \"2016XXXX1234\" of the host profile \\(setting \"test.datum\"\\) is no date of the form YYYYMMDDhhmmss\neuer2016: processing the declaration \"decl.xml\" ended with status 610001861 \\(RAVO_GLOBAL_EINSTELLUNG_WERT_UNGUELTIG\\): Fehler beim Auswerten des Test-Datums '2016XXXX1234': |--host date-profile.json check decl.xml"
   "a name that looks like C++|2|^euer2016: cannot read declaration \"a::b.xml\": No such file or directory\n$|check a::b.xml"
@@ -101,10 +103,13 @@ function(members json out)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
-# A declaration refused before the module reads it: with --json the
-# document of a failed read (the members of a failed read of a broken file,
-# and "files" for print), nothing checked, the refusal as the reason; stderr
-# and the exit status as without --json.
+# A run refused before the module reads the declaration: with --json the
+# document of a declaration not checked (the members of a failed read of a
+# broken file, and "files" for print), the step refused ("read" for the
+# declaration, "output" for -o, "usage" for the command line and the host
+# profile, "run" for a failure of the run itself), the refusal as the reason; stderr (its first line the reason)
+# and the exit status as without --json. The same fault is the same
+# refusal for write and print.
 # name | step | status | status name | arguments
 execute_process(COMMAND ${CLI} check broken.xml --json WORKING_DIRECTORY ${WORK_DIR} OUTPUT_VARIABLE json)
 members("${json}" read_members)
@@ -115,6 +120,18 @@ set(json_refusals
   "larger than the limit|read|610301001|RAVO_IO_FEHLER|print decl.xml -o out --max-input-size 1K"
   "endless input|read|610301001|RAVO_IO_FEHLER|check /dev/zero --max-input-size 64K"
   "another data type|read|610301001|RAVO_IO_FEHLER|check other-type.xml"
+  "write into a missing folder|output|610301001|RAVO_IO_FEHLER|write decl.xml -o none/block.xml"
+  "print into a missing folder|output|610301001|RAVO_IO_FEHLER|print decl.xml -o none/x.pdf"
+  "write below a file|output|610301001|RAVO_IO_FEHLER|write decl.xml -o decl.xml/block.xml"
+  "print below a file|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml/x.pdf"
+  "write onto the input|output|610301001|RAVO_IO_FEHLER|write decl.xml -o decl.xml"
+  "print onto the input|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml"
+  "an option the subcommand does not take|usage|610001001|RAVO_GLOBAL_UNKNOWN|check decl.xml -o x"
+  "an unknown option|usage|610001001|RAVO_GLOBAL_UNKNOWN|write decl.xml --bogus"
+  "host profile that is no JSON|usage|610001001|RAVO_GLOBAL_UNKNOWN|--host bad-profile.json check decl.xml"
+  "test date without a test case|usage|610001001|RAVO_GLOBAL_UNKNOWN|print decl.xml -o out --test-date 20160101"
+  "test date that is no date|usage|610001001|RAVO_GLOBAL_UNKNOWN|check decl.xml --test-case --test-date 2016-02-30"
+  "a module that cannot be loaded|run|610001001|RAVO_GLOBAL_UNKNOWN|write decl.xml --module none.so"
 )
 foreach(entry IN LISTS json_refusals)
   string(REPLACE "|" ";" fields "${entry}")
@@ -143,11 +160,15 @@ foreach(entry IN LISTS json_refusals)
   string(JSON got_checked GET "${json}" checked)
   string(JSON got_step GET "${json}" failure step)
   string(JSON reason GET "${json}" failure reason)
+  # The reason is stderr's first line; a usage fault adds where its help is.
+  string(FIND "${err}" "euer2016: ${reason}\n" reason_at)
   if(NOT rc EQUAL 2 OR NOT json_rc EQUAL 2)
     string(APPEND failures "${name}: exit ${rc}, with --json ${json_rc}, expected 2\n")
   elseif(NOT plain_out STREQUAL "")
     string(APPEND failures "${name}: without --json stdout has: ${plain_out}\n")
-  elseif(NOT err STREQUAL plain_err OR NOT err STREQUAL "euer2016: ${reason}\n")
+  elseif(NOT err STREQUAL plain_err OR NOT err MATCHES "^euer2016: ")
+    string(APPEND failures "${name}: stderr \"${err}\", without --json \"${plain_err}\"\n")
+  elseif(NOT reason_at EQUAL 0 OR NOT err MATCHES "^euer2016: [^\n]*\n(euer2016: run euer2016 [a-z]+ --help for its usage\n)?$")
     string(APPEND failures "${name}: stderr \"${err}\", without --json \"${plain_err}\", reason \"${reason}\"\n")
   elseif(NOT got_members STREQUAL expected_members)
     string(APPEND failures "${name}: members ${got_members}, expected ${expected_members}\n")
@@ -159,7 +180,8 @@ foreach(entry IN LISTS json_refusals)
 endforeach()
 
 # An output that cannot take the data block is refused before the
-# declaration is read: a broken one gives the write's failure, not the read's.
+# declaration is read: a broken one gives the refusal of the output, not the
+# read's failure.
 # name | -o | the system's reason
 set(unwritable_outputs
   "a directory|out|Is a directory"
@@ -171,17 +193,19 @@ foreach(entry IN LISTS unwritable_outputs)
   list(GET fields 0 name)
   list(GET fields 1 output)
   list(GET fields 2 reason)
-  set(line "writing the declaration \"broken.xml\" ended with status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"${output}\": ${reason}")
+  set(line "-o: cannot write the data block to \"${output}\": ${reason}")
   execute_process(COMMAND ${CLI} write broken.xml -o ${output} WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 2 OR NOT err MATCHES "^euer2016: ${line}\n$" OR NOT out MATCHES "^not checked: writing failed")
+  if(NOT rc EQUAL 2 OR NOT err STREQUAL "euer2016: ${line}\n" OR NOT out STREQUAL "")
     string(APPEND failures "write -o onto ${name}: exit ${rc}; stdout: ${out}; stderr: ${err}\n")
   endif()
   execute_process(COMMAND ${CLI} write broken.xml -o ${output} --json WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE rc OUTPUT_VARIABLE json)
   string(JSON got_checked ERROR_VARIABLE bad GET "${json}" checked)
   string(JSON got_step ERROR_VARIABLE bad2 GET "${json}" failure step)
-  if(bad OR bad2 OR NOT rc EQUAL 2 OR NOT got_checked STREQUAL "OFF" OR NOT got_step STREQUAL "write")
+  string(JSON got_reason ERROR_VARIABLE bad3 GET "${json}" failure reason)
+  if(bad OR bad2 OR bad3 OR NOT rc EQUAL 2 OR NOT got_checked STREQUAL "OFF" OR NOT got_step STREQUAL "output"
+     OR NOT got_reason STREQUAL line)
     string(APPEND failures "write -o onto ${name} --json: exit ${rc}: ${json}\n")
   endif()
 endforeach()

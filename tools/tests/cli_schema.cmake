@@ -51,14 +51,22 @@ foreach(name kavrel11_eds_000002_extern.xsd eds_000002_11.xsd)
 endforeach()
 
 # Names the module does not carry are exit status 2 with a message: another
-# name, one differing in case, a basis schema of the host.
+# name, one differing in case, a basis schema of the host. With --json
+# stdout is one document that says so.
 foreach(name nosuch.xsd EDS_000002_11.xsd ../../../KavrelBasisSchema/Schema/ndh000011.xsd)
-  foreach(json "" "--json")
-    execute_process(COMMAND ${CLI} schema ${name} ${json} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT rc EQUAL 2 OR NOT err MATCHES "schema \"${name}\" is not known to the module's schema resolver" OR NOT out STREQUAL "")
-      message(FATAL_ERROR "schema ${name} ${json}: exit ${rc}, stdout ${out}, stderr ${err}")
-    endif()
-  endforeach()
+  set(line "schema \"${name}\" is not known to the module's schema resolver")
+  execute_process(COMMAND ${CLI} schema ${name} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err STREQUAL "euer2016: ${line}\n" OR NOT out STREQUAL "")
+    message(FATAL_ERROR "schema ${name}: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+  execute_process(COMMAND ${CLI} schema ${name} --json RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(JSON reason ERROR_VARIABLE bad GET "${out}" failure reason)
+  string(JSON step ERROR_VARIABLE bad2 GET "${out}" failure step)
+  string(JSON checked ERROR_VARIABLE bad3 GET "${out}" checked)
+  if(bad OR bad2 OR bad3 OR NOT rc EQUAL 2 OR NOT reason STREQUAL line OR NOT step STREQUAL "usage"
+     OR NOT checked STREQUAL "OFF" OR NOT err STREQUAL "euer2016: ${line}\n")
+    message(FATAL_ERROR "schema ${name} --json: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
 endforeach()
 
 # With --log the text output stays the schema; the host calls go to stderr

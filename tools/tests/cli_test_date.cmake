@@ -12,7 +12,7 @@ function(run)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
-set(no_date "^euer2016: --test-date \"[^\"]*\" is no date. give it as YYYYMMDD, YYYYMMDDhhmmss or YYYY-MM-DD\n$")
+set(no_date "^euer2016: --test-date \"[^\"]*\" is no date. give it as YYYYMMDD, YYYYMMDDhhmmss or YYYY-MM-DD\neuer2016: run euer2016 check --help for its usage\n$")
 # VALUE|OPTIONS (separated by ",", "-" for none)|EXIT|stderr pattern (none: nothing on stderr)
 set(cases
   "20160101|--test-case|0|"
@@ -20,7 +20,7 @@ set(cases
   "2016-01-01|--test-case|0|"
   "20160229|--test-case|0|"
   "20160101235959|--test-case|0|"
-  "20160101|-|2|^euer2016: --test-date: A test date needs a test case \\(--test-case\\)\\.\n$"
+  "20160101|-|2|^euer2016: --test-date: A test date needs a test case \\(--test-case\\)\\.\neuer2016: run euer2016 check --help for its usage\n$"
   "2016|--test-case|2|${no_date}"
   "20150229|--test-case|2|${no_date}"
   "20161301|--test-case|2|${no_date}"

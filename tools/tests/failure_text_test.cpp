@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/FailureText.h"
+#include "cli/ReadRefusal.h"
 
 namespace {
 
@@ -51,5 +52,67 @@ INSTANTIATE_TEST_SUITE_P(
              "euer2016: printing the declaration \"d.xml\" failed on a fault inside the module, not in the "
              "declaration; the module's message follows"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A refused read: the command's line says what the reader found, and the
+// JSON's note is that line.
+struct ReadCase {
+    const char* name;
+    std::uint32_t status;
+    const char* detail;
+    const char* note;  // behind "the declaration \"d.xml\" "
+};
+
+class ReadRefusalLines : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadRefusalLines, NameWhatTheReaderFound) {
+    const ReadCase& c = GetParam();
+    const std::string note = std::string("the declaration \"d.xml\" ") + c.note;
+    EXPECT_EQ(ravo::cli::stepFailureNote("read", "d.xml", c.status, c.detail), note);
+    std::ostringstream err;
+    ravo::cli::writeStepFailure(err, "read", "d.xml", c.status, c.detail);
+    EXPECT_EQ(err.str(), "euer2016: " + note + "; the module's message follows\neuer2016: reading the declaration "
+                         "\"d.xml\" ended with status " + std::to_string(c.status) + " (" +
+                         (c.status == 610301006 ? "RAVO_IO_PARSE_FEHLER" : "RAVO_IO_READER_MEHRFACHE_NUTZDATENBLOCK_ELEMENTE") +
+                         "): " + c.detail + "\n");
+}
+
+constexpr const char* kNotWellFormed = "is not well-formed XML";
+constexpr const char* kContent = "is well-formed XML, but its content breaks the format";
+constexpr const char* kNoDeclaration =
+    "is XML, but no declaration of this data type in the full or the reduced form";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadRefusalLines,
+    testing::Values(
+        ReadCase{"ParserMessage", 610301006, "XML Reader: Zeile 1 (Spalte 9) : expected end of tag 'b'", kNotWellFormed},
+        ReadCase{"NoDocument", 610301006, "XML Reader: Zeile 1 (Spalte 1) : invalid document structure",
+                 kNotWellFormed},
+        ReadCase{"BrokenUtf8", 610301006, "XML Reader: Zeile 3 (Spalte 4): Ungültige UTF-8-Bytefolge C3 28",
+                 kNotWellFormed},
+        ReadCase{"FieldTwice", 610301006,
+                 "XML Reader: Zeile 46 (Spalte 123): Feld 6000401 lfdNr 1 Index 1 doppelt vorhanden", kContent},
+        ReadCase{"FieldTwiceInAnInstance", 610301006,
+                 "XML Reader: Zeile 9 (Spalte 3): Feld 6300004Usb 2 lfdNr 1 Index 1 doppelt vorhanden", kContent},
+        ReadCase{"NoSerialNumber", 610301006, "XML Reader: Zeile 46 (Spalte 57): Feld 6000401 hat kein Attribut lfdNr.",
+                 kContent},
+        ReadCase{"IndexNoNumber", 610301006, "XML Reader: Zeile 5 (Spalte 2): Index in Feld 6000401 nicht numerisch",
+                 kContent},
+        ReadCase{"Nested", 610301006, "XML Reader: Zeile 5 (Spalte 2): Element Feld darf nicht verschachtelt werden",
+                 kContent},
+        ReadCase{"SecondBlock", 610301110,
+                 "XML Reader: Zeile 60 (Spalte 18): Mehr als ein Nutzdatenblock gefunden. Sammeldaten sind bei dieser "
+                 "Datenart nicht erlaubt.",
+                 kContent},
+        ReadCase{"DocumentType", 610301006, "XML Reader: Zeile 2 (Spalte 1): Dokumenttyp-Deklarationen sind nicht zulässig",
+                 kNoDeclaration}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// Only a read is told apart so; another step's text that names no caught
+// exception needs no line of the command's own.
+TEST(StepFailureNote, OnlyWhereTheModuleTextNeedsOne) {
+    EXPECT_EQ(ravo::cli::stepFailureNote("process", "d.xml", 610001032, "Feldkennung ungültig"), "");
+    EXPECT_EQ(ravo::cli::stepFailureNote("read", "d.xml", 610301006, "XML Reader: std::bad_alloc"),
+              "there was not enough memory for reading the declaration \"d.xml\"");
+}
 
 }  // namespace

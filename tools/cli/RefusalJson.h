@@ -1,0 +1,25 @@
+// With --json, the one document of a run that ends before a report of its
+// own: bad usage, a declaration or an output refused before the module reads
+// the declaration, or a failure of the run itself. For check, write and
+// print it is the document of a declaration that was not checked; for the
+// other subcommands, and without one, the members status, statusName,
+// checked (false) and failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "Options.h"
+
+namespace ravo::cli {
+
+// The status a refused step shows: the input-output failure for "read" and
+// "output", the host's generic failure for "usage" and anything else.
+std::uint32_t refusalStatus(std::string_view step);
+
+nlohmann::ordered_json refusalJson(const Options& opt, std::string_view subcommand, const std::string& step,
+                                   const std::string& reason);
+
+}  // namespace ravo::cli
