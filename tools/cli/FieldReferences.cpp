@@ -22,11 +22,13 @@ std::optional<int> numberOf(std::string_view text) {
     return value;
 }
 
-// NAME "/" OCCURRENCE "." ROW ["@" PARTICIPANT], as the module writes a field's path.
+// NAME "/" OCCURRENCE "." ROW ["@" PARTICIPANT], as the module writes a field's
+// path. The name is the field number as the declaration gave it, which may
+// be empty or hold "/" itself: the numbers follow the last "/".
 std::optional<Reference> parseReference(std::string_view text) {
-    const auto slash = text.find('/');
+    const auto slash = text.rfind('/');
     const auto dot = text.find('.', slash == std::string_view::npos ? 0 : slash);
-    if (slash == std::string_view::npos || slash == 0 || dot == std::string_view::npos) return std::nullopt;
+    if (slash == std::string_view::npos || dot == std::string_view::npos) return std::nullopt;
     const auto at = text.find('@', dot);
     Reference ref;
     ref.name = text.substr(0, slash);
@@ -97,9 +99,9 @@ std::string resolveFieldReferences(std::string_view text) {
             out += describeField(*field, ref->occurrence, ref->row, ref->participant);
         } else if (isBareName(inner)) {
             out.append(inner);
-        } else if (ref && isBareName(ref->name)) {
+        } else if (ref) {
             // A field the data type does not know ("wird ... nicht unterstützt"):
-            // named as the declaration names it.
+            // named as the declaration names it, whatever its number holds.
             out.append(ref->name);
         } else {
             // Not a reference: keep the first dollar sign and look again from the second.
