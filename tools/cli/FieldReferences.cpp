@@ -13,6 +13,9 @@ struct Reference {
     int occurrence = 1;
     int row = 1;
     int participant = 0;
+    // A participant that is no number (a sub-area the reader could not
+    // take), as the declaration gave it.
+    std::string_view oddParticipant;
 };
 
 std::optional<int> numberOf(std::string_view text) {
@@ -40,8 +43,11 @@ std::optional<Reference> parseReference(std::string_view text) {
     ref.row = *row;
     if (at != std::string_view::npos) {
         const auto participant = numberOf(text.substr(at + 1));
-        if (!participant) return std::nullopt;
-        ref.participant = *participant;
+        if (participant) {
+            ref.participant = *participant;
+        } else {
+            ref.oddParticipant = text.substr(at + 1);
+        }
     }
     return ref;
 }
@@ -97,6 +103,10 @@ std::string resolveFieldReferences(std::string_view text) {
         const FieldInfo* field = ref ? findField(ref->name) : nullptr;
         if (field != nullptr) {
             out += describeField(*field, ref->occurrence, ref->row, ref->participant);
+            if (!ref->oddParticipant.empty()) {
+                out += ", Beteiligte(r) ";
+                out.append(ref->oddParticipant);
+            }
         } else if (isBareName(inner)) {
             out.append(inner);
         } else if (ref) {
