@@ -138,8 +138,9 @@ std::string formatIndexPfad(const kavrelrules_54_0::IIdentifier& id) {
     std::string out;
     out.reserve(name.size() + 3 * indices.size());
 
-    std::string::size_type start = name.find('/');
-    if (start == std::string::npos) {
+    // Only a path has one; a number as read has none, whatever it holds.
+    std::string::size_type start = 0;
+    if (name.empty() || name.front() != '/') {
         return out;
     }
     requireIndices(indices);

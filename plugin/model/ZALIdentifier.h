@@ -113,7 +113,7 @@ void requireIndices(const std::vector<int>& indices);
 std::string getFeldname(const kavrelrules_54_0::IIdentifier& id);
 
 // The name's path with bracketed indices, e.g. "/A[1]/B[2]/C[3]"; the empty
-// text for a name without "/". Segments beyond the available indices get
+// text for a name that is no path (does not begin with "/"). Segments beyond the available indices get
 // "[*]", the last segment always the last index; -5 is written as "0".
 // An identifier without indices whose name holds a "/" throws
 // std::invalid_argument (the index check's text).

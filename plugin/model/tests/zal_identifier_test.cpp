@@ -202,7 +202,9 @@ TEST(ZALIdentifierText, FormatIndexPfad) {
         {"", {1}, -2, ""},
         {"/A/B", {-5, -5}, -2, "/A[0]/B[0]"},
         {"/A/B", {-1, 12}, 3, "/A[-1]/B[12]"},
-        {"vorne/A/B", {1, 2}, -2, "/A[1]/B[2]"},
+        // A number as read is no path, whatever it holds.
+        {"vorne/A/B", {1, 2}, -2, ""},
+        {"6307002/EUER/AnlEÜR801/6000019", {1, 1}, -2, ""},
         {"/A/", {1, 2}, -2, "/A[1]/[2]"},
         {"/Vorsatzdat/Vorsatzdaten/StNr", {1, 1}, -2, "/Vorsatzdat[1]/Vorsatzdaten[*]/StNr[1]"},
     };
