@@ -29,7 +29,12 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file()) files.push_back(it->path());
+        // Every entry is an input: one that is none would be kept for nothing.
+        if (!it->is_regular_file()) {
+            std::fprintf(stderr, "replay: %s is no file of inputs\n", it->path().c_str());
+            return 1;
+        }
+        files.push_back(it->path());
     }
     if (error) {
         std::fprintf(stderr, "replay: cannot read the folder %s: %s\n", folder.c_str(), error.message().c_str());

@@ -15,6 +15,7 @@
 //   given date and time through the compact reading of their digits, or the
 //   time of writing when no date is given.
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -24,8 +25,8 @@
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
