@@ -10,16 +10,23 @@
 //   exception by design, quotesACaughtException);
 // - a declaration read and processed without any finding is written;
 // - a written data block reads back to the same fields as the processed
-//   block (those not sent and the creation time the writer fills in aside),
-//   whether it had findings or not.
+//   block (those not sent aside), whether it had findings or not; the
+//   creation date and time read back as the writer must write them: the
+//   given date and time through the compact reading of their digits, or the
+//   time of writing when no date is given.
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +45,7 @@
 #include "rules-runtime/meta/IKXValidator.h"
 #include "rules-runtime/meta/MetaEntity.h"
 #include "rules-runtime/meta/MetaKeys.h"
+#include "util/Clock.h"
 #include "util/ExceptionText.h"
 #include "util/StatusCodes.h"
 
@@ -96,10 +104,11 @@ std::map<std::string, std::string> fieldsOf(ravo::zal2::ZALDaten& block) {
     return out;
 }
 
+// A path's last part; any other name is a number as read, taken whole.
 std::string fieldNumberOf(const std::string& key) {
-    const std::string name = key.substr(0, key.find('@'));
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
+    const std::string name = key.substr(0, key.rfind('@'));
+    if (name.empty() || name.front() != '/') return name;
+    return name.substr(name.rfind('/') + 1);
 }
 
 // The field is not sent (its metadata mark it transient).
@@ -114,32 +123,92 @@ bool isTransient(const std::string& key) {
     return transient != nullptr && *transient;
 }
 
-bool isCreationTime(const std::string& key) {
-    const std::string number = fieldNumberOf(key);
-    return number == "Erstelldatum" || number == "Erstellzeit";
+// The keys of the header's creation date and time among the fields.
+const std::string kErstelldatumKey = "/Vorsatzdat/Vorsatzdaten/Erstelldatum@-2,1,1";
+const std::string kErstellzeitKey = "/Vorsatzdat/Vorsatzdaten/Erstellzeit@-2,1,1";
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The compact reading of a creation date and time: year, month, day, hour,
+// minute, second, each a decimal number of at most 4, 2, 2, 2, 2, 2
+// characters (a sign among them) after any blanks. The first part that is no
+// number ends the reading and leaves the rest 0; a text of nothing but blanks
+// cannot be read at all.
+std::optional<std::array<int, 6>> readCompact(const std::string& text) {
+    std::array<int, 6> parts{};
+    std::size_t at = 0;
+    const std::size_t widths[6] = {4, 2, 2, 2, 2, 2};
+    for (std::size_t k = 0; k < 6; ++k) {
+        while (at < text.size() && isBlank(text[at])) ++at;
+        if (at == text.size()) {
+            if (k == 0) return std::nullopt;
+            break;
+        }
+        const std::size_t end = std::min(text.size(), at + widths[k]);
+        bool negative = false;
+        if (text[at] == '+' || text[at] == '-') negative = text[at++] == '-';
+        int value = 0;
+        std::size_t digits = 0;
+        for (; at < end && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) value = value * 10 + (text[at] - '0');
+        if (digits == 0) break;
+        parts[k] = negative ? -value : value;
+    }
+    return parts;
+}
+
+// A part in decimal, its digits zero-padded to the width, a minus in front.
+std::string padded(int value, std::size_t width) {
+    std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return value < 0 ? "-" + digits : digits;
+}
+
+// What the writer must write as creation date and time for the processed
+// block, written at the given time; nothing when it must refuse to write.
+std::optional<std::pair<std::string, std::string>> creationTimeToWrite(
+    const std::map<std::string, std::string>& processed, std::time_t writtenAt) {
+    const auto given = [&](const std::string& key) {
+        const auto it = processed.find(key);
+        return it == processed.end() ? std::string() : it->second;
+    };
+    std::array<int, 6> parts{};
+    const std::string datum = given(kErstelldatumKey);
+    if (datum.empty()) {
+        std::tm local{};
+        localtime_r(&writtenAt, &local);
+        parts = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    } else {
+        const auto read = readCompact(datum + given(kErstellzeitKey));
+        if (!read) return std::nullopt;
+        parts = *read;
+    }
+    return std::make_pair(padded(parts[0], 4) + padded(parts[1], 2) + padded(parts[2], 2),
+                          padded(parts[3], 2) + padded(parts[4], 2) + padded(parts[5], 2));
 }
 
 // The written block, read back, holds the fields of the processed block:
 // all but the transient ones, and those left empty may stay away; the
-// creation time is the writer's when the block had none.
-void checkReadBack(Service& service, ravo::host::Request& request) {
+// creation date and time as the writer must write them.
+void checkReadBack(Service& service, ravo::host::Request& request, const std::pair<std::string, std::string>& created) {
     ravo::host::Request back(*request.writtenDataBlock);
     const std::uint32_t read = service.readNds(back);
     if (read != ravo::util::status::RAVO_OK) {
         fail("the written data block does not read back (" + std::to_string(read) + "):\n" + back.inputXml);
     }
-    const auto sent = fieldsOf(onlyBlock(request, "processed"));
+    auto sent = fieldsOf(onlyBlock(request, "processed"));
+    sent[kErstelldatumKey] = created.first;
+    sent[kErstellzeitKey] = created.second;
     const auto received = fieldsOf(onlyBlock(back, "read back"));
     for (const auto& [key, value] : sent) {
         const auto it = received.find(key);
         if (it == received.end()) {
             if (!value.empty() && !isTransient(key)) fail("field " + key + " is lost on the way");
-        } else if (it->second != value && !(value.empty() && isCreationTime(key))) {
+        } else if (it->second != value) {
             fail("field " + key + " \"" + value + "\" reads back as \"" + it->second + "\"");
         }
     }
     for (const auto& [key, value] : received) {
-        if (sent.count(key) == 0 && !value.empty() && !isCreationTime(key)) fail("field " + key + " appears");
+        if (sent.count(key) == 0 && !value.empty()) fail("field " + key + " appears");
     }
 }
 
@@ -165,7 +234,15 @@ void run(std::string_view input) {
         return;
     }
     const bool clean = processed == ravo::util::status::RAVO_OK && findingsOf(collector) == 0;
-    const std::uint32_t written = service->writeNutzdatenXml(request);
+    // The module's clock stands still while the block is written, at a whole
+    // second, so that the time of writing is known.
+    const std::time_t writtenAt = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::uint32_t written = 0;
+    {
+        const ravo::util::ScopedClockOverride clock(std::chrono::system_clock::from_time_t(writtenAt));
+        written = service->writeNutzdatenXml(request);
+    }
+    const auto created = creationTimeToWrite(fieldsOf(onlyBlock(request, "processed")), writtenAt);
     if (written != ravo::util::status::RAVO_OK) {
         if (clean) fail("a declaration without findings is not written (" + std::to_string(written) + ")");
         checkRefusal("write", written, input);
@@ -173,7 +250,8 @@ void run(std::string_view input) {
         return;
     }
     if (!request.writtenDataBlock.has_value()) fail("a write without a data block");
-    checkReadBack(*service, request);
+    if (!created) fail("a creation date and time of nothing but blanks is written");
+    checkReadBack(*service, request, *created);
 }
 
 }  // namespace

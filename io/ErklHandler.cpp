@@ -597,6 +597,12 @@ void ErklHandler::storeFeldwert() {
         throw std::logic_error("Keine Metadaten der Datenart vorhanden, Feld " + feldNrText_ +
                                " kann nicht zugeordnet werden");
     }
+    // Every name that begins with "/" is a path of the data model (the
+    // header's values among them), so a number of that form could only be
+    // taken for another field.
+    if (!feldNrText_.empty() && feldNrText_.front() == '/') {
+        raiseError(RAVO_IO_PARSE_FEHLER, "Feld " + feldNrText_ + " ist keine Feldnummer");
+    }
     const FeldName& name = feldNameOf(feldNrText_);
     if (name.warning == kFeldUnbekannt) {
         warnLimited("Feld … unbekannt", "Feld " + feldNrText_ + " unbekannt");

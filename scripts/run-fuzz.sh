@@ -6,11 +6,29 @@
 # that did it is kept in build-fuzz/artifacts/. The corpus that a run grows
 # stays in build-fuzz/corpus/ and is taken up again by the next run.
 #
+#
 #   bash scripts/run-fuzz.sh          # 30 s per target, as CI runs it
 #   bash scripts/run-fuzz.sh 3600     # an hour per target
+#
+# FUZZ_TARGETS chooses the targets (blank-separated; default all four).
+# FUZZ_WORKERS (default 1) runs that many workers per target with libFuzzer's
+# -fork: the run then keeps going after a failure, saves every failing input
+# to build-fuzz/artifacts/ and fails at its end when it saved any. A long
+# campaign of the whole path, an hour on eight workers:
+#
+#   FUZZ_TARGETS=fuzz_whole_path FUZZ_WORKERS=8 bash scripts/run-fuzz.sh 3600
+#
+# An input that failed a target belongs in fuzz/regressions/<target>/, where
+# every build's tests replay it (docs/fuzzing.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
+workers="${FUZZ_WORKERS:-1}"
+targets="${FUZZ_TARGETS:-fuzz_reader_eds fuzz_reader_nds fuzz_transcode fuzz_whole_path}"
+if ! [[ "$workers" =~ ^[1-9][0-9]*$ ]]; then
+    echo "run-fuzz: FUZZ_WORKERS must be a whole number from 1 on, not \"$workers\"" >&2
+    exit 2
+fi
 
 # clang and its libFuzzer runtime (Debian 12: clang 14).
 missing=()
@@ -39,24 +57,45 @@ run() {
     shift 2
     local corpus="build-fuzz/corpus/$target" log="build-fuzz/logs/$target.log"
     mkdir -p "$corpus" build-fuzz/artifacts build-fuzz/logs
-    echo "== fuzzing $target for ${seconds}s"
-    if "build-fuzz/bin/$target" "$corpus" "$seeds" "$@" \
+    local parallel=()
+    if [ "$workers" -gt 1 ]; then
+        parallel=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+    fi
+    local before
+    before="$(mktemp)"
+    echo "== fuzzing $target for ${seconds}s on $workers worker(s)"
+    local rc=0
+    "build-fuzz/bin/$target" "$corpus" "$seeds" "$@" "${parallel[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-        -artifact_prefix="build-fuzz/artifacts/$target-" -print_final_stats=1 > "$log" 2>&1; then
-        grep -E '^(Done|stat::(number_of_executed_units|peak_rss_mb|slowest_unit_time_sec))' "$log" || true
+        -artifact_prefix="build-fuzz/artifacts/$target-" -print_final_stats=1 > "$log" 2>&1 || rc=$?
+    # With -fork a failure does not end the run: the inputs it saved tell.
+    local saved
+    saved="$(find build-fuzz/artifacts -maxdepth 1 -type f -name "$target-*" -newer "$before" | wc -l)"
+    rm -f "$before"
+    if [ "$rc" -eq 0 ] && [ "$saved" -eq 0 ]; then
+        grep -E '^(Done|stat::(number_of_executed_units|peak_rss_mb|slowest_unit_time_sec))|^#[0-9]+: cov' "$log" \
+            | tail -n 5 || true
     else
-        cat "$log"
+        tail -n 200 "$log"
+        echo "run-fuzz: $target saved $saved failing input(s) in build-fuzz/artifacts/" >&2
         return 1
     fi
 }
 
 status=0
-run fuzz_reader_eds fuzz/seeds/reader -dict=fuzz/reader.dict || status=1
-run fuzz_reader_nds fuzz/seeds/reader -dict=fuzz/reader.dict || status=1
-run fuzz_transcode fuzz/seeds/transcode || status=1
-run fuzz_whole_path fuzz/seeds/whole -dict=fuzz/reader.dict || status=1
+for target in $targets; do
+    case "$target" in
+        fuzz_reader_eds | fuzz_reader_nds) run "$target" fuzz/seeds/reader -dict=fuzz/reader.dict || status=1 ;;
+        fuzz_transcode) run "$target" fuzz/seeds/transcode || status=1 ;;
+        fuzz_whole_path) run "$target" fuzz/seeds/whole -dict=fuzz/reader.dict || status=1 ;;
+        *)
+            echo "run-fuzz: unknown target $target" >&2
+            exit 2
+            ;;
+    esac
+done
 if [ "$status" -ne 0 ]; then
     echo "run-fuzz: a target failed; its input is in build-fuzz/artifacts/" >&2
     exit 1
 fi
-echo "run-fuzz: every target ran ${seconds}s without a failure"
+echo "run-fuzz: $targets ran ${seconds}s each without a failure"

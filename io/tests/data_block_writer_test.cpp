@@ -559,6 +559,15 @@ INSTANTIATE_TEST_SUITE_P(
                         feld(b, "/EUER/Allgemein/999999", {1, 1}, kOhneUsb, "x");
                     },
                     "Metainformationen für Feld \"/EUER/Allgemein/999999\" nicht gefunden"},
+        // A number as read is taken whole, never as the path of the field it ends in.
+        FailureCase{"NumberHoldingAPath",
+                    [](FakeDatenart&, ZALErklDaten& b) {
+                        feld(b, "6002001/EUER/Allgemein/100010", {1, 1}, kOhneUsb, "x");
+                    },
+                    "Metainformationen für Feld \"6002001/EUER/Allgemein/100010\" nicht gefunden"},
+        FailureCase{"NumberEndingInASlashAndANumber",
+                    [](FakeDatenart&, ZALErklDaten& b) { feld(b, "x/100010", {1, 1}, kOhneUsb, "x"); },
+                    "Metainformationen für Feld \"x/100010\" nicht gefunden"},
         FailureCase{"EmptyMetadataAnswer", [](FakeDatenart& m, ZALErklDaten&) { m.answerEmptyFor("200001"); },
                     "Metainformationen für Feld \"/AVEUR/Anlagen/200001\" nicht gefunden"},
         FailureCase{"NoTransientMark", [](FakeDatenart& m, ZALErklDaten&) { m.feld("100010").unset("TransientField"); },

@@ -432,6 +432,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndexTexts,
                                     std::get<1>(info.param).name;
                          });
 
+// Field numbers that are not plain numbers: stored under their own text as
+// unknown fields, never looked up or stored as a path; one that begins with
+// "/" would stand among the paths and is refused.
+struct NumberCase {
+    const char* name;
+    std::string nr;
+    std::string message;  // empty: stored as an unknown field under its own text
+};
+
+class OddNumbers : public ReaderFixture, public ::testing::WithParamInterface<std::tuple<std::uint32_t, NumberCase>> {};
+
+TEST_P(OddNumbers, AreNeverTakenAsAPath) {
+    const auto& [mode, c] = GetParam();
+    const std::uint32_t code = parse(declaration(feld(mode, c.nr, "1", "1", "5")), mode);
+    if (c.message.empty()) {
+        ASSERT_EQ(code, 0u) << reader->getErrorText();
+        EXPECT_THAT(feldwerte(*block), ElementsAre(c.nr + "[1,1]=5"));
+    } else {
+        EXPECT_EQ(code, RAVO_IO_PARSE_FEHLER);
+        EXPECT_THAT(reader->getErrorText(), ::testing::EndsWith("): " + c.message));
+        EXPECT_THAT(feldwerte(*block), ::testing::IsEmpty());
+    }
+}
+
+const NumberCase kNumberCases[] = {
+    {"Empty", "", ""},
+    {"PathBehindANumber", "6000011/EUER/AnlEÜR801/6000026", ""},
+    {"LeadingMinus", "-6000026", ""},
+    {"EightDigits", "60000260", ""},
+    {"BlanksAround", " 6000026 ", ""},
+    {"NonAsciiDigits", "\xef\xbc\x96\xef\xbc\x90", ""},
+    {"SlashOnly", "/", "Feld / ist keine Feldnummer"},
+    {"LeadingSlash", "/6000026", "Feld /6000026 ist keine Feldnummer"},
+    {"PathOfAKnownField", "/EUER/AnlEÜR801/6000026", "Feld /EUER/AnlEÜR801/6000026 ist keine Feldnummer"},
+    {"HeaderPath", "/Vorsatzdat/Vorsatzdaten/AbsOrt", "Feld /Vorsatzdat/Vorsatzdaten/AbsOrt ist keine Feldnummer"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddNumbers,
+                         ::testing::Combine(::testing::Values(0u, 1u), ::testing::ValuesIn(kNumberCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == 0 ? "Eds_" : "Nds_") +
+                                    std::get<1>(info.param).name;
+                         });
+
 TEST_P(BothForms, SameIdentifierTwiceIsAnError) {
     const std::uint32_t mode = GetParam();
     ASSERT_EQ(parse(declaration(feld(mode, "6000026", "1", "1", "5") + feld(mode, "6000026", "1", "1", "6")), mode),

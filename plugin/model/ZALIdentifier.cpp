@@ -124,11 +124,12 @@ bool ZALIdentifier::operator<(const kavrelrules_54_0::IIdentifier& other) const 
 
 std::string getFeldname(const kavrelrules_54_0::IIdentifier& id) {
     const std::string& name = id.getName();
-    const std::string::size_type slash = name.rfind('/');
-    if (slash == std::string::npos) {
+    // Only a path begins with "/"; any other name is a field number as the
+    // declaration gave it, whatever it holds.
+    if (name.empty() || name.front() != '/') {
         return name;
     }
-    return name.substr(slash + 1);
+    return name.substr(name.rfind('/') + 1);
 }
 
 std::string formatIndexPfad(const kavrelrules_54_0::IIdentifier& id) {
@@ -137,8 +138,9 @@ std::string formatIndexPfad(const kavrelrules_54_0::IIdentifier& id) {
     std::string out;
     out.reserve(name.size() + 3 * indices.size());
 
-    std::string::size_type start = name.find('/');
-    if (start == std::string::npos) {
+    // Only a path has one; a number as read has none, whatever it holds.
+    std::string::size_type start = 0;
+    if (name.empty() || name.front() != '/') {
         return out;
     }
     requireIndices(indices);

@@ -108,11 +108,12 @@ private:
 // werden" for an empty index list, the check of every identifier.
 void requireIndices(const std::vector<int>& indices);
 
-// The part of the name after its last "/" (the whole name when it holds none).
+// The field number: for a path (a name that begins with "/") the part after
+// its last "/"; any other name is a number as read and is taken whole.
 std::string getFeldname(const kavrelrules_54_0::IIdentifier& id);
 
 // The name's path with bracketed indices, e.g. "/A[1]/B[2]/C[3]"; the empty
-// text for a name without "/". Segments beyond the available indices get
+// text for a name that is no path (does not begin with "/"). Segments beyond the available indices get
 // "[*]", the last segment always the last index; -5 is written as "0".
 // An identifier without indices whose name holds a "/" throws
 // std::invalid_argument (the index check's text).

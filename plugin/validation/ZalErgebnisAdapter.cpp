@@ -186,7 +186,9 @@ ZalErgebnisAdapter::FieldPlan ZalErgebnisAdapter::makePlan(const IIdentifier& fi
     }
 
     // The index fields of every container level the field lies in.
-    const std::vector<std::string> segments = segmentsOf(fieldName);
+    // Only a path lies in containers; a number as read lies in none, whatever it holds.
+    const std::vector<std::string> segments =
+        !fieldName.empty() && fieldName.front() == '/' ? segmentsOf(fieldName) : std::vector<std::string>();
     const ContainerList* level = &containerListOf(*metadata_, MetaDatenartKeys::KEY_ContainerListe());
     for (std::size_t k = 0; !level->empty() && k + 1 < segments.size(); ++k) {
         const auto found = std::find_if(level->begin(), level->end(), [&](const IMetaContainer* c) {

@@ -13,6 +13,9 @@ struct Reference {
     int occurrence = 1;
     int row = 1;
     int participant = 0;
+    // A participant that is no number (a sub-area the reader could not
+    // take), as the declaration gave it.
+    std::string_view oddParticipant;
 };
 
 std::optional<int> numberOf(std::string_view text) {
@@ -22,11 +25,13 @@ std::optional<int> numberOf(std::string_view text) {
     return value;
 }
 
-// NAME "/" OCCURRENCE "." ROW ["@" PARTICIPANT], as the module writes a field's path.
+// NAME "/" OCCURRENCE "." ROW ["@" PARTICIPANT], as the module writes a field's
+// path. The name is the field number as the declaration gave it, which may
+// be empty or hold "/" itself: the numbers follow the last "/".
 std::optional<Reference> parseReference(std::string_view text) {
-    const auto slash = text.find('/');
+    const auto slash = text.rfind('/');
     const auto dot = text.find('.', slash == std::string_view::npos ? 0 : slash);
-    if (slash == std::string_view::npos || slash == 0 || dot == std::string_view::npos) return std::nullopt;
+    if (slash == std::string_view::npos || dot == std::string_view::npos) return std::nullopt;
     const auto at = text.find('@', dot);
     Reference ref;
     ref.name = text.substr(0, slash);
@@ -38,8 +43,11 @@ std::optional<Reference> parseReference(std::string_view text) {
     ref.row = *row;
     if (at != std::string_view::npos) {
         const auto participant = numberOf(text.substr(at + 1));
-        if (!participant) return std::nullopt;
-        ref.participant = *participant;
+        if (participant) {
+            ref.participant = *participant;
+        } else {
+            ref.oddParticipant = text.substr(at + 1);
+        }
     }
     return ref;
 }
@@ -95,11 +103,15 @@ std::string resolveFieldReferences(std::string_view text) {
         const FieldInfo* field = ref ? findField(ref->name) : nullptr;
         if (field != nullptr) {
             out += describeField(*field, ref->occurrence, ref->row, ref->participant);
+            if (!ref->oddParticipant.empty()) {
+                out += ", Beteiligte(r) ";
+                out.append(ref->oddParticipant);
+            }
         } else if (isBareName(inner)) {
             out.append(inner);
-        } else if (ref && isBareName(ref->name)) {
+        } else if (ref) {
             // A field the data type does not know ("wird ... nicht unterstützt"):
-            // named as the declaration names it.
+            // named as the declaration names it, whatever its number holds.
             out.append(ref->name);
         } else {
             // Not a reference: keep the first dollar sign and look again from the second.

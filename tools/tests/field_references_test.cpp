@@ -72,7 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"unknown_field", "'$9999999/1.1$'", "'9999999'"},
                     Case{"unknown_field_no_row", "Das Feld '$8000000/0.0$' wird", "Das Feld '8000000' wird"},
                     Case{"unknown_field_of_participant", "'$8300001/1.2@4$'", "'8300001'"},
-                    Case{"unknown_odd_name", "'$a b/1.1$'", "'$a b/1.1$'"},
+                    // Numbers as the declaration gave them, however odd.
+                    Case{"unknown_odd_name", "'$a b/1.1$'", "'a b'"},
+                    Case{"unknown_empty_name", "Das Feld '$/0.0$' wird", "Das Feld '' wird"},
+                    Case{"unknown_name_with_slashes", "'$6307002/EUER/AnlEÜR801/6000019/0.0$'",
+                         "'6307002/EUER/AnlEÜR801/6000019'"},
+                    Case{"unknown_name_with_blanks", "'$ 6000016 /0.0$'", "' 6000016 '"},
+                    Case{"unknown_negative_row", "'$-1/-3.1@-1$'", "'-1'"},
+                    // A sub-area the reader could not take, as given.
+                    Case{"odd_participant", "'$6000401/1.1@x$'", "'" + named("6000401", 1, 1, 0) + ", Beteiligte(r) x'"},
+                    Case{"unknown_field_odd_participant", "'$9000000/1.1@x$'", "'9000000'"},
                     Case{"not_a_reference", "5 $ und 6 $ mehr", "5 $ und 6 $ mehr"},
                     Case{"dollar_then_reference", "1 $ $6000025/1.1$", "1 $ " + named("6000025", 1, 1, 0)},
                     Case{"unclosed", "Betrag $6000401/1.1", "Betrag $6000401/1.1"},

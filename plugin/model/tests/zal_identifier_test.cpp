@@ -202,7 +202,9 @@ TEST(ZALIdentifierText, FormatIndexPfad) {
         {"", {1}, -2, ""},
         {"/A/B", {-5, -5}, -2, "/A[0]/B[0]"},
         {"/A/B", {-1, 12}, 3, "/A[-1]/B[12]"},
-        {"vorne/A/B", {1, 2}, -2, "/A[1]/B[2]"},
+        // A number as read is no path, whatever it holds.
+        {"vorne/A/B", {1, 2}, -2, ""},
+        {"6307002/EUER/AnlEÜR801/6000019", {1, 1}, -2, ""},
         {"/A/", {1, 2}, -2, "/A[1]/[2]"},
         {"/Vorsatzdat/Vorsatzdaten/StNr", {1, 1}, -2, "/Vorsatzdat[1]/Vorsatzdaten[*]/StNr[1]"},
     };
@@ -220,6 +222,7 @@ TEST(ZALIdentifierText, FormatKurzPfad) {
         {"/A/Feld", {2, 5, 9}, -2, "Feld/2.9"},
         {"Feld", {1}, INT_MIN, "Feld/1.1@-2"},
         {"Feld", {-3, 1}, -1, "Feld/-3.1@-1"},
+        {"6002001/x/6000016", {1, 1}, -2, "6002001/x/6000016/1.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +232,10 @@ TEST(ZALIdentifierText, FormatKurzPfad) {
 
 TEST(ZALIdentifierText, GetFeldname) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/A/B", "B"}, {"6000026", "6000026"}, {"", ""}, {"/A/", ""}, {"/", ""}, {"x/y", "y"},
+        {"/A/B", "B"}, {"6000026", "6000026"}, {"", ""}, {"/A/", ""}, {"/", ""},
+        // A name that is no path is a number as read, kept whole whatever it holds.
+        {"x/y", "x/y"}, {"6307002/EUER/AnlEÜR801/6000019", "6307002/EUER/AnlEÜR801/6000019"},
+        {" 6000016 ", " 6000016 "}, {"-6000016", "-6000016"},
     };
     for (const auto& [name, expected] : cases) {
         SCOPED_TRACE(name);
