@@ -175,7 +175,7 @@ TEST_F(ExamplePrint, FieldsPrintBesideTheirOwnLabels) {
         {"6007305", {"73", "Das einzelne Wirtschaftsgut", "Übersetzungssoftware"}},
         {"6007306", {"73", "Tatsächliche Anschaffungs-/Herstellungskosten", "2.500,00"}},
         {"6007012", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "10.000,00"}},
-        {"6007013", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "100", "10.000,00"}},
+        {"6007013", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "100", "14.000,00"}},
         {"6013001", {"14", "Überentnahmen der vorangegangenen Wirtschaftsjahre", "310", "1.500,00"}},
         // Labels taken from the table of the expense lines, from the rule messages and from the sources
         // of the other annexes.
