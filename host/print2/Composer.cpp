@@ -47,7 +47,52 @@ void Composer::startNewPageIfUsed() {
     if (!pages_.empty() && used_) newPage();
 }
 
+void Composer::beginBlock() { blocks_.push_back(++blockCount_); }
+
+void Composer::endBlock() {
+    if (blocks_.empty()) return;
+    keepLastRowWithBlock(blocks_.back());
+    blocks_.pop_back();
+}
+
+void Composer::keepLastRowWithBlock(int block) {
+    // Rows held back wait for the row they are kept with; the block's last row is not placed yet.
+    if (!kept_.empty() || pages_.size() < 2 || rowsOnPage_ != 1 || rowsOnPreviousPage_ < 2) return;
+    const Placed last = lastOnPage_;
+    const Placed before = lastOnPreviousPage_;
+    if (!last.valid || !before.valid || !last.movable || !before.movable || before.afterKept) return;
+    if (last.block != block || before.block != block) return;
+    Page& previous = pages_[pages_.size() - 2];
+    Page& current = pages_.back();
+    if (before.endOp != previous.ops.size() || last.firstOp != 0 || last.endOp != current.ops.size()) return;
+    const double lastAt = top_ + before.height + before.after + last.before;
+    if (lastAt + last.height > bottom_ + 1e-6) return;
+    // Both rows move in one pass: the one before to the top, the last below it.
+    const double dx = xShift() - (pages_.size() % 2 == 0 ? duplex_ : 0.0);
+    std::vector<DrawOp> moved;
+    moved.reserve(previous.ops.size() - before.firstOp + current.ops.size());
+    for (std::size_t i = before.firstOp; i < previous.ops.size(); ++i) {
+        shift(previous.ops[i], dx, top_ - before.y);
+        moved.push_back(std::move(previous.ops[i]));
+    }
+    previous.ops.resize(before.firstOp);
+    for (auto& op : current.ops) {
+        shift(op, 0.0, lastAt - last.y);
+        moved.push_back(std::move(op));
+    }
+    current.ops = std::move(moved);
+    cursor_ = lastAt + last.height + last.after;
+    rowsOnPage_ = 2;
+    --rowsOnPreviousPage_;
+    lastOnPreviousPage_.valid = false;
+    lastOnPage_.firstOp = before.endOp - before.firstOp;
+    lastOnPage_.endOp = current.ops.size();
+    lastOnPage_.y = lastAt;
+    lastOnPage_.afterKept = false;
+}
+
 void Composer::place(RowBox&& row) {
+    row.block = blocks_.empty() ? 0 : blocks_.back();
     const bool keep = row.keepWithNext;
     if (keep || !kept_.empty()) {
         kept_.push_back(std::move(row));
@@ -103,6 +148,11 @@ void Composer::newPage() {
     pages_.back().ops.reserve(opsPerPage_);
     cursor_ = top_;
     used_ = false;
+    rowsOnPreviousPage_ = rowsOnPage_;
+    lastOnPreviousPage_ = lastOnPage_;
+    rowsOnPage_ = 0;
+    lastOnPage_ = Placed{};
+    lastKeptWithNext_ = false;
 }
 
 void Composer::flushKept() {
@@ -162,7 +212,11 @@ void Composer::emit(RowBox&& row) {
             }
         }
         top.absolute = std::move(row.absolute);
+        top.block = row.block;
+        top.height = cut;
+        splitting_ = true;
         put(top, cursor_);
+        splitting_ = false;
         rest.height = std::max(0.0, row.height - cut);
         for (const auto& op : rest.ops) rest.height = std::max(rest.height, opBottom(op));
         newPage();
@@ -172,11 +226,26 @@ void Composer::emit(RowBox&& row) {
 
 void Composer::put(RowBox& row, double y) {
     const double dx = xShift();
+    std::vector<DrawOp>& ops = pages_.back().ops;
+    Placed placed;
+    placed.valid = true;
+    placed.movable = !splitting_ && row.absolute.empty() && !row.ops.empty();
+    placed.afterKept = lastKeptWithNext_;
+    placed.block = row.block;
+    placed.firstOp = ops.size();
+    placed.y = y;
+    placed.height = row.height;
+    placed.after = row.after;
+    placed.before = row.before;
     for (auto& op : row.ops) {
         shift(op, dx, y);
-        pages_.back().ops.push_back(std::move(op));
+        ops.push_back(std::move(op));
     }
-    for (auto& op : row.absolute) pages_.back().ops.push_back(std::move(op));
+    placed.endOp = ops.size();
+    for (auto& op : row.absolute) ops.push_back(std::move(op));
+    lastOnPage_ = placed;
+    lastKeptWithNext_ = row.keepWithNext;
+    ++rowsOnPage_;
 }
 
 }  // namespace ravo::print2::detail
