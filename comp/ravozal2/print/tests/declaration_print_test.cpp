@@ -223,6 +223,26 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der gewinnwirksamen Erhöhungen", "810", "-3.000,00"}), "");
 }
 
+// Each participant's profit (SE lines 71 to 85) stands under a heading of its own after the special
+// expenses, as the main form's profit does.
+TEST_F(ExamplePrint, ParticipantsProfitStandsUnderItsOwnHeading) {
+    read({kPersonengesellschaft});
+    const std::string all = joined(print().at(0));
+    for (const char* participant : {"Anlage SE, Beteiligte(r) 1", "Anlage SE, Beteiligte(r) 2"}) {
+        SCOPED_TRACE(participant);
+        const auto form = all.find(participant);
+        ASSERT_NE(form, std::string::npos);
+        const auto expenses = all.find("\nSonderbetriebsausgaben\n", form);
+        const auto lastExpense = all.find("64 Summe der Sonderbetriebsausgaben", form);
+        const auto heading = all.find("\nErmittlung des Gewinns\n", form);
+        const auto firstProfitLine = all.find("71 Summe der Sonderbetriebseinnahmen (Übertrag)", form);
+        ASSERT_NE(firstProfitLine, std::string::npos);
+        EXPECT_LT(expenses, lastExpense);
+        EXPECT_LT(lastExpense, heading);
+        EXPECT_LT(heading, firstProfitLine);
+    }
+}
+
 TEST_F(ExamplePrint, PreviewOfATestCase) {
     read({kEinzelunternehmen});
     settings.preview = true;
