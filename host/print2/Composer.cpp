@@ -56,17 +56,20 @@ void Composer::endBlock() {
 }
 
 void Composer::keepLastRowWithBlock(int block) {
+    // The block's last row (with the rows kept with it) is all its page holds, and the page before ends with
+    // a row of the same block: that row and the rows kept with it move over, unless they are all that page has.
     // Rows held back wait for the row they are kept with; the block's last row is not placed yet.
-    if (!kept_.empty() || pages_.size() < 2 || rowsOnPage_ != 1 || rowsOnPreviousPage_ < 2) return;
+    if (!kept_.empty() || pages_.size() < 2) return;
     const Placed last = lastOnPage_;
     const Placed before = lastOnPreviousPage_;
-    if (!last.valid || !before.valid || !last.movable || !before.movable || before.afterKept) return;
-    if (last.block != block || before.block != block) return;
+    if (!last.valid || !before.valid || !last.movable || !before.movable || last.rows != rowsOnPage_) return;
+    if (last.block != block || before.block != block || before.rows >= rowsOnPreviousPage_) return;
     Page& previous = pages_[pages_.size() - 2];
     Page& current = pages_.back();
     if (before.endOp != previous.ops.size() || last.firstOp != 0 || last.endOp != current.ops.size()) return;
-    const double lastAt = top_ + before.height + before.after + last.before;
-    if (lastAt + last.height > bottom_ + 1e-6) return;
+    const double lastAt = top_ + (before.bottom - before.y) + before.after + last.before;
+    const double lastHeight = last.bottom - last.y;
+    if (lastAt + lastHeight > bottom_ + 1e-6) return;
     // Both rows move in one pass: the one before to the top, the last below it.
     const double dx = xShift() - (pages_.size() % 2 == 0 ? duplex_ : 0.0);
     std::vector<DrawOp> moved;
@@ -81,14 +84,14 @@ void Composer::keepLastRowWithBlock(int block) {
         moved.push_back(std::move(op));
     }
     current.ops = std::move(moved);
-    cursor_ = lastAt + last.height + last.after;
-    rowsOnPage_ = 2;
-    --rowsOnPreviousPage_;
+    cursor_ = lastAt + lastHeight + last.after;
+    rowsOnPage_ += before.rows;
+    rowsOnPreviousPage_ -= before.rows;
     lastOnPreviousPage_.valid = false;
     lastOnPage_.firstOp = before.endOp - before.firstOp;
     lastOnPage_.endOp = current.ops.size();
     lastOnPage_.y = lastAt;
-    lastOnPage_.afterKept = false;
+    lastOnPage_.bottom = lastAt + lastHeight;
 }
 
 void Composer::place(RowBox&& row) {
@@ -230,13 +233,19 @@ void Composer::put(RowBox& row, double y) {
     Placed placed;
     placed.valid = true;
     placed.movable = !splitting_ && row.absolute.empty() && !row.ops.empty();
-    placed.afterKept = lastKeptWithNext_;
     placed.block = row.block;
     placed.firstOp = ops.size();
     placed.y = y;
-    placed.height = row.height;
+    placed.bottom = y + row.height;
     placed.after = row.after;
     placed.before = row.before;
+    // The rows kept with this one move with it.
+    if (lastKeptWithNext_ && lastOnPage_.valid) {
+        placed.movable = placed.movable && lastOnPage_.movable;
+        placed.rows += lastOnPage_.rows;
+        placed.firstOp = lastOnPage_.firstOp;
+        placed.y = lastOnPage_.y;
+    }
     for (auto& op : row.ops) {
         shift(op, dx, y);
         ops.push_back(std::move(op));

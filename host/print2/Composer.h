@@ -4,7 +4,7 @@
 // page when it does not fit, held back with the rows it is kept with, and
 // split between its lines when it is taller than the whole area. Odd pages
 // carry the binding margin. The last row of a block does not stand alone at
-// the top of a page: the row before it goes along.
+// the top of a page: the row before it goes along, with the rows kept with it.
 
 #include <cstddef>
 #include <deque>
@@ -68,16 +68,16 @@ private:
     // At a block's end: its last row, alone at the top of its page, takes the row before it along.
     void keepLastRowWithBlock(int block);
 
-    // Where a placed row's operations lie on its page.
+    // Where a placed row's operations lie on its page, and those of the rows kept with it before it.
     struct Placed {
         bool valid = false;
-        bool movable = false;  // placed whole, without operations at page positions
-        bool afterKept = false;  // the row before it on its page was kept with it
+        bool movable = false;  // it and the rows kept with it placed whole, without operations at page positions
         int block = 0;
-        std::size_t firstOp = 0;
+        int rows = 1;             // it and the rows kept with it
+        std::size_t firstOp = 0;  // of the first row kept with it
         std::size_t endOp = 0;
-        double y = 0.0;
-        double height = 0.0;
+        double y = 0.0;  // the top of the first row kept with it
+        double bottom = 0.0;
         double after = 0.0;
         double before = 0.0;
     };

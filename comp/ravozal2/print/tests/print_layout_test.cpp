@@ -319,12 +319,22 @@ TEST_F(PrintLayout, EveryVariantOfTheFirstPagesHeaderPrintsWholeAndFree) {
     const std::vector<Case> cases = {
         {"plain", false, false, false, false, false, {"Finanzamt Musterstadt-Nord", "Steuernummer 198/123/45675"}},
         {"transmission time", true, false, false, false, false, {transmitted}},
-        {"two-line tax office", true, true, false, false, false,
+        {"two-line tax office",
+         true,
+         true,
+         false,
+         false,
+         false,
          {"Finanzamt Musterstadt-Nord mit Außenstelle", "Zentrale Stelle für Personengesellschaften", transmitted}},
         {"signed", true, false, true, false, false, {"am 15.03.2017 um 09:30:00 Uhr"}},
         {"test case", false, false, false, true, false, {"*** Testfall ***"}},
         {"order term", false, false, false, false, true, {"Ordnungsbegriff"}},
-        {"all at once", true, true, true, true, true,
+        {"all at once",
+         true,
+         true,
+         true,
+         true,
+         true,
          {"Zentrale Stelle für Personengesellschaften", "*** Testfall ***", "Ordnungsbegriff", transmitted}},
     };
     for (const Case& c : cases) {
@@ -332,9 +342,10 @@ TEST_F(PrintLayout, EveryVariantOfTheFirstPagesHeaderPrintsWholeAndFree) {
         settings.record.transmissionTime = c.transmitted ? "20170315093000" : "";
         settings.record.signedFlag = c.signedCase;
         settings.record.testMark = c.testCase ? "700000004" : "0";
-        converter.offices["9198"] = c.twoLineOffice ? std::make_pair(std::string("Musterstadt-Nord mit Außenstelle Lindenhof"),
-                                                                     std::string("Zentrale Stelle für Personengesellschaften"))
-                                                    : std::make_pair(std::string("Musterstadt-Nord"), std::string());
+        converter.offices["9198"] = c.twoLineOffice
+                                        ? std::make_pair(std::string("Musterstadt-Nord mit Außenstelle Lindenhof"),
+                                                         std::string("Zentrale Stelle für Personengesellschaften"))
+                                        : std::make_pair(std::string("Musterstadt-Nord"), std::string());
         auto block = soleTrader();
         if (c.orderTerm) block->setOrdNrArt("O");
         std::size_t pages = 0;

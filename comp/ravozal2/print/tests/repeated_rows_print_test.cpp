@@ -28,8 +28,8 @@ using printtest::pdfPages;
 namespace {
 
 struct Group {
-    const char* form;     // where the form's part of the print starts
-    int usb;              // the participant, or none
+    const char* form;                                                    // where the form's part of the print starts
+    int usb;                                                             // the participant, or none
     std::vector<std::pair<std::string, std::vector<std::string>>> rows;  // field path, its value in row 1 and 2
     std::string sumPath;
     std::string sum;
