@@ -6,9 +6,12 @@ Every field of the printed forms (EUER, AVEUER, SZE, SE, AVSE, ER) is taken
 from the readable source of the field table (rules-generated/tables/source/,
 read with scripts/gen_field_table.py): its path, form line, maximum row,
 Sachbereich and Kennzahl, and its format. The containers of the fields become
-the blocks; within a block the fields follow their form lines. Consecutive
-repeated fields of one container and one form line form one multi-row group.
-The forms SE, AVSE and ER are printed once per participant (sub-area).
+the blocks; within a block the fields follow their form lines. The repeated
+fields of one container and one form line form one multi-row group, which the
+engine prints row by row (each row's fields together, the row numbered); the
+line's single fields, its sums, follow the group. A container that spans two
+sections of the paper form is printed as two blocks (SPLIT_BLOCKS). The forms
+SE, AVSE and ER are printed once per participant (sub-area).
 
 The labels come from a label list (tab-separated: field path, label; '#'
 starts a comment line); a field it does not name is labelled with its form
@@ -58,6 +61,41 @@ BLOCK_HEADINGS = {
     "/ER/ER_Beteiligter": "Angaben zur/zum Beteiligten",
     "/ER/Mehrbetraege": "Mehrbeträge",
     "/ER/Minderbetraege": "Minderbeträge",
+}
+
+# The ER annex's categories, one container each under its surplus and its
+# deficit amounts, as the form heads them.
+ER_SECTION_HEADINGS = {
+    "Grund_und_Boden": "Grund und Boden",
+    "Gebaeude": "Gebäude",
+    "Andere": "Andere (zum Beispiel grundstücksgleiche Rechte)",
+    "Kraftfahrzeuge": "Kraftfahrzeuge",
+    "Bueroausstattung": "Büroausstattung",
+    "Andere_bewegliche_WG": "Andere bewegliche Wirtschaftsgüter",
+    "Anteile_an_Unternehmen": "Anteile an Unternehmen",
+    "Andere_Finanzanlagen": "Andere Finanzanlagen",
+    "Umlaufvermoegen": "Umlaufvermögen",
+    "Sammelposten": "Sammelposten",
+    "Immaterielle_WG": "Immaterielle Wirtschaftsgüter",
+    "Geringwertige_WG": "Geringwertige Wirtschaftsgüter nach § 6 Absatz 2 EStG",
+    "Ruecklagen": "Rücklagen nach § 6c in Verbindung mit § 6b EStG, Richtlinie 6.6 EStR",
+    "Sonstige_Korrekturen": "Sonstige Korrekturen",
+}
+
+
+def block_heading(path, name):
+    """The heading of the block of a container: its own, its ER category's, or its name."""
+    if path in BLOCK_HEADINGS:
+        return BLOCK_HEADINGS[path]
+    if path.startswith(("/ER/Mehrbetraege/", "/ER/Minderbetraege/")) and name in ER_SECTION_HEADINGS:
+        return ER_SECTION_HEADINGS[name]
+    return name.replace("_", " ")
+
+
+# Containers that hold two sections of the paper form: from the form line given
+# on, the fields go to a block of their own with its own heading.
+SPLIT_BLOCKS = {
+    "/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben": (71, "SE_Ermittlung_des_Gewinns", "Ermittlung des Gewinns"),
 }
 
 LONG_TEXT = {"T10", "T14"}
@@ -152,6 +190,50 @@ class Block:
         return block
 
 
+def split_section(container, zeile):
+    """The block of its own that a field of a split container goes to, or None."""
+    split = SPLIT_BLOCKS.get(container)
+    m = re.fullmatch(r"(\d+).*", zeile)
+    if split is None or m is None or int(m.group(1)) < split[0]:
+        return None
+    return split
+
+
+def rows_before_sums(items):
+    """Within each form line, the line's repeated fields as one multi-row group, followed by its single fields."""
+    out, at = [], 0
+    while at < len(items):
+        kind, item = items[at]
+        if kind == "block":
+            out.append(items[at])
+            at += 1
+            continue
+        zeile = item[0]["zeile"] if kind == "mzi" else item["zeile"]
+        end = at
+        while end < len(items) and items[end][0] != "block":
+            k, i = items[end]
+            if (i[0]["zeile"] if k == "mzi" else i["zeile"]) != zeile:
+                break
+            end += 1
+        groups = {}
+        singles = []
+        for k, i in items[at:end]:
+            if k == "mzi":
+                groups.setdefault(i[0]["max"], []).extend(i)
+            else:
+                singles.append((k, i))
+        out += [("mzi", g) for g in groups.values()] + singles
+        at = end
+    return out
+
+
+def regroup(block):
+    block.items = rows_before_sums(block.items)
+    for kind, item in block.items:
+        if kind == "block":
+            regroup(item)
+
+
 def build_forms(fields):
     forms = {}
     for f in fields:
@@ -159,17 +241,20 @@ def build_forms(fields):
         form = segments[0]
         node = forms.setdefault(form, Block("/" + form, form))
         path = "/" + form
+        parent = node
         for segment in segments[1:-1]:
             path += "/" + segment
-            node = node.child(path, segment)
-        last = node.items[-1] if node.items else None
+            parent, node = node, node.child(path, segment)
+        split = split_section(f["container"], f["zeile"])
+        if split is not None:
+            node = parent.child(path + "#" + split[1], split[1])
+            BLOCK_HEADINGS.setdefault(node.path, split[2])
         if f["max"] > 1:
-            if last and last[0] == "mzi" and last[1][-1]["max"] == f["max"] and last[1][-1]["zeile"] == f["zeile"]:
-                last[1].append(f)
-            else:
-                node.items.append(("mzi", [f]))
+            node.items.append(("mzi", [f]))
         else:
             node.items.append(("feld", f))
+    for block in forms.values():
+        regroup(block)
     return forms
 
 
@@ -206,8 +291,7 @@ class Writer:
                     self.feld(depth + 2, f)
                 self.emit(depth + 1, "</mzi>")
             else:
-                name = BLOCK_HEADINGS.get(item.path, item.name.replace("_", " "))
-                self.block(depth + 1, item, level + 1, name)
+                self.block(depth + 1, item, level + 1, block_heading(item.path, item.name))
         self.emit(depth, "</block>")
 
     def form(self, depth, name, block):
@@ -261,11 +345,7 @@ def sb_row(with_usb):
     return row([text(content, 15, 160, "6.5", farbe="#606060")], platzDavor="1", zusammenMit="ja")
 
 
-def usb_mark():
-    return text("${feld.untersachbereich}", 0, 4, "5", ypos="3.5", farbe="#606060")
-
-
-def kz_value_row(value_align, with_usb):
+def kz_value_row(value_align):
     # The value box is framed; the texts beside it start level with its text.
     items = field_start("0.8") + [
         text("feldtext", 15, 100, textumbruch="ja", ypos="0.8"),
@@ -273,8 +353,6 @@ def kz_value_row(value_align, with_usb):
         text("feld.kzwert", 117, 11, "5", ypos="4", farbe="#909090", zuBreit="weglassen"),
         text("feld.wert", 129, 46, "9", ausrichtung=value_align, rahmen="ja", textumbruch="ja"),
     ]
-    if with_usb:
-        items.append(usb_mark())
     return row(items, platzDavor="${haru.platzDavor}")
 
 
@@ -301,25 +379,21 @@ def column_layouts():
     for layout_id, align in (("spaltenformat_5_7", "rechts"), ("spaltenformat_5_7_links", "links"),
                              ("spaltenformat_5_7_kz_links", "links")):
         lines += conditional(layout_id, [
-            (cond("Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel"), sb_row(True) + kz_value_row(align, True)),
-            (cond("Bedingung_hatUSB"), kz_value_row(align, True)),
-            (cond("Bedingung_hatMZI_1_istSachbereichswechsel"), sb_row(False) + kz_value_row(align, False)),
-            (cond("Bedingung_istWahr"), kz_value_row(align, False)),
+            (cond("Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel"), sb_row(True) + kz_value_row(align)),
+            (cond("Bedingung_hatUSB"), kz_value_row(align)),
+            (cond("Bedingung_hatMZI_1_istSachbereichswechsel"), sb_row(False) + kz_value_row(align)),
+            (cond("Bedingung_istWahr"), kz_value_row(align)),
         ])
 
-    def three(with_usb):
+    def three():
         # The value stands in the column of the values beside a Kennzahl.
         items = field_start() + [text("feldtext", 15, 100, textumbruch="ja"),
                                  text("feld.wert", 129, 46, "9", textumbruch="ja")]
-        return row(items + ([usb_mark()] if with_usb else []), platzDavor="${haru.platzDavor}")
+        return row(items, platzDavor="${haru.platzDavor}")
 
-    lines += conditional("spaltenformat_3", [(cond("Bedingung_hatUSB"), three(True)),
-                                             (cond("Bedingung_istWahr"), three(False))])
-
-    def three_left(with_usb):
-        items = field_start() + [text("feldtext", 15, 100, textumbruch="ja"),
-                                 text("feld.wert", 129, 46, "9", textumbruch="ja")]
-        return row(items + ([usb_mark()] if with_usb else []), platzDavor="${haru.platzDavor}")
+    # A participant's fields print alike: the form's heading and the Sachbereich line name the participant.
+    lines += conditional("spaltenformat_3", [(cond("Bedingung_hatUSB"), three()),
+                                             (cond("Bedingung_istWahr"), three())])
 
     # A long value gets rows of its own below its label, in the column of the values.
     long_value = (row(field_start() + [text("feldtext", 15, 100, textumbruch="ja")],
@@ -327,8 +401,8 @@ def column_layouts():
                   + row([text("feld.wert", 129, 46, "9", textumbruch="ja")], platzDanach="1"))
     lines += conditional("spaltenformat_3_links", [
         (cond("Bedingung_arithmetisch", wert1="${feld.wert.laenge}", operation="groesser", wert2="400"), long_value),
-        (cond("Bedingung_hatUSB"), three_left(True)),
-        (cond("Bedingung_istWahr"), three_left(False)),
+        (cond("Bedingung_hatUSB"), three()),
+        (cond("Bedingung_istWahr"), three()),
     ])
     return ["    " + l for l in lines]
 

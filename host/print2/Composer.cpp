@@ -47,7 +47,55 @@ void Composer::startNewPageIfUsed() {
     if (!pages_.empty() && used_) newPage();
 }
 
+void Composer::beginBlock() { blocks_.push_back(++blockCount_); }
+
+void Composer::endBlock() {
+    if (blocks_.empty()) return;
+    keepLastRowWithBlock(blocks_.back());
+    blocks_.pop_back();
+}
+
+void Composer::keepLastRowWithBlock(int block) {
+    // The block's last row (with the rows kept with it) is all its page holds, and the page before ends with
+    // a row of the same block: that row and the rows kept with it move over, unless they are all that page has.
+    // Rows held back wait for the row they are kept with; the block's last row is not placed yet.
+    if (!kept_.empty() || pages_.size() < 2) return;
+    const Placed last = lastOnPage_;
+    const Placed before = lastOnPreviousPage_;
+    if (!last.valid || !before.valid || !last.movable || !before.movable || last.rows != rowsOnPage_) return;
+    if (last.block != block || before.block != block || before.rows >= rowsOnPreviousPage_) return;
+    Page& previous = pages_[pages_.size() - 2];
+    Page& current = pages_.back();
+    if (before.endOp != previous.ops.size() || last.firstOp != 0 || last.endOp != current.ops.size()) return;
+    const double lastAt = top_ + (before.bottom - before.y) + before.after + last.before;
+    const double lastHeight = last.bottom - last.y;
+    if (lastAt + lastHeight > bottom_ + 1e-6) return;
+    // Both rows move in one pass: the one before to the top, the last below it.
+    const double dx = xShift() - (pages_.size() % 2 == 0 ? duplex_ : 0.0);
+    std::vector<DrawOp> moved;
+    moved.reserve(previous.ops.size() - before.firstOp + current.ops.size());
+    for (std::size_t i = before.firstOp; i < previous.ops.size(); ++i) {
+        shift(previous.ops[i], dx, top_ - before.y);
+        moved.push_back(std::move(previous.ops[i]));
+    }
+    previous.ops.resize(before.firstOp);
+    for (auto& op : current.ops) {
+        shift(op, 0.0, lastAt - last.y);
+        moved.push_back(std::move(op));
+    }
+    current.ops = std::move(moved);
+    cursor_ = lastAt + lastHeight + last.after;
+    rowsOnPage_ += before.rows;
+    rowsOnPreviousPage_ -= before.rows;
+    lastOnPreviousPage_.valid = false;
+    lastOnPage_.firstOp = before.endOp - before.firstOp;
+    lastOnPage_.endOp = current.ops.size();
+    lastOnPage_.y = lastAt;
+    lastOnPage_.bottom = lastAt + lastHeight;
+}
+
 void Composer::place(RowBox&& row) {
+    row.block = blocks_.empty() ? 0 : blocks_.back();
     const bool keep = row.keepWithNext;
     if (keep || !kept_.empty()) {
         kept_.push_back(std::move(row));
@@ -103,6 +151,11 @@ void Composer::newPage() {
     pages_.back().ops.reserve(opsPerPage_);
     cursor_ = top_;
     used_ = false;
+    rowsOnPreviousPage_ = rowsOnPage_;
+    lastOnPreviousPage_ = lastOnPage_;
+    rowsOnPage_ = 0;
+    lastOnPage_ = Placed{};
+    lastKeptWithNext_ = false;
 }
 
 void Composer::flushKept() {
@@ -162,7 +215,11 @@ void Composer::emit(RowBox&& row) {
             }
         }
         top.absolute = std::move(row.absolute);
+        top.block = row.block;
+        top.height = cut;
+        splitting_ = true;
         put(top, cursor_);
+        splitting_ = false;
         rest.height = std::max(0.0, row.height - cut);
         for (const auto& op : rest.ops) rest.height = std::max(rest.height, opBottom(op));
         newPage();
@@ -172,11 +229,32 @@ void Composer::emit(RowBox&& row) {
 
 void Composer::put(RowBox& row, double y) {
     const double dx = xShift();
+    std::vector<DrawOp>& ops = pages_.back().ops;
+    Placed placed;
+    placed.valid = true;
+    placed.movable = !splitting_ && row.absolute.empty() && !row.ops.empty();
+    placed.block = row.block;
+    placed.firstOp = ops.size();
+    placed.y = y;
+    placed.bottom = y + row.height;
+    placed.after = row.after;
+    placed.before = row.before;
+    // The rows kept with this one move with it.
+    if (lastKeptWithNext_ && lastOnPage_.valid) {
+        placed.movable = placed.movable && lastOnPage_.movable;
+        placed.rows += lastOnPage_.rows;
+        placed.firstOp = lastOnPage_.firstOp;
+        placed.y = lastOnPage_.y;
+    }
     for (auto& op : row.ops) {
         shift(op, dx, y);
-        pages_.back().ops.push_back(std::move(op));
+        ops.push_back(std::move(op));
     }
-    for (auto& op : row.absolute) pages_.back().ops.push_back(std::move(op));
+    placed.endOp = ops.size();
+    for (auto& op : row.absolute) ops.push_back(std::move(op));
+    lastOnPage_ = placed;
+    lastKeptWithNext_ = row.keepWithNext;
+    ++rowsOnPage_;
 }
 
 }  // namespace ravo::print2::detail

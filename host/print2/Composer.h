@@ -3,7 +3,8 @@
 // The flow of rows over pages: a row is placed below the one before, on a new
 // page when it does not fit, held back with the rows it is kept with, and
 // split between its lines when it is taller than the whole area. Odd pages
-// carry the binding margin.
+// carry the binding margin. The last row of a block does not stand alone at
+// the top of a page: the row before it goes along, with the rows kept with it.
 
 #include <cstddef>
 #include <deque>
@@ -23,6 +24,7 @@ struct RowBox {
     double before = 0.0;
     double after = 0.0;
     bool keepWithNext = false;
+    int block = 0;                 // the innermost block the row belongs to, 0 outside blocks
     std::vector<DrawOp> ops;       // y relative to the row's top
     std::vector<DrawOp> absolute;  // page positions, on the page the row lands on
 };
@@ -37,6 +39,12 @@ public:
     void setArea(double top, double bottom, double left, double right, double duplex);
     [[nodiscard]] double left() const { return left_; }
     [[nodiscard]] double width() const { return kPageWidth - left_ - right_ - duplex_; }
+    // The horizontal shift of a page against an odd page: the binding margin moves to the other side.
+    [[nodiscard]] double pageShift(int pageNumber) const { return pageNumber % 2 == 1 ? 0.0 : -duplex_; }
+
+    // The rows placed between these belong to one block; blocks nest.
+    void beginBlock();
+    void endBlock();
 
     void startNewPageIfUsed();
     void place(RowBox&& row);
@@ -57,6 +65,22 @@ private:
     // Places the row; its lists of operations are left empty, with their room.
     void emit(RowBox&& row);
     void put(RowBox& row, double y);
+    // At a block's end: its last row, alone at the top of its page, takes the row before it along.
+    void keepLastRowWithBlock(int block);
+
+    // Where a placed row's operations lie on its page, and those of the rows kept with it before it.
+    struct Placed {
+        bool valid = false;
+        bool movable = false;  // it and the rows kept with it placed whole, without operations at page positions
+        int block = 0;
+        int rows = 1;             // it and the rows kept with it
+        std::size_t firstOp = 0;  // of the first row kept with it
+        std::size_t endOp = 0;
+        double y = 0.0;  // the top of the first row kept with it
+        double bottom = 0.0;
+        double after = 0.0;
+        double before = 0.0;
+    };
 
     double top_ = 20.0;
     double bottom_ = kPageHeight - 20.0;
@@ -69,6 +93,14 @@ private:
     std::size_t opsPerPage_ = 0;
     std::deque<RowBox> kept_;
     std::vector<std::vector<DrawOp>> spareOps_;
+    std::vector<int> blocks_;
+    int blockCount_ = 0;
+    bool splitting_ = false;
+    bool lastKeptWithNext_ = false;  // the last row placed on the page was kept with the next
+    int rowsOnPage_ = 0;
+    int rowsOnPreviousPage_ = 0;
+    Placed lastOnPage_;
+    Placed lastOnPreviousPage_;
 };
 
 }  // namespace ravo::print2::detail

@@ -121,6 +121,10 @@ public:
         for (int p = 1; p <= total; ++p) {
             forEachAttendant([&](IteratorAttendant& a) { a.onPageBegin(&state_, p); });
             pageOutputs(p, total, fixedOps_);
+            // The page-fixed outputs are placed for odd pages; on even pages they move with the running content.
+            if (const double dx = composer_.pageShift(p); dx != 0.0) {
+                for (auto& op : fixedOps_) detail::shift(op, dx, 0.0);
+            }
             Page& page = pages[static_cast<std::size_t>(p - 1)];
             resolvePending(page, p, total);
             pdf_->addPage(fixedOps_, page.ops);
@@ -818,8 +822,10 @@ private:
                 Instance instance(node.element.get(), 1);
                 Entered entered(state_, &instance);
                 forEachAttendant([&](IteratorAttendant& a) { a.onBlockBegin(&state_); });
+                composer_.beginBlock();
                 output(node.layoutRef);
                 for (const auto& child : node.children) walk(child, filter);
+                composer_.endBlock();
                 forEachAttendant([&](IteratorAttendant& a) { a.onBlockEnd(&state_); });
                 return;
             }

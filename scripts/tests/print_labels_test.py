@@ -84,6 +84,12 @@ class CommittedLabels(unittest.TestCase):
                     self.assertNotEqual(inside, [], f"form-labels.tsv:{number}: {path} holds no printed field")
                     heads = headings(section) + ": "
                     wrong += [(p, self.labels[p], heads) for p in inside if not self.labels[p].startswith(heads)]
+                    # The block of the section is headed by its last heading, as the form heads it.
+                    own = headings(section).split(": ")[-1]
+                    parent, name = path.rstrip("/").rsplit("/", 1)
+                    heading = gen_print_template.block_heading(path.rstrip("/"), name)
+                    if parent.count("/") > 1 and heading != own:
+                        wrong.append((path, heading, own))
                 else:
                     self.fail(f"form-labels.tsv:{number}: unknown check {check!r}")
         self.assertEqual(wrong, [])

@@ -343,6 +343,56 @@ TEST_F(PrintEngineTest, LongMultiRowGroupBreaksPagesAndKeepsTheHeadingWithItsFir
     }
 }
 
+// However many rows a block holds, its last row never stands alone at the top of a page: the row before it
+// goes along, and no row is lost or printed twice. A row printed before each field and kept with it counts
+// as one with it.
+TEST_F(PrintEngineTest, ABlocksLastRowTakesTheRowBeforeItToTheNextPage) {
+    for (const std::string rowLayout : {"leer", "nummer"}) {
+        SCOPED_TRACE(rowLayout);
+        const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <mzi max="99" felderanzahl="1" vorlageRef=")" +
+                                rowLayout + R"(">
+        <feld id="/A/B/2" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Zeilentext</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+    <vorlagentrigger name="Ende" vorlageRef="ende"/>
+  </laufdaten>)";
+        const auto value = [](int row) { return "Wert-" + std::to_string(row) + "\n"; };
+        bool crossed = false;
+        std::string text = templateWith(run);
+        const std::string numbered =
+            R"(<vorlage id="nummer"><Zeile zusammenMit="ja"><Text inhalt="Nummer"/></Zeile></vorlage>
+    <vorlage id="leer"/>)";
+        text.replace(text.find(R"(<vorlage id="leer"/>)"), 20, numbered);
+        for (int rows = 20; rows <= 99; ++rows) {
+            SCOPED_TRACE(rows);
+            data.values.clear();
+            for (int row = 1; row <= rows; ++row) add("/A/B/2", "Wert-" + std::to_string(row), {1, row});
+            const auto pages = pdfPages(render(text));
+            ASSERT_FALSE(pages.empty());
+            std::string all;
+            for (const auto& page : pages) all += page;
+            std::size_t last = 0;
+            for (int row = 1; row <= rows; ++row) {
+                const auto at = all.find(value(row));
+                ASSERT_NE(at, std::string::npos) << row;
+                EXPECT_GT(at, last) << row;
+                EXPECT_EQ(all.find(value(row), at + 1), std::string::npos) << row;
+                last = at;
+            }
+            std::size_t page = 0;
+            while (page < pages.size() && pages[page].find(value(rows)) == std::string::npos) ++page;
+            ASSERT_LT(page, pages.size());
+            if (page == 0) continue;
+            crossed = true;
+            EXPECT_NE(pages[page].find(value(rows - 1)), std::string::npos) << pages[page];
+        }
+        EXPECT_TRUE(crossed);
+    }
+}
+
 TEST_F(PrintEngineTest, PageFixedOutputsFollowEachPagesNumberAndRange) {
     // The page-fixed outputs come out alike on many pages (here the first two); what differs from page
     // to page must not be taken over from the page before: a number read when the text is laid out, the

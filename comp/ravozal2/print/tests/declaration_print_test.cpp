@@ -175,7 +175,7 @@ TEST_F(ExamplePrint, FieldsPrintBesideTheirOwnLabels) {
         {"6007305", {"73", "Das einzelne Wirtschaftsgut", "Übersetzungssoftware"}},
         {"6007306", {"73", "Tatsächliche Anschaffungs-/Herstellungskosten", "2.500,00"}},
         {"6007012", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "10.000,00"}},
-        {"6007013", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "100", "10.000,00"}},
+        {"6007013", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "100", "14.000,00"}},
         {"6013001", {"14", "Überentnahmen der vorangegangenen Wirtschaftsjahre", "310", "1.500,00"}},
         // Labels taken from the table of the expense lines, from the rule messages and from the sources
         // of the other annexes.
@@ -221,6 +221,26 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     EXPECT_EQ(all.find("9181024680138"), std::string::npos);
     EXPECT_NE(lineWith(all, {"7", "Vergütungen für die Tätigkeit im Dienst der Gesellschaft", "200", "18.000,00"}), "");
     EXPECT_NE(lineWith(all, {"20", "Gesamtsumme der gewinnwirksamen Erhöhungen", "810", "-3.000,00"}), "");
+}
+
+// Each participant's profit (SE lines 71 to 85) stands under a heading of its own after the special
+// expenses, as the main form's profit does.
+TEST_F(ExamplePrint, ParticipantsProfitStandsUnderItsOwnHeading) {
+    read({kPersonengesellschaft});
+    const std::string all = joined(print().at(0));
+    for (const char* participant : {"Anlage SE, Beteiligte(r) 1", "Anlage SE, Beteiligte(r) 2"}) {
+        SCOPED_TRACE(participant);
+        const auto form = all.find(participant);
+        ASSERT_NE(form, std::string::npos);
+        const auto expenses = all.find("\nSonderbetriebsausgaben\n", form);
+        const auto lastExpense = all.find("64 Summe der Sonderbetriebsausgaben", form);
+        const auto heading = all.find("\nErmittlung des Gewinns\n", form);
+        const auto firstProfitLine = all.find("71 Summe der Sonderbetriebseinnahmen (Übertrag)", form);
+        ASSERT_NE(firstProfitLine, std::string::npos);
+        EXPECT_LT(expenses, lastExpense);
+        EXPECT_LT(lastExpense, heading);
+        EXPECT_LT(heading, firstProfitLine);
+    }
 }
 
 TEST_F(ExamplePrint, PreviewOfATestCase) {

@@ -1,9 +1,11 @@
 // The layout of printed declarations, read back with pdftotext -bbox: no two
 // words overlap, and no word runs out of its column (the small Kennzahl value
 // stays under its Kennzahl, labels stay left of the Kennzahl column, nothing
-// reaches past the flowing area's right edge). Printed are the example
-// declarations and a large generated one with every field of the forms, long
-// texts and the widest amounts, for twelve participants.
+// reaches past the flowing area's edges, and the header and footer start
+// where the flowing area starts, on odd and even pages alike). Printed are the
+// example declarations, the sole trader's with every variant of the first
+// page's header, and a large generated one with every field of the forms,
+// long texts and the widest amounts, for twelve participants.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,7 @@ constexpr double kLeft = 10.0;
 constexpr double kBinding = 15.0;
 constexpr double kFlowWidth = 175.0;
 constexpr double kTolerance = 0.3;  // points
+constexpr double kFlowTop = 33.0;   // mm: above it the header, below it the flowing area
 
 struct Word {
     double xMin, yMin, xMax, yMax;
@@ -103,11 +106,15 @@ std::vector<std::string> layoutFaults(const Page& page, int pageNumber) {
         return w.xMin >= c.first && w.xMax <= c.second;
     };
     const auto right = (kLeft + kBinding + kFlowWidth) * kPointsPerMm + kTolerance;
+    double headerLeft = -1.0;
     for (const Word& w : page) {
         const std::string where = "page " + std::to_string(pageNumber) + ": " + describe(w);
-        if (w.xMin < 0 || w.xMax > right) faults.push_back(where + " reaches past the flowing area");
-        // The small Kennzahl value under its Kennzahl, or the participant's mark at the row's start.
-        if (near(w.size(), 5.0) && !inside(w, column(117, 128)) && !inside(w, column(0, 4))) {
+        if (w.size() < 20.0 && (w.xMin < origin - kTolerance || w.xMax > right)) {
+            faults.push_back(where + " reaches past the flowing area");
+        }
+        if (w.yMin < kFlowTop * kPointsPerMm && (headerLeft < 0 || w.xMin < headerLeft)) headerLeft = w.xMin;
+        // The small Kennzahl value under its Kennzahl; nothing of that size elsewhere.
+        if (near(w.size(), 5.0) && !inside(w, column(117, 128))) {
             faults.push_back(where + " runs out of the Kennzahl column");
         }
         // Labels stay left of the Kennzahl column.
@@ -118,6 +125,11 @@ std::vector<std::string> layoutFaults(const Page& page, int pageNumber) {
         if (near(w.size(), 9.0) && w.xMin > column(15, 15).first && w.xMax > column(0, kFlowWidth).second) {
             faults.push_back(where + " runs out of the value column");
         }
+    }
+    // The header starts where the flowing area starts: on a page that moves by the binding margin, all of it moves.
+    if (headerLeft >= 0 && std::fabs(headerLeft - origin) > kTolerance) {
+        faults.push_back("page " + std::to_string(pageNumber) + ": the header starts " +
+                         std::to_string((headerLeft - origin) / kPointsPerMm) + " mm beside the flowing area");
     }
     // The preview's large diagonal notice is meant to lie over the page; every other word must stand free.
     std::vector<const Word*> byTop;
@@ -198,14 +210,26 @@ protected:
         files = creator.writtenFiles();
         std::vector<std::string> faults;
         pages = 0;
+        printed.clear();
         for (const auto& file : files) {
             const auto boxes = wordBoxes(file);
+            printed.insert(printed.end(), boxes.begin(), boxes.end());
             pages += boxes.size();
             for (std::size_t p = 0; p < boxes.size(); ++p) {
                 for (auto& fault : layoutFaults(boxes[p], static_cast<int>(p) + 1)) faults.push_back(fault);
             }
         }
         return faults;
+    }
+
+    // The sole trader's example as read from its file.
+    std::unique_ptr<ZALErklDaten> soleTrader() {
+        const char* root = std::getenv("RAVO_TEST_DATA");
+        const std::string path = std::string(root != nullptr ? root : ".") + "/examples/euer2016_einzelunternehmen.xml";
+        auto block = std::make_unique<ZALErklDaten>();
+        ravo::zal2::ErklaerungssteuerReader reader(nullptr);
+        EXPECT_EQ(reader.readErklXmlDaten(*block, 0U, fileText(path), &tableMetadata()), 0U) << reader.getErrorText();
+        return block;
     }
 
     std::string directory;
@@ -215,7 +239,15 @@ protected:
     TaxNumberConverter converter;
     MetaValidator validator{&tableMetadata()};
     std::vector<std::string> files;
+    std::vector<Page> printed;  // the words of every page printed last
 };
+
+// The words of a page in the order they were drawn, separated by blanks.
+std::string wordsOf(const Page& page) {
+    std::string text;
+    for (const Word& w : page) text += w.text + " ";
+    return text;
+}
 
 std::string joined(const std::vector<std::string>& faults) {
     std::string text;
@@ -275,6 +307,57 @@ TEST_F(PrintLayout, LargeDeclarationWithEveryFieldPrintsWithoutOverlapsOrTextOut
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
 }
 
+// The first page's header in each of its variants: every text whole, none over another, and the flowing
+// area below all of them.
+TEST_F(PrintLayout, EveryVariantOfTheFirstPagesHeaderPrintsWholeAndFree) {
+    struct Case {
+        const char* name;
+        bool transmitted, twoLineOffice, signedCase, testCase, orderTerm;
+        std::vector<std::string> texts;  // on page 1
+    };
+    const std::string transmitted = "Die Daten wurden elektronisch übermittelt am 15.03.2017 um 09:30:00 Uhr";
+    const std::vector<Case> cases = {
+        {"plain", false, false, false, false, false, {"Finanzamt Musterstadt-Nord", "Steuernummer 198/123/45675"}},
+        {"transmission time", true, false, false, false, false, {transmitted}},
+        {"two-line tax office",
+         true,
+         true,
+         false,
+         false,
+         false,
+         {"Finanzamt Musterstadt-Nord mit Außenstelle", "Zentrale Stelle für Personengesellschaften", transmitted}},
+        {"signed", true, false, true, false, false, {"am 15.03.2017 um 09:30:00 Uhr"}},
+        {"test case", false, false, false, true, false, {"*** Testfall ***"}},
+        {"order term", false, false, false, false, true, {"Ordnungsbegriff"}},
+        {"all at once",
+         true,
+         true,
+         true,
+         true,
+         true,
+         {"Zentrale Stelle für Personengesellschaften", "*** Testfall ***", "Ordnungsbegriff", transmitted}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.record.transmissionTime = c.transmitted ? "20170315093000" : "";
+        settings.record.signedFlag = c.signedCase;
+        settings.record.testMark = c.testCase ? "700000004" : "0";
+        converter.offices["9198"] = c.twoLineOffice
+                                        ? std::make_pair(std::string("Musterstadt-Nord mit Außenstelle Lindenhof"),
+                                                         std::string("Zentrale Stelle für Personengesellschaften"))
+                                        : std::make_pair(std::string("Musterstadt-Nord"), std::string());
+        auto block = soleTrader();
+        if (c.orderTerm) block->setOrdNrArt("O");
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        ASSERT_GE(printed.size(), 2U);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+        const std::string first = wordsOf(printed[0]);
+        for (const auto& text : c.texts) EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
+        EXPECT_EQ(first.find("…"), std::string::npos) << first;
+    }
+}
+
 // The checker itself: two words drawn over each other and a Kennzahl value run into the value box are faults.
 TEST(PrintLayoutCheck, FindsOverlapsAndWordsOutsideTheirColumn) {
     const double mm = kPointsPerMm;
@@ -290,6 +373,15 @@ TEST(PrintLayoutCheck, FindsOverlapsAndWordsOutsideTheirColumn) {
                               {origin + 35 * mm, 102, origin + 60 * mm, 112, "rtner(in)"}};
     ASSERT_EQ(layoutFaults(overlapping, 2).size(), 1U);
     EXPECT_NE(layoutFaults(overlapping, 2)[0].find("overlaps"), std::string::npos);
+    // A participant's number in the margin before the form line.
+    const Page margin = {{origin + 0.5 * mm, 100, origin + 2 * mm, 100 + five, "2"}};
+    ASSERT_EQ(layoutFaults(margin, 1).size(), 1U);
+    // An even page whose header kept the odd pages' binding margin while its flowing area moved.
+    const double evenOrigin = kLeft * mm;
+    const Page header = {{origin, 20, origin + 40 * mm, 32, "Steuernummer"},
+                         {evenOrigin, 200, evenOrigin + 40 * mm, 212, "Zeile"}};
+    ASSERT_EQ(layoutFaults(header, 2).size(), 1U);
+    EXPECT_NE(layoutFaults(header, 2)[0].find("header starts"), std::string::npos);
 }
 
 }  // namespace

@@ -12,13 +12,17 @@
 // - Running content flows in the area of the first `HaruLaufdatenbereich`
 //   found in the layouts of the page-fixed outputs (randOben, randUnten,
 //   randLinks, randRechts; duplexVerschiebung widens the left margin of odd
-//   pages); without one the margins are 20/20/15/15.
+//   pages); without one the margins are 20/20/15/15. Page-fixed outputs are
+//   placed for odd pages: on even pages they move left by the duplex shift,
+//   as the running content does.
 // - A `HaruDruckZeile` is one row of the flow: its children are placed
 //   relative to the row (xpos, ypos), its height is that of its tallest
 //   child, platzDavor/platzDanach add space before and after it (dropped at
 //   the top of a page), zusammenMit="ja" keeps it on a page with the row that
 //   follows. A row that does not fit moves to the next page; a row taller
-//   than the whole area is split between its lines. druckAbsolut="ja" or
+//   than the whole area is split between its lines. The last row of a
+//   `block` that would stand alone at the top of a page takes the block's
+//   row before it along. druckAbsolut="ja" or
 //   istStatischeAusgabe="ja" place it at its own position on the current page
 //   instead.
 // - `HaruDruckText` prints the variable that `inhalt` names (or, when `inhalt`
