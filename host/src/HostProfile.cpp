@@ -146,6 +146,21 @@ std::string positionOf(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// A transmission time as the transfer record carries it: fourteen digits,
+// YYYYMMDDhhmmss, of a day of the calendar.
+bool isTransmissionTime(const std::string& text) {
+    if (text.size() != 14 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    const auto number = [&text](std::size_t at, std::size_t length) { return std::stoi(text.substr(at, length)); };
+    const int year = number(0, 4), month = number(4, 2), day = number(6, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] || (month == 2 && day == 29 && !leap)) return false;
+    return number(8, 2) < 24 && number(10, 2) < 60 && number(12, 2) < 60;
+}
+
 bool isTwoDigits(const std::string& key) {
     return key.size() == 2 && key.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -251,7 +266,11 @@ void applyJson(HostProfile& p, const nlohmann::json& j) {
         } else if (key == "texts") {
             for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {
                 requireKnown("text", f.key(), kTexts);
-                p.texts[f.key()] = textOf(key + "." + f.key(), f.value());
+                std::string text = textOf(key + "." + f.key(), f.value());
+                if (f.key() == "transmissionTime" && !text.empty() && !isTransmissionTime(text)) {
+                    refuse("\"texts.transmissionTime\" must be empty or a time of the form YYYYMMDDhhmmss");
+                }
+                p.texts[f.key()] = std::move(text);
             }
         } else if (key == "settings") {
             for (auto f = objectOf(key, v).begin(); f != v.end(); ++f) {

@@ -19,6 +19,7 @@ set(profiles
   "land-one-digit.json|{\"layouts\": {\"9\": {\"districtDigits\": 3}}}"
   "land-number-one-digit.json|{\"laender\": {\"9\": \"BY\"}}"
   "malformed.json|{\n  \"flags\": {\"testCase\": tru}\n}"
+  "transmission-dotted.json|{\"texts\": {\"transmissionTime\": \"15.03.2017 14:32:05\"}}"
 )
 foreach(entry IN LISTS profiles)
   string(FIND "${entry}" "|" bar)
@@ -39,6 +40,7 @@ set(cases
   "a layout entry given twice|layout-entry-twice.json|host profile \"layout-entry-twice.json\": \"layouts\\.91\\.districtDigits\" is given twice"
   "a Bundeslandnummer of one digit|land-one-digit.json|host profile \"land-one-digit.json\": \"layouts\" has the key \"9\", which is not a two-digit Bundeslandnummer"
   "a Land number of one digit|land-number-one-digit.json|host profile \"land-number-one-digit.json\": \"laender\" has the key \"9\", which is not a two-digit Land number"
+  "a transmission time not of the transfer record's form|transmission-dotted.json|host profile \"transmission-dotted.json\": \"texts\\.transmissionTime\" must be empty or a time of the form YYYYMMDDhhmmss"
   "not well-formed|malformed.json|host profile \"malformed.json\": the document is not well-formed JSON at line 2, column 28"
 )
 
