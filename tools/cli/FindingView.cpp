@@ -68,7 +68,9 @@ std::string ruleText(std::string_view ruleName, std::string_view errorId) {
 }
 
 std::string numberedFindingLine(const std::string& ticket, std::int32_t id) {
-    std::string line = "finding " + std::to_string(id) + " of block " + ticket;
+    // A document without a data-block header gives its block no ticket.
+    std::string line = "finding " + std::to_string(id);
+    if (!ticket.empty()) line.append(" of block ").append(ticket);
     const std::string_view meaning = numberedFindingText(id);
     if (!meaning.empty()) line.append(": ").append(meaning);
     return line;

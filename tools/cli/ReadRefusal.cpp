@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kContentFaults[] = {
     " doppelt vorhanden",   " nicht numerisch", " hat kein Attribut ", " darf nicht verschachtelt werden",
     "Zu Viele ",            " Elemente gefunden", "Mehr als ein Nutzdatenblock", " Ebenen verschachtelt",
+    " ist keine Feldnummer",
 };
 
 // Its words for a document that is no declaration of the format at all.

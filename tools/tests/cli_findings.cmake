@@ -27,6 +27,8 @@ string(REGEX REPLACE "(<Feld nr=\"6000401\"[^>]*/>)" "\\1<Feld nr=\"6006706\" in
   row3 "${small}")
 file(WRITE ${WORK_DIR}/row-3.xml "${row3}")
 file(WRITE ${WORK_DIR}/not-xml.xml "Einnahmen 2016: 48.600 EUR\n")
+# Well-formed XML without a data-block header: its block has no ticket to name.
+file(WRITE ${WORK_DIR}/no-header.xml "<html><body/></html>\n")
 # The surplus and the deficit sum of one ER group, both malformed: each finding
 # must say which of the two it means.
 string(REPLACE "<Feld nr=\"6607055\" index=\"1\" lfdNr=\"1\" wert=\"-600,00\"/>"
@@ -61,6 +63,7 @@ set(text_cases
   "${seeds}/avse-intangible-assets-first.xml|1|(^|\n)error  AVSE Zeile 12, Beteiligte\\(r\\) 1, Index 1  6507244  Regel 656515  [^\n]*\nerror  AVSE Zeile 12, Beteiligte\\(r\\) 1, Index 2  6507244  Regel 656515  "
   "${WORK_DIR}/twice.xml|2|^not checked: reading failed: XML Reader: Zeile [0-9]+ \\(Spalte [0-9]+\\): Feld 6000401 lfdNr 1 Index 1 doppelt vorhanden. status 610301006 \\(RAVO_IO_PARSE_FEHLER\\)\n$"
   "${WORK_DIR}/version-3.xml|1|^error  -  -  -  finding 10432 of block EUER-2016-0001: Die Versionsnummer des Datensatzes \\(Attribut version von <Jahressteuererklaerung>\\) ist nicht 2\\.\n1 error, 0 hints. "
+  "${WORK_DIR}/no-header.xml|1|(^|\n)error  -  -  -  finding 10422: Der Empfänger \\(Finanzamt\\) im NutzdatenHeader fehlt\\.\n"
   "${WORK_DIR}/not-xml.xml|2|^not checked: reading failed: XML Reader: [^\n]*. status 610301006 \\(RAVO_IO_PARSE_FEHLER\\)\n$"
 )
 foreach(case IN LISTS text_cases)

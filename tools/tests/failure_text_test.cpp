@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                  kContent},
         ReadCase{"Nested", 610301006, "XML Reader: Zeile 5 (Spalte 2): Element Feld darf nicht verschachtelt werden",
                  kContent},
+        ReadCase{"NumberAsPath", 610301006, "XML Reader: Zeile 46 (Spalte 60): Feld /6000016 ist keine Feldnummer",
+                 kContent},
         ReadCase{"SecondBlock", 610301110,
                  "XML Reader: Zeile 60 (Spalte 18): Mehr als ein Nutzdatenblock gefunden. Sammeldaten sind bei dieser "
                  "Datenart nicht erlaubt.",
