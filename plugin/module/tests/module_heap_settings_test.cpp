@@ -12,26 +12,12 @@
 
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
+#include "testing/HeapProbe.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-
-// Keeps the compiler from leaving out an allocation that is never read.
-void* used(void* p) {
-    asm volatile("" : : "r"(p) : "memory");
-    return p;
-}
+using ravo::testing::kOwnAllocator;
+using ravo::testing::used;
 
 TEST(ModuleHeapSettings, LoadingTheModuleKeepsTheProgramsOwn) {
     if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
