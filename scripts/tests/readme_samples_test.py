@@ -75,14 +75,20 @@ out
         return subprocess.run([sys.executable, SCRIPT, mode, build, readme], stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, text=True)
 
+    @staticmethod
+    def tree(tmp, text):
+        """A source tree in TMP with a README of TEXT and an empty build; their paths."""
+        readme = os.path.join(tmp, "README.md")
+        build = os.path.join(tmp, "build")
+        os.makedirs(os.path.join(tmp, "examples"))
+        os.makedirs(os.path.join(build, "bin"))
+        with open(readme, "w", encoding="utf-8") as f:
+            f.write(text)
+        return readme, build
+
     def test_check_names_the_stale_sample_and_update_mends_it(self):
         with tempfile.TemporaryDirectory() as tmp:
-            readme = os.path.join(tmp, "README.md")
-            build = os.path.join(tmp, "build")
-            os.makedirs(os.path.join(tmp, "examples"))
-            os.makedirs(os.path.join(build, "bin"))
-            with open(readme, "w", encoding="utf-8") as f:
-                f.write(self.README)
+            readme, build = self.tree(tmp, self.README)
 
             checked = self.run_script("check", readme, build)
             self.assertEqual(checked.returncode, 1, checked.stdout)
@@ -99,12 +105,8 @@ out
 
     def test_the_build_directory_is_shown_as_an_elision(self):
         with tempfile.TemporaryDirectory() as tmp:
-            readme = os.path.join(tmp, "README.md")
-            build = os.path.join(tmp, "build")
-            os.makedirs(os.path.join(tmp, "examples"))
-            os.makedirs(os.path.join(build, "bin"))
-            with open(readme, "w", encoding="utf-8") as f:
-                f.write('<!-- sample: echo "module $BUILD/lib/x.so" -->\n```text\nmodule …/lib/x.so\n```\n')
+            readme, build = self.tree(
+                tmp, '<!-- sample: echo "module $BUILD/lib/x.so" -->\n```text\nmodule …/lib/x.so\n```\n')
             checked = self.run_script("check", readme, build)
             self.assertEqual(checked.returncode, 0, checked.stdout)
 

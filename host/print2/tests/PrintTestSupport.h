@@ -330,6 +330,14 @@ inline void registerStandIns(ObjectFactory& factory) {
     factory.registerAllocator("Bedingung_mitSendAuthVersendet", new ObjectAllocator<Bedingung_mitSendAuthVersendet>());
 }
 
+// The whole content of a file, as bytes (empty when it cannot be read).
+inline std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
 // The text of a PDF, page by page (pdftotext -layout; pages end with a form feed).
 inline std::vector<std::string> pdfPages(const std::string& pdf) {
     char name[] = "/tmp/print2-test-XXXXXX";

@@ -25,16 +25,10 @@
 
 using namespace print_test;
 using printtest::lineWith;
+using printtest::fileText;
 using printtest::pdfPages;
 
 namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 std::string exampleText(const std::string& name) {
     const char* root = std::getenv("RAVO_TEST_DATA");

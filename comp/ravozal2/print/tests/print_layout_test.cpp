@@ -27,6 +27,7 @@
 
 #include "PrintTestSupport.h"
 #include "comp/ravozal2/print/PrintOperation.h"
+#include "host/print2/tests/PrintTestSupport.h"
 #include "io/ErklaerungssteuerReader.h"
 #include "ravo/host/HostObjects.h"
 #include "ravo/print2/HaruPdfCreator.h"
@@ -51,12 +52,7 @@ struct Word {
 
 using Page = std::vector<Word>;
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using printtest::fileText;
 
 // The words of each page of a PDF file with their boxes, in points from the top left corner.
 std::vector<Page> wordBoxes(const std::string& pdf) {

@@ -23,6 +23,7 @@
 #include "ravo/print2/HaruPdfCreator.h"
 
 using namespace print_test;
+using printtest::fileText;
 using printtest::pdfPages;
 
 namespace {
@@ -107,10 +108,7 @@ protected:
         files = creator.writtenFiles();
         std::string text;
         for (const auto& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream buffer;
-            buffer << in.rdbuf();
-            for (const auto& page : pdfPages(buffer.str())) text += page;
+            for (const auto& page : pdfPages(fileText(file))) text += page;
         }
         return text;
     }
