@@ -40,7 +40,7 @@ void printDeclaration(ravo::plugin2::iface::IKavrelDataProcessingService& servic
                                     "\" names an existing file, but the declaration holds several data blocks; "
                                     "name a directory or a new file");
     }
-    InputGuardingPdfCreator guarded(creator, opt.argument);
+    InputGuardingPdfCreator guarded(creator, runInputs(opt, true));
     const std::uint32_t printed = service.print(request, &converter, &guarded);
     run.files = creator.writtenFiles();
     if (printed != STATUS_OK) {

@@ -130,7 +130,7 @@ ravo::host::PdfOutput printOutput(const Options& opt) {
                              "the file without \"%t\"",
                          "output");
     }
-    refuseOutputOntoInput(opt.output, output.pattern, opt.argument);
+    refuseOutputOntoInputs(opt.output, output.pattern, runInputs(opt, true));
     return output;
 }
 
@@ -148,7 +148,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
         if (const auto reason = unwritableOutput(opt.output)) {
             throw UsageError("-o: cannot write the data block to \"" + opt.output + "\": " + *reason, "output");
         }
-        refuseOutputOntoInput(opt.output, opt.output, opt.argument);
+        refuseOutputOntoInputs(opt.output, opt.output, runInputs(opt, false));
     }
     std::string xml;
     try {
