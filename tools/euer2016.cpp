@@ -7,8 +7,8 @@
 //                        or the inflated text of one embedded schema
 //   check FILE           read, process and report a declaration
 //   write FILE           the same, then write the data block (-o FILE or stdout)
-//   print FILE           the same, then print it: one PDF per data block
-//                        (-o FILE, or -o DIRECTORY)
+//   print FILE           the same, then print it into one PDF file (-o FILE,
+//                        or -o DIRECTORY)
 //   select-list FIELD    the select list of a field
 //
 // Every option may stand before or after the subcommand; an option that the
@@ -98,7 +98,7 @@ const std::vector<Command>& commands() {
          runWrite,
          kExitStatusHelp},
         {"print",
-         "Read and process a declaration, then print it: one PDF per data block",
+         "Read and process a declaration, then print it into one PDF file",
          "FILE",
          "The declaration (XML)",
          true,

@@ -112,23 +112,28 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
 // read, with the input-output failure's status, nothing checked.
 [[noreturn]] void refuseBeforeReading(const UsageError& refusal) { throw UsageError(refusal.what(), "read"); }
 
+// "%t" in -o, for write and print alike: the place of the ticket in the
+// names of several data blocks' files. A declaration of this data type holds
+// one data block, whose file takes no ticket, so the "%t" would stand in the
+// name as it is. A "%t" in a name derived from the declaration's (print -o
+// DIRECTORY) is no placeholder the user wrote: one block's file keeps it.
+void refuseTicketPlaceholder(const Options& opt) {
+    if (opt.output.find("%t") == std::string::npos) return;
+    throw UsageError("-o: output \"" + opt.output +
+                         "\" holds \"%t\", the place of the ticket in the names of several data blocks' files; a "
+                         "declaration of this data type holds one data block, whose file takes no ticket: name the "
+                         "file without \"%t\"",
+                     "output");
+}
+
 // The file of the PDF files that -o names, or its refusal: a file in a
-// directory that does not exist, a directory that holds "%t". A declaration
-// of this data type holds one data block, whose file name takes no ticket,
-// so a "%t" in the file name would stand in it as it is: it is refused too.
+// directory that does not exist, one of the run's inputs.
 ravo::host::PdfOutput printOutput(const Options& opt) {
     ravo::host::PdfOutput output;
     try {
         output = ravo::host::pdfOutputFor(opt.output, opt.argument);
     } catch (const std::invalid_argument& e) {
         throw UsageError(std::string("-o: ") + e.what(), "output");
-    }
-    if (output.pattern.find("%t") != std::string::npos) {
-        throw UsageError("-o: output \"" + opt.output +
-                             "\" holds \"%t\", the place of the ticket in the names of several data blocks' files; a "
-                             "declaration of this data type holds one data block, whose file takes no ticket: name "
-                             "the file without \"%t\"",
-                         "output");
     }
     refuseOutputOntoInputs(opt.output, output.pattern, runInputs(opt, true));
     return output;
@@ -142,6 +147,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     }
     // An output that -o cannot take is refused before the declaration is
     // read and processed, as its write would have failed after them.
+    refuseTicketPlaceholder(opt);
     std::optional<ravo::host::PdfOutput> output;
     if (finish == Finish::Print) output = printOutput(opt);
     if (finish == Finish::Write && !opt.output.empty()) {

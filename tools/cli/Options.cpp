@@ -26,12 +26,15 @@ namespace {
 
 std::string outputHelp(const char* command) {
     const std::string name = command == nullptr ? "" : command;
-    if (name == "write") return "File of the data block (default: stdout; the report then goes to stderr)";
-    if (name == "print") {
-        return "Required: the PDF file, or an existing directory for <declaration name>.pdf (with several data "
-               "blocks one file per block, the block's ticket added to the name)";
+    if (name == "write") {
+        return "File of the data block, in an existing directory and without \"%t\" (default: stdout; the report "
+               "then goes to stderr)";
     }
-    return "write: file of the data block (default: stdout); print: PDF file or directory";
+    if (name == "print") {
+        return "Required: the PDF file, in an existing directory and without \"%t\", or an existing directory for "
+               "<declaration name>.pdf (a declaration holds one data block: one file)";
+    }
+    return "write: file of the data block (default: stdout); print: PDF file or directory; never with \"%t\"";
 }
 
 }  // namespace

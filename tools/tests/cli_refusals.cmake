@@ -1,7 +1,8 @@
 # Each refusal of euer2016 at the edges: a declaration beyond the input limit
-# or one that does not end, an output that names an input of the run (the
-# declaration, the host profile, the module, the print template; also
-# through another path or a link), an output that cannot be written, and a
+# or one that does not end, an output that holds "%t" (for write and print
+# alike), one that names an input of the run (the declaration, the host
+# profile, the module, the print template; also through another path or a
+# link), an output that cannot be written, and a
 # host profile that cannot be used. Each case gives its exit status and a
 # message on stderr that names what went wrong; no message shows C++ or
 # library internals (the module's own text that quotes a caught exception
@@ -12,7 +13,7 @@
 
 cmake_policy(SET CMP0054 NEW)
 file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR}/sub ${WORK_DIR}/out)
+file(MAKE_DIRECTORY ${WORK_DIR}/sub ${WORK_DIR}/out ${WORK_DIR}/a%t)
 file(COPY ${SOURCE_DIR}/examples/small-business-full.xml DESTINATION ${WORK_DIR})
 file(RENAME ${WORK_DIR}/small-business-full.xml ${WORK_DIR}/decl.xml)
 file(COPY_FILE ${WORK_DIR}/decl.xml ${WORK_DIR}/out/decl.pdf)
@@ -67,6 +68,11 @@ set(cases
   "print into the folder of the module|2|-o \"out\" would write \"out/mod.pdf\", which is the module \"out/mod.pdf\" itself|print mod.xml --module out/mod.pdf -o out"
   "print onto the print template|2|^euer2016: -o \"tmpl.xml\" is the print template \"tmpl.xml\" itself. name another file \\(the print template is left as it is\\)\n$|--host tmpl-profile.json print decl.xml -o tmpl.xml"
   "print onto a link to the print template|2|-o \"sub/tmpl-link.xml\" is the print template \"tmpl.xml\" itself|--host tmpl-profile.json print decl.xml -o sub/tmpl-link.xml"
+  "write -o holding %t|2|^euer2016: -o: output \"x_%t.xml\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration of this data type holds one data block, whose file takes no ticket: name the file without \"%t\"\n$|write decl.xml -o x_%t.xml"
+  "print -o holding %t|2|^euer2016: -o: output \"x_%t.pdf\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration|print decl.xml -o x_%t.pdf"
+  "write -o in a directory holding %t|2|^euer2016: -o: output \"a%t/x.xml\" holds \"%t\", the place of the ticket|write decl.xml -o a%t/x.xml"
+  "print -o in a directory holding %t|2|^euer2016: -o: output \"a%t/x.pdf\" holds \"%t\", the place of the ticket|print decl.xml -o a%t/x.pdf"
+  "print -o a directory holding %t|2|^euer2016: -o: output \"a%t\" holds \"%t\", the place of the ticket|print decl.xml -o a%t"
   "write to a full disk|2|writing the declaration \"decl.xml\" ended with status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"/dev/full\": No space left on device|write decl.xml -o /dev/full"
   "write into a missing folder|2|^euer2016: -o: cannot write the data block to \"none/block.xml\": No such file or directory\n$|write decl.xml -o none/block.xml"
   "print into a missing folder|2|^euer2016: -o: output \"none/x.pdf\" is in a directory that does not exist\n$|print decl.xml -o none/x.pdf"
@@ -119,8 +125,9 @@ execute_process(COMMAND ${CLI} write decl.xml WORKING_DIRECTORY ${WORK_DIR} OUTP
 if(NOT err MATCHES "status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to stdout: No space left on device")
   string(APPEND failures "write into a full stdout: ${err}\n")
 endif()
-if(EXISTS ${WORK_DIR}/none)
-  string(APPEND failures "a failed write left a file behind\n")
+file(GLOB left ${WORK_DIR}/*%t.* ${WORK_DIR}/a%t/*)
+if(EXISTS ${WORK_DIR}/none OR left)
+  string(APPEND failures "a refused or failed write left a file behind: ${left}\n")
 endif()
 
 # The names of a document's members (CMake lists them sorted).
@@ -157,6 +164,8 @@ set(json_refusals
   "write below a file|output|610301001|RAVO_IO_FEHLER|write decl.xml -o decl.xml/block.xml"
   "print below a file|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml/x.pdf"
   "write onto the input|output|610301001|RAVO_IO_FEHLER|write decl.xml -o decl.xml"
+  "write -o holding %t|output|610301001|RAVO_IO_FEHLER|write decl.xml -o x_%t.xml"
+  "print -o holding %t|output|610301001|RAVO_IO_FEHLER|print decl.xml -o x_%t.pdf"
   "print onto the input|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml"
   "write onto the host profile|output|610301001|RAVO_IO_FEHLER|write decl.xml --host host.json -o host.json"
   "print onto the module|output|610301001|RAVO_IO_FEHLER|print decl.xml --module mod.so -o mod.so"
