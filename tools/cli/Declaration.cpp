@@ -121,8 +121,8 @@ void runDeclaration(const Session& session, const Options& opt, std::string& xml
         session, KIND_DATA_PROCESSING, "data-processing");
     ravo::host::Request request(std::move(xml));
     const HandBack handBack{request.inputXml, xml};
-    const std::string form = opt.form.empty() ? detectForm(request.inputXml) : opt.form;
-    run.status = form == "reduced" ? service->readNds(request) : service->readEds(request);
+    run.form = opt.form.empty() ? detectForm(request.inputXml) : opt.form;
+    run.status = run.form == "reduced" ? service->readNds(request) : service->readEds(request);
     if (run.status != STATUS_OK) {
         run.failedStep = "read";
         return;

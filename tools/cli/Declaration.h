@@ -55,6 +55,8 @@ struct DeclarationRun {
     bool checked = false;
     // The rules that checked it ("all", "errors", "hints"), once it was processed.
     std::string rules;
+    // The form it was read in: "full" or "reduced".
+    std::string form;
     // Why the host's reference data could not check a tax number.
     std::vector<std::string> referenceDataGaps;
     ravo::host::ErrorCollector collector;

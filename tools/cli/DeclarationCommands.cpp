@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Commands.h"
 #include "Declaration.h"
@@ -15,6 +17,7 @@
 #include "FailureText.h"
 #include "JsonReport.h"
 #include "JsonText.h"
+#include "ModuleFilledFields.h"
 #include "Session.h"
 #include "TestDate.h"
 #include "TextReport.h"
@@ -29,13 +32,27 @@ namespace ravo::cli {
 namespace {
 
 // The command's own line before a failed step's message, where it has one:
-// a refused test date, or a --form that the declaration's elements contradict.
-std::string failureNote(const Options& opt, const std::string& xml, const DeclarationRun& run) {
-    if (run.failedStep == "process") return testDateNote(run.status);
+// a refused test date, fields the module fills in itself, or a --form that
+// the declaration's elements contradict.
+struct CommandNote {
+    std::string text;
+    bool moduleMessageFollows = false;  // on stderr the module's message follows as the line's reason
+};
+
+CommandNote failureNote(const Options& opt, const std::string& xml, const DeclarationRun& run) {
+    if (run.failedStep == "process" && run.status == ravo::util::status::RAVO_IO_READER_UNERWARTETE_ELEMENTE) {
+        std::vector<std::string> logTexts;
+        for (const auto& line : ravo::host::hostLogger().lines()) logTexts.push_back(line.text);
+        if (std::string note = moduleFilledFieldsNote(opt.argument, run.form, moduleFilledFieldsLogged(logTexts));
+            !note.empty()) {
+            return {std::move(note), true};
+        }
+    }
+    if (run.failedStep == "process") return {testDateNote(run.status)};
     if (run.failedStep == "read" && !opt.form.empty()) {
         if (const auto shown = formShown(xml); shown && *shown != opt.form) {
-            return "the declaration \"" + opt.argument + "\" is in the " + *shown + " form, not the " + opt.form +
-                   " form that --form names (without --form the command detects it)";
+            return {"the declaration \"" + opt.argument + "\" is in the " + *shown + " form, not the " + opt.form +
+                    " form that --form names (without --form the command detects it)"};
         }
     }
     return {};
@@ -58,10 +75,10 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
     const bool write = finish == Finish::Write;
     // The command's own line on a failed step where it has one, else the
     // line that says what the module's failure is; the JSON has either.
-    const std::string commandNote = run.failedStep.empty() ? std::string() : failureNote(opt, xml, run);
+    const CommandNote commandNote = run.failedStep.empty() ? CommandNote{} : failureNote(opt, xml, run);
     if (!run.failedStep.empty()) {
-        run.note = !commandNote.empty()
-                       ? commandNote
+        run.note = !commandNote.text.empty()
+                       ? commandNote.text
                        : stepFailureNote(run.failedStep, opt.argument, run.status, failureReason(run));
     }
     if (opt.json) {
@@ -100,7 +117,10 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
         }
     }
     if (!run.failedStep.empty()) {
-        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run), commandNote);
+        const std::string ownLine =
+            commandNote.text + (commandNote.moduleMessageFollows ? "; the module's message follows" : "");
+        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run),
+                         commandNote.text.empty() ? std::string() : ownLine);
     }
     // A print that fails is exit status 2 whatever its code.
     return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);

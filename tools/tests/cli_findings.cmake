@@ -214,7 +214,7 @@ set(run_cases
   "write EX/typical-errors.xml --rules hints -o WORK/unchecked.xml|0|^0 errors, 0 hints. status 0 \\(RAVO_OK\\). only the hint rules ran, not the formal check nor the error rules\n$|^euer2016: only the hint rules checked the written declaration \"${typical}\": the formal check and the error rules did not run, so its values are written unchecked\n$"
   "print EX/typical-errors.xml --rules hints -o WORK/pdf|0|\nwrote ${WORK_DIR}/pdf/typical-errors.pdf\n$|^euer2016: only the hint rules checked the printed declaration \"${typical}\": the formal check and the error rules did not run, so its values are printed unchecked\n$"
   "write EX/small-business-full.xml -o WORK/clean.xml|0|^0 errors, 0 hints. status 0 \\(RAVO_OK\\)\n$|^$"
-  "check WORK/written.xml|2|\nnot checked: processing failed: [^\n]*Eingefuegt-Kennzeichen[^\n]*. status 610301106 \\(RAVO_IO_READER_UNERWARTETE_ELEMENTE\\)\n$|^euer2016: the declaration \"${WORK_DIR}/written.xml\" holds fields marked as inserted, as a data block written by write does. the module takes no such block as a declaration. the module's message follows\neuer2016: processing the declaration "
+  "check WORK/written.xml|2|\nnot checked: processing failed: [^\n]*Eingefuegt-Kennzeichen[^\n]*. status 610301106 \\(RAVO_IO_READER_UNERWARTETE_ELEMENTE\\)\n$|^euer2016: the declaration \"${WORK_DIR}/written.xml\" holds the fields 0100070, 0100076 and 6000027 \"Steuernummer\", which the module fills in itself, as a data block written by write does. the module takes no such block as a declaration. the module's message follows\neuer2016: processing the declaration "
 )
 foreach(case IN LISTS run_cases)
   string(REPLACE "|" ";" parts "${case}")
@@ -240,7 +240,7 @@ set(run_json_cases
   "check EX/typical-errors.xml|rules|all"
   "write EX/typical-errors.xml -o WORK/typical.xml|errors|4"
   "check WORK/written.xml|failure/step|process"
-  "check WORK/written.xml|failure/note|the declaration \"${WORK_DIR}/written.xml\" holds fields marked as inserted, as a data block written by write does. the module takes no such block as a declaration"
+  "check WORK/written.xml|failure/note|the declaration \"${WORK_DIR}/written.xml\" holds the fields 0100070, 0100076 and 6000027 \"Steuernummer\", which the module fills in itself, as a data block written by write does. the module takes no such block as a declaration"
   "check WORK/written.xml|numberedFindings/0/id|10432"
 )
 foreach(case IN LISTS run_json_cases)
