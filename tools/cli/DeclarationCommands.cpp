@@ -80,7 +80,10 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
         run.note = !commandNote.text.empty()
                        ? commandNote.text
                        : stepFailureNote(run.failedStep, opt.argument, run.status, failureReason(run));
+        if (run.note.empty()) run.note = run.documentNote;
     }
+    // What the document holds comes first on stderr.
+    if (!run.documentNote.empty()) std::cerr << "euer2016: " << run.documentNote << "\n";
     if (opt.json) {
         std::cout << jsonText(declarationJson(opt, finish, run), 2) << "\n";
     } else {
@@ -201,7 +204,14 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     applyRunOptions(opt);
     if (output) applyPrintOptions(*output);
     DeclarationRun run;
+    const bool declarationHeld = holdsDeclaration(xml);
     runDeclaration(session, opt, xml, finish, output ? &*output : nullptr, run);
+    // A document the reader refuses has the reader's line instead.
+    if (!declarationHeld && run.failedStep != "read") {
+        run.documentNote = "the document \"" + opt.argument +
+                           "\" holds no declaration of this data type (no Nutzdatenblock with a "
+                           "Jahressteuererklaerung); the module checks it as an empty declaration";
+    }
 
     if (run.dataBlock && !opt.output.empty()) {
         // The host could not take the block.
