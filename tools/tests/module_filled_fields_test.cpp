@@ -50,22 +50,32 @@ TEST_P(ModuleFilledFieldsNote, NamesTheFieldsAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModuleFilledFieldsNote,
     testing::Values(
-        NoteCase{"OneFieldWithItsLabel", "full", {"6000027"},
+        NoteCase{"OneFieldWithItsLabel",
+                 "full",
+                 {"6000027"},
                  "the declaration \"d.xml\" holds the field 6000027 \"Steuernummer\", which the module fills in "
                  "itself: leave it out of the declaration"},
-        NoteCase{"FieldsWithoutLabelByName", "full", {"Bundesfinanzamtsnummer", "0100071", "6000027"},
+        NoteCase{"FieldsWithoutLabelByName",
+                 "full",
+                 {"Bundesfinanzamtsnummer", "0100071", "6000027"},
                  "the declaration \"d.xml\" holds the fields Bundesfinanzamtsnummer, 0100071 and 6000027 "
                  "\"Steuernummer\", which the module fills in itself: leave them out of the declaration"},
         // A grouped declaration of a tax program that gives the print tax number is no data block of write.
-        NoteCase{"GroupedWithoutTheTeleNummer", "reduced", {"6000027", "0100076"},
+        NoteCase{"GroupedWithoutTheTeleNummer",
+                 "reduced",
+                 {"6000027", "0100076"},
                  "the declaration \"d.xml\" holds the fields 6000027 \"Steuernummer\" and 0100076, which the module "
                  "fills in itself: leave them out of the declaration"},
         // Write adds the TeleNummer to every block it writes, in the grouped form.
-        NoteCase{"WrittenBlock", "reduced", {"0100070", "0100076", "6000027"},
+        NoteCase{"WrittenBlock",
+                 "reduced",
+                 {"0100070", "0100076", "6000027"},
                  "the declaration \"d.xml\" holds the fields 0100070, 0100076 and 6000027 \"Steuernummer\", which "
                  "the module fills in itself, as a data block written by write does; the module takes no such block "
                  "as a declaration"},
-        NoteCase{"TeleNummerInTheFullForm", "full", {"0100070"},
+        NoteCase{"TeleNummerInTheFullForm",
+                 "full",
+                 {"0100070"},
                  "the declaration \"d.xml\" holds the field 0100070, which the module fills in itself: leave it out "
                  "of the declaration"},
         NoteCase{"NoField", "full", {}, ""}),
