@@ -1,5 +1,6 @@
 """The fields of data type 77 as a reader of a declaration's findings meets
-them: name, form, path, form line, Kennzahl, format, repeat limit and label.
+them: name, form, path, form line, Kennzahl, format, repeat limit, label, and
+whether the module fills the field in itself (a declaration must leave it out).
 
 Shared by gen_fields_doc.py (docs/fields.md) and gen_cli_field_table.py (the
 command-line host's table). The fields come from the field table's readable
@@ -32,7 +33,8 @@ FORM_NAMES = {
 
 
 def fields():
-    """Every field in table order as a dict: number, name, form, path, line, kz, format, max_row, label."""
+    """Every field in table order as a dict: number, name, form, path, line, kz, format, max_row, label and
+    filled_by ("module" for a field the module fills in itself, else empty)."""
     try:
         _, _, _, _, table = gen_field_table.load()
     except gen_field_table.SourceError as e:
@@ -46,5 +48,6 @@ def fields():
         _, kz = f["position"] if f["position"] is not None else ("", "")
         out.append(dict(number=f["number"], name=f["name"], form=FORM_NAMES[top], path=f["path"],
                         line=f["form_line"], kz=kz, format=f["format"]["label"], max_row=f["max_row"],
-                        label=labels.get(f["path"], "")))
+                        label=labels.get(f["path"], ""),
+                        filled_by="module" if f["inserted"] in gen_field_table.MODULE_FILLED_MARKS else ""))
     return out

@@ -12,6 +12,10 @@ a header line of the column names:
   kz     its Kennzahl, or empty
   label  the print's label, or empty
   rows   1, or the number of rows the field may repeat in
+  filledBy  "module" for a field the module fills in itself (the declaration
+         must leave it out: the module refuses a declaration that holds it),
+         else empty; the last column, so that a host reading the six columns
+         before it reads them as before
 
 UTF-8, columns separated by one tab, lines ended by a line feed; no value
 holds a tab or a line break.
@@ -26,13 +30,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import field_reference  # noqa: E402
 
 DEFAULT_OUT = os.path.join(field_reference.ROOT, "tools", "data", "fields.tsv")
-COLUMNS = ("field", "form", "zeile", "kz", "label", "rows")
+COLUMNS = ("field", "form", "zeile", "kz", "label", "rows", "filledBy")
 
 
 def document():
     lines = ["\t".join(COLUMNS)]
     for f in field_reference.fields():
-        values = [f["name"], f["form"], f["line"], f["kz"], f["label"], str(f["max_row"])]
+        values = [f["name"], f["form"], f["line"], f["kz"], f["label"], str(f["max_row"]), f["filled_by"]]
         for v in values:
             if any(c in v for c in "\t\r\n"):
                 sys.exit(f"gen_field_reference_table.py: the field {f['name']} has a value with a tab or "

@@ -30,6 +30,7 @@ EXPECTED = {
     "data parts": 8,
     "format records": 32,
     "fields": 860,
+    "fields the module fills in itself": 9,
     "position entries": 458,
     "fields with a form line": 831,
     "code-point ranges": 16,
@@ -48,6 +49,10 @@ KINDS = {
     "Enumeration": (7, 1),
 }
 INSERTED_MARKS = ("", "E", "J", "S", "P")
+# The inserted marks of the fields that the module fills in itself (the
+# receiver's tax-office number, the print tax number, the ESt 1 A fields): a
+# declaration that holds such a field is refused.
+MODULE_FILLED_MARKS = ("J", "P")
 DESCRIPTOR_FIELDS = (
     "runtime_version", "decimal_separator", "datenart", "assessment_period", "reference_year",
     "app_version", "anwendung", "version", "branch_ursprung", "vz_basiert", "root_group_level_as_root",
@@ -314,6 +319,7 @@ def read_fields(containers, formats):
             line.fail(f"unknown inserted mark '{inserted}'")
         add(line, container, name, formats[label], line.int(3, 1), inserted, line.flag(5))
     expect("fields", len(fields))
+    expect("fields the module fills in itself", sum(1 for f in fields if f["inserted"] in MODULE_FILLED_MARKS))
     for f in formats.values():
         if not f["used"]:
             f["line"].fail(f"no field has the format {f['label']}")

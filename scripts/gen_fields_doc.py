@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes docs/fields.md: every field of data type 77 with its number in the
-field table, form, path, form line, Kennzahl, format, repeat limit and the
-label the print gives it, where one is known (see field_reference.py).
+field table, form, path, form line, Kennzahl, format, repeat limit, the
+label the print gives it, where one is known, and whether the module fills
+it in itself (see field_reference.py).
 
 Usage: python3 scripts/gen_fields_doc.py [OUTPUT]   (default: docs/fields.md)
 """
@@ -22,6 +23,7 @@ def cell(text):
 def document():
     rows = field_reference.fields()
     labelled = sum(1 for f in rows if f["label"])
+    own = [f["name"] for f in rows if f["filled_by"]]
     out = [
         "# The fields of data type 77 (EÜR 2016)",
         "",
@@ -37,13 +39,18 @@ def document():
         "header data and of ESt 1 A) shows it by its form line and Kennzahl where it has",
         "them, else by its name.",
         "",
-        "| No. | Field | Form | Zeile | Kz | Format | Rows | Label | Path |",
-        "|---:|---|---|---|---|---|---:|---|---|",
+        f"The module fills {len(own)} fields in itself, \"Filled by\" module:",
+        ", ".join(own) + ".",
+        "A declaration leaves them out; the module refuses one that holds such a field",
+        "(610301106, `RAVO_IO_READER_UNERWARTETE_ELEMENTE`).",
+        "",
+        "| No. | Field | Form | Zeile | Kz | Format | Rows | Label | Filled by | Path |",
+        "|---:|---|---|---|---|---|---:|---|---|---|",
     ]
     for f in rows:
         out.append("| " + " | ".join(cell(v) for v in (
             f["number"], f["name"], f["form"], f["line"], f["kz"], f["format"], f["max_row"], f["label"],
-            "`" + f["path"] + "`")) + " |")
+            f["filled_by"], "`" + f["path"] + "`")) + " |")
     return "\n".join(out) + "\n"
 
 

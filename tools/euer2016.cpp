@@ -7,8 +7,8 @@
 //                        or the inflated text of one embedded schema
 //   check FILE           read, process and report a declaration
 //   write FILE           the same, then write the data block (-o FILE or stdout)
-//   print FILE           the same, then print it: one PDF per data block
-//                        (-o FILE, or -o DIRECTORY)
+//   print FILE           the same, then print it into one PDF file (-o FILE,
+//                        or -o DIRECTORY)
 //   select-list FIELD    the select list of a field
 //
 // Every option may stand before or after the subcommand; an option that the
@@ -17,10 +17,12 @@
 // The pieces live in tools/cli/: the options, the session with the module,
 // one declaration's run, the text and JSON reports, and the subcommands.
 //
-// Output: text for people by default; with --json one JSON document on
+// Output: text for people by default; with --json (in any spelling the
+// parser takes for the flag: --json=true, --json=1, ...) one JSON document on
 // stdout, also when the run is refused (bad usage, a declaration or an
 // output refused before the module reads the declaration): then with
-// "checked" false and the "failure" {step, reason}.
+// "checked" false and the "failure" {step, reason}; --version and --help
+// write their text into one as well.
 // Exit status: 0 success (or hints only), 1 errors found, 2 any other status,
 // an unreadable file or bad usage (with a message on stderr).
 
@@ -98,7 +100,7 @@ const std::vector<Command>& commands() {
          runWrite,
          kExitStatusHelp},
         {"print",
-         "Read and process a declaration, then print it: one PDF per data block",
+         "Read and process a declaration, then print it into one PDF file",
          "FILE",
          "The declaration (XML)",
          true,
@@ -116,6 +118,8 @@ const std::vector<Command>& commands() {
     };
     return table;
 }
+
+constexpr const char* kHelpFlagHelp = "Print this help (with --json in one JSON document) and exit";
 
 // Refuses an option given before the subcommand that the subcommand does not take.
 void checkOptionsApply(const CLI::App& app, const Command& command) {
@@ -154,17 +158,6 @@ void checkSubcommandName(const std::string& word) {
     }
 }
 
-// --json among the options, also where the command line cannot be parsed.
-bool jsonWanted(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i];
-        if (word == "--") return false;
-        if (word == "--json") return true;
-        if (optionTakesValue(word)) ++i;
-    }
-    return false;
-}
-
 bool knownSubcommand(const std::string& word) {
     const auto& table = commands();
     return std::any_of(table.begin(), table.end(), [&](const Command& c) { return word == c.name; });
@@ -198,6 +191,7 @@ int main(int argc, char** argv) {
     // (the host library leaves that to the program that embeds it).
     ravo::host::keepFreedHeap();
     CLI::App app{"euer2016: runs the EUER 2016 module through the stand-in host"};
+    app.set_help_flag("-h,--help", kHelpFlagHelp);
     app.require_subcommand(0, 1);
     app.footer(kExitStatusHelp);
     Options opt;
@@ -208,12 +202,14 @@ int main(int argc, char** argv) {
     for (const Opt o : kSharedOptions) addOption(app, o, opt);
     app.get_option("--module")->capture_default_str();
     for (const Opt o : kCommandOptions) addOption(app, o, opt);
-    app.add_flag("--version", opt.version, "Print the versions of the command and of the module, then exit");
+    app.add_flag("--version", opt.version,
+                 "Print the versions of the command and of the module (with --json in one JSON document), then exit");
     std::vector<std::pair<CLI::App*, const Command*>> subcommands;
     for (const Command& command : commands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);
         sub->fallthrough();  // an option it does not take reaches the top level, which names the fault
         sub->footer(command.footer);
+        sub->set_help_flag("-h,--help", kHelpFlagHelp);
         for (const Opt o : kSharedOptions) addOption(*sub, o, opt, command.name);
         for (const Opt o : command.options) addOption(*sub, o, opt, command.name);
         if (command.argument) {
@@ -222,27 +218,35 @@ int main(int argc, char** argv) {
         subcommands.emplace_back(sub, &command);
     }
 
-    const bool json = jsonWanted(argc, argv);
+    // Until the parser has read the command line, JSON is asked for as it
+    // would read it; then as it did.
+    const bool jsonAskedFor = jsonAsked(argc, argv);
     const std::string named = subcommandWord(argc, argv);
     try {
         checkSubcommandName(named);
     } catch (const UsageError& e) {
-        return refuse(opt, json, named, e.step(), {e.what()});
+        return refuse(opt, jsonAskedFor, named, e.step(), {e.what()});
     }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        if (!jsonAskedFor) return app.exit(e);
+        std::cout << jsonText(textAnswerJson("usage", app.help()), 2) << "\n" << std::flush;
+        return e.get_exit_code();
     } catch (const CLI::ParseError& e) {
-        return refuse(opt, json, named, "usage", {e.what(), helpPointer(named)});
+        return refuse(opt, jsonAskedFor, named, "usage", {e.what(), helpPointer(named)});
     }
+    const bool json = opt.json;
 
     // A failure other than a refusal of the command's own is the run's once
     // the subcommand runs; before, it is one of the command line (the host
     // profile).
     std::string step = "usage";
     try {
-        if (opt.version) return runVersion(opt);
+        if (opt.version) {
+            step = "run";
+            return runVersion(opt);
+        }
         for (const auto& [sub, command] : subcommands) {
             if (!sub->parsed()) continue;
             try {

@@ -40,7 +40,7 @@ void printDeclaration(ravo::plugin2::iface::IKavrelDataProcessingService& servic
                                     "\" names an existing file, but the declaration holds several data blocks; "
                                     "name a directory or a new file");
     }
-    InputGuardingPdfCreator guarded(creator, opt.argument);
+    InputGuardingPdfCreator guarded(creator, runInputs(opt, true));
     const std::uint32_t printed = service.print(request, &converter, &guarded);
     run.files = creator.writtenFiles();
     if (printed != STATUS_OK) {
@@ -121,8 +121,8 @@ void runDeclaration(const Session& session, const Options& opt, std::string& xml
         session, KIND_DATA_PROCESSING, "data-processing");
     ravo::host::Request request(std::move(xml));
     const HandBack handBack{request.inputXml, xml};
-    const std::string form = opt.form.empty() ? detectForm(request.inputXml) : opt.form;
-    run.status = form == "reduced" ? service->readNds(request) : service->readEds(request);
+    run.form = opt.form.empty() ? detectForm(request.inputXml) : opt.form;
+    run.status = run.form == "reduced" ? service->readNds(request) : service->readEds(request);
     if (run.status != STATUS_OK) {
         run.failedStep = "read";
         return;

@@ -50,11 +50,16 @@ struct DeclarationRun {
     std::string failedStep;  // "read", "process", "write" or "print" when that step failed
     std::string failure;     // what the failed step said, when the module's log does not tell
     std::string note;        // the command's own line on the failed step, where it has one
+    // The command's line on a document that the module read but that holds
+    // no declaration of this data type (the module checks it as an empty one).
+    std::string documentNote;
     // The module read and processed the declaration (with or without
     // errors): the findings and their counts are a check's.
     bool checked = false;
     // The rules that checked it ("all", "errors", "hints"), once it was processed.
     std::string rules;
+    // The form it was read in: "full" or "reduced".
+    std::string form;
     // Why the host's reference data could not check a tax number.
     std::vector<std::string> referenceDataGaps;
     ravo::host::ErrorCollector collector;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Commands.h"
 #include "Declaration.h"
@@ -15,6 +17,7 @@
 #include "FailureText.h"
 #include "JsonReport.h"
 #include "JsonText.h"
+#include "ModuleFilledFields.h"
 #include "Session.h"
 #include "TestDate.h"
 #include "TextReport.h"
@@ -29,13 +32,27 @@ namespace ravo::cli {
 namespace {
 
 // The command's own line before a failed step's message, where it has one:
-// a refused test date, or a --form that the declaration's elements contradict.
-std::string failureNote(const Options& opt, const std::string& xml, const DeclarationRun& run) {
-    if (run.failedStep == "process") return testDateNote(run.status);
+// a refused test date, fields the module fills in itself, or a --form that
+// the declaration's elements contradict.
+struct CommandNote {
+    std::string text;
+    bool moduleMessageFollows = false;  // on stderr the module's message follows as the line's reason
+};
+
+CommandNote failureNote(const Options& opt, const std::string& xml, const DeclarationRun& run) {
+    if (run.failedStep == "process" && run.status == ravo::util::status::RAVO_IO_READER_UNERWARTETE_ELEMENTE) {
+        std::vector<std::string> logTexts;
+        for (const auto& line : ravo::host::hostLogger().lines()) logTexts.push_back(line.text);
+        if (std::string note = moduleFilledFieldsNote(opt.argument, run.form, moduleFilledFieldsLogged(logTexts));
+            !note.empty()) {
+            return {std::move(note), true};
+        }
+    }
+    if (run.failedStep == "process") return {testDateNote(run.status)};
     if (run.failedStep == "read" && !opt.form.empty()) {
         if (const auto shown = formShown(xml); shown && *shown != opt.form) {
-            return "the declaration \"" + opt.argument + "\" is in the " + *shown + " form, not the " + opt.form +
-                   " form that --form names (without --form the command detects it)";
+            return {"the declaration \"" + opt.argument + "\" is in the " + *shown + " form, not the " + opt.form +
+                    " form that --form names (without --form the command detects it)"};
         }
     }
     return {};
@@ -58,12 +75,15 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
     const bool write = finish == Finish::Write;
     // The command's own line on a failed step where it has one, else the
     // line that says what the module's failure is; the JSON has either.
-    const std::string commandNote = run.failedStep.empty() ? std::string() : failureNote(opt, xml, run);
+    const CommandNote commandNote = run.failedStep.empty() ? CommandNote{} : failureNote(opt, xml, run);
     if (!run.failedStep.empty()) {
-        run.note = !commandNote.empty()
-                       ? commandNote
+        run.note = !commandNote.text.empty()
+                       ? commandNote.text
                        : stepFailureNote(run.failedStep, opt.argument, run.status, failureReason(run));
+        if (run.note.empty()) run.note = run.documentNote;
     }
+    // What the document holds comes first on stderr.
+    if (!run.documentNote.empty()) std::cerr << "euer2016: " << run.documentNote << "\n";
     if (opt.json) {
         std::cout << jsonText(declarationJson(opt, finish, run), 2) << "\n";
     } else {
@@ -100,7 +120,10 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
         }
     }
     if (!run.failedStep.empty()) {
-        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run), commandNote);
+        const std::string ownLine =
+            commandNote.text + (commandNote.moduleMessageFollows ? "; the module's message follows" : "");
+        writeStepFailure(std::cerr, run.failedStep, opt.argument, run.status, failureReason(run),
+                         commandNote.text.empty() ? std::string() : ownLine);
     }
     // A print that fails is exit status 2 whatever its code.
     return run.failedStep == "print" ? EXIT_USAGE : exitStatusOf(run.status);
@@ -112,10 +135,22 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
 // read, with the input-output failure's status, nothing checked.
 [[noreturn]] void refuseBeforeReading(const UsageError& refusal) { throw UsageError(refusal.what(), "read"); }
 
+// "%t" in -o, for write and print alike: the place of the ticket in the
+// names of several data blocks' files. A declaration of this data type holds
+// one data block, whose file takes no ticket, so the "%t" would stand in the
+// name as it is. A "%t" in a name derived from the declaration's (print -o
+// DIRECTORY) is no placeholder the user wrote: one block's file keeps it.
+void refuseTicketPlaceholder(const Options& opt) {
+    if (opt.output.find("%t") == std::string::npos) return;
+    throw UsageError("-o: output \"" + opt.output +
+                         "\" holds \"%t\", the place of the ticket in the names of several data blocks' files; a "
+                         "declaration of this data type holds one data block, whose file takes no ticket: name the "
+                         "file without \"%t\"",
+                     "output");
+}
+
 // The file of the PDF files that -o names, or its refusal: a file in a
-// directory that does not exist, a directory that holds "%t". A declaration
-// of this data type holds one data block, whose file name takes no ticket,
-// so a "%t" in the file name would stand in it as it is: it is refused too.
+// directory that does not exist, one of the run's inputs.
 ravo::host::PdfOutput printOutput(const Options& opt) {
     ravo::host::PdfOutput output;
     try {
@@ -123,14 +158,7 @@ ravo::host::PdfOutput printOutput(const Options& opt) {
     } catch (const std::invalid_argument& e) {
         throw UsageError(std::string("-o: ") + e.what(), "output");
     }
-    if (output.pattern.find("%t") != std::string::npos) {
-        throw UsageError("-o: output \"" + opt.output +
-                             "\" holds \"%t\", the place of the ticket in the names of several data blocks' files; a "
-                             "declaration of this data type holds one data block, whose file takes no ticket: name "
-                             "the file without \"%t\"",
-                         "output");
-    }
-    refuseOutputOntoInput(opt.output, output.pattern, opt.argument);
+    refuseOutputOntoInputs(opt.output, output.pattern, runInputs(opt, true));
     return output;
 }
 
@@ -142,13 +170,14 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     }
     // An output that -o cannot take is refused before the declaration is
     // read and processed, as its write would have failed after them.
+    refuseTicketPlaceholder(opt);
     std::optional<ravo::host::PdfOutput> output;
     if (finish == Finish::Print) output = printOutput(opt);
     if (finish == Finish::Write && !opt.output.empty()) {
         if (const auto reason = unwritableOutput(opt.output)) {
             throw UsageError("-o: cannot write the data block to \"" + opt.output + "\": " + *reason, "output");
         }
-        refuseOutputOntoInput(opt.output, opt.output, opt.argument);
+        refuseOutputOntoInputs(opt.output, opt.output, runInputs(opt, false));
     }
     std::string xml;
     try {
@@ -175,7 +204,14 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     applyRunOptions(opt);
     if (output) applyPrintOptions(*output);
     DeclarationRun run;
+    const bool declarationHeld = holdsDeclaration(xml);
     runDeclaration(session, opt, xml, finish, output ? &*output : nullptr, run);
+    // A document the reader refuses has the reader's line instead.
+    if (!declarationHeld && run.failedStep != "read") {
+        run.documentNote = "the document \"" + opt.argument +
+                           "\" holds no declaration of this data type (no Nutzdatenblock with a "
+                           "Jahressteuererklaerung); the module checks it as an empty declaration";
+    }
 
     if (run.dataBlock && !opt.output.empty()) {
         // The host could not take the block.

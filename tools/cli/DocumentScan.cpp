@@ -90,4 +90,14 @@ std::optional<std::string> declaredDataType(std::string_view xml) {
     return std::nullopt;
 }
 
+bool holdsDeclaration(std::string_view xml) {
+    StartTags tags(xml);
+    bool inBlock = false;
+    for (std::string_view name = tags.next(); !name.empty(); name = tags.next()) {
+        if (name == "Nutzdatenblock") inBlock = true;
+        if (inBlock && name == "Jahressteuererklaerung") return true;
+    }
+    return false;
+}
+
 }  // namespace ravo::cli

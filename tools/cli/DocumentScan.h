@@ -1,7 +1,8 @@
 // What the command reads from a declaration before the module sees it: its
-// form and the data type its transfer header names. A plain scan of the
-// start tags from the top of the document, which stops at the first field;
-// the module's reader parses the document itself.
+// form, the data type its transfer header names and whether it holds a
+// declaration at all. A plain scan of the start tags from the top of the
+// document, which stops at the first field or the declaration; the module's
+// reader parses the document itself.
 #pragma once
 
 #include <optional>
@@ -22,5 +23,11 @@ std::optional<std::string> formShown(std::string_view xml);
 // The text of the transfer header's DatenArt, trimmed, when the document
 // names one before its data part (DatenTeil).
 std::optional<std::string> declaredDataType(std::string_view xml);
+
+// Whether the document may hold a declaration: a Jahressteuererklaerung
+// after the start of a Nutzdatenblock, the elements without which the
+// module's reader finds none and reads an empty declaration (an HTML page,
+// "<a/>"). The scan stops at the Jahressteuererklaerung.
+bool holdsDeclaration(std::string_view xml);
 
 }  // namespace ravo::cli

@@ -67,14 +67,6 @@ OwnLine ownLine(const std::string& step, const std::string& path, std::uint32_t 
     if (step == "read" && readRefusal && !isMemoryShortage(detail)) {
         return {readFaultLine(readFaultOf(status, detail), path), true};
     }
-    // The data block that write produces marks the fields it inserted; given
-    // back as a declaration, the processing refuses it.
-    if (step == "process" && status == RAVO_IO_READER_UNERWARTETE_ELEMENTE &&
-        detail.find("Eingefuegt-Kennzeichen") != std::string::npos) {
-        return {declaration + " holds fields marked as inserted, as a data block written by write does; the module "
-                              "takes no such block as a declaration",
-                true};
-    }
     if (!ravo::util::quotesACaughtException(detail) && !ravo::util::quotesLibraryInternals(detail)) return {};
     if (isMemoryShortage(detail)) return {"there was not enough memory for " + std::string(stepVerb(step)) + " " + declaration};
     if (const std::string bound = pageBoundIn(detail); step == "print" && !bound.empty()) {

@@ -10,6 +10,8 @@
 
 #include "Commands.h"
 #include "JsonReport.h"
+#include "JsonText.h"
+#include "RefusalJson.h"
 #include "Session.h"
 #include "TextReport.h"
 #include "ravo/plugin2/iface/ISchemaResolverService.h"
@@ -115,13 +117,22 @@ int runInfo(const Options& opt) {
 }
 
 int runVersion(const Options& opt) {
-    std::cout << "euer2016 " << RAVO_CLI_VERSION << "\n";
+    const std::string command = std::string("euer2016 ") + RAVO_CLI_VERSION + "\n";
+    // Without --json the command's version stands even when the module cannot be loaded.
+    if (!opt.json) std::cout << command << std::flush;
     Session session(opt.modulePath);
     const auto& v = session.registry.announcedVersions;
     const char* labels[] = {"product version", "file version", "interface version"};
-    std::cout << "module " << opt.modulePath;
-    for (std::size_t i = 0; i < v.size() && i < 3; ++i) std::cout << (i == 0 ? ": " : "; ") << labels[i] << " " << v[i];
-    std::cout << "\n";
+    std::string module = "module " + opt.modulePath;
+    for (std::size_t i = 0; i < v.size() && i < 3; ++i) {
+        module += (i == 0 ? ": " : "; ") + std::string(labels[i]) + " " + v[i];
+    }
+    module += "\n";
+    if (opt.json) {
+        std::cout << jsonText(textAnswerJson("version", command + module), 2) << "\n";
+    } else {
+        std::cout << module;
+    }
     return EXIT_OK;
 }
 

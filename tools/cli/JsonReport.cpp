@@ -81,7 +81,7 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
 }
 
 nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run) {
-    nlohmann::ordered_json doc = objectWithRoom(20);  // at most 16 members
+    nlohmann::ordered_json doc = objectWithRoom(20);  // at most 17 members
     doc["status"] = run.status;
     doc["statusName"] = statusName(run.status);
     doc["findings"] = nlohmann::ordered_json::array();
@@ -104,6 +104,7 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     doc["errors"] = counts.errors;
     doc["hints"] = counts.hints;
     if (run.checked) doc["rules"] = run.rules;  // added in format version 3
+    if (run.checked && !run.documentNote.empty()) doc["note"] = run.documentNote;  // added in format version 4
     if (!run.failedStep.empty()) {
         doc["failure"] = {{"step", run.failedStep}, {"reason", failureReason(run)}};
         const std::string note =

@@ -27,8 +27,9 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
 // "rules" behind "hints" once the declaration was checked (the rules that
 // checked it: "all", "errors" or "hints"), the failure steps "usage" and
 // "output" of a run refused before the module read the declaration, and the
-// note of every refused read (what the reader found).
-inline constexpr int kDeclarationFormatVersion = 3;
+// note of every refused read (what the reader found). 4 adds "note" behind
+// "rules" for a checked document that holds no declaration of this data type.
+inline constexpr int kDeclarationFormatVersion = 4;
 
 // The document of check, write or print.
 nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run);

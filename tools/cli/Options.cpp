@@ -26,12 +26,15 @@ namespace {
 
 std::string outputHelp(const char* command) {
     const std::string name = command == nullptr ? "" : command;
-    if (name == "write") return "File of the data block (default: stdout; the report then goes to stderr)";
-    if (name == "print") {
-        return "Required: the PDF file, or an existing directory for <declaration name>.pdf (with several data "
-               "blocks one file per block, the block's ticket added to the name)";
+    if (name == "write") {
+        return "File of the data block, in an existing directory and without \"%t\" (default: stdout; the report "
+               "then goes to stderr)";
     }
-    return "write: file of the data block (default: stdout); print: PDF file or directory";
+    if (name == "print") {
+        return "Required: the PDF file, in an existing directory and without \"%t\", or an existing directory for "
+               "<declaration name>.pdf (a declaration holds one data block: one file)";
+    }
+    return "write: file of the data block (default: stdout); print: PDF file or directory; never with \"%t\"";
 }
 
 }  // namespace
@@ -44,6 +47,27 @@ bool optionTakesValue(std::string_view word) {
     return false;
 }
 
+bool jsonAsked(int argc, const char* const* argv) {
+    static constexpr std::string_view kWithValue = "--json=";
+    bool json = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--") break;
+        if (word == optionName(Opt::Json)) {
+            json = true;
+        } else if (word.starts_with(kWithValue)) {
+            // The parser's own reading of a flag's value; it takes an empty
+            // one for the flag given, and refuses a value it cannot read.
+            const std::string value(word.substr(kWithValue.size()));
+            bool given = true;
+            if (value.empty() || CLI::detail::lexical_cast(value, given)) json = given;
+        } else if (optionTakesValue(word)) {
+            ++i;
+        }
+    }
+    return json;
+}
+
 void addOption(CLI::App& app, Opt opt, Options& o, const char* command) {
     switch (opt) {
         case Opt::Module: app.add_option("--module", o.modulePath, "Path of the module to load"); break;
@@ -52,7 +76,7 @@ void addOption(CLI::App& app, Opt opt, Options& o, const char* command) {
                            "Host profile: a JSON document with the host's answers (settings, flags, tax-office "
                            "reference data); examples/host-profile.json shows every entry with its default");
             break;
-        case Opt::Json: app.add_flag("--json", o.json, "Write one JSON document on stdout"); break;
+        case Opt::Json: app.add_flag("--json", o.json, "Write one JSON document on stdout (--json=false: text)"); break;
         case Opt::Log: app.add_flag("--log", o.log, "Include the host log lines and the calls made on the host"); break;
         case Opt::Form:
             app.add_option("--form", o.form, "Form of the declaration (default: detected from the document)")

@@ -52,6 +52,14 @@ void addOption(CLI::App& app, Opt opt, Options& o, const char* command = nullptr
 // Whether the option (as written, "--host" or "-o") takes the next word as its value.
 bool optionTakesValue(std::string_view word);
 
+// Whether the words of the command line (argv[1] on) ask for JSON as the
+// parser reads them, also where it cannot parse them: "--json", or
+// "--json=VALUE" with a value the parser takes for a flag ("true", "1",
+// "yes", "on" and the like; "false", "0", "no", "off" and the like ask for
+// text), the last one counting. A word that is the value of an option taking
+// one ("--host --json") and the words after "--" are no options.
+bool jsonAsked(int argc, const char* const* argv);
+
 // The help's footers: the exit statuses of the command, of check, write
 // and print, and of the subcommands that ask the module, which check no
 // declaration.

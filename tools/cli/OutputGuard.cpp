@@ -3,9 +3,27 @@
 #include <sys/stat.h>
 
 #include "CliBasics.h"
+#include "ravo/host/HostProfile.h"
 #include "ravo/plugin2/iface/IPrintDaten.h"
 
 namespace ravo::cli {
+
+namespace {
+
+// The host setting that may name an external print template, and the mark
+// of a setting that holds the template's text rather than its file's name.
+constexpr const char* kTemplateSetting = "druck.vorlage";
+constexpr const char* kTemplateText = "<?xml";
+
+// The input the file is, or null.
+const RunInput* inputAt(const std::string& file, const std::vector<RunInput>& inputs) {
+    for (const RunInput& input : inputs) {
+        if (sameFile(file, input.path)) return &input;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat sa {
@@ -14,17 +32,32 @@ bool sameFile(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void refuseOutputOntoInput(const std::string& option, const std::string& file, const std::string& input) {
-    if (!sameFile(file, input)) return;
+std::vector<RunInput> runInputs(const Options& opt, bool printing) {
+    std::vector<RunInput> inputs{{"declaration", opt.argument}};
+    if (!opt.hostProfile.empty()) inputs.push_back({"host profile", opt.hostProfile});
+    inputs.push_back({"module", opt.modulePath});
+    if (printing) {
+        const auto& settings = ravo::host::activeProfile().settings;
+        const auto it = settings.find(kTemplateSetting);
+        if (it != settings.end() && !it->second.empty() && it->second.find(kTemplateText) == std::string::npos) {
+            inputs.push_back({"print template", it->second});
+        }
+    }
+    return inputs;
+}
+
+void refuseOutputOntoInputs(const std::string& option, const std::string& file, const std::vector<RunInput>& inputs) {
+    const RunInput* const input = inputAt(file, inputs);
+    if (input == nullptr) return;
     const std::string what =
         option == file ? "-o \"" + option + "\" is" : "-o \"" + option + "\" would write \"" + file + "\", which is";
-    throw UsageError(what + " the declaration \"" + input +
-                     "\" itself; name another file (the declaration is left as it is)",
+    throw UsageError(what + " the " + input->what + " \"" + input->path + "\" itself; name another file (the " +
+                         input->what + " is left as it is)",
                      "output");
 }
 
-InputGuardingPdfCreator::InputGuardingPdfCreator(ravo::print2::HaruPdfCreator& creator, std::string input)
-    : creator_(creator), input_(std::move(input)) {}
+InputGuardingPdfCreator::InputGuardingPdfCreator(ravo::print2::HaruPdfCreator& creator, std::vector<RunInput> inputs)
+    : creator_(creator), inputs_(std::move(inputs)) {}
 
 std::uint32_t InputGuardingPdfCreator::createPdf(plugin2::iface::IRequest* request,
                                                  plugin2::iface::IPrintDaten* printData,
@@ -34,8 +67,8 @@ std::uint32_t InputGuardingPdfCreator::createPdf(plugin2::iface::IRequest* reque
                                                  bool last) {
     refusal_.clear();
     const std::string file = printData != nullptr ? printData->getPdfDateiname() : std::string();
-    if (!file.empty() && sameFile(file, input_)) {
-        refusal_ = "the PDF file \"" + file + "\" would overwrite the declaration \"" + input_ + "\"";
+    if (const RunInput* const input = file.empty() ? nullptr : inputAt(file, inputs_)) {
+        refusal_ = "the PDF file \"" + file + "\" would overwrite the " + input->what + " \"" + input->path + "\"";
         return ravo::print2::HaruPdfCreator::kWriteFailure;
     }
     return creator_.createPdf(request, printData, factory, pluginProperties, pageDescription, multipleBlocks, reserved,

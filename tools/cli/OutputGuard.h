@@ -1,12 +1,16 @@
-// Outputs never overwrite the declaration being read: an output file that is
-// the input file, by the same name, another path, a hard link or a symbolic
-// link, is refused before anything is written.
+// Outputs never overwrite what the run reads: the declaration, the host
+// profile, the module, and for print the external print template that the
+// host profile names. An output file that is one of them, by the same name,
+// another path, a hard link or a symbolic link, is refused before anything
+// is written.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "Options.h"
 #include "ravo/print2/HaruPdfCreator.h"
 
 namespace ravo::cli {
@@ -14,16 +18,29 @@ namespace ravo::cli {
 // Both names lead to one existing file.
 bool sameFile(const std::string& a, const std::string& b);
 
+// A file the run reads: what it is to the user ("declaration", "host
+// profile", "module", "print template") and its path as given.
+struct RunInput {
+    std::string what;
+    std::string path;
+};
+
+// The files a run of write (printing false) or print reads: the declaration,
+// the host profile (--host) when one is given, the module, and when printing
+// the file of the active host profile's setting "druck.vorlage" when it
+// names one (a text without "<?xml" is the name of the template's file).
+std::vector<RunInput> runInputs(const Options& opt, bool printing);
+
 // Throws UsageError when the file that -o (given as option) makes the
-// output write is the input file.
-void refuseOutputOntoInput(const std::string& option, const std::string& file, const std::string& input);
+// output write is one of the inputs.
+void refuseOutputOntoInputs(const std::string& option, const std::string& file, const std::vector<RunInput>& inputs);
 
 // The stand-in host's PDF creator that refuses to write a block's PDF onto
-// the input file (a ticket can name the file of a request with several
-// blocks): the print's write failure, 610501004, with the reason.
+// one of the run's inputs (a ticket can name the file of a request with
+// several blocks): the print's write failure, 610501004, with the reason.
 class InputGuardingPdfCreator : public ravo::print2::IPdfCreator {
 public:
-    InputGuardingPdfCreator(ravo::print2::HaruPdfCreator& creator, std::string input);
+    InputGuardingPdfCreator(ravo::print2::HaruPdfCreator& creator, std::vector<RunInput> inputs);
 
     [[nodiscard]] std::uint32_t createPdf(plugin2::iface::IRequest* request, plugin2::iface::IPrintDaten* printData,
                                           ravo::print2::ObjectFactory* factory,
@@ -36,7 +53,7 @@ public:
 
 private:
     ravo::print2::HaruPdfCreator& creator_;
-    std::string input_;
+    std::vector<RunInput> inputs_;
     std::string refusal_;
 };
 

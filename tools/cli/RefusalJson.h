@@ -3,7 +3,8 @@
 // the declaration, or a failure of the run itself. For check, write and
 // print it is the document of a declaration that was not checked; for the
 // other subcommands, and without one, the members status, statusName,
-// checked (false) and failure.
+// checked (false) and failure. The documents of --version and --help take
+// the same members, the text in place of the failure.
 #pragma once
 
 #include <string>
@@ -21,5 +22,10 @@ std::uint32_t refusalStatus(std::string_view step);
 
 nlohmann::ordered_json refusalJson(const Options& opt, std::string_view subcommand, const std::string& step,
                                    const std::string& reason);
+
+// With --json, the document of --version and of --help, in the members of a
+// refusal without one: status 0 and its name, checked false, and the text
+// the run writes without --json under member ("version", "usage").
+nlohmann::ordered_json textAnswerJson(const char* member, const std::string& text);
 
 }  // namespace ravo::cli

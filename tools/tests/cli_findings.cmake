@@ -81,7 +81,7 @@ endforeach()
 
 # JSON: DECLARATION|a JSON path (members separated by '/')|the value.
 set(json_cases
-  "${examples}/typical-errors.xml|formatVersion|3"
+  "${examples}/typical-errors.xml|formatVersion|4"
   "${examples}/typical-errors.xml|file|${examples}/typical-errors.xml"
   "${examples}/typical-errors.xml|checked|ON"
   "${examples}/typical-errors.xml|errors|4"
@@ -196,7 +196,8 @@ endforeach()
 # What a run says beyond its findings: a summary that names the rules when
 # not all of them ran (the formal check runs with the error rules only), a
 # write or print of a declaration with errors, or of one whose values only
-# the hint rules saw, a data block of write given back as a declaration.
+# the hint rules saw, a data block of write given back as a declaration, a
+# document that holds no declaration.
 # Arguments (as a shell splits them; WORK for WORK_DIR, EX for the examples)
 # | exit | regular expression of stdout | of stderr ("." stands for ";").
 file(MAKE_DIRECTORY ${WORK_DIR}/pdf)
@@ -205,7 +206,17 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "write of the reduced example: exit ${rc}")
 endif()
 set(typical ${examples}/typical-errors.xml)
+# Well-formed documents that hold no declaration: the module checks them as
+# an empty one; the command says first what they hold. One that is not
+# well-formed is the reader's refusal, said as such.
+file(WRITE ${WORK_DIR}/a.xml "<a/>")
+file(WRITE ${WORK_DIR}/page.html "<html><body><p>Einnahmen 2016: 48.600 EUR</p></body></html>")
+file(WRITE ${WORK_DIR}/broken.xml "<a><b></a>")
+set(no_declaration "holds no declaration of this data type \\(no Nutzdatenblock with a Jahressteuererklaerung\\). the module checks it as an empty declaration")
 set(run_cases
+  "check WORK/a.xml|1|\n22 errors, 0 hints. status 610001002 \\(RAVO_GLOBAL_PRUEF_FEHLER\\)\n$|^euer2016: the document \"${WORK_DIR}/a.xml\" ${no_declaration}\n$"
+  "write WORK/page.html -o WORK/page-block.xml|1|\n22 errors, 0 hints|^euer2016: the document \"${WORK_DIR}/page.html\" ${no_declaration}\neuer2016: the written declaration \"${WORK_DIR}/page.html\" has 22 errors \\(see the report\\)\n$"
+  "check WORK/broken.xml|2|^not checked: reading failed|^euer2016: the declaration \"${WORK_DIR}/broken.xml\" is not well-formed XML. the module's message follows\neuer2016: reading the declaration [^\n]*\n$"
   "check EX/typical-errors.xml --rules hints|0|^0 errors, 0 hints. status 0 \\(RAVO_OK\\). only the hint rules ran, not the formal check nor the error rules\n$|^$"
   "check EX/typical-errors.xml --rules errors|1|\n4 errors, 0 hints. status 610001002 \\(RAVO_GLOBAL_PRUEF_FEHLER\\). only the formal check and the error rules ran, not the hint rules\n$|^$"
   "check EX/typical-errors.xml --rules all|1|\n4 errors, 0 hints. status 610001002 \\(RAVO_GLOBAL_PRUEF_FEHLER\\)\n$|^$"
@@ -214,7 +225,7 @@ set(run_cases
   "write EX/typical-errors.xml --rules hints -o WORK/unchecked.xml|0|^0 errors, 0 hints. status 0 \\(RAVO_OK\\). only the hint rules ran, not the formal check nor the error rules\n$|^euer2016: only the hint rules checked the written declaration \"${typical}\": the formal check and the error rules did not run, so its values are written unchecked\n$"
   "print EX/typical-errors.xml --rules hints -o WORK/pdf|0|\nwrote ${WORK_DIR}/pdf/typical-errors.pdf\n$|^euer2016: only the hint rules checked the printed declaration \"${typical}\": the formal check and the error rules did not run, so its values are printed unchecked\n$"
   "write EX/small-business-full.xml -o WORK/clean.xml|0|^0 errors, 0 hints. status 0 \\(RAVO_OK\\)\n$|^$"
-  "check WORK/written.xml|2|\nnot checked: processing failed: [^\n]*Eingefuegt-Kennzeichen[^\n]*. status 610301106 \\(RAVO_IO_READER_UNERWARTETE_ELEMENTE\\)\n$|^euer2016: the declaration \"${WORK_DIR}/written.xml\" holds fields marked as inserted, as a data block written by write does. the module takes no such block as a declaration. the module's message follows\neuer2016: processing the declaration "
+  "check WORK/written.xml|2|\nnot checked: processing failed: [^\n]*Eingefuegt-Kennzeichen[^\n]*. status 610301106 \\(RAVO_IO_READER_UNERWARTETE_ELEMENTE\\)\n$|^euer2016: the declaration \"${WORK_DIR}/written.xml\" holds the fields 0100070, 0100076 and 6000027 \"Steuernummer\", which the module fills in itself, as a data block written by write does. the module takes no such block as a declaration. the module's message follows\neuer2016: processing the declaration "
 )
 foreach(case IN LISTS run_cases)
   string(REPLACE "|" ";" parts "${case}")
@@ -233,6 +244,8 @@ endforeach()
 
 # The same in the JSON: ARGUMENTS|a JSON path|the value ("." stands for ";").
 set(run_json_cases
+  "check WORK/page.html|note|the document \"${WORK_DIR}/page.html\" holds no declaration of this data type (no Nutzdatenblock with a Jahressteuererklaerung). the module checks it as an empty declaration"
+  "check WORK/page.html|checked|ON"
   "check EX/typical-errors.xml --rules hints|rules|hints"
   "check EX/typical-errors.xml --rules hints|checked|ON"
   "check EX/typical-errors.xml --rules hints|errors|0"
@@ -240,7 +253,7 @@ set(run_json_cases
   "check EX/typical-errors.xml|rules|all"
   "write EX/typical-errors.xml -o WORK/typical.xml|errors|4"
   "check WORK/written.xml|failure/step|process"
-  "check WORK/written.xml|failure/note|the declaration \"${WORK_DIR}/written.xml\" holds fields marked as inserted, as a data block written by write does. the module takes no such block as a declaration"
+  "check WORK/written.xml|failure/note|the declaration \"${WORK_DIR}/written.xml\" holds the fields 0100070, 0100076 and 6000027 \"Steuernummer\", which the module fills in itself, as a data block written by write does. the module takes no such block as a declaration"
   "check WORK/written.xml|numberedFindings/0/id|10432"
 )
 foreach(case IN LISTS run_json_cases)
@@ -263,3 +276,10 @@ foreach(case IN LISTS run_json_cases)
     message(FATAL_ERROR "${argtext} --json: ${path} is \"${got}\" ${missing}, want \"${value}\"")
   endif()
 endforeach()
+
+# A declaration that is one has no note.
+run(check ${examples}/small-business-full.xml --json)
+string(JSON note ERROR_VARIABLE missing GET "${out}" note)
+if(missing STREQUAL "NOTFOUND")
+  message(FATAL_ERROR "check of a declaration --json has the note \"${note}\"")
+endif()

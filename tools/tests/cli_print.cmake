@@ -216,7 +216,7 @@ function(expect_refused step pattern)
     message(FATAL_ERROR "euer2016 ${ARGN} --json: exit ${rc}, step ${got_step} (want ${step}), stdout ${out}, stderr ${err}")
   endif()
 endfunction()
-file(MAKE_DIRECTORY ${WORK_DIR}/faults/a%t)
+file(MAKE_DIRECTORY ${WORK_DIR}/faults)
 file(WRITE ${WORK_DIR}/faults/file.pdf "not a directory")
 set(f ${WORK_DIR}/faults)
 expect_refused(usage "^euer2016: print needs -o FILE or -o DIRECTORY for the PDF files\neuer2016: run euer2016 print --help for its usage\n$" print ${small})
@@ -227,17 +227,10 @@ expect_refused(output "^euer2016: -o: output \"${f}/missing/x.pdf\" is in a dire
 expect_refused(output "^euer2016: -o: output \"${f}/missing/x.pdf\" is in a directory that does not exist\n$"
   print ${f}/missing.xml -o ${f}/missing/x.pdf)
 expect_refused(output "euer2016: -o: output \"${f}/file.pdf/\" is no directory" print ${small} -o ${f}/file.pdf/)
-# A ticket from the declaration would stand in place of "%t" and choose the directory.
-expect_refused(output "euer2016: -o: output \"${f}/a%t/x.pdf\" holds \"%t\" in its directory" print ${small} -o ${f}/a%t/x.pdf)
-expect_refused(output "euer2016: -o: output \"${f}/a%t\" is a directory whose name holds \"%t\""
-  print ${small} -o ${f}/a%t)
-# One data block's file takes no ticket: "%t" in its name would stay there as it is.
-expect_refused(output "^euer2016: -o: output \"${f}/x_%t.pdf\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration of this data type holds one data block, whose file takes no ticket: name the file without \"%t\"\n$"
-  print ${small} -o ${f}/x_%t.pdf)
 expect_refused(usage "^euer2016: --test-date: A test date needs a test case \\(--test-case\\)\\.\neuer2016: run euer2016 print --help for its usage\n$"
   print ${small} -o ${f}/x.pdf --test-date 20170131)
-file(GLOB left RELATIVE ${f} ${f}/* ${f}/a%t/*)
-if(NOT left STREQUAL "a%t;file.pdf")
+file(GLOB left RELATIVE ${f} ${f}/*)
+if(NOT left STREQUAL "file.pdf")
   message(FATAL_ERROR "faulty outputs left ${left}")
 endif()
 
@@ -285,4 +278,15 @@ string(JSON written GET "${out}" files 0)
 file(GLOB_RECURSE everything RELATIVE ${WORK_DIR} ${WORK_DIR}/*escaped* ${WORK_DIR}/jail/*)
 if(NOT rc EQUAL 0 OR NOT written STREQUAL "${WORK_DIR}/jail/jail-ticket.pdf" OR NOT everything STREQUAL "jail/jail-ticket.pdf")
   message(FATAL_ERROR "ticket ../escaped: exit ${rc}, wrote ${written}, found ${everything}")
+endif()
+
+# A "%t" in the declaration's name is no placeholder of -o: the one data
+# block's file is named after the declaration as it is.
+file(COPY_FILE ${small} ${WORK_DIR}/a%t.xml)
+file(MAKE_DIRECTORY ${WORK_DIR}/placeholder)
+run(print ${WORK_DIR}/a%t.xml -o ${WORK_DIR}/placeholder --json)
+string(JSON written ERROR_VARIABLE bad GET "${out}" files 0)
+file(GLOB made RELATIVE ${WORK_DIR}/placeholder ${WORK_DIR}/placeholder/*)
+if(NOT rc EQUAL 0 OR bad OR NOT written STREQUAL "${WORK_DIR}/placeholder/a%t.pdf" OR NOT made STREQUAL "a%t.pdf")
+  message(FATAL_ERROR "print of a%t.xml into a directory: exit ${rc}, wrote ${written}, found ${made}, stderr ${err}")
 endif()

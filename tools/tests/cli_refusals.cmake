@@ -1,17 +1,19 @@
 # Each refusal of euer2016 at the edges: a declaration beyond the input limit
-# or one that does not end, an output that names the declaration (also
-# through another path or a link), an output that cannot be written, and a
+# or one that does not end, an output that holds "%t" (for write and print
+# alike), one that names an input of the run (the declaration, the host
+# profile, the module, the print template; also through another path or a
+# link), an output that cannot be written, and a
 # host profile that cannot be used. Each case gives its exit status and a
 # message on stderr that names what went wrong; no message shows C++ or
 # library internals (the module's own text that quotes a caught exception
-# comes after a line of euer2016's own), and the declaration stays byte for
+# comes after a line of euer2016's own), and every input stays byte for
 # byte.
 #
 # Arguments: CLI, SOURCE_DIR, WORK_DIR.
 
 cmake_policy(SET CMP0054 NEW)
 file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR}/sub ${WORK_DIR}/out)
+file(MAKE_DIRECTORY ${WORK_DIR}/sub ${WORK_DIR}/out ${WORK_DIR}/a%t)
 file(COPY ${SOURCE_DIR}/examples/small-business-full.xml DESTINATION ${WORK_DIR})
 file(RENAME ${WORK_DIR}/small-business-full.xml ${WORK_DIR}/decl.xml)
 file(COPY_FILE ${WORK_DIR}/decl.xml ${WORK_DIR}/out/decl.pdf)
@@ -23,7 +25,23 @@ file(WRITE ${WORK_DIR}/empty.xml "")
 file(WRITE ${WORK_DIR}/other-type.xml
   "<?xml version=\"1.0\"?>\n<Kavrel><TransferHeader><DatenArt>UStVA</DatenArt></TransferHeader></Kavrel>")
 file(WRITE ${WORK_DIR}/date-profile.json "{\"flags\": {\"testCase\": true}, \"settings\": {\"test.datum\": \"2016XXXX1234\"}}")
-file(MD5 ${WORK_DIR}/decl.xml before)
+# The other inputs of a run: a host profile, a copy of the module, a print
+# template that a host profile names, each also through a link.
+get_filename_component(bin_dir ${CLI} DIRECTORY)
+file(GLOB built_module ${bin_dir}/../lib/libravo_euer2016.so)
+file(COPY_FILE ${built_module} ${WORK_DIR}/mod.so)
+file(CREATE_LINK ${WORK_DIR}/mod.so ${WORK_DIR}/mod-hard.so)
+file(COPY_FILE ${built_module} ${WORK_DIR}/out/mod.pdf)
+file(COPY_FILE ${WORK_DIR}/decl.xml ${WORK_DIR}/mod.xml)
+file(WRITE ${WORK_DIR}/host.json "{}")
+file(CREATE_LINK ../host.json ${WORK_DIR}/sub/host-link.json SYMBOLIC)
+file(WRITE ${WORK_DIR}/tmpl.xml "<?xml version=\"1.0\"?><v/>")
+file(CREATE_LINK ../tmpl.xml ${WORK_DIR}/sub/tmpl-link.xml SYMBOLIC)
+file(WRITE ${WORK_DIR}/tmpl-profile.json "{\"settings\": {\"druck.vorlage\": \"tmpl.xml\"}}")
+set(inputs decl.xml mod.so out/mod.pdf host.json tmpl.xml tmpl-profile.json)
+foreach(input IN LISTS inputs)
+  file(MD5 ${WORK_DIR}/${input} before_${input})
+endforeach()
 
 # name | exit status | stderr pattern (no ";": "." stands for it) | arguments
 # (as a shell splits them, run in WORK_DIR)
@@ -41,6 +59,20 @@ set(cases
   "write onto a hard link of the input|2|-o \"hard.xml\" is the declaration|write decl.xml -o hard.xml"
   "print onto the input|2|-o \"decl.xml\" is the declaration \"decl.xml\" itself|print decl.xml -o decl.xml"
   "print into the folder of the input|2|-o \"out\" would write \"out/decl.pdf\", which is the declaration \"out/decl.pdf\"|print out/decl.pdf -o out"
+  "write onto the host profile|2|^euer2016: -o \"host.json\" is the host profile \"host.json\" itself. name another file \\(the host profile is left as it is\\)\n$|--host host.json write decl.xml -o host.json"
+  "write onto a link to the host profile|2|-o \"sub/host-link.json\" is the host profile \"host.json\" itself|write decl.xml --host host.json -o sub/host-link.json"
+  "print onto the host profile|2|-o \"host.json\" is the host profile \"host.json\" itself|print decl.xml --host host.json -o host.json"
+  "write onto the module|2|^euer2016: -o \"mod.so\" is the module \"mod.so\" itself. name another file \\(the module is left as it is\\)\n$|write decl.xml --module mod.so -o mod.so"
+  "write onto a hard link of the module|2|-o \"mod-hard.so\" is the module \"mod.so\" itself|write decl.xml --module mod.so -o mod-hard.so"
+  "print onto the module by another path|2|-o \"sub/../mod.so\" is the module \"mod.so\" itself|print decl.xml --module mod.so -o sub/../mod.so"
+  "print into the folder of the module|2|-o \"out\" would write \"out/mod.pdf\", which is the module \"out/mod.pdf\" itself|print mod.xml --module out/mod.pdf -o out"
+  "print onto the print template|2|^euer2016: -o \"tmpl.xml\" is the print template \"tmpl.xml\" itself. name another file \\(the print template is left as it is\\)\n$|--host tmpl-profile.json print decl.xml -o tmpl.xml"
+  "print onto a link to the print template|2|-o \"sub/tmpl-link.xml\" is the print template \"tmpl.xml\" itself|--host tmpl-profile.json print decl.xml -o sub/tmpl-link.xml"
+  "write -o holding %t|2|^euer2016: -o: output \"x_%t.xml\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration of this data type holds one data block, whose file takes no ticket: name the file without \"%t\"\n$|write decl.xml -o x_%t.xml"
+  "print -o holding %t|2|^euer2016: -o: output \"x_%t.pdf\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration|print decl.xml -o x_%t.pdf"
+  "write -o in a directory holding %t|2|^euer2016: -o: output \"a%t/x.xml\" holds \"%t\", the place of the ticket|write decl.xml -o a%t/x.xml"
+  "print -o in a directory holding %t|2|^euer2016: -o: output \"a%t/x.pdf\" holds \"%t\", the place of the ticket|print decl.xml -o a%t/x.pdf"
+  "print -o a directory holding %t|2|^euer2016: -o: output \"a%t\" holds \"%t\", the place of the ticket|print decl.xml -o a%t"
   "write to a full disk|2|writing the declaration \"decl.xml\" ended with status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"/dev/full\": No space left on device|write decl.xml -o /dev/full"
   "write into a missing folder|2|^euer2016: -o: cannot write the data block to \"none/block.xml\": No such file or directory\n$|write decl.xml -o none/block.xml"
   "print into a missing folder|2|^euer2016: -o: output \"none/x.pdf\" is in a directory that does not exist\n$|print decl.xml -o none/x.pdf"
@@ -60,7 +92,13 @@ foreach(entry IN LISTS cases)
   separate_arguments(args UNIX_COMMAND "${argtext}")
   execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  file(MD5 ${WORK_DIR}/decl.xml after)
+  set(changed "")
+  foreach(input IN LISTS inputs)
+    file(MD5 ${WORK_DIR}/${input} after)
+    if(NOT after STREQUAL before_${input})
+      list(APPEND changed ${input})
+    endif()
+  endforeach()
   # The module's own message after a line of euer2016's own may quote a
   # library.
   string(REGEX REPLACE "\n(euer2016: [a-z]+ the declaration [^\n]* ended with status [0-9]+ [(][A-Z_]+[)])[^\n]*"
@@ -71,8 +109,8 @@ foreach(entry IN LISTS cases)
     string(APPEND failures "${name}: stderr does not match \"${pattern}\": ${err}\n")
   elseif(own MATCHES "std::|bad_alloc|bad lexical cast|json\\.exception|ravo::")
     string(APPEND failures "${name}: stderr shows internals: ${err}\n")
-  elseif(NOT after STREQUAL before)
-    string(APPEND failures "${name}: the declaration changed\n")
+  elseif(changed)
+    string(APPEND failures "${name}: the input changed: ${changed}\n")
   endif()
 endforeach()
 # Output that stdout does not take (a full disk) is no success either.
@@ -87,8 +125,9 @@ execute_process(COMMAND ${CLI} write decl.xml WORKING_DIRECTORY ${WORK_DIR} OUTP
 if(NOT err MATCHES "status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to stdout: No space left on device")
   string(APPEND failures "write into a full stdout: ${err}\n")
 endif()
-if(EXISTS ${WORK_DIR}/none)
-  string(APPEND failures "a failed write left a file behind\n")
+file(GLOB left ${WORK_DIR}/*%t.* ${WORK_DIR}/a%t/*)
+if(EXISTS ${WORK_DIR}/none OR left)
+  string(APPEND failures "a refused or failed write left a file behind: ${left}\n")
 endif()
 
 # The names of a document's members (CMake lists them sorted).
@@ -125,7 +164,11 @@ set(json_refusals
   "write below a file|output|610301001|RAVO_IO_FEHLER|write decl.xml -o decl.xml/block.xml"
   "print below a file|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml/x.pdf"
   "write onto the input|output|610301001|RAVO_IO_FEHLER|write decl.xml -o decl.xml"
+  "write -o holding %t|output|610301001|RAVO_IO_FEHLER|write decl.xml -o x_%t.xml"
+  "print -o holding %t|output|610301001|RAVO_IO_FEHLER|print decl.xml -o x_%t.pdf"
   "print onto the input|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml"
+  "write onto the host profile|output|610301001|RAVO_IO_FEHLER|write decl.xml --host host.json -o host.json"
+  "print onto the module|output|610301001|RAVO_IO_FEHLER|print decl.xml --module mod.so -o mod.so"
   "an option the subcommand does not take|usage|610001001|RAVO_GLOBAL_UNKNOWN|check decl.xml -o x"
   "an unknown option|usage|610001001|RAVO_GLOBAL_UNKNOWN|write decl.xml --bogus"
   "host profile that is no JSON|usage|610001001|RAVO_GLOBAL_UNKNOWN|--host bad-profile.json check decl.xml"

@@ -65,6 +65,32 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{"cut_off", "<DatenArt>EUER", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct HoldsCase {
+    const char* name;
+    std::string xml;
+    bool holds;
+};
+
+class HoldsDeclaration : public testing::TestWithParam<HoldsCase> {};
+
+TEST_P(HoldsDeclaration, WhereABlockHoldsOne) {
+    EXPECT_EQ(ravo::cli::holdsDeclaration(GetParam().xml), GetParam().holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, HoldsDeclaration,
+    testing::Values(
+        HoldsCase{"declaration", std::string(kHeader) + "<Nutzdatenblock><Nutzdaten><Jahressteuererklaerung/>", true},
+        HoldsCase{"block_as_root", "<Nutzdatenblock><Nutzdaten><Jahressteuererklaerung version=\"2\">", true},
+        HoldsCase{"prefixed", "<k:Nutzdatenblock xmlns:k=\"urn:x\"><k:Jahressteuererklaerung>", true},
+        HoldsCase{"empty_element", "<a/>", false},
+        HoldsCase{"html_page", "<html><body><p>Einnahmen 2016</p></body></html>", false},
+        HoldsCase{"header_only", std::string(kHeader) + "<Nutzdatenblock><NutzdatenHeader/></Nutzdatenblock>", false},
+        HoldsCase{"declaration_outside_a_block", "<Kavrel><Jahressteuererklaerung/><Nutzdatenblock/></Kavrel>", false},
+        HoldsCase{"in_comment", "<Nutzdatenblock><!-- <Jahressteuererklaerung> --></Nutzdatenblock>", false},
+        HoldsCase{"not_xml", "Einnahmen 2016", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The scan stops at the first field: a Vordruck or DatenArt far down a large
 // declaration is not looked for.
 // The form shown is that of the first field element; a document without

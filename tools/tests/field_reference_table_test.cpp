@@ -1,6 +1,7 @@
 // The installed table of the fields (tools/data/fields.tsv) says of every
 // field what the command's own table says, so that a host resolving the
-// module's field references with it names each field as the command does.
+// module's field references with it names each field as the command does;
+// its last column marks the fields the module fills in itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,14 +36,17 @@ TEST(InstalledFieldTable, HoldsEveryFieldOfTheCommandsTableAsItDoes) {
     ASSERT_TRUE(in) << tablePath();
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "field\tform\tzeile\tkz\tlabel\trows");
+    EXPECT_EQ(line, "field\tform\tzeile\tkz\tlabel\trows\tfilledBy");
 
     std::map<std::string, std::vector<std::string>> rows;
     int lineNo = 1;
     while (std::getline(in, line)) {
         ++lineNo;
-        const auto cells = splitTabs(line);
-        ASSERT_EQ(cells.size(), 6u) << "line " << lineNo << ": " << line;
+        auto cells = splitTabs(line);
+        ASSERT_EQ(cells.size(), 7u) << "line " << lineNo << ": " << line;
+        // The last column marks a field the module fills in itself, or is empty.
+        EXPECT_TRUE(cells[6].empty() || cells[6] == "module") << "line " << lineNo << ": " << line;
+        cells.pop_back();
         EXPECT_TRUE(rows.emplace(cells[0], cells).second) << "line " << lineNo << ": " << cells[0] << " twice";
     }
 
