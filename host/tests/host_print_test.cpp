@@ -206,7 +206,7 @@ TEST_F(PdfOutputTest, RefusesOutputsThatLeaveTheDirectoryGivenOrNameNone) {
     const Case cases[] = {
         {"", "no output given for the PDF files"},
         {dir + "/old.pdf/", "output \"" + dir + "/old.pdf/\" is no directory"},
-        {dir + "/missing/", "output \"" + dir + "/missing/\" is no directory"},
+        {dir + "/missing/", "output \"" + dir + "/missing/\" names a directory that does not exist"},
         {dir + "/missing/x.pdf", "output \"" + dir + "/missing/x.pdf\" is in a directory that does not exist"},
         {dir + "/a%t/x.pdf", "output \"" + dir + "/a%t/x.pdf\" holds \"%t\" in its directory"},
         {dir + "/a%t", "output \"" + dir + "/a%t\" is a directory whose name holds \"%t\""},
