@@ -15,6 +15,7 @@
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/PdfOutput.h"
 #include "ravo/host/StandInHost.h"
+#include "ravo/print2/HaruPdfCreator.h"
 
 namespace ravo::cli {
 
@@ -60,6 +61,9 @@ struct DeclarationRun {
     ravo::host::ErrorCollector collector;
     std::optional<std::string> dataBlock;
     std::vector<std::string> files;  // the PDF files printed, in order
+    // The documents printed into the print settings' PDF target while the
+    // host writes no file (the host profile's flag noFileWrite), in order.
+    std::vector<ravo::print2::HaruPdfCreator::DocumentInMemory> inMemory;
 };
 
 // Why the failed step failed: what it said, else the module's last error line.

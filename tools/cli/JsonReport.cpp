@@ -81,7 +81,7 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
 }
 
 nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run) {
-    nlohmann::ordered_json doc = objectWithRoom(20);  // at most 16 members
+    nlohmann::ordered_json doc = objectWithRoom(20);  // at most 17 members
     doc["status"] = run.status;
     doc["statusName"] = statusName(run.status);
     doc["findings"] = nlohmann::ordered_json::array();
@@ -109,6 +109,10 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
         const std::string note =
             !run.note.empty() ? run.note : run.failedStep == "process" ? testDateNote(run.status) : std::string();
         if (!note.empty()) doc["failure"]["note"] = note;
+    }
+    if (!run.inMemory.empty()) {
+        doc["inMemory"] = nlohmann::ordered_json::array();
+        for (const auto& d : run.inMemory) doc["inMemory"].push_back({{"name", d.name}, {"bytes", d.bytes}});
     }
     if (finish == Finish::Print) doc["files"] = run.files;  // the last member, as in version 1
     return doc;

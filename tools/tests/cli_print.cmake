@@ -5,7 +5,8 @@
 # directory), the JSON document (the one of `check`, with the files written)
 # and the exit status (that of `check`). Faulty outputs, a failing print and
 # a declaration that cannot be processed are exit status 2 with a message,
-# and nothing is written outside the directory given.
+# and nothing is written outside the directory given; while the host writes
+# no file, nothing is written at all.
 # CLI is the command-line host, PDFTOTEXT the text extractor, SOURCE_DIR the
 # source tree, WORK_DIR a scratch directory (emptied first).
 set(examples ${SOURCE_DIR}/examples)
@@ -285,4 +286,44 @@ string(JSON written GET "${out}" files 0)
 file(GLOB_RECURSE everything RELATIVE ${WORK_DIR} ${WORK_DIR}/*escaped* ${WORK_DIR}/jail/*)
 if(NOT rc EQUAL 0 OR NOT written STREQUAL "${WORK_DIR}/jail/jail-ticket.pdf" OR NOT everything STREQUAL "jail/jail-ticket.pdf")
   message(FATAL_ERROR "ticket ../escaped: exit ${rc}, wrote ${written}, found ${everything}")
+endif()
+
+# While the host writes no file (the host profile's flag noFileWrite), the
+# PDF is made in memory: nothing lands where -o points, nor in the working
+# directory, where the document's name (the block's ticket) would put a
+# file. The report says what was made; the document's files stay empty.
+set(memory ${WORK_DIR}/memory)
+file(MAKE_DIRECTORY ${memory}/out ${memory}/cwd)
+file(WRITE ${memory}/profile.json [[{"flags": {"noFileWrite": true}}]])
+foreach(target ${memory}/out ${memory}/out/x.pdf)
+  execute_process(COMMAND ${CLI} print ${small} -o ${target} --host ${memory}/profile.json WORKING_DIRECTORY ${memory}/cwd
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT err STREQUAL ""
+     OR NOT out MATCHES "^0 errors, 0 hints; status 0 \\(RAVO_OK\\)\nmade 1 PDF of [1-9][0-9]* bytes in memory \\(flag noFileWrite\\); no file written\n$")
+    message(FATAL_ERROR "print -o ${target}, no file write: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+  execute_process(COMMAND ${CLI} print ${small} -o ${target} --host ${memory}/profile.json --json
+    WORKING_DIRECTORY ${memory}/cwd RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(JSON nfiles LENGTH "${out}" files)
+  string(JSON nmade LENGTH "${out}" inMemory)
+  string(JSON name GET "${out}" inMemory 0 name)
+  string(JSON bytes GET "${out}" inMemory 0 bytes)
+  if(NOT rc EQUAL 0 OR NOT nfiles EQUAL 0 OR NOT nmade EQUAL 1 OR NOT name STREQUAL "EUER-2016-0001" OR bytes LESS 1000
+     OR NOT out MATCHES "\n  \"inMemory\": \\[[^]]*\\],\n  \"files\": \\[\\]\n}\n$")
+    message(FATAL_ERROR "print -o ${target} --json, no file write: exit ${rc}, ${out}")
+  endif()
+  file(GLOB_RECURSE left ${memory}/out/* ${memory}/cwd/*)
+  if(left)
+    message(FATAL_ERROR "print -o ${target}, no file write, wrote ${left}")
+  endif()
+endforeach()
+# A declaration whose file has the document's name is not overwritten, nor
+# is its print refused as if it were.
+file(COPY_FILE ${small} ${memory}/cwd/EUER-2016-0001)
+execute_process(COMMAND ${CLI} print EUER-2016-0001 -o ${memory}/out --host ${memory}/profile.json
+  WORKING_DIRECTORY ${memory}/cwd RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${memory}/cwd/EUER-2016-0001 kept)
+file(READ ${small} original)
+if(NOT rc EQUAL 0 OR NOT kept STREQUAL original OR NOT out MATCHES "made 1 PDF of")
+  message(FATAL_ERROR "print of a declaration named as its document, no file write: exit ${rc}, ${out}${err}")
 endif()
