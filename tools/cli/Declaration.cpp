@@ -134,9 +134,11 @@ void runDeclaration(const Session& session, const Options& opt, std::string& xml
     // the text is let go for them.
     std::string().swap(request.inputXml);
     ravo::host::TaxNumberService taxNumbers;
+    ravo::host::clearFileSystemRefusal();
     run.status = service->process(request, &taxNumbers, run.collector);
     if (exitStatusOf(run.status) == EXIT_USAGE) {
         run.failedStep = "process";
+        run.fileSystemRefusal = ravo::host::lastFileSystemRefusal();
         // Reference data that cannot check a Land's tax numbers end the
         // processing with the module's own text; the host's words come first.
         run.referenceDataGaps = taxNumbers.referenceDataGaps();

@@ -64,6 +64,9 @@ struct DeclarationRun {
     // The documents printed into the print settings' PDF target while the
     // host writes no file (the host profile's flag noFileWrite), in order.
     std::vector<ravo::print2::HaruPdfCreator::DocumentInMemory> inMemory;
+    // What the system refused the host's file-system object while the
+    // declaration was processed (the check that the PDF file can be written).
+    std::optional<ravo::host::FileSystemRefusal> fileSystemRefusal;
 };
 
 // Why the failed step failed: what it said, else the module's last error line.

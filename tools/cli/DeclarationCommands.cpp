@@ -29,9 +29,13 @@ namespace ravo::cli {
 namespace {
 
 // The command's own line before a failed step's message, where it has one:
-// a refused test date, or a --form that the declaration's elements contradict.
+// a refused test date, a PDF file the system refused with its reason, or a
+// --form that the declaration's elements contradict.
 std::string failureNote(const Options& opt, const std::string& xml, const DeclarationRun& run) {
-    if (run.failedStep == "process") return testDateNote(run.status);
+    if (run.failedStep == "process") {
+        const std::string refused = pdfFileRefusalNote(run.status, run.fileSystemRefusal);
+        return refused.empty() ? testDateNote(run.status) : refused;
+    }
     if (run.failedStep == "read" && !opt.form.empty()) {
         if (const auto shown = formShown(xml); shown && *shown != opt.form) {
             return "the declaration \"" + opt.argument + "\" is in the " + *shown + " form, not the " + opt.form +
