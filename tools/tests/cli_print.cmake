@@ -258,9 +258,14 @@ if(uid EQUAL 0)
   set(as_nobody ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
 endif()
 # output | who runs the command | the system's reason
-set(unwritable_cases
-  "/proc/euer2016-print.pdf|-|No such file or directory"
-  "${WORK_DIR}/closed/small-business-full.pdf|nobody|Permission denied")
+set(unwritable_cases "/proc/euer2016-print.pdf|-|No such file or directory")
+# A tree below a folder that user may not enter cannot be run as it.
+execute_process(COMMAND ${as_nobody} ${CLI} check ${small} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(rc EQUAL 0)
+  list(APPEND unwritable_cases "${WORK_DIR}/closed/small-business-full.pdf|nobody|Permission denied")
+else()
+  message(STATUS "the user nobody cannot run ${CLI}: the folder it may not write is not tried")
+endif()
 foreach(entry IN LISTS unwritable_cases)
   string(REPLACE "|" ";" fields "${entry}")
   list(GET fields 0 pdf)
