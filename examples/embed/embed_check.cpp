@@ -7,16 +7,27 @@
 //   embed_check MODULE DECLARATION [PDF]
 //
 // MODULE is libravo_euer2016.so, DECLARATION a declaration in the full form
-// (fields by number), PDF where the print goes (left out: no print). Exit
-// status: 0 no errors, 1 errors found, 2 any other status.
+// (fields by number), PDF where the print goes: a file, or an existing
+// directory (left out: no print). The module's texts name fields by
+// references between dollar signs; the program shows them resolved with the
+// table of the fields installed beside the module
+// (../share/euer2016/fields.tsv), as a host does. Exit status: 0 no errors,
+// 1 errors found, 2 any other status.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostProfile.h"
@@ -40,6 +51,80 @@ int fail(const std::string& what, std::uint32_t status) {
     return 2;
 }
 
+// A line of the table of the fields: field, form, zeile, kz, label, rows.
+struct Field {
+    std::string zeile, kz, label;
+    int rows = 1;
+};
+using FieldTable = std::map<std::string, Field>;
+
+FieldTable readFieldTable(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read the table of the fields \"" + path + "\"");
+    FieldTable table;
+    std::string line;
+    std::getline(in, line);  // the header line
+    while (std::getline(in, line)) {
+        std::vector<std::string> columns;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) columns.push_back(cell);
+        columns.resize(6);
+        table[columns[0]] = {columns[2], columns[3], columns[4], columns[5].empty() ? 1 : std::stoi(columns[5])};
+    }
+    return table;
+}
+
+// What the text between two dollar signs stands for: FIELD/OCCURRENCE.ROW,
+// FIELD/OCCURRENCE.ROW@PARTICIPANT or a bare name; nothing when it is no
+// reference.
+std::optional<std::string> resolveReference(const std::string& ref, const FieldTable& fields) {
+    const auto slash = ref.rfind('/');
+    if (slash == std::string::npos) {
+        const bool name = !ref.empty() && std::all_of(ref.begin(), ref.end(), [](unsigned char c) {
+            return std::isalnum(c) != 0 || c == '_';
+        });
+        return name ? std::optional<std::string>(ref) : std::nullopt;
+    }
+    int occurrence = 0, row = 0, participant = 0;
+    char rest = 0;
+    const int read = std::sscanf(ref.c_str() + slash + 1, "%d.%d@%d%c", &occurrence, &row, &participant, &rest);
+    if (read != 2 && read != 3) return std::nullopt;
+    const std::string name = ref.substr(0, slash);
+    const auto it = fields.find(name);
+    if (it == fields.end()) return name;  // a field the data type does not know
+    const Field& field = it->second;
+    std::string text = field.label;
+    if (text.empty()) {
+        if (!field.zeile.empty()) text = "Zeile " + field.zeile;
+        if (!field.kz.empty()) text += (text.empty() ? "Kz " : ", Kz ") + field.kz;
+        text = text.empty() ? name : text + " (" + name + ")";
+    }
+    if (field.rows > 1) text += ", Index " + std::to_string(row);
+    if (occurrence != 1) text += ", lfd. Nr. " + std::to_string(occurrence);
+    if (participant >= 1) text += ", Beteiligte(r) " + std::to_string(participant);
+    return text;
+}
+
+// The text as the host shows it: every field reference resolved; a dollar
+// sign that begins no reference stays as it is.
+std::string resolveFieldReferences(const std::string& text, const FieldTable& fields) {
+    std::string out;
+    std::size_t from = 0;
+    for (;;) {
+        const auto open = text.find('$', from);
+        const auto close = open == std::string::npos ? open : text.find('$', open + 1);
+        if (close == std::string::npos) break;
+        if (const auto resolved = resolveReference(text.substr(open + 1, close - open - 1), fields)) {
+            out += text.substr(from, open - from) + *resolved;
+            from = close + 1;
+        } else {
+            out += text.substr(from, open + 1 - from);
+            from = open + 1;
+        }
+    }
+    return out + text.substr(from);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +133,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        const FieldTable fields = readFieldTable(
+            (std::filesystem::path(argv[1]).parent_path() / ".." / "share" / "euer2016" / "fields.tsv").string());
+
         // 1. Initialise: load the module and let it register its services.
         ravo::host::LoadedModule module(argv[1], ravo::host::Residence::KeepUntilExit);
         ravo::host::Registry registry;
@@ -106,8 +194,9 @@ int main(int argc, char** argv) {
         }
         std::cout << collector.findings.size() + collector.detailedFindings.size() + collector.numberedFindings.size()
                   << " findings, status " << processed << "\n";
-        for (const auto& f : collector.findings)
-            std::cout << "  " << f.kind << ": " << f.record.values.at("text") << "\n";
+        for (const auto& f : collector.findings) {
+            std::cout << "  " << f.kind << ": " << resolveFieldReferences(f.record.values.at("text"), fields) << "\n";
+        }
 
         // 5. Write the data block that is sent.
         const std::uint32_t written = service->writeNutzdatenXml(request);

@@ -117,7 +117,7 @@ std::string TransferRecord::getTransmissionTime() const { return text("transmiss
 std::string TransferRecord::getPdfNameText() const { return text("pdfNameText"); }
 
 std::string PrintSettings::getPdfFilePattern() const { return text("pdfTarget"); }
-const std::string* PrintSettings::getPdfTarget() const { return nullptr; }
+const std::string* PrintSettings::getPdfTarget() const { return flag("noFileWrite") ? &memoryTarget : nullptr; }
 bool PrintSettings::isPreview() const { return flag("preview"); }
 std::string PrintSettings::getFooterText() const { return text("footerText"); }
 const print2::ITransferRecord& PrintSettings::getTransferRecord() const { return record; }

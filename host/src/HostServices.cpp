@@ -3,9 +3,11 @@
 // from the active host profile; every call is recorded (the reads of
 // settings when setRecordSettingReads asks for it).
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -21,6 +23,10 @@ namespace {
 using namespace plugin2::iface;
 
 constexpr std::uint32_t kFailure = 610001001;
+
+thread_local std::optional<FileSystemRefusal> fileSystemRefusal;
+
+void noteRefusal(const std::string& path, int error) { fileSystemRefusal = FileSystemRefusal{path, error}; }
 
 class Settings : public ISettings {
 public:
@@ -53,8 +59,12 @@ public:
     }
     std::uint32_t create() override {
         recordCall("FileSystem.create()");
-        std::ofstream out(path_, std::ios::binary | std::ios::app);
-        if (!out) return kFailure;
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            noteRefusal(path_, errno);
+            return kFailure;
+        }
+        ::close(fd);
         created_ = true;
         return 0;
     }
@@ -69,7 +79,10 @@ public:
     std::uint32_t test(std::int32_t mode) override {
         recordCall("FileSystem.test(" + std::to_string(mode) + ")");
         const int how = mode == WRITABLE ? W_OK : F_OK;
-        return ::access(path_.c_str(), how) == 0 ? 0 : kFailure;
+        if (::access(path_.c_str(), how) == 0) return 0;
+        // A file that is not there is an answer, not a refusal.
+        if (mode == WRITABLE) noteRefusal(path_, errno);
+        return kFailure;
     }
     bool isRegularFile() override {
         recordCall("FileSystem.isRegularFile()");
@@ -130,6 +143,9 @@ void* create(IHostContext* context, const char* name) {
 }
 
 }  // namespace
+
+std::optional<FileSystemRefusal> lastFileSystemRefusal() { return fileSystemRefusal; }
+void clearFileSystemRefusal() { fileSystemRefusal.reset(); }
 
 void* createSettings(IHostContext* c) { return create<ISettings, Settings>(c, "Settings"); }
 void* createFileSystem(IHostContext* c) { return create<IFileSystemObject, FileSystemObject>(c, "FileSystem"); }

@@ -30,7 +30,11 @@ PdfOutput pdfOutputFor(const std::string& output, const std::string& declaration
         result.pattern = output + (output.back() == '/' ? "" : "/") + stem + ".pdf";
         return result;
     }
-    if (output.back() == '/') refuse(output, "is no directory");
+    if (output.back() == '/') {
+        // "file.pdf/" names no file at all: the name without its slashes says what is there.
+        const std::string bare = output.substr(0, output.find_last_not_of('/') + 1);
+        refuse(output, fs::exists(bare, ec) ? "is no directory" : "names a directory that does not exist");
+    }
     const fs::path parent = fs::path(output).parent_path();
     if (holdsPlaceholder(parent.string())) refuse(output, "holds \"%t\" in its directory");
     if (!parent.empty() && !fs::is_directory(parent, ec)) refuse(output, "is in a directory that does not exist");

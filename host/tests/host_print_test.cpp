@@ -28,7 +28,7 @@ protected:
     void TearDown() override { setActiveProfile(HostProfile::defaults()); }
 };
 
-TEST_F(HostPrint, PrintSettingsAnswerTheProfilesPatternAndNeverATarget) {
+TEST_F(HostPrint, PrintSettingsAnswerTheProfilesPatternAndATargetOnlyWhenNoFileIsWritten) {
     setActiveProfile(HostProfile::fromJson(
         R"({"flags": {"preview": true}, "texts": {"pdfTarget": "/out/euer.pdf", "footerText": "Kanzlei"}})"));
     Request request("<xml/>");
@@ -37,13 +37,21 @@ TEST_F(HostPrint, PrintSettingsAnswerTheProfilesPatternAndNeverATarget) {
     // The print and the processing's check of the print file see one name.
     EXPECT_EQ(settings->getPdfFilePattern(), "/out/euer.pdf");
     EXPECT_EQ(request.getProcessingObject()->getPdfTarget(), "/out/euer.pdf");
-    // No separate target: every file is named by the pattern, never by a ticket alone.
+    // No target: every file is named by the pattern, never by a ticket alone.
     EXPECT_EQ(settings->getPdfTarget(), nullptr);
     EXPECT_TRUE(settings->isPreview());
     EXPECT_EQ(settings->getFooterText(), "Kanzlei");
     setActiveProfile(HostProfile::defaults());
     EXPECT_FALSE(settings->isPreview());  // a live print
     EXPECT_EQ(settings->getPdfTarget(), nullptr);
+
+    // While no file may be written, the settings hand out the request's own
+    // target, one and the same on every call, as the processing object says.
+    setActiveProfile(HostProfile::fromJson(R"({"flags": {"noFileWrite": true}, "texts": {"pdfTarget": "/out"}})"));
+    EXPECT_TRUE(request.getProcessingObject()->isNoFileWrite());
+    EXPECT_EQ(settings->getPdfTarget(), &request.printSettings.memoryTarget);
+    EXPECT_EQ(settings->getPdfTarget(), settings->getPdfTarget());
+    EXPECT_EQ(settings->getPdfFilePattern(), "/out");
 }
 
 TEST_F(HostPrint, TransferRecordAgreesWithTheRequestsTransferData) {
@@ -206,7 +214,7 @@ TEST_F(PdfOutputTest, RefusesOutputsThatLeaveTheDirectoryGivenOrNameNone) {
     const Case cases[] = {
         {"", "no output given for the PDF files"},
         {dir + "/old.pdf/", "output \"" + dir + "/old.pdf/\" is no directory"},
-        {dir + "/missing/", "output \"" + dir + "/missing/\" is no directory"},
+        {dir + "/missing/", "output \"" + dir + "/missing/\" names a directory that does not exist"},
         {dir + "/missing/x.pdf", "output \"" + dir + "/missing/x.pdf\" is in a directory that does not exist"},
         {dir + "/a%t/x.pdf", "output \"" + dir + "/a%t/x.pdf\" holds \"%t\" in its directory"},
         {dir + "/a%t", "output \"" + dir + "/a%t\" is a directory whose name holds \"%t\""},

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -13,6 +17,7 @@
 #include "ravo/host/StandInHost.h"
 #include "ravo/plugin2/iface/Factory.h"
 #include "ravo/plugin2/iface/IHostServices.h"
+#include "testing/Unprivileged.h"
 
 using namespace ravo::plugin2::iface;
 using ravo::host::CheckDigitMethod;
@@ -178,6 +183,59 @@ TEST_F(HostServices, FileSystemObjectWorksOnRealFiles) {
     EXPECT_TRUE(fs->readContent(content));
     EXPECT_EQ(content, "<?xml version=\"1.0\"?><x/>");
     std::remove(path.c_str());
+}
+
+// What the system refused the file-system object is kept with errno, for a
+// caller that shows the module's text (which names the file only). Root may
+// write every file, so the refusals are met as a user without its privileges.
+TEST_F(HostServices, FileSystemObjectKeepsWhatTheSystemRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ::testing::TempDir() + "host_fs_refusals_" + std::to_string(::getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "closed");
+    std::ofstream(dir / "fest.pdf") << "fest";
+    ASSERT_TRUE(test_support::handToUnprivilegedUser(dir));
+    fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir / "fest.pdf", fs::perms::owner_read);
+
+    struct Case {
+        const char* what;
+        fs::path file;
+        bool create;  // else the test whether the file may be written
+        std::uint32_t answer;
+        std::string refusal;  // the system's reason, or empty for none
+    };
+    const Case cases[] = {
+        {"a new file in a folder that may not be written", dir / "closed" / "neu.pdf", true, 610001001,
+         std::strerror(EACCES)},
+        {"a new file in a folder that does not exist", dir / "fehlt" / "neu.pdf", true, 610001001,
+         std::strerror(ENOENT)},
+        {"a file that may not be written", dir / "fest.pdf", false, 610001001, std::strerror(EACCES)},
+        {"a new file in a folder that may be written", dir / "neu.pdf", true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const auto seen = test_support::runUnprivileged([&] {
+            ravo::host::clearFileSystemRefusal();
+            auto file = make<IFileSystemObject>(FACTORY_FILE_SYSTEM, &context);
+            file->setPath(c.file.string());
+            // Whether a file is there is an answer, never a refusal.
+            static_cast<void>(file->test(IFileSystemObject::EXISTS));
+            const std::uint32_t answer = c.create ? file->create() : file->test(IFileSystemObject::WRITABLE);
+            if (c.create && answer == 0) static_cast<void>(file->afterCreation());
+            const auto refusal = ravo::host::lastFileSystemRefusal();
+            std::string text = std::to_string(answer) + "|";
+            if (refusal) text += refusal->path + "|" + std::strerror(refusal->error);
+            return text;
+        });
+        const std::string expected =
+            std::to_string(c.answer) + "|" + (c.refusal.empty() ? "" : c.file.string() + "|" + c.refusal);
+        EXPECT_EQ(seen, std::optional<std::string>(expected)) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(dir / "neu.pdf"));
+    ravo::host::clearFileSystemRefusal();
+    EXPECT_FALSE(ravo::host::lastFileSystemRefusal());
+    fs::permissions(dir / "closed", fs::perms::owner_all);
+    fs::remove_all(dir);
 }
 
 TEST_F(HostServices, LoggerIsOneObjectAndCanBeWithdrawn) {

@@ -30,6 +30,8 @@ struct HandBack {
 // the host's tax-number converter and PDF creator. The file names come from
 // the print settings' pattern (see applyPrintOptions); the creator has no
 // target of its own, so a block whose name cannot be made is not written.
+// While the host writes no file, the creator renders into the print
+// settings' PDF target instead.
 void printDeclaration(ravo::plugin2::iface::IKavrelDataProcessingService& service, ravo::host::Request& request,
                       ravo::host::TaxNumberService& taxNumbers, const ravo::host::PdfOutput& output, const Options& opt,
                       DeclarationRun& run) {
@@ -43,6 +45,7 @@ void printDeclaration(ravo::plugin2::iface::IKavrelDataProcessingService& servic
     InputGuardingPdfCreator guarded(creator, runInputs(opt, true));
     const std::uint32_t printed = service.print(request, &converter, &guarded);
     run.files = creator.writtenFiles();
+    run.inMemory = creator.documentsInMemory();
     if (printed != STATUS_OK) {
         run.status = printed;
         run.failedStep = "print";
@@ -131,9 +134,11 @@ void runDeclaration(const Session& session, const Options& opt, std::string& xml
     // the text is let go for them.
     std::string().swap(request.inputXml);
     ravo::host::TaxNumberService taxNumbers;
+    ravo::host::clearFileSystemRefusal();
     run.status = service->process(request, &taxNumbers, run.collector);
     if (exitStatusOf(run.status) == EXIT_USAGE) {
         run.failedStep = "process";
+        run.fileSystemRefusal = ravo::host::lastFileSystemRefusal();
         // Reference data that cannot check a Land's tax numbers end the
         // processing with the module's own text; the host's words come first.
         run.referenceDataGaps = taxNumbers.referenceDataGaps();

@@ -15,6 +15,7 @@
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/PdfOutput.h"
 #include "ravo/host/StandInHost.h"
+#include "ravo/print2/HaruPdfCreator.h"
 
 namespace ravo::cli {
 
@@ -65,6 +66,12 @@ struct DeclarationRun {
     ravo::host::ErrorCollector collector;
     std::optional<std::string> dataBlock;
     std::vector<std::string> files;  // the PDF files printed, in order
+    // The documents printed into the print settings' PDF target while the
+    // host writes no file (the host profile's flag noFileWrite), in order.
+    std::vector<ravo::print2::HaruPdfCreator::DocumentInMemory> inMemory;
+    // What the system refused the host's file-system object while the
+    // declaration was processed (the check that the PDF file can be written).
+    std::optional<ravo::host::FileSystemRefusal> fileSystemRefusal;
 };
 
 // Why the failed step failed: what it said, else the module's last error line.

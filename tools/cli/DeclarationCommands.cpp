@@ -32,8 +32,9 @@ namespace ravo::cli {
 namespace {
 
 // The command's own line before a failed step's message, where it has one:
-// a refused test date, fields the module fills in itself, or a --form that
-// the declaration's elements contradict.
+// a refused test date, fields the module fills in itself, a PDF file the
+// system refused with its reason, or a --form that the declaration's
+// elements contradict.
 struct CommandNote {
     std::string text;
     bool moduleMessageFollows = false;  // on stderr the module's message follows as the line's reason
@@ -48,7 +49,10 @@ CommandNote failureNote(const Options& opt, const std::string& xml, const Declar
             return {std::move(note), true};
         }
     }
-    if (run.failedStep == "process") return {testDateNote(run.status)};
+    if (run.failedStep == "process") {
+        std::string refused = pdfFileRefusalNote(run.status, run.fileSystemRefusal);
+        return {refused.empty() ? testDateNote(run.status) : std::move(refused)};
+    }
     if (run.failedStep == "read" && !opt.form.empty()) {
         if (const auto shown = formShown(xml); shown && *shown != opt.form) {
             return {"the declaration \"" + opt.argument + "\" is in the " + *shown + " form, not the " + opt.form +

@@ -1,5 +1,6 @@
 #include "FailureText.h"
 
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -64,11 +65,13 @@ OwnLine ownLine(const std::string& step, const std::string& path, std::uint32_t 
     const bool readRefusal = status == RAVO_IO_PARSE_FEHLER || status == RAVO_IO_READER_MEHRFACHE_NUTZDATEN_ELEMENTE ||
                              status == RAVO_IO_READER_MEHRFACHE_NUTZDATENBLOCK_ELEMENTE ||
                              status == RAVO_IO_READER_ZU_VIELE_NUTZDATENBLOCK_ELEMENTE;
-    if (step == "read" && readRefusal && !isMemoryShortage(detail)) {
+    // A heap that is used up is no fault of the declaration, whichever text
+    // of the module reports it (its own words or a caught exception's).
+    if (isMemoryShortage(detail)) return {std::string(stepVerb(step)) + " " + declaration + " ran out of memory", true};
+    if (step == "read" && readRefusal) {
         return {readFaultLine(readFaultOf(status, detail), path), true};
     }
     if (!ravo::util::quotesACaughtException(detail) && !ravo::util::quotesLibraryInternals(detail)) return {};
-    if (isMemoryShortage(detail)) return {"there was not enough memory for " + std::string(stepVerb(step)) + " " + declaration};
     if (const std::string bound = pageBoundIn(detail); step == "print" && !bound.empty()) {
         return {declaration + " needs more than " + bound +
                 " pages, the most the print engine makes of one data block; it is not printed"};
@@ -77,6 +80,11 @@ OwnLine ownLine(const std::string& step, const std::string& path, std::uint32_t 
 }
 
 }  // namespace
+
+std::string pdfFileRefusalNote(std::uint32_t status, const std::optional<ravo::host::FileSystemRefusal>& refusal) {
+    if (status != ravo::util::status::RAVO_PRINT_UNGUELTIGER_DATEI_PFAD || !refusal) return {};
+    return "the PDF file \"" + refusal->path + "\" cannot be written: " + std::strerror(refusal->error);
+}
 
 std::string stepFailureNote(const std::string& step, const std::string& path, std::uint32_t status,
                             const std::string& detail) {
@@ -99,7 +107,7 @@ std::vector<std::string> runFailureLines(const std::exception& e, bool showInter
     if (dynamic_cast<const UsageError*>(&e) != nullptr) return {text};
     std::vector<std::string> lines;
     if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr || isMemoryShortage(text)) {
-        lines.push_back("there was not enough memory for the run");
+        lines.push_back("the run ran out of memory");
     } else if (text.empty()) {
         lines.push_back("the run ended on an internal fault");
     } else if (const std::string_view internals = ravo::util::libraryInternalsIn(text); !internals.empty()) {

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "ravo/host/StandInHost.h"
 
 namespace ravo::cli {
 
@@ -22,6 +25,12 @@ namespace ravo::cli {
 // report's failure "note" and the first line on stderr.
 std::string stepFailureNote(const std::string& step, const std::string& path, std::uint32_t status,
                             const std::string& detail);
+
+// The command's own line when the processing found that the print may not
+// create or write its PDF file (status 610501004, whose module text names
+// the file only): the file and the system's reason that the host's
+// file-system object met; empty without such a refusal.
+std::string pdfFileRefusalNote(std::uint32_t status, const std::optional<ravo::host::FileSystemRefusal>& refusal);
 
 // The lines of a failed step ("read", "process", "write", "print") of the
 // declaration at path: the host's own line (note, when the caller has one;

@@ -111,6 +111,10 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
             !run.note.empty() ? run.note : run.failedStep == "process" ? testDateNote(run.status) : std::string();
         if (!note.empty()) doc["failure"]["note"] = note;
     }
+    if (!run.inMemory.empty()) {
+        doc["inMemory"] = nlohmann::ordered_json::array();
+        for (const auto& d : run.inMemory) doc["inMemory"].push_back({{"name", d.name}, {"bytes", d.bytes}});
+    }
     if (finish == Finish::Print) doc["files"] = run.files;  // the last member, as in version 1
     return doc;
 }

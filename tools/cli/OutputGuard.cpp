@@ -66,8 +66,11 @@ std::uint32_t InputGuardingPdfCreator::createPdf(plugin2::iface::IRequest* reque
                                                  const std::string& pageDescription, bool multipleBlocks, int reserved,
                                                  bool last) {
     refusal_.clear();
+    // A document printed into the print settings' target is no file.
+    const auto* settings = printData != nullptr ? printData->getDruckeinstellungen() : nullptr;
+    const bool intoFile = settings == nullptr || settings->getPdfTarget() == nullptr;
     const std::string file = printData != nullptr ? printData->getPdfDateiname() : std::string();
-    if (const RunInput* const input = file.empty() ? nullptr : inputAt(file, inputs_)) {
+    if (const RunInput* const input = intoFile && !file.empty() ? inputAt(file, inputs_) : nullptr) {
         refusal_ = "the PDF file \"" + file + "\" would overwrite the " + input->what + " \"" + input->path + "\"";
         return ravo::print2::HaruPdfCreator::kWriteFailure;
     }

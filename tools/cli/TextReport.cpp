@@ -62,6 +62,12 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
 void writeDeclarationText(std::ostream& out, const Options& opt, const DeclarationRun& run) {
     writeFindingsText(out, run);
     for (const auto& file : run.files) out << "wrote " << file << "\n";
+    if (!run.inMemory.empty()) {
+        std::size_t bytes = 0;
+        for (const auto& document : run.inMemory) bytes += document.bytes;
+        out << "made " << run.inMemory.size() << (run.inMemory.size() == 1 ? " PDF" : " PDFs") << " of " << bytes
+            << " bytes in memory (flag noFileWrite); no file written\n";
+    }
     if (opt.log) writeLogText(out);
 }
 

@@ -3,11 +3,14 @@
 # period and page number), the tax office, values at their form lines, the
 # test-case and preview notices, the file names that -o gives (a file or a
 # directory), the JSON document (the one of `check`, with the files written)
-# and the exit status (that of `check`). Faulty outputs, a failing print and
-# a declaration that cannot be processed are exit status 2 with a message,
-# and nothing is written outside the directory given.
+# and the exit status (that of `check`). Faulty outputs, a failing print, a
+# print out of memory and a declaration that cannot be processed are exit
+# status 2 with a message, and nothing is written outside the directory
+# given; while the host writes no file, nothing is written at all.
 # CLI is the command-line host, PDFTOTEXT the text extractor, SOURCE_DIR the
-# source tree, WORK_DIR a scratch directory (emptied first).
+# source tree, WORK_DIR a scratch directory (emptied first), REFUSAL_PROBE
+# (where the build's allocator takes it) the probe that refuses a block of
+# the heap.
 set(examples ${SOURCE_DIR}/examples)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/all)
@@ -234,14 +237,54 @@ if(NOT left STREQUAL "file.pdf")
   message(FATAL_ERROR "faulty outputs left ${left}")
 endif()
 
-# The processing checks that the print may write its file.
-run(print ${small} -o /proc/euer2016-print.pdf --json)
-string(JSON status GET "${out}" status)
-string(JSON nfiles LENGTH "${out}" files)
-if(NOT rc EQUAL 2 OR NOT status EQUAL 610501004 OR NOT nfiles EQUAL 0
-   OR NOT err MATCHES "processing the declaration \"[^\"]*\" ended with status 610501004 \\(RAVO_PRINT_UNGUELTIGER_DATEI_PFAD\\)")
-  message(FATAL_ERROR "unwritable output: exit ${rc}, status ${status}, stderr ${err}")
+# The processing checks that the print may write its file. The module's text
+# names the file; the command's line before it gives the system's reason, and
+# is the failure's note. Root may write into every folder, so the folder that
+# may not be written is met as the user "nobody".
+file(MAKE_DIRECTORY ${WORK_DIR}/closed)
+file(CHMOD ${WORK_DIR}/closed DIRECTORY_PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+  WORLD_EXECUTE)
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(as_nobody "")
+if(uid EQUAL 0)
+  find_program(SETPRIV setpriv REQUIRED)
+  set(as_nobody ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
 endif()
+# output | who runs the command | the system's reason
+set(unwritable_cases "/proc/euer2016-print.pdf|-|No such file or directory")
+# A tree below a folder that user may not enter cannot be run as it.
+execute_process(COMMAND ${as_nobody} ${CLI} check ${small} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(rc EQUAL 0)
+  list(APPEND unwritable_cases "${WORK_DIR}/closed/small-business-full.pdf|nobody|Permission denied")
+else()
+  message(STATUS "the user nobody cannot run ${CLI}: the folder it may not write is not tried")
+endif()
+foreach(entry IN LISTS unwritable_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 pdf)
+  list(GET fields 1 who)
+  list(GET fields 2 reason)
+  set(as "")
+  if(who STREQUAL "nobody")
+    set(as ${as_nobody})
+  endif()
+  set(note "the PDF file \"${pdf}\" cannot be written: ${reason}")
+  set(want_err "euer2016: ${note}\neuer2016: processing the declaration \"${small}\" ended with status 610501004 (RAVO_PRINT_UNGUELTIGER_DATEI_PFAD): PDF-Datei fuer Ausdruck kann nicht angelegt werden: ${pdf}\n")
+  execute_process(COMMAND ${as} ${CLI} print ${small} -o ${pdf} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err STREQUAL want_err OR EXISTS ${pdf})
+    message(FATAL_ERROR "unwritable output ${pdf}: exit ${rc}, stderr\n${err}want\n${want_err}")
+  endif()
+  execute_process(COMMAND ${as} ${CLI} print ${small} -o ${pdf} --json RESULT_VARIABLE rc OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+  string(JSON status GET "${out}" status)
+  string(JSON nfiles LENGTH "${out}" files)
+  string(JSON step GET "${out}" failure step)
+  string(JSON got_note GET "${out}" failure note)
+  if(NOT rc EQUAL 2 OR NOT status EQUAL 610501004 OR NOT nfiles EQUAL 0 OR NOT step STREQUAL "process"
+     OR NOT got_note STREQUAL note OR NOT err STREQUAL want_err)
+    message(FATAL_ERROR "unwritable output ${pdf} --json: exit ${rc}, status ${status}, note ${got_note}, stderr ${err}")
+  endif()
+endforeach()
 
 # A print that fails (here the host's template is no print template): exit 2,
 # the document tells the print's status, no file.
@@ -289,4 +332,71 @@ string(JSON written ERROR_VARIABLE bad GET "${out}" files 0)
 file(GLOB made RELATIVE ${WORK_DIR}/placeholder ${WORK_DIR}/placeholder/*)
 if(NOT rc EQUAL 0 OR bad OR NOT written STREQUAL "${WORK_DIR}/placeholder/a%t.pdf" OR NOT made STREQUAL "a%t.pdf")
   message(FATAL_ERROR "print of a%t.xml into a directory: exit ${rc}, wrote ${written}, found ${made}, stderr ${err}")
+endif()
+
+# While the host writes no file (the host profile's flag noFileWrite), the
+# PDF is made in memory: nothing lands where -o points, nor in the working
+# directory, where the document's name (the block's ticket) would put a
+# file. The report says what was made; the document's files stay empty.
+set(memory ${WORK_DIR}/memory)
+file(MAKE_DIRECTORY ${memory}/out ${memory}/cwd)
+file(WRITE ${memory}/profile.json [[{"flags": {"noFileWrite": true}}]])
+foreach(target ${memory}/out ${memory}/out/x.pdf)
+  execute_process(COMMAND ${CLI} print ${small} -o ${target} --host ${memory}/profile.json WORKING_DIRECTORY ${memory}/cwd
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT err STREQUAL ""
+     OR NOT out MATCHES "^0 errors, 0 hints; status 0 \\(RAVO_OK\\)\nmade 1 PDF of [1-9][0-9]* bytes in memory \\(flag noFileWrite\\); no file written\n$")
+    message(FATAL_ERROR "print -o ${target}, no file write: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+  execute_process(COMMAND ${CLI} print ${small} -o ${target} --host ${memory}/profile.json --json
+    WORKING_DIRECTORY ${memory}/cwd RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(JSON nfiles LENGTH "${out}" files)
+  string(JSON nmade LENGTH "${out}" inMemory)
+  string(JSON name GET "${out}" inMemory 0 name)
+  string(JSON bytes GET "${out}" inMemory 0 bytes)
+  if(NOT rc EQUAL 0 OR NOT nfiles EQUAL 0 OR NOT nmade EQUAL 1 OR NOT name STREQUAL "EUER-2016-0001" OR bytes LESS 1000
+     OR NOT out MATCHES "\n  \"inMemory\": \\[[^]]*\\],\n  \"files\": \\[\\]\n}\n$")
+    message(FATAL_ERROR "print -o ${target} --json, no file write: exit ${rc}, ${out}")
+  endif()
+  file(GLOB_RECURSE left ${memory}/out/* ${memory}/cwd/*)
+  if(left)
+    message(FATAL_ERROR "print -o ${target}, no file write, wrote ${left}")
+  endif()
+endforeach()
+# A declaration whose file has the document's name is not overwritten, nor
+# is its print refused as if it were.
+file(COPY_FILE ${small} ${memory}/cwd/EUER-2016-0001)
+execute_process(COMMAND ${CLI} print EUER-2016-0001 -o ${memory}/out --host ${memory}/profile.json
+  WORKING_DIRECTORY ${memory}/cwd RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${memory}/cwd/EUER-2016-0001 kept)
+file(READ ${small} original)
+if(NOT rc EQUAL 0 OR NOT kept STREQUAL original OR NOT out MATCHES "made 1 PDF of")
+  message(FATAL_ERROR "print of a declaration named as its document, no file write: exit ${rc}, ${out}${err}")
+endif()
+
+# A print that runs out of memory says so in words before the module's text,
+# which quotes the exception; the failure's note is that line. The probe
+# refuses the first block of at least 600,000 bytes: more than the check of
+# this declaration takes at once (so it passes), less than the print's font
+# files.
+if(DEFINED REFUSAL_PROBE)
+  set(refusing ${CMAKE_COMMAND} -E env LD_PRELOAD=${REFUSAL_PROBE} REFUSE_MALLOC_BYTES=600000)
+  execute_process(COMMAND ${refusing} ${CLI} check ${small} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the refused block is one of the check's, not the print's: exit ${rc}, ${out}${err}")
+  endif()
+  set(note "printing the declaration \"${small}\" ran out of memory")
+  execute_process(COMMAND ${refusing} ${CLI} print ${small} -o ${WORK_DIR}/no-memory.pdf
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR EXISTS ${WORK_DIR}/no-memory.pdf
+     OR NOT err STREQUAL "euer2016: ${note}; the module's message follows\neuer2016: printing the declaration \"${small}\" ended with status 610001001 (RAVO_GLOBAL_UNKNOWN): Es wurde eine Ausnahme beim Druck erzeugt und gefangen: std::bad_alloc\n")
+    message(FATAL_ERROR "print out of memory: exit ${rc}, stderr ${err}")
+  endif()
+  execute_process(COMMAND ${refusing} ${CLI} print ${small} -o ${WORK_DIR}/no-memory.pdf --json
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(JSON step GET "${out}" failure step)
+  string(JSON got_note GET "${out}" failure note)
+  if(NOT rc EQUAL 2 OR NOT step STREQUAL "print" OR NOT got_note STREQUAL note)
+    message(FATAL_ERROR "print out of memory --json: exit ${rc}, step ${step}, note ${got_note}")
+  endif()
 endif()

@@ -46,6 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
              "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: Druckvorlage: keine Konfiguration",
              "euer2016: printing the declaration \"d.xml\" failed on a fault inside the module, not in the "
              "declaration; the module's message follows"},
+        // A heap used up is said in words, whether the module quotes the
+        // exception or says it in its own.
+        Case{"PrintOutOfMemory", "print", 610001001,
+             "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: std::bad_alloc",
+             "euer2016: printing the declaration \"d.xml\" ran out of memory; the module's message follows"},
+        Case{"ReadOutOfMemory", "read", 610001001,
+             "Unerwartete Ausnahme beim Lesen der Erklaerung: nicht genuegend Arbeitsspeicher",
+             "euer2016: reading the declaration \"d.xml\" ran out of memory; the module's message follows"},
+        Case{"ReaderOutOfMemory", "read", 610301006, "XML Reader: std::bad_alloc",
+             "euer2016: reading the declaration \"d.xml\" ran out of memory; the module's message follows"},
         // Words that only look like the bound are no bound.
         Case{"NoNumber", "print", 610001001,
              "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: Druckvorlage: mehr als viele Seiten",
@@ -113,8 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
 // exception needs no line of the command's own.
 TEST(StepFailureNote, OnlyWhereTheModuleTextNeedsOne) {
     EXPECT_EQ(ravo::cli::stepFailureNote("process", "d.xml", 610001032, "Feldkennung ungültig"), "");
-    EXPECT_EQ(ravo::cli::stepFailureNote("read", "d.xml", 610301006, "XML Reader: std::bad_alloc"),
-              "there was not enough memory for reading the declaration \"d.xml\"");
+    EXPECT_EQ(ravo::cli::stepFailureNote("print", "d.xml", 610001001,
+                                         "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: std::bad_alloc"),
+              "printing the declaration \"d.xml\" ran out of memory");
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ class PrintDaten : public iface::IPrintDaten {
 public:
     std::vector<Value> values;
     PrintSettings settings;
+    IPrintSettings* otherSettings = nullptr;  // handed out in place of settings when set
     std::string pdfName;
 
     static const Value& of(const iface::IPrintIdentifier& id) { return static_cast<const Identifier&>(id).value(); }
@@ -123,7 +124,9 @@ public:
     bool getSchalterB() override { return false; }
     bool isZ81DV() override { return false; }
     bool hasDusoDaten() override { return false; }
-    IPrintSettings* getDruckeinstellungen() override { return &settings; }
+    IPrintSettings* getDruckeinstellungen() override {
+        return otherSettings != nullptr ? otherSettings : &settings;
+    }
     ITaxNumberConverter* getSteuernummernKonverter() override { return nullptr; }
     iface::INutzdatenblock* getNutzdatenblock() override { return nullptr; }
     bool createIteratorAb(const std::string&, std::shared_ptr<iface::IPrintDatenIterator>&) override { return false; }

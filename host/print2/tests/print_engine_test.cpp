@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "PrintTestSupport.h"
+#include "ravo/host/HostProfile.h"
+#include "ravo/host/HostRequest.h"
 #include "ravo/print2/HaruPdfCreator.h"
 #include "ravo/print2/PrintEngine.h"
 #include "ravo/print2/PrintException.h"
@@ -590,6 +593,54 @@ TEST_F(PrintEngineTest, PdfCreatorWritesTheFileTheBlockNames) {
               HaruPdfCreator::kWriteFailure);
     EXPECT_EQ(creator.lastError(), "PDF-Datei '/dev/full' kann nicht geschrieben werden: No space left on device");
     EXPECT_EQ(creator.writtenFiles().size(), 1U);
+    rmdir(dir);
+}
+
+// While the host writes no file, the creator renders into the print
+// settings' PDF target; the name the print data give (the module gives the
+// ticket alone) names the document, not a file.
+TEST_F(PrintEngineTest, PdfCreatorRendersIntoTheTargetAndWritesNoFileWhileNoFileIsWritten) {
+    add("/A/B/100", "42");
+    char dir[] = "/tmp/print2-memory-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ravo::host::setActiveProfile(ravo::host::HostProfile::fromJson(
+        std::string(R"({"flags": {"noFileWrite": true}, "texts": {"pdfTarget": ")") + dir + R"("}})"));
+    ravo::host::Request request("<xml/>");
+    data.otherSettings = request.getPrintSettings();
+    data.pdfName = std::string(dir) + "/EUER-2016-0001";  // as a file, it would land in the folder
+    HaruPdfCreator creator;
+    EXPECT_EQ(creator.createPdf(&request, &data, &factory, {}, templateWith(kSmallRun), false, 0, true), 0U)
+        << creator.lastError();
+    const std::string& target = request.printSettings.memoryTarget;
+    EXPECT_EQ(target.substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdfPages(target).size(), 1U);
+    ASSERT_EQ(creator.documentsInMemory().size(), 1U);
+    EXPECT_EQ(creator.documentsInMemory()[0].name, data.pdfName);
+    EXPECT_EQ(creator.documentsInMemory()[0].bytes, target.size());
+    EXPECT_TRUE(creator.writtenFiles().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+    // One target holds one document: a request of several blocks is refused
+    // before the first is rendered, the target left as it was.
+    const std::string before = target;
+    EXPECT_EQ(creator.createPdf(&request, &data, &factory, {}, templateWith(kSmallRun), true, 0, false),
+              HaruPdfCreator::kFailure);
+    EXPECT_NE(creator.lastError(), "");
+    EXPECT_EQ(target, before);
+    EXPECT_EQ(creator.documentsInMemory().size(), 1U);
+
+    // A target of settings that are not the host's is no place it writes to.
+    struct ForeignSettings : printtest::PrintSettings {
+        std::string text;
+        const std::string* getPdfTarget() const override { return &text; }
+    } foreign;
+    data.otherSettings = &foreign;
+    EXPECT_EQ(creator.createPdf(&request, &data, &factory, {}, templateWith(kSmallRun), false, 0, true),
+              HaruPdfCreator::kFailure);
+    EXPECT_EQ(foreign.text, "");
+    EXPECT_TRUE(creator.writtenFiles().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    ravo::host::setActiveProfile(ravo::host::HostProfile::defaults());
     rmdir(dir);
 }
 

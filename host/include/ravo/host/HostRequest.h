@@ -76,10 +76,14 @@ public:
 
 // The print settings of a request: the PDF file pattern is the text
 // "pdfTarget", the same name the processing object gives for its PDF target,
-// so that the request's check of the print file and the print see one name;
-// there is never a separate PDF target (a null target), so every PDF is
-// written under the name the pattern makes. The preview flag is the flag
-// "preview" (false: a live print), the footer the text "footerText".
+// so that the request's check of the print file and the print see one name.
+// While the flag "noFileWrite" is set (the processing object's
+// isNoFileWrite), printing writes no file: the settings then hand out a PDF
+// target, memoryTarget, into which the host's PDF creator renders the
+// document instead (and the module names the document by its ticket alone);
+// otherwise the target is null and every PDF is written under the name the
+// pattern makes. The preview flag is the flag "preview" (false: a live
+// print), the footer the text "footerText".
 class RAVO_HOST_API PrintSettings : public print2::IPrintSettings {
 public:
     std::string getPdfFilePattern() const override;
@@ -89,6 +93,9 @@ public:
     const print2::ITransferRecord& getTransferRecord() const override;
 
     TransferRecord record;
+    // The PDF target while the flag "noFileWrite" is set: the bytes of the
+    // document printed into it.
+    std::string memoryTarget;
 };
 
 class RAVO_HOST_API Request : public plugin2::iface::IRequest {

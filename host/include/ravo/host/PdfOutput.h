@@ -28,10 +28,10 @@ struct PdfOutput {
 // - anything else: that file; with several blocks the tickets go behind its
 //   stem in the same way.
 // Throws std::invalid_argument with a readable message when the output is
-// empty, ends in "/" but names no directory, names a file in a directory
-// that does not exist, or holds "%t" in its directory part: the print puts a
-// ticket from the declaration in place of every "%t", which there would
-// choose the directory.
+// empty, ends in "/" but names a file or a directory that does not exist,
+// names a file in a directory that does not exist, or holds "%t" in its
+// directory part: the print puts a ticket from the declaration in place of
+// every "%t", which there would choose the directory.
 RAVO_HOST_API PdfOutput pdfOutputFor(const std::string& output, const std::string& declarationPath);
 
 }  // namespace ravo::host

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,5 +71,18 @@ RAVO_HOST_API void setRecordCalls(bool record);
 // that counts them asks for the record.
 RAVO_HOST_API void setRecordSettingReads(bool record);
 RAVO_HOST_API bool recordsSettingReads();
+
+// What the system refused a file-system object (factory id 3) on the calling
+// thread: the file, and errno of its failed creation or of its failed test
+// whether the file may be written. The module's own texts name the file
+// only; a caller that shows them adds the system's reason.
+struct FileSystemRefusal {
+    std::string path;
+    int error = 0;
+};
+
+// The last refusal on the calling thread since clearFileSystemRefusal, if any.
+RAVO_HOST_API std::optional<FileSystemRefusal> lastFileSystemRefusal();
+RAVO_HOST_API void clearFileSystemRefusal();
 
 }  // namespace ravo::host

@@ -1,0 +1,85 @@
+# Runs the embedding example as a tax program's developer would: a print into
+# a directory; declarations with faults, whose findings it shows with their
+# field references resolved from the table of the fields beside the module,
+# as euer2016 check resolves them (a row of a repeated group, a participant's
+# field, fields of the main form); a print into a directory that does not
+# exist, refused as such; and a module without the table beside it.
+# EMBED is the example, MODULE the module, CLI the command-line host,
+# SOURCE_DIR the source tree, WORK_DIR a scratch directory (emptied first).
+set(examples ${SOURCE_DIR}/examples)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/out)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(rc "${rc}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# A print into a directory: the declaration's name.
+run(${EMBED} ${MODULE} ${examples}/euer2016_einzelunternehmen.xml ${WORK_DIR}/out/)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT EXISTS ${WORK_DIR}/out/euer2016_einzelunternehmen.pdf
+   OR NOT out MATCHES "^0 findings, status 0\ndata block of [1-9][0-9]* bytes\nwrote [^\n]*/out/euer2016_einzelunternehmen\\.pdf\n$")
+  message(FATAL_ERROR "embed_check print: exit ${rc}, stdout ${out}, stderr ${err}")
+endif()
+
+# Faulty values: an amount with letters O in row 2 of an asset list, and in
+# the annex SE of participant 2.
+file(READ ${examples}/euer2016_einzelunternehmen.xml sole)
+string(REPLACE "nr=\"6007306\" index=\"2\" lfdNr=\"1\" wert=\"1500,00\"" "nr=\"6007306\" index=\"2\" lfdNr=\"1\" wert=\"1500,OO\""
+  sole "${sole}")
+file(WRITE ${WORK_DIR}/row.xml "${sole}")
+file(READ ${examples}/partnership-three-participants.xml partnership)
+string(REPLACE "nr=\"6300601\" index=\"1\" lfdNr=\"1\" wert=\"4800,00\"" "nr=\"6300601\" index=\"1\" lfdNr=\"1\" wert=\"4800,OO\""
+  partnership "${partnership}")
+file(WRITE ${WORK_DIR}/participant.xml "${partnership}")
+
+# declaration | what its texts must show
+set(cases
+  "${WORK_DIR}/row.xml|, Index 2'"
+  "${WORK_DIR}/participant.xml|, Beteiligte(r) 2'"
+  "${examples}/typical-errors.xml|Feld 'Umsatzsteuerpflichtige Betriebseinnahmen'")
+foreach(entry IN LISTS cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 declaration)
+  list(GET fields 1 shown)
+  run(${EMBED} ${MODULE} ${declaration})
+  set(embedded "${out}")
+  if(NOT rc EQUAL 1 OR NOT err STREQUAL "")
+    message(FATAL_ERROR "embed_check ${declaration}: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+  # The lines the command's resolved texts give, in the collector's order.
+  run(${CLI} check ${declaration} --json)
+  string(JSON n LENGTH "${out}" findings)
+  set(lines "")
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    string(JSON kind GET "${out}" findings ${i} kind)
+    string(JSON text GET "${out}" findings ${i} resolvedText)
+    string(APPEND lines "  ${kind}: ${text}\n")
+  endforeach()
+  # Every text as the command shows it, no reference left raw.
+  string(FIND "${embedded}" "${lines}" at)
+  string(FIND "${embedded}" "${shown}" shown_at)
+  if(at EQUAL -1 OR embedded MATCHES "[$]" OR shown_at EQUAL -1)
+    message(FATAL_ERROR "embed_check ${declaration} shows\n${embedded}\nthe command resolves\n${lines}")
+  endif()
+endforeach()
+
+# A directory that does not exist is said to be one; nothing is made.
+run(${EMBED} ${MODULE} ${examples}/euer2016_einzelunternehmen.xml ${WORK_DIR}/missing/)
+if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR EXISTS ${WORK_DIR}/missing
+   OR NOT err STREQUAL "embed_check: output \"${WORK_DIR}/missing/\" names a directory that does not exist\n")
+  message(FATAL_ERROR "embed_check into a missing directory: exit ${rc}, stdout ${out}, stderr ${err}")
+endif()
+
+# A module without the table of the fields beside it.
+file(MAKE_DIRECTORY ${WORK_DIR}/alone/lib)
+file(COPY ${MODULE} DESTINATION ${WORK_DIR}/alone/lib)
+get_filename_component(module_name ${MODULE} NAME)
+run(${EMBED} ${WORK_DIR}/alone/lib/${module_name} ${examples}/typical-errors.xml)
+if(NOT rc EQUAL 2 OR NOT out STREQUAL ""
+   OR NOT err STREQUAL "embed_check: cannot read the table of the fields \"${WORK_DIR}/alone/lib/../share/euer2016/fields.tsv\"\n")
+  message(FATAL_ERROR "embed_check without the table of the fields: exit ${rc}, stdout ${out}, stderr ${err}")
+endif()
