@@ -14,7 +14,6 @@
 #include "FindingView.h"
 #include "FailureText.h"
 #include "JsonReport.h"
-#include "JsonText.h"
 #include "Session.h"
 #include "TestDate.h"
 #include "TextReport.h"
@@ -65,7 +64,7 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
                        : stepFailureNote(run.failedStep, opt.argument, run.status, failureReason(run));
     }
     if (opt.json) {
-        std::cout << jsonText(declarationJson(opt, finish, run), 2) << "\n";
+        writeDeclarationJson(std::cout, opt, finish, run);
     } else {
         // With write, stdout carries the data block itself; the report goes
         // to stderr, after the block, so that it tells whether stdout took it.

@@ -114,13 +114,6 @@ void forEachShownFinding(const ravo::host::ErrorCollector& collector,
     }
 }
 
-std::vector<ShownFinding> shownFindings(const ravo::host::ErrorCollector& collector) {
-    std::vector<ShownFinding> out;
-    out.reserve(collector.findings.size() + collector.detailedFindings.size() + collector.numberedFindings.size());
-    forEachShownFinding(collector, [&](const ShownFinding& f) { out.push_back(f); });
-    return out;
-}
-
 FindingCounts countFindings(const ravo::host::ErrorCollector& collector) {
     FindingCounts counts;
     for (const auto& f : collector.findings) (f.kind == "error" ? counts.errors : counts.hints) += 1;

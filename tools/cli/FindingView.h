@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "FieldTable.h"
 #include "ravo/host/HostRequest.h"
@@ -32,9 +31,6 @@ struct ShownFinding {
 // the call (one is made at a time, however many the collector holds).
 void forEachShownFinding(const ravo::host::ErrorCollector& collector,
                          const std::function<void(const ShownFinding&)>& show);
-
-// The same, all at once.
-std::vector<ShownFinding> shownFindings(const ravo::host::ErrorCollector& collector);
 
 struct FindingCounts {
     std::size_t errors = 0;
