@@ -28,7 +28,8 @@ std::optional<int> numberOf(std::string_view text) {
 // path. The name is the field number as the declaration gave it, which may
 // be empty or hold "/" itself, and the participant is the Usb text as the
 // declaration gave it, which may hold anything but a dollar sign: the numbers
-// follow the first "/" that two whole numbers and then "@" or the end follow.
+// follow the first "/" after which come two whole numbers joined by ".", then
+// "@" or the end.
 std::optional<Reference> parseReference(std::string_view text) {
     for (auto slash = text.find('/'); slash != std::string_view::npos; slash = text.find('/', slash + 1)) {
         const std::string_view numbers = text.substr(slash + 1);

@@ -73,15 +73,16 @@ std::vector<ravo::cli::ShownFinding> shownOf(const ravo::host::ErrorCollector& c
 }
 
 // The shown finding of one record in a collector of its own.
-ravo::cli::ShownFinding shownRecord(const FindingCase& c, const std::string& text) {
+ravo::cli::ShownFinding shownRecord(const char* field, const char* occurrence, const char* row, const char* usb,
+                                    const std::string& text) {
     ravo::host::ErrorCollector collector;
     std::unique_ptr<ravo::plugin2::iface::IErrorRecord> record;
     collector.newRecord(record);
-    record->setFieldName(c.field);
-    record->setFirstIndex(c.occurrence);
-    record->setLastIndex(c.row);
-    record->setFormLine(ravo::cli::findField(c.field)->line);
-    if (*c.usb != '\0') record->setUsb(c.usb);
+    record->setFieldName(field);
+    record->setFirstIndex(occurrence);
+    record->setLastIndex(row);
+    if (const FieldInfo* info = ravo::cli::findField(field)) record->setFormLine(info->line);
+    if (*usb != '\0') record->setUsb(usb);
     record->setRuleName("formalePruefung");
     record->setText(text);
     collector.addError(*record);
@@ -98,7 +99,8 @@ TEST_P(FindingPlaces, PlaceAndTextNameRowOccurrenceAndParticipantAlike) {
     ASSERT_NE(info, nullptr);
     const std::string reference = std::string("$") + c.field + "/" + c.occurrence + "." + c.row +
                                   (*c.usb != '\0' ? std::string("@") + c.usb : std::string()) + "$";
-    const ravo::cli::ShownFinding f = shownRecord(c, "Feld '" + reference + "': Format");
+    const ravo::cli::ShownFinding f =
+        shownRecord(c.field, c.occurrence, c.row, c.usb, "Feld '" + reference + "': Format");
     EXPECT_EQ(ravo::cli::placeText(f), std::string(info->form) + " Zeile " + info->line + c.place);
     EXPECT_EQ(f.text, std::string("Feld '") + info->label + c.named + "': Format");
     EXPECT_EQ(f.rule, "formale Prüfung");
@@ -178,19 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
 // participants give it, at occurrence 0, row 0 and participant 0: no
 // participant is named then.
 TEST(FindingPlace, AnUnknownFieldOfAnAnnexNamesNoParticipant) {
-    ravo::host::ErrorCollector collector;
-    std::unique_ptr<ravo::plugin2::iface::IErrorRecord> record;
-    collector.newRecord(record);
-    record->setFieldName("8300001");
-    record->setFirstIndex("0");
-    record->setLastIndex("0");
-    record->setUsb("0");
-    record->setText("Das Feld '$8300001/0.0@0$' wird nicht unterstützt.");
-    collector.addError(*record);
-    const auto shown = shownOf(collector);
-    ASSERT_EQ(shown.size(), 1U);
-    EXPECT_EQ(ravo::cli::placeText(shown[0]), "");
-    EXPECT_EQ(shown[0].text, "Das Feld '8300001' wird nicht unterstützt.");
+    const auto f = shownRecord("8300001", "0", "0", "0", "Das Feld '$8300001/0.0@0$' wird nicht unterstützt.");
+    EXPECT_EQ(ravo::cli::placeText(f), "");
+    EXPECT_EQ(f.text, "Das Feld '8300001' wird nicht unterstützt.");
 }
 
 ravo::cli::ShownFinding at(const char* form, const char* line, const char* participant, const char* occurrence,
