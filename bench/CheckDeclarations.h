@@ -10,7 +10,10 @@
 //   rows-1mb, rows-10mb, rows-50mb  the rows shape with as many participants as
 //                    bring it to about 1, 10 and 50 MB
 // Every shape is checked clean up to the findings its data give; the values
-// are valid.
+// are valid. Beside them, for the memory of many findings (not a shape of the
+// whole-check benchmarks):
+//   unknown-fields   the header and 100,000 fields the data type does not
+//                    know (9000000 to 9099999), one finding each: 4.9 MB
 
 #include <cstddef>
 #include <string>
@@ -158,6 +161,16 @@ inline std::string oneRowField(int row) {
     return xml + tail();
 }
 
+// The header and count fields the data type does not know, numbered from
+// first (one line of 49 bytes each), each of which the formal check reports;
+// the rules add a few findings of the missing main form.
+inline std::string unknownFields(int count, int first = 9000000) {
+    std::string xml = head();
+    xml.reserve(xml.size() + 49 * static_cast<std::size_t>(count) + 100);
+    for (int i = 0; i < count; ++i) xml += feld(std::to_string(first + i), "1");
+    return xml + tail();
+}
+
 // The shapes by name, in the order of the benchmarks; an empty text for an unknown name.
 inline constexpr std::string_view kShapes[] = {"typical", "participants", "rows",      "row1",
                                                "row99",   "rows-1mb",     "rows-10mb", "rows-50mb"};
@@ -171,6 +184,7 @@ inline std::string declarationOf(std::string_view shape) {
     if (shape == "rows-1mb") return partnershipWithRows(participantsForSize(1'000'000));
     if (shape == "rows-10mb") return partnershipWithRows(participantsForSize(10'000'000));
     if (shape == "rows-50mb") return partnershipWithRows(participantsForSize(50'000'000));
+    if (shape == "unknown-fields") return unknownFields(100'000);
     return std::string();
 }
 

@@ -1,6 +1,7 @@
 // Peak heap memory of a check that finds one error per field: a declaration
 // whose data block holds N fields the data type does not know (one
-// "<Feld .../>" line of 49 bytes each, 4.9 MB for 100,000), read and
+// "<Feld .../>" line of 49 bytes each, 4.9 MB for 100,000, numbered from
+// 9000000: check_bench::unknownFields, the shape "unknown-fields"), read and
 // processed through the built module with the stand-in host, as the
 // command-line host runs it. Every allocation of the process is counted
 // (the module's too: the operators of PeakHeap.cpp are exported), by the bytes malloc
@@ -29,17 +30,6 @@
 #include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
 
 namespace {
-
-// A sole trader's declaration with the given number of unknown fields
-// (numbers 6900000 upwards, which the data type does not define).
-std::string declarationWithUnknownFields(int count) {
-    std::string xml = check_bench::head();
-    xml.reserve(xml.size() + 49 * static_cast<std::size_t>(count) + 100);
-    for (int i = 0; i < count; ++i) {
-        xml += "<Feld nr=\"" + std::to_string(6900000 + i) + "\" index=\"1\" lfdNr=\"1\" wert=\"1\"/>\n";
-    }
-    return xml + check_bench::tail();
-}
 
 ravo::host::LoadedModule& module() {
     // The same call the command (euer2016) makes at start, so that the heap
@@ -71,10 +61,10 @@ void BM_FindingsPeakMemory(benchmark::State& state) {
     ravo::host::setRecordCalls(record);
     ravo::host::hostLogger().setKeptLevel(record ? 0 : 4);
     const int count = static_cast<int>(state.range(0));
-    const std::string xml = declarationWithUnknownFields(count);
+    const std::string xml = check_bench::unknownFields(count);
     {
         // The module's one-time set-up (metadata, rules) is not counted.
-        ravo::host::Request request(declarationWithUnknownFields(1));
+        ravo::host::Request request(check_bench::unknownFields(1));
         ravo::host::ErrorCollector collector;
         ravo::host::TaxNumberService taxNumbers;
         if (service->readEds(request) == 0) service->process(request, &taxNumbers, collector);

@@ -74,35 +74,50 @@ FieldTable readFieldTable(const std::string& path) {
     return table;
 }
 
+// A whole number, as the module writes one: an optional minus sign, digits.
+bool wholeNumber(const std::string& text) {
+    const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    return text.size() > digits &&
+           std::all_of(text.begin() + static_cast<long>(digits), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
 // What the text between two dollar signs stands for: FIELD/OCCURRENCE.ROW,
 // FIELD/OCCURRENCE.ROW@PARTICIPANT or a bare name; nothing when it is no
-// reference.
+// reference. The numbers follow the first "/" after which come two whole
+// numbers joined by ".", then "@" or the end; the participant is the rest,
+// as the declaration gives it.
 std::optional<std::string> resolveReference(const std::string& ref, const FieldTable& fields) {
-    const auto slash = ref.rfind('/');
-    if (slash == std::string::npos) {
-        const bool name = !ref.empty() && std::all_of(ref.begin(), ref.end(), [](unsigned char c) {
-            return std::isalnum(c) != 0 || c == '_';
-        });
-        return name ? std::optional<std::string>(ref) : std::nullopt;
+    for (std::size_t slash = ref.find('/'); slash != std::string::npos; slash = ref.find('/', slash + 1)) {
+        const std::size_t at = ref.find('@', slash);
+        const std::string numbers = ref.substr(slash + 1, at == std::string::npos ? std::string::npos : at - slash - 1);
+        const std::size_t dot = numbers.find('.');
+        if (dot == std::string::npos || !wholeNumber(numbers.substr(0, dot)) || !wholeNumber(numbers.substr(dot + 1))) {
+            continue;
+        }
+        const std::string name = ref.substr(0, slash), occurrence = numbers.substr(0, dot), row = numbers.substr(dot + 1);
+        const std::optional<std::string> participant =
+            at == std::string::npos ? std::nullopt : std::optional<std::string>(ref.substr(at + 1));
+        const auto it = fields.find(name);
+        if (it == fields.end()) {  // a field the data type does not know, reported once as 0.0@0
+            const bool once = occurrence == "0" && row == "0" && participant == "0";
+            return participant && !once ? name + ", Beteiligte(r) " + *participant : name;
+        }
+        const Field& field = it->second;
+        std::string text = field.label;
+        if (text.empty()) {
+            if (!field.zeile.empty()) text = "Zeile " + field.zeile;
+            if (!field.kz.empty()) text += (text.empty() ? "Kz " : ", Kz ") + field.kz;
+            text = text.empty() ? name : text + " (" + name + ")";
+        }
+        if (field.rows > 1) text += ", lfd. Nr. " + row;
+        if (occurrence != "1") text += ", Exemplar " + occurrence;
+        if (participant) text += ", Beteiligte(r) " + *participant;
+        return text;
     }
-    int occurrence = 0, row = 0, participant = 0;
-    char rest = 0;
-    const int read = std::sscanf(ref.c_str() + slash + 1, "%d.%d@%d%c", &occurrence, &row, &participant, &rest);
-    if (read != 2 && read != 3) return std::nullopt;
-    const std::string name = ref.substr(0, slash);
-    const auto it = fields.find(name);
-    if (it == fields.end()) return name;  // a field the data type does not know
-    const Field& field = it->second;
-    std::string text = field.label;
-    if (text.empty()) {
-        if (!field.zeile.empty()) text = "Zeile " + field.zeile;
-        if (!field.kz.empty()) text += (text.empty() ? "Kz " : ", Kz ") + field.kz;
-        text = text.empty() ? name : text + " (" + name + ")";
-    }
-    if (field.rows > 1) text += ", Index " + std::to_string(row);
-    if (occurrence != 1) text += ", lfd. Nr. " + std::to_string(occurrence);
-    if (participant >= 1) text += ", Beteiligte(r) " + std::to_string(participant);
-    return text;
+    const bool name = !ref.empty() && std::all_of(ref.begin(), ref.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '_';
+    });
+    return name ? std::optional<std::string>(ref) : std::nullopt;
 }
 
 // The text as the host shows it: every field reference resolved; a dollar
@@ -196,6 +211,10 @@ int main(int argc, char** argv) {
                   << " findings, status " << processed << "\n";
         for (const auto& f : collector.findings) {
             std::cout << "  " << f.kind << ": " << resolveFieldReferences(f.record.values.at("text"), fields) << "\n";
+        }
+        // Findings with their values one by one, such as a participant the module cannot read: errors too.
+        for (const auto& d : collector.detailedFindings) {
+            std::cout << "  error: " << resolveFieldReferences(d.message, fields) << "\n";
         }
 
         // 5. Write the data block that is sent.

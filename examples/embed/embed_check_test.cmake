@@ -34,11 +34,15 @@ file(READ ${examples}/partnership-three-participants.xml partnership)
 string(REPLACE "nr=\"6300601\" index=\"1\" lfdNr=\"1\" wert=\"4800,00\"" "nr=\"6300601\" index=\"1\" lfdNr=\"1\" wert=\"4800,OO\""
   partnership "${partnership}")
 file(WRITE ${WORK_DIR}/participant.xml "${partnership}")
+# A participant whose number is no number: named as the declaration gives it.
+string(REPLACE "<Usb nr=\"2\">" "<Usb nr=\"x\">" partnership "${partnership}")
+file(WRITE ${WORK_DIR}/participant-x.xml "${partnership}")
 
 # declaration | what its texts must show
 set(cases
-  "${WORK_DIR}/row.xml|, Index 2'"
+  "${WORK_DIR}/row.xml|, lfd. Nr. 2'"
   "${WORK_DIR}/participant.xml|, Beteiligte(r) 2'"
+  "${WORK_DIR}/participant-x.xml|, Beteiligte(r) x'"
   "${examples}/typical-errors.xml|Feld 'Umsatzsteuerpflichtige Betriebseinnahmen'")
 foreach(entry IN LISTS cases)
   string(REPLACE "|" ";" fields "${entry}")
@@ -51,13 +55,22 @@ foreach(entry IN LISTS cases)
   endif()
   # The lines the command's resolved texts give, in the collector's order.
   run(${CLI} check ${declaration} --json)
-  string(JSON n LENGTH "${out}" findings)
   set(lines "")
-  math(EXPR last "${n} - 1")
-  foreach(i RANGE ${last})
-    string(JSON kind GET "${out}" findings ${i} kind)
-    string(JSON text GET "${out}" findings ${i} resolvedText)
-    string(APPEND lines "  ${kind}: ${text}\n")
+  foreach(list findings detailedFindings)
+    string(JSON n LENGTH "${out}" ${list})
+    if(n EQUAL 0)
+      continue()
+    endif()
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+      if(list STREQUAL "findings")
+        string(JSON kind GET "${out}" ${list} ${i} kind)
+      else()
+        set(kind error)
+      endif()
+      string(JSON text GET "${out}" ${list} ${i} resolvedText)
+      string(APPEND lines "  ${kind}: ${text}\n")
+    endforeach()
   endforeach()
   # Every text as the command shows it, no reference left raw.
   string(FIND "${embedded}" "${lines}" at)

@@ -16,7 +16,6 @@
 #include "FindingView.h"
 #include "FailureText.h"
 #include "JsonReport.h"
-#include "JsonText.h"
 #include "ModuleFilledFields.h"
 #include "Session.h"
 #include "TestDate.h"
@@ -89,7 +88,7 @@ int reportDeclaration(const Options& opt, Finish finish, const std::string& xml,
     // What the document holds comes first on stderr.
     if (!run.documentNote.empty()) std::cerr << "euer2016: " << run.documentNote << "\n";
     if (opt.json) {
-        std::cout << jsonText(declarationJson(opt, finish, run), 2) << "\n";
+        writeDeclarationJson(std::cout, opt, finish, run);
     } else {
         // With write, stdout carries the data block itself; the report goes
         // to stderr, after the block, so that it tells whether stdout took it.

@@ -12,10 +12,9 @@ struct Reference {
     std::string_view name;
     int occurrence = 1;
     int row = 1;
-    int participant = 0;
-    // A participant that is no number (a sub-area the reader could not
-    // take), as the declaration gave it.
-    std::string_view oddParticipant;
+    // The participant as the text gives it: a number, or the Usb text the
+    // reader could not take ("x"); empty for none.
+    std::string_view participant;
 };
 
 std::optional<int> numberOf(std::string_view text) {
@@ -27,29 +26,28 @@ std::optional<int> numberOf(std::string_view text) {
 
 // NAME "/" OCCURRENCE "." ROW ["@" PARTICIPANT], as the module writes a field's
 // path. The name is the field number as the declaration gave it, which may
-// be empty or hold "/" itself: the numbers follow the last "/".
+// be empty or hold "/" itself, and the participant is the Usb text as the
+// declaration gave it, which may hold anything but a dollar sign: the numbers
+// follow the first "/" after which come two whole numbers joined by ".", then
+// "@" or the end.
 std::optional<Reference> parseReference(std::string_view text) {
-    const auto slash = text.rfind('/');
-    const auto dot = text.find('.', slash == std::string_view::npos ? 0 : slash);
-    if (slash == std::string_view::npos || dot == std::string_view::npos) return std::nullopt;
-    const auto at = text.find('@', dot);
-    Reference ref;
-    ref.name = text.substr(0, slash);
-    const auto occurrence = numberOf(text.substr(slash + 1, dot - slash - 1));
-    const auto row =
-        numberOf(text.substr(dot + 1, at == std::string_view::npos ? std::string_view::npos : at - dot - 1));
-    if (!occurrence || !row) return std::nullopt;
-    ref.occurrence = *occurrence;
-    ref.row = *row;
-    if (at != std::string_view::npos) {
-        const auto participant = numberOf(text.substr(at + 1));
-        if (participant) {
-            ref.participant = *participant;
-        } else {
-            ref.oddParticipant = text.substr(at + 1);
-        }
+    for (auto slash = text.find('/'); slash != std::string_view::npos; slash = text.find('/', slash + 1)) {
+        const std::string_view numbers = text.substr(slash + 1);
+        const auto dot = numbers.find('.');
+        if (dot == std::string_view::npos) return std::nullopt;
+        const auto at = numbers.find('@', dot);
+        const auto occurrence = numberOf(numbers.substr(0, dot));
+        const auto row =
+            numberOf(numbers.substr(dot + 1, at == std::string_view::npos ? std::string_view::npos : at - dot - 1));
+        if (!occurrence || !row) continue;
+        Reference ref;
+        ref.name = text.substr(0, slash);
+        ref.occurrence = *occurrence;
+        ref.row = *row;
+        if (at != std::string_view::npos) ref.participant = numbers.substr(at + 1);
+        return ref;
     }
-    return ref;
+    return std::nullopt;
 }
 
 bool isBareName(std::string_view text) {
@@ -62,12 +60,19 @@ bool isBareName(std::string_view text) {
 }  // namespace
 
 std::string participantText(std::string_view usb) {
-    const auto number = numberOf(usb);
-    if (!number || *number <= 0) return {};
-    return "Beteiligte(r) " + std::to_string(*number);
+    if (usb.empty()) return {};
+    return std::string("Beteiligte(r) ").append(usb);
 }
 
-std::string describeField(const FieldInfo& field, int occurrence, int row, int participant) {
+std::string_view unknownFieldParticipant(int occurrence, int row, std::string_view participant) {
+    return occurrence == 0 && row == 0 && participant == "0" ? std::string_view() : participant;
+}
+
+std::string rowWord(int row) { return "lfd. Nr. " + std::to_string(row); }
+
+std::string occurrenceWord(int occurrence) { return "Exemplar " + std::to_string(occurrence); }
+
+std::string describeField(const FieldInfo& field, int occurrence, int row, std::string_view participant) {
     std::string out;
     if (*field.label != '\0') {
         out = field.label;
@@ -82,10 +87,9 @@ std::string describeField(const FieldInfo& field, int occurrence, int row, int p
         add("Kz ", field.kz);
         out += out.empty() ? field.name : std::string(" (") + field.name + ")";
     }
-    if (field.maxRow > 1) out += ", Index " + std::to_string(row);
-    if (occurrence != 1) out += ", lfd. Nr. " + std::to_string(occurrence);
-    const std::string who = participant > 0 ? participantText(std::to_string(participant)) : std::string();
-    if (!who.empty()) out += ", " + who;
+    if (field.maxRow > 1) out.append(", ").append(rowWord(row));
+    if (occurrence != 1) out.append(", ").append(occurrenceWord(occurrence));
+    if (!participant.empty()) out.append(", ").append(participantText(participant));
     return out;
 }
 
@@ -103,16 +107,14 @@ std::string resolveFieldReferences(std::string_view text) {
         const FieldInfo* field = ref ? findField(ref->name) : nullptr;
         if (field != nullptr) {
             out += describeField(*field, ref->occurrence, ref->row, ref->participant);
-            if (!ref->oddParticipant.empty()) {
-                out += ", Beteiligte(r) ";
-                out.append(ref->oddParticipant);
-            }
         } else if (isBareName(inner)) {
             out.append(inner);
         } else if (ref) {
             // A field the data type does not know ("wird ... nicht unterstützt"):
             // named as the declaration names it, whatever its number holds.
             out.append(ref->name);
+            const auto participant = unknownFieldParticipant(ref->occurrence, ref->row, ref->participant);
+            if (!participant.empty()) out.append(", ").append(participantText(participant));
         } else {
             // Not a reference: keep the first dollar sign and look again from the second.
             out += '$';

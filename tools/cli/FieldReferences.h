@@ -2,6 +2,11 @@
 // "$6300002/1.1@3$": field, occurrence, row and participant) resolved as a
 // host resolves them: the field's label where one is known, else its form
 // line, Kennzahl and number.
+//
+// The words: a repeated field's row (the attribute index of the full form)
+// is "lfd. Nr.", as the print and the paper form number it; the occurrence
+// of a data part (the attribute lfdNr) is "Exemplar"; a participant (Usb nr)
+// is "Beteiligte(r)", named as the declaration gives it.
 #pragma once
 
 #include <string>
@@ -12,19 +17,33 @@
 namespace ravo::cli {
 
 // "Umsatzsteuerpflichtige Betriebseinnahmen", or "Zeile 14, Kz 112 (6000401)";
-// a repeated field adds its row ("Index 2", the attribute index of the full
-// form), an occurrence other than 1 "lfd. Nr. 2" (the attribute lfdNr), a
-// participant's field "Beteiligte(r) 3" (participant 0 or below: none).
-std::string describeField(const FieldInfo& field, int occurrence, int row, int participant);
+// a repeated field adds its row ("lfd. Nr. 2"), an occurrence other than 1
+// "Exemplar 2", a participant "Beteiligte(r) 3" (empty: none; any other text
+// as given, "0", "-1", "x").
+std::string describeField(const FieldInfo& field, int occurrence, int row, std::string_view participant);
 
 // The text with every reference between dollar signs resolved: a known
-// field as describeField says, a bare name ("$Copyright$") and a field the
-// data type does not know ("$8000000/0.0$") by its name. Text that is no
-// reference stays as it is.
+// field as describeField says, a bare name ("$Copyright$") by its name, a
+// field the data type does not know ("$8000000/0.0$") by its name and the
+// participant unknownFieldParticipant names ("$9000000/1.1@x$": "9000000,
+// Beteiligte(r) x"). Text that is no reference stays as it is.
 std::string resolveFieldReferences(std::string_view text);
 
-// "Beteiligte(r) 3" for a participant number text ("3"); empty for an empty,
-// non-numeric or non-positive one.
+// "Beteiligte(r) 3" for the participant as the declaration gives it ("3",
+// also "0", "-1" or "x"); empty when it gives none.
 std::string participantText(std::string_view usb);
+
+// The participant that a finding of a field the data type does not know
+// names: none where the numbers are the module's own for such a field (it
+// reports the field once, whatever rows and participants give it, at
+// occurrence 0, row 0 and, in a participant's annex, participant 0), else
+// the participant as given.
+std::string_view unknownFieldParticipant(int occurrence, int row, std::string_view participant);
+
+// "lfd. Nr. 5", the row of a repeated field.
+std::string rowWord(int row);
+
+// "Exemplar 2", the occurrence of a data part.
+std::string occurrenceWord(int occurrence);
 
 }  // namespace ravo::cli

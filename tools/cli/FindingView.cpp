@@ -15,38 +15,51 @@ using Slot = ravo::host::FindingValues::Slot;
 // The record's value, read in place; empty when the module did not set it.
 std::string_view valueOf(const ravo::host::Finding& f, Slot slot) { return f.record.values.get(slot); }
 
-ShownFinding shown(std::string kind, std::string_view field, std::string_view formLine, std::string_view usb,
-                   std::string_view lastIndex, std::string_view ruleName, std::string_view errorId,
-                   std::string_view text) {
-    ShownFinding s;
-    s.kind = std::move(kind);
+// The whole number of an index text; 0 for anything else.
+int indexNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
+    return value;
+}
+
+// The finding as shown, made in place (its texts keep their memory from one
+// finding to the next). formLine is the finding's own, else the table's.
+void fill(ShownFinding& s, std::string_view kind, std::string_view field, std::string_view formLine,
+          std::string_view usb, std::string_view firstIndex, std::string_view lastIndex, std::string_view ruleName,
+          std::string_view errorId, std::string_view text) {
+    s.kind = kind;
     const FieldInfo* info = field.empty() ? nullptr : findField(field);
-    if (info != nullptr) s.form = info->form;
-    s.formLine = formLine;
-    s.participant = participantText(usb);
+    s.form = info != nullptr ? info->form : "";
+    s.formLine = !formLine.empty() || info == nullptr ? formLine : std::string_view(info->line);
+    s.participant = participantText(
+        info != nullptr ? usb : unknownFieldParticipant(indexNumber(firstIndex), indexNumber(lastIndex), usb));
+    s.occurrence = occurrenceText(firstIndex);
     s.row = rowText(info, lastIndex);
     s.field = field;
     s.rule = ruleText(ruleName, errorId);
     s.text = resolveFieldReferences(text);
-    return s;
 }
 
 }  // namespace
 
 std::string rowText(const FieldInfo* field, std::string_view lastIndex) {
-    int row = 0;
-    const auto [end, ec] = std::from_chars(lastIndex.data(), lastIndex.data() + lastIndex.size(), row);
-    if (ec != std::errc() || end != lastIndex.data() + lastIndex.size() || lastIndex.empty() || row < 1) return {};
+    const int row = indexNumber(lastIndex);
     const bool repeats = field != nullptr && field->maxRow > 1;
-    if (row < 2 && !repeats) return {};
-    return "Index " + std::to_string(row);
+    if (row < 1 || (row < 2 && !repeats)) return {};
+    return rowWord(row);
+}
+
+std::string occurrenceText(std::string_view firstIndex) {
+    const int occurrence = indexNumber(firstIndex);
+    return occurrence >= 2 ? occurrenceWord(occurrence) : std::string();
 }
 
 void appendPlace(std::string& out, const ShownFinding& f) {
     const std::size_t start = out.size();
     out += f.form;
     if (!f.formLine.empty()) out.append(out.size() == start ? "" : " ").append("Zeile ").append(f.formLine);
-    for (const std::string* part : {&f.participant, &f.row}) {
+    for (const std::string* part : {&f.participant, &f.occurrence, &f.row}) {
         if (part->empty()) continue;
         if (out.size() != start) out += ", ";
         out += *part;
@@ -76,23 +89,29 @@ std::string numberedFindingLine(const std::string& ticket, std::int32_t id) {
     return line;
 }
 
-std::vector<ShownFinding> shownFindings(const ravo::host::ErrorCollector& collector) {
-    std::vector<ShownFinding> out;
-    out.reserve(collector.findings.size() + collector.detailedFindings.size() + collector.numberedFindings.size());
+void forEachShownFinding(const ravo::host::ErrorCollector& collector,
+                         const std::function<void(const ShownFinding&)>& show) {
+    ShownFinding s;
     for (const auto& f : collector.findings) {
-        out.push_back(shown(f.kind, valueOf(f, Slot::kField), valueOf(f, Slot::kFormLine), valueOf(f, Slot::kUsb),
-                            valueOf(f, Slot::kLastIndex), valueOf(f, Slot::kRuleName), valueOf(f, Slot::kErrorId), valueOf(f, Slot::kText)));
+        fill(s, f.kind, valueOf(f, Slot::kField), valueOf(f, Slot::kFormLine), valueOf(f, Slot::kUsb),
+             valueOf(f, Slot::kFirstIndex), valueOf(f, Slot::kLastIndex), valueOf(f, Slot::kRuleName),
+             valueOf(f, Slot::kErrorId), valueOf(f, Slot::kText));
+        show(s);
     }
+    // A detailed finding carries no form line; its field value is the
+    // participant as the declaration gave it where the module could not
+    // take it as a number (the JSON's "usb").
     for (const auto& d : collector.detailedFindings) {
-        out.push_back(shown("error", d.fieldName, d.furtherText, {}, d.lastIndex, d.checkKind, d.findingCode, d.message));
+        fill(s, "error", d.fieldName, d.furtherText, d.fieldValue, d.firstIndex, d.lastIndex, d.checkKind,
+             d.findingCode, d.message);
+        show(s);
     }
+    s = ShownFinding();
+    s.kind = "error";
     for (const auto& [ticket, id] : collector.numberedFindings) {
-        ShownFinding s;
-        s.kind = "error";
         s.text = numberedFindingLine(ticket, id);
-        out.push_back(std::move(s));
+        show(s);
     }
-    return out;
 }
 
 FindingCounts countFindings(const ravo::host::ErrorCollector& collector) {

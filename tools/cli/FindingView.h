@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "FieldTable.h"
 #include "ravo/host/HostRequest.h"
@@ -17,16 +17,20 @@ struct ShownFinding {
     std::string kind;         // "error" or "hint"
     std::string form;         // "EÜR", "SE", …; empty when the finding names no field of a form
     std::string formLine;     // the form line ("Zeile"), or empty
-    std::string participant;  // "Beteiligte(r) 3", or empty
-    std::string row;          // "Index 5" for a field that repeats (or a row from 2 on), else empty
+    std::string participant;  // "Beteiligte(r) 3" (as the declaration gives it: "0", "x"), or empty
+    std::string occurrence;   // "Exemplar 2" for an occurrence from 2 on, else empty
+    std::string row;          // "lfd. Nr. 5" for a field that repeats (or a row from 2 on), else empty
     std::string field;        // the field's name, or empty
     std::string rule;         // "Regel 600013", "formale Prüfung", or empty
     std::string text;         // the module's text with its field references resolved
 };
 
-// Every finding of the collector: the error and hint records, the detailed
-// findings, then the numbered findings, in the order each was reported.
-std::vector<ShownFinding> shownFindings(const ravo::host::ErrorCollector& collector);
+// Every finding of the collector handed to show, one after another: the
+// error and hint records, the detailed findings, then the numbered findings,
+// in the order each was reported. The finding handed on is valid only during
+// the call (one is made at a time, however many the collector holds).
+void forEachShownFinding(const ravo::host::ErrorCollector& collector,
+                         const std::function<void(const ShownFinding&)>& show);
 
 struct FindingCounts {
     std::size_t errors = 0;
@@ -35,14 +39,18 @@ struct FindingCounts {
 
 FindingCounts countFindings(const ravo::host::ErrorCollector& collector);
 
-// "Index 5" for the row of a finding (its last index): named for a field
+// "lfd. Nr. 5" for the row of a finding (its last index): named for a field
 // that repeats, and for any row from 2 on, so that findings of one rule in
 // two rows never read alike; empty otherwise.
 std::string rowText(const FieldInfo* field, std::string_view lastIndex);
 
+// "Exemplar 2" for the occurrence of a finding's data part (its first
+// index) from 2 on; empty otherwise.
+std::string occurrenceText(std::string_view firstIndex);
+
 // Where a finding is, as the text report's location column shows it:
-// "AVEÜR Zeile 3, Index 5", "AVSE Zeile 12, Beteiligte(r) 1, Index 2",
-// "EÜR Zeile 14"; empty when it names no place.
+// "AVEÜR Zeile 3, lfd. Nr. 5", "AVSE Zeile 12, Beteiligte(r) 1, lfd. Nr. 2",
+// "EÜR Zeile 16, Exemplar 2", "EÜR Zeile 14"; empty when it names no place.
 std::string placeText(const ShownFinding& f);
 
 // The same, appended to out (a report's buffer, kept from line to line).

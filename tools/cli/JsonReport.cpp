@@ -1,8 +1,13 @@
 #include "JsonReport.h"
 
+#include <string>
+#include <vector>
+
+#include "BlockOutput.h"
 #include "FieldReferences.h"
 #include "FindingTexts.h"
 #include "FindingView.h"
+#include "JsonText.h"
 #include "TestDate.h"
 #include "ravo/host/StandInHost.h"
 
@@ -63,6 +68,10 @@ nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
     return j;
 }
 
+nlohmann::ordered_json numberedJson(const std::string& ticket, std::int32_t id) {
+    return {{"ticket", ticket}, {"id", id}, {"text", numberedFindingText(id)}};
+}
+
 nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding& d) {
     nlohmann::ordered_json j = objectWithRoom(14);
     j["ticket"] = d.ticket;
@@ -80,18 +89,24 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
     return j;
 }
 
-nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run) {
-    nlohmann::ordered_json doc = objectWithRoom(20);  // at most 17 members
+namespace {
+
+// The document; without the findings, its arrays "findings",
+// "numberedFindings" and "detailedFindings" stand empty in their places.
+nlohmann::ordered_json documentOf(const Options& opt, Finish finish, const DeclarationRun& run, bool withFindings) {
+    nlohmann::ordered_json doc = objectWithRoom(20);  // at most 18 members
     doc["status"] = run.status;
     doc["statusName"] = statusName(run.status);
     doc["findings"] = nlohmann::ordered_json::array();
-    for (const auto& f : run.collector.findings) doc["findings"].push_back(findingJson(f));
     doc["numberedFindings"] = nlohmann::ordered_json::array();
-    for (const auto& [ticket, id] : run.collector.numberedFindings) {
-        doc["numberedFindings"].push_back({{"ticket", ticket}, {"id", id}, {"text", numberedFindingText(id)}});
-    }
     doc["detailedFindings"] = nlohmann::ordered_json::array();
-    for (const auto& d : run.collector.detailedFindings) doc["detailedFindings"].push_back(detailedJson(d));
+    if (withFindings) {
+        for (const auto& f : run.collector.findings) doc["findings"].push_back(findingJson(f));
+        for (const auto& [ticket, id] : run.collector.numberedFindings) {
+            doc["numberedFindings"].push_back(numberedJson(ticket, id));
+        }
+        for (const auto& d : run.collector.detailedFindings) doc["detailedFindings"].push_back(detailedJson(d));
+    }
     doc["log"] = opt.log ? nlohmann::ordered_json(logJson()) : nlohmann::ordered_json::array();
     if (!run.referenceDataGaps.empty()) doc["referenceDataGaps"] = run.referenceDataGaps;
     if (opt.log) doc["hostCalls"] = ravo::host::recordedCalls();
@@ -107,8 +122,9 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     if (run.checked && !run.documentNote.empty()) doc["note"] = run.documentNote;  // added in format version 4
     if (!run.failedStep.empty()) {
         doc["failure"] = {{"step", run.failedStep}, {"reason", failureReason(run)}};
-        const std::string note =
-            !run.note.empty() ? run.note : run.failedStep == "process" ? testDateNote(run.status) : std::string();
+        const std::string note = !run.note.empty()             ? run.note
+                                 : run.failedStep == "process" ? testDateNote(run.status)
+                                                               : std::string();
         if (!note.empty()) doc["failure"]["note"] = note;
     }
     if (!run.inMemory.empty()) {
@@ -117,6 +133,73 @@ nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const 
     }
     if (finish == Finish::Print) doc["files"] = run.files;  // the last member, as in version 1
     return doc;
+}
+
+constexpr unsigned kIndent = 2;
+
+// The elements of a member's array, each made when it is written, as the
+// document's dump lays them out one level below the member.
+template <typename List, typename ToJson>
+void writeArray(BlockOutput& block, const List& list, ToJson toJson) {
+    std::string& text = block.text();
+    if (list.empty()) {
+        text += "[]";
+        return;
+    }
+    text += "[\n";
+    bool first = true;
+    for (const auto& element : list) {
+        if (!first) text += ",\n";
+        first = false;
+        text.append(2 * kIndent, ' ');
+        appendJsonText(text, toJson(element), kIndent, 2);
+        block.pieceDone();
+    }
+    text += '\n';
+    text.append(kIndent, ' ');
+    text += ']';
+}
+
+}  // namespace
+
+nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run) {
+    return documentOf(opt, finish, run, true);
+}
+
+void writeDeclarationJson(std::ostream& out, const Options& opt, Finish finish, const DeclarationRun& run) {
+    const nlohmann::ordered_json doc = documentOf(opt, finish, run, false);
+    const auto& members = doc.get_ref<const nlohmann::ordered_json::object_t&>();
+    // Every member but the findings is made before anything is written: a
+    // text the library refuses (a file name that is not UTF-8) then ends the
+    // run with nothing on stdout, as for the whole document. The findings'
+    // texts are the module's and the declaration's as the reader decoded it.
+    std::vector<std::string> texts;
+    texts.reserve(members.size());
+    for (const auto& [key, value] : members) {
+        texts.emplace_back();
+        appendJsonText(texts.back(), value, kIndent, 1);
+    }
+    BlockOutput block(out);
+    std::string& text = block.text();
+    text += "{\n";
+    std::size_t k = 0;
+    for (const auto& [key, value] : members) {
+        if (k > 0) text += ",\n";
+        text.append(kIndent, ' ').append("\"").append(key).append("\": ");
+        if (key == "findings") {
+            writeArray(block, run.collector.findings, findingJson);
+        } else if (key == "numberedFindings") {
+            writeArray(block, run.collector.numberedFindings,
+                       [](const auto& numbered) { return numberedJson(numbered.first, numbered.second); });
+        } else if (key == "detailedFindings") {
+            writeArray(block, run.collector.detailedFindings, detailedJson);
+        } else {
+            text += texts[k];
+        }
+        ++k;
+    }
+    text += "\n}\n";
+    block.flush();
 }
 
 }  // namespace ravo::cli

@@ -2,6 +2,8 @@
 // document of check, write and print.
 #pragma once
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 #include "Declaration.h"
@@ -15,6 +17,9 @@ nlohmann::ordered_json contextJson(const ravo::plugin2::iface::TextPairs& pairs)
 
 // One finding in the host's order of values; a value the module did not set is empty.
 nlohmann::ordered_json findingJson(const ravo::host::Finding& f);
+
+// A numbered finding: {ticket, id, text}, the text saying what its number means.
+nlohmann::ordered_json numberedJson(const std::string& ticket, std::int32_t id);
 
 // A detailed finding under the names of a finding's values.
 nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding& d);
@@ -33,5 +38,10 @@ inline constexpr int kDeclarationFormatVersion = 4;
 
 // The document of check, write or print.
 nlohmann::ordered_json declarationJson(const Options& opt, Finish finish, const DeclarationRun& run);
+
+// The same document written to out, byte for byte as jsonText(declarationJson(…), 2)
+// and a line end, but with one finding made at a time, so that the report
+// holds little beside the collector however many findings it has.
+void writeDeclarationJson(std::ostream& out, const Options& opt, Finish finish, const DeclarationRun& run);
 
 }  // namespace ravo::cli

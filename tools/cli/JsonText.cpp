@@ -145,13 +145,26 @@ private:
 
 }  // namespace
 
+void appendJsonText(std::string& out, const nlohmann::ordered_json& value, unsigned indent, unsigned depth) {
+    const std::size_t start = out.size();
+    try {
+        Writer(out, indent).write(value, depth);
+    } catch (const NeedsLibrary&) {
+        out.resize(start);
+        // The library's text of the value alone, its lines set in as deep as
+        // they stand in the document (a text holds no line end of its own).
+        const std::string text = value.dump(static_cast<int>(indent));
+        const std::string margin(static_cast<std::size_t>(depth) * indent, ' ');
+        for (const char c : text) {
+            out += c;
+            if (c == '\n') out += margin;
+        }
+    }
+}
+
 std::string jsonText(const nlohmann::ordered_json& document, unsigned indent) {
     std::string text;
-    try {
-        Writer(text, indent).write(document, 0);
-    } catch (const NeedsLibrary&) {
-        return document.dump(static_cast<int>(indent));
-    }
+    appendJsonText(text, document, indent, 0);
     return text;
 }
 

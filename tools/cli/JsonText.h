@@ -15,4 +15,9 @@ namespace ravo::cli {
 // the library raises one (a text that is not UTF-8).
 std::string jsonText(const nlohmann::ordered_json& document, unsigned indent);
 
+// The text of a value that stands depth levels deep in a document dumped
+// with indent, as the document's dump writes it there, appended to out (out
+// unchanged when the library raises its exception).
+void appendJsonText(std::string& out, const nlohmann::ordered_json& value, unsigned indent, unsigned depth);
+
 }  // namespace ravo::cli

@@ -1,5 +1,6 @@
 #include "TextReport.h"
 
+#include "BlockOutput.h"
 #include "FindingView.h"
 #include "TestDate.h"
 #include "ravo/host/StandInHost.h"
@@ -26,22 +27,20 @@ void writeFindingsText(std::ostream& out, const DeclarationRun& run) {
         static const std::string none = "-";
         return text.empty() ? none : text;
     };
-    // The lines go out in blocks: a write to the stream per piece of a line
-    // would cost more than making the line.
-    constexpr std::size_t kBlock = 64 * 1024;
-    std::string lines;
-    std::string place;
-    for (const ShownFinding& f : shownFindings(run.collector)) {
-        place.clear();
-        appendPlace(place, f);
-        lines.append(f.kind).append("  ").append(dash(place)).append("  ").append(dash(f.field)).append("  ");
-        lines.append(dash(f.rule)).append("  ").append(f.text).append("\n");
-        if (lines.size() >= kBlock) {
-            out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-            lines.clear();
-        }
+    {
+        // One finding is made at a time, so that the report holds little beside the collector.
+        BlockOutput block(out);
+        std::string& lines = block.text();
+        std::string place;
+        forEachShownFinding(run.collector, [&](const ShownFinding& f) {
+            place.clear();
+            appendPlace(place, f);
+            lines.append(f.kind).append("  ").append(dash(place)).append("  ").append(dash(f.field)).append("  ");
+            lines.append(dash(f.rule)).append("  ").append(f.text).append("\n");
+            block.pieceDone();
+        });
+        block.flush();
     }
-    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     if (!run.checked) {
         // The module did not get to check the declaration: no count would be true.
         // The command's own note where it has one (a refused test date), else the module's line.

@@ -56,11 +56,11 @@ set(text_cases
   "${WORK_DIR}/participant-id.xml|1|(^|\n)error  SE Zeile 5, Beteiligte\\(r\\) 1  6300004  formale Prüfung  Feld '[^'$]+, Beteiligte\\(r\\) 1': Ungültige Identifikationsnummer\\.\n"
   "${WORK_DIR}/er-sums.xml|1|(^|\n)error  ER Zeile 8, Beteiligte\\(r\\) 1  6607055  formale Prüfung  Feld 'Mehrbeträge: Andere \\(zum Beispiel grundstücksgleiche Rechte\\): Gewinnneutrale Zu- und Abgänge, Summe, Beteiligte\\(r\\) 1': "
   "${WORK_DIR}/er-sums.xml|1|(^|\n)error  ER Zeile 23, Beteiligte\\(r\\) 1  6607063  formale Prüfung  Feld 'Minderbeträge: Andere \\(zum Beispiel grundstücksgleiche Rechte\\): Gewinnneutrale Zu- und Abgänge, Summe, Beteiligte\\(r\\) 1': "
-  "${WORK_DIR}/row-3.xml|1|^error  EÜR Zeile 78, Index 3  6006706  formale Prüfung  Feld '[^'$]+, Index 3': "
-  "${WORK_DIR}/row-5.xml|1|(^|\n)error  EÜR Zeile 73, Index 5  6007305  Regel 600663  Das einzelne Wirtschaftsgut"
-  "${WORK_DIR}/row-5.xml|1|(^|\n)error  AVEÜR Zeile 3, Index 5  6007011  Regel 606500  Bei der Einzelaufstellung"
+  "${WORK_DIR}/row-3.xml|1|^error  EÜR Zeile 78, lfd\\. Nr\\. 3  6006706  formale Prüfung  Feld '[^'$]+, lfd\\. Nr\\. 3': "
+  "${WORK_DIR}/row-5.xml|1|(^|\n)error  EÜR Zeile 73, lfd\\. Nr\\. 5  6007305  Regel 600663  Das einzelne Wirtschaftsgut"
+  "${WORK_DIR}/row-5.xml|1|(^|\n)error  AVEÜR Zeile 3, lfd\\. Nr\\. 5  6007011  Regel 606500  Bei der Einzelaufstellung"
   "${WORK_DIR}/row-5.xml|1|(^|\n)error  AVEÜR Zeile 3  6007015  Regel 606700  "
-  "${seeds}/avse-intangible-assets-first.xml|1|(^|\n)error  AVSE Zeile 12, Beteiligte\\(r\\) 1, Index 1  6507244  Regel 656515  [^\n]*\nerror  AVSE Zeile 12, Beteiligte\\(r\\) 1, Index 2  6507244  Regel 656515  "
+  "${seeds}/avse-intangible-assets-first.xml|1|(^|\n)error  AVSE Zeile 12, Beteiligte\\(r\\) 1, lfd\\. Nr\\. 1  6507244  Regel 656515  [^\n]*\nerror  AVSE Zeile 12, Beteiligte\\(r\\) 1, lfd\\. Nr\\. 2  6507244  Regel 656515  "
   "${WORK_DIR}/twice.xml|2|^not checked: reading failed: XML Reader: Zeile [0-9]+ \\(Spalte [0-9]+\\): Feld 6000401 lfdNr 1 Index 1 doppelt vorhanden. status 610301006 \\(RAVO_IO_PARSE_FEHLER\\)\n$"
   "${WORK_DIR}/version-3.xml|1|^error  -  -  -  finding 10432 of block EUER-2016-0001: Die Versionsnummer des Datensatzes \\(Attribut version von <Jahressteuererklaerung>\\) ist nicht 2\\.\n1 error, 0 hints. "
   "${WORK_DIR}/no-header.xml|1|(^|\n)error  -  -  -  finding 10422: Der Empfänger \\(Finanzamt\\) im NutzdatenHeader fehlt\\.\n"
@@ -119,7 +119,7 @@ endforeach()
 set(resolved_cases
   "${examples}/typical-errors.xml|^Feld '[^'$]+': Geldbeträge müssen vom Format '0,00' oder '-0,00' mit genau 2 Nachkommastellen sein\\. Leerzeichen oder Punkte sind nicht zulässig\\.$"
   "${WORK_DIR}/participant-id.xml|^Feld '[^'$]+, Beteiligte\\(r\\) 1': Ungültige Identifikationsnummer\\.$"
-  "${WORK_DIR}/row-3.xml|^Feld '[^'$]+, Index 3': "
+  "${WORK_DIR}/row-3.xml|^Feld '[^'$]+, lfd\\. Nr\\. 3': "
 )
 foreach(case IN LISTS resolved_cases)
   string(FIND "${case}" "|" bar)
@@ -186,7 +186,7 @@ foreach(seed IN LISTS seed_files)
     string(JSON row GET "${out}" findings ${i} lastIndex)
     if(row MATCHES "^[0-9]+$" AND row GREATER 1)
       list(GET text_lines ${i} line)
-      if(NOT line MATCHES "^[a-z]+  ([^ ][^\n]*, )?Index ${row}  ")
+      if(NOT line MATCHES "^[a-z]+  ([^ ][^\n]*, )?lfd\\. Nr\\. ${row}  ")
         message(FATAL_ERROR "check ${seed}: finding ${i} in row ${row} does not name it: ${line}")
       endif()
     endif()

@@ -78,6 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
                     DocumentCase{"binary", ordered_json::binary({1, 2, 3}, 9), 2}),
     [](const testing::TestParamInfo<DocumentCase>& info) { return info.param.name; });
 
+// A value written where it stands inside a document: as the document's dump
+// writes it there, at every depth, the library's own layout (binary) too.
+TEST_P(Documents, AreWrittenAsTheyStandInsideADocument) {
+    const DocumentCase& c = GetParam();
+    ordered_json outer = ordered_json::object();
+    outer["inner"] = ordered_json::array({c.document});
+    const std::string whole = outer.dump(static_cast<int>(c.indent));
+    std::string value;
+    ravo::cli::appendJsonText(value, c.document, c.indent, 2);
+    const std::string margin(c.indent, ' ');
+    const std::string rebuilt = "{\n" + margin + "\"inner\": [\n" + margin + margin + value + "\n" + margin + "]\n}";
+    EXPECT_EQ(rebuilt, whole);
+}
+
 // Bytes that are not UTF-8 are refused as the library refuses them.
 class NotUtf8 : public testing::TestWithParam<TextCase> {};
 
@@ -85,6 +99,9 @@ TEST_P(NotUtf8, IsRefusedAsTheLibraryRefusesIt) {
     const ordered_json doc = ordered_json::object({{"text", GetParam().text}});
     EXPECT_THROW(doc.dump(2), nlohmann::ordered_json::type_error);
     EXPECT_THROW(jsonText(doc, 2), nlohmann::ordered_json::type_error);
+    std::string out = "kept";
+    EXPECT_THROW(ravo::cli::appendJsonText(out, doc, 2, 1), nlohmann::ordered_json::type_error);
+    EXPECT_EQ(out, "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(JsonText, NotUtf8,
