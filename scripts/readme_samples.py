@@ -14,6 +14,14 @@ The block is what the command writes on stdout. A marker that says
 "sample elided:" shows a shortened output: in its block "…" stands for any
 text (over lines too), everything else must stand as the command writes it.
 
+A sample shows all that its command does. A command that writes on stderr
+shows it in the block with `2>&1` (or `2>&1 >/dev/null` for stderr alone) or
+sends it away with `2>/dev/null`. A command that ends with a status other
+than 0 shows it in the marker, "sample exit 2:" (or "sample elided exit 2:")
+for status 2, or in the block, with a last `; echo "exit status $?"`. A
+sample whose command writes on stderr or ends with another status than it
+shows is not true.
+
 Each command runs with bash in a new, empty directory that holds `examples`
 (a link to the repository's examples/) and an empty `out/`, with the build's
 bin/ first in PATH (so `euer2016` and `embed_check` are the built ones) and
@@ -37,7 +45,7 @@ import sys
 import tempfile
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-MARKER = re.compile(r"^<!-- sample( elided)?: (.*) -->$")
+MARKER = re.compile(r"^<!-- sample( elided)?(?: exit ([0-9]+))?: (.*) -->$")
 FENCE = re.compile(r"^```[a-z]*$")
 ELISION = "…"
 TIMEOUT_SECONDS = 120
@@ -48,10 +56,11 @@ class SampleError(Exception):
 
 
 class Sample:
-    def __init__(self, line, command, elided, first, last):
+    def __init__(self, line, command, elided, status, first, last):
         self.line = line          # 1-based line of the marker
         self.command = command
         self.elided = elided
+        self.status = status      # the exit status the marker says
         self.first = first        # index of the first line inside the fence
         self.last = last          # index of the closing fence
 
@@ -69,7 +78,7 @@ def find_samples(lines):
             end += 1
         if end == len(lines):
             raise SampleError(f"line {i + 1}: the sample's block is not closed")
-        samples.append(Sample(i + 1, m.group(2), bool(m.group(1)), i + 2, end))
+        samples.append(Sample(i + 1, m.group(3), bool(m.group(1)), int(m.group(2) or 0), i + 2, end))
     return samples
 
 
@@ -86,9 +95,26 @@ def run(command, build_dir, examples):
                                   stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
         except subprocess.TimeoutExpired:
             raise SampleError(f"{command}: no end within {TIMEOUT_SECONDS} s")
-        out = done.stdout.decode("utf-8", errors="replace")
-        out = out.replace(build_dir, ELISION).replace(scratch + "/", "").replace(scratch, ".")
-        return out
+
+        def shown(data):
+            text = data.decode("utf-8", errors="replace")
+            return text.replace(build_dir, ELISION).replace(scratch + "/", "").replace(scratch, ".")
+
+        return shown(done.stdout), shown(done.stderr), done.returncode
+
+
+def unshown(errors, status, shown_status=0):
+    """What the command did that its sample does not show: a text for each."""
+    faults = []
+    if errors:
+        first = errors.split("\n", 1)[0]
+        faults.append(f"wrote on stderr, which the sample does not show (add 2>&1 to show it): {first}")
+    if status != shown_status and shown_status != 0:
+        faults.append(f"ended with status {status}, but the marker says exit {shown_status}")
+    elif status != shown_status:
+        faults.append(f"ended with status {status}, which the sample does not show (end the command with: "
+                      f"; echo \"exit status $?\", or say \"exit {status}\" in the marker)")
+    return faults
 
 
 def matches(block, output, elided):
@@ -125,21 +151,25 @@ def main(argv):
     failed = []
     # From the last sample up, so that rewriting a block leaves the earlier ones where they are.
     for s in reversed(samples):
+        where = f"{readme}:{s.line}: {s.command}"
+        faults = []
         try:
-            output = run(s.command, build_dir, examples)
+            output, errors, status = run(s.command, build_dir, examples)
+            faults += [f"{where}: {fault}" for fault in unshown(errors, status, s.status)]
             block = "\n".join(lines[s.first:s.last]) + "\n"
-            if matches(block, output, s.elided):
-                continue
-            if mode == "check":
-                diff = difflib.unified_diff(block.splitlines(True), output.splitlines(True), "README", "output")
-                failed.append(f"{readme}:{s.line}: {s.command}\n" + "".join(diff))
-                continue
-            lines[s.first:s.last] = as_block(output)
-            print(f"{readme}:{s.line}: rewritten: {s.command}")
-            if s.elided:
-                print(f"{readme}:{s.line}: written out in full, shorten it again by hand")
+            if not matches(block, output, s.elided):
+                if mode == "check":
+                    diff = difflib.unified_diff(block.splitlines(True), output.splitlines(True), "README", "output")
+                    faults.insert(0, f"{where}\n" + "".join(diff))
+                else:
+                    lines[s.first:s.last] = as_block(output)
+                    print(f"{readme}:{s.line}: rewritten: {s.command}")
+                    if s.elided:
+                        print(f"{readme}:{s.line}: written out in full, shorten it again by hand")
         except SampleError as e:
-            failed.append(f"{readme}:{s.line}: {s.command}: {e}")
+            faults.append(f"{where}: {e}")
+        if faults:
+            failed.append("\n".join(faults))
     if mode == "update":
         with open(readme, "w", encoding="utf-8", newline="\n") as f:
             f.write("\n".join(lines))
@@ -147,7 +177,8 @@ def main(argv):
         print(f)
     if failed:
         print(f"{len(failed)} of {len(samples)} samples are not true; "
-              f"`python3 scripts/readme_samples.py update {build_dir} {readme}` rewrites them")
+              f"`python3 scripts/readme_samples.py update {build_dir} {readme}` rewrites their blocks "
+              f"(a stderr or status they do not show is to be mended by hand, in the marker or the command)")
     sys.exit(1 if failed else 0)
 
 

@@ -2,8 +2,10 @@
 # Installs what is missing, then builds and runs the whole test suite three
 # times: a normal build (warnings are errors), a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer, where any report fails the run, and a
-# build with clang (warnings are errors); last, each fuzzing target runs for
-# a short time (scripts/run-fuzz.sh).
+# build with clang (warnings are errors); then a ThreadSanitizer build of the
+# tests of threads alone (concurrent checks and prints through the module, the
+# formal-error catalogue's first lookups), where any report fails the run;
+# last, each fuzzing target runs for a short time (scripts/run-fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -25,6 +27,11 @@ echo "== clang build"
 cmake --preset clang
 cmake --build --preset clang
 ctest --preset clang
+
+echo "== thread sanitizer build"
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
 
 echo "== fuzzing"
 bash scripts/run-fuzz.sh 30

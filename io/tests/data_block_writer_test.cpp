@@ -30,6 +30,7 @@
 #include "rules-runtime/meta/MetaEntity.h"
 #include "testing/FakeMetadata.h"
 #include "util/Clock.h"
+#include "testing/TestNames.h"
 
 namespace {
 
@@ -501,7 +502,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ErstellzeitpunktTest,
                                            ZeitpunktCase{"20170115", "", "20170115", "000000"},
                                            ZeitpunktCase{"2017011", "", "20170101", "000000"},
                                            ZeitpunktCase{"abc", "", "00000000", "000000"},
-                                           ZeitpunktCase{"2017", "0203 04", "20170203", "040000"}));
+                                           ZeitpunktCase{"2017", "0203 04", "20170203", "040000"}),
+                         [](const auto& info) { return testnames::from(info.param.datum, info.param.zeit); });
 
 TEST_F(DataBlockWriterTest, EmptyCreationDateWritesTheCurrentLocalTime) {
     const auto fixed = std::chrono::system_clock::from_time_t(1500000000);  // 2017-07-14 02:40:00 UTC

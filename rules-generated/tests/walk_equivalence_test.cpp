@@ -234,6 +234,7 @@ TEST_P(RandomDeclarations, GiveTheSameFindingsBothWays) {
     EXPECT_GT(findingsSeen, static_cast<std::size_t>(kPerShard) * 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, RandomDeclarations, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(Shards, RandomDeclarations, ::testing::Range(0, 10),
+                         [](const auto& info) { return "Shard" + std::to_string(info.param); });
 
 }  // namespace

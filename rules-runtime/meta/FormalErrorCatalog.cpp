@@ -9,9 +9,9 @@
 #include <boost/optional.hpp>
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
-#include <boost/thread/once.hpp>
 
 #include <atomic>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,7 +31,7 @@ public:
 struct LoadedCatalog {
     FormalErrorTextMap formalErrors;
     KeyedErrorTextMap keyedErrors;
-    boost::once_flag loadFlag = BOOST_ONCE_INIT;
+    std::once_flag loadFlag;
     std::atomic<bool> loaded{false};
     std::atomic<detail::CatalogDocumentSource> source{nullptr};
 };
@@ -57,7 +57,7 @@ void loadCatalog() {
 const LoadedCatalog& loadedCatalog() {
     LoadedCatalog& c = catalog();
     // A load that throws leaves the flag unset, so the next lookup loads again.
-    boost::call_once(c.loadFlag, &loadCatalog);
+    std::call_once(c.loadFlag, &loadCatalog);
     return c;
 }
 

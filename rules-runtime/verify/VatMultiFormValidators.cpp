@@ -18,7 +18,7 @@ namespace {
 int cs(int v) { return crossSumOfDouble(v); }
 
 std::string twoDigits(int v) {
-    char text[4];
+    char text[12];  // room for any int, though the callers give 0 to 99
     std::snprintf(text, sizeof text, "%02d", v);
     return text;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Tests of the README sample keeper: a sample that no longer shows its
-command's output fails the check, update writes the output in, and a
-shortened sample matches only where its elisions stand."""
+command's output fails the check, update writes the output in, a shortened
+sample matches only where its elisions stand, and a command's stderr and exit
+status count only where the sample shows them."""
 
 import os
 import subprocess
@@ -45,7 +46,27 @@ class Markers(unittest.TestCase):
                     readme_samples.find_samples(text.split("\n"))
 
 
-class CheckAndUpdate(unittest.TestCase):
+class SampleTree(unittest.TestCase):
+    """Runs the script on a README in a tree of its own."""
+
+    @staticmethod
+    def run_script(mode, readme, build):
+        return subprocess.run([sys.executable, SCRIPT, mode, build, readme], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+
+    @staticmethod
+    def tree(tmp, text):
+        """A source tree in TMP with a README of TEXT and an empty build; their paths."""
+        readme = os.path.join(tmp, "README.md")
+        build = os.path.join(tmp, "build")
+        os.makedirs(os.path.join(tmp, "examples"))
+        os.makedirs(os.path.join(build, "bin"))
+        with open(readme, "w", encoding="utf-8") as f:
+            f.write(text)
+        return readme, build
+
+
+class CheckAndUpdate(SampleTree):
     README = """# Title
 
 <!-- sample: printf 'one\\ntwo\\n' -->
@@ -71,21 +92,6 @@ out
 ```
 """
 
-    def run_script(self, mode, readme, build):
-        return subprocess.run([sys.executable, SCRIPT, mode, build, readme], stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT, text=True)
-
-    @staticmethod
-    def tree(tmp, text):
-        """A source tree in TMP with a README of TEXT and an empty build; their paths."""
-        readme = os.path.join(tmp, "README.md")
-        build = os.path.join(tmp, "build")
-        os.makedirs(os.path.join(tmp, "examples"))
-        os.makedirs(os.path.join(build, "bin"))
-        with open(readme, "w", encoding="utf-8") as f:
-            f.write(text)
-        return readme, build
-
     def test_check_names_the_stale_sample_and_update_mends_it(self):
         with tempfile.TemporaryDirectory() as tmp:
             readme, build = self.tree(tmp, self.README)
@@ -109,6 +115,54 @@ out
                 tmp, '<!-- sample: echo "module $BUILD/lib/x.so" -->\n```text\nmodule …/lib/x.so\n```\n')
             checked = self.run_script("check", readme, build)
             self.assertEqual(checked.returncode, 0, checked.stdout)
+
+
+class StderrAndStatus(SampleTree):
+    CASES = [
+        # name, marker, command, block, passes, what the check says
+        ("StderrNotShown", "sample", "echo out; echo Fehler >&2", "out", False,
+         "wrote on stderr, which the sample does not show (add 2>&1 to show it): Fehler"),
+        ("StderrShown", "sample", "(echo out; echo Fehler >&2) 2>&1", "out\nFehler", True, ""),
+        ("StderrAloneShown", "sample", "(echo out; echo Fehler >&2) 2>&1 >/dev/null", "Fehler", True, ""),
+        ("StderrSentAway", "sample", "(echo out; echo Fehler >&2) 2>/dev/null", "out", True, ""),
+        ("StderrShownButStale", "sample", "(echo out; echo neu >&2) 2>&1", "out\nalt", False, "-alt\n+neu\n"),
+        ("StderrNotShownWhereElided", "sample elided", "echo a b c; echo Fehler >&2", "a … c", False,
+         "does not show (add 2>&1 to show it): Fehler"),
+        ("StatusNotShown", "sample", "echo out; exit 3", "out", False,
+         'ended with status 3, which the sample does not show (end the command with: ; echo "exit status $?", '
+         'or say "exit 3" in the marker)'),
+        ("StatusShown", "sample", "bash -c 'echo out; exit 3'; echo \"exit status $?\"", "out\nexit status 3",
+         True, ""),
+        ("StatusShownButStale", "sample", "bash -c 'exit 2'; echo \"exit status $?\"", "exit status 1", False,
+         "-exit status 1\n+exit status 2\n"),
+        ("StderrAndStatusShown", "sample", "bash -c 'echo Fehler >&2; exit 2' 2>&1; echo \"exit status $?\"",
+         "Fehler\nexit status 2", True, ""),
+        ("StatusInTheMarker", "sample exit 3", "echo '{}'; exit 3", "{}", True, ""),
+        ("StatusInTheMarkerWhereElided", "sample elided exit 3", "echo '{\"a\": 1}'; exit 3", "{…}", True, ""),
+        ("OtherStatusThanTheMarker", "sample exit 2", "echo '{}'; exit 3", "{}", False,
+         "ended with status 3, but the marker says exit 2"),
+        ("NoStatusWhereTheMarkerHasOne", "sample exit 2", "echo '{}'", "{}", False,
+         "ended with status 0, but the marker says exit 2"),
+    ]
+
+    def test_cases(self):
+        for name, marker, command, block, passes, says in self.CASES:
+            with self.subTest(name):
+                with tempfile.TemporaryDirectory() as tmp:
+                    readme, build = self.tree(tmp, f"<!-- {marker}: {command} -->\n```text\n{block}\n```\n")
+                    checked = self.run_script("check", readme, build)
+                    self.assertEqual(checked.returncode, 0 if passes else 1, checked.stdout)
+                    self.assertIn(says, checked.stdout)
+
+    def test_update_rewrites_the_block_but_not_a_status_it_does_not_show(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            readme, build = self.tree(tmp, "<!-- sample: echo neu; exit 1 -->\n```text\nalt\n```\n")
+            updated = self.run_script("update", readme, build)
+            self.assertEqual(updated.returncode, 1, updated.stdout)
+            self.assertIn("README.md:1: rewritten", updated.stdout)
+            self.assertIn("ended with status 1", updated.stdout)
+            with open(readme, encoding="utf-8") as f:
+                self.assertEqual(f.read(), "<!-- sample: echo neu; exit 1 -->\n```text\nneu\n```\n")
 
 
 if __name__ == "__main__":

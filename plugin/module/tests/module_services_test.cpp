@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FindingTexts.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
@@ -213,14 +214,7 @@ Outcome runOnce(IKavrelDataProcessingService& service, const std::string& xml) {
     ravo::host::TaxNumberService taxNumbers;
     out.read = service.readEds(request);
     if (out.read == kOk) out.processed = service.process(request, &taxNumbers, collector);
-    for (const auto& f : collector.findings) {
-        std::string text = f.kind;
-        for (const auto& [key, value] : f.record.values) text += "|" + key + "=" + value;
-        out.findings.push_back(text);
-    }
-    for (const auto& [ticket, id] : collector.numberedFindings)
-        out.findings.push_back(ticket + "#" + std::to_string(id));
-    for (const auto& d : collector.detailedFindings) out.findings.push_back(d.fieldName + ":" + d.message);
+    out.findings = findingTexts(collector);
     // Detail lines (levels 0 and 1) may show the drawn telephone key of the block.
     for (const auto& line : ravo::host::hostLogger().lines())
         if (line.level >= 2) out.log.push_back(line.text);

@@ -10,6 +10,7 @@
 #include "plugin/model/ZALErklDaten.h"
 #include "plugin/model/ZALIdentifier.h"
 #include "testing/FakeMetadata.h"
+#include "testing/TestNames.h"
 
 using model_test::Line;
 using model_test::loggedLines;
@@ -92,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"2613", "Müller GmbH", "20160", "A7K", "", {{4, kTextZeitraum}}},
         KeyCase{"", "Müller GmbH", "2016", "", "", {{4, kTextEmpfaenger}, {4, kTextTele}}},
         KeyCase{"2613", "", "2016", "A7K", "", {{4, kTextArt}}},
-        KeyCase{"", "", "", "", "", {{4, kTextEmpfaenger}, {4, kTextArt}, {4, kTextZeitraum}, {4, kTextTele}}}));
+        KeyCase{"", "", "", "", "", {{4, kTextEmpfaenger}, {4, kTextArt}, {4, kTextZeitraum}, {4, kTextTele}}}),
+    [](const auto& info) {
+        return testnames::from(info.param.empfaenger, info.param.art, info.param.zeitraum, info.param.teleNummer);
+    });
 
 TEST_F(OrderKeyTest, ReadsKindOfBusinessOnlyAtIndicesOneOne) {
     ZALErklDaten b = block("2613", "", "2016", "A7K");

@@ -13,6 +13,7 @@
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
+#include "testing/TestNames.h"
 
 using model_test::Line;
 using model_test::loggedLines;
@@ -134,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         EmpfaengerCase{"O", "OP", "X", EMPFAENGER_NICHT_KORREKT, {{4, kTextIdL}}, {}},
         // "X" switches the check off; an unknown type is only a warning.
         EmpfaengerCase{"X", "", "", OK, {{1, kTextAus}}, {}},
-        EmpfaengerCase{"Q", "2613", "F", OK, {{3, kTextTyp}}, {}}));
+        EmpfaengerCase{"Q", "2613", "F", OK, {{3, kTextTyp}}, {}}),
+    [](const auto& info) { return testnames::from(info.param.validReceiver, info.param.empfaenger, info.param.id); });
 
 TEST_F(ReceiverCheckTest, WithoutTaxNumberServiceNoNumberOrLandCodeIsKnown) {
     ProcessingContext noService(nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/StandInHost.h"
+#include "testing/TestNames.h"
 
 using model_test::Line;
 using model_test::loggedLines;
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReceiverEnrichmentCases,
                              // Any other id: the text unchanged; the host is not asked.
                              EmpfaengerCase{"L", "BY", "BY", {}}, EmpfaengerCase{"L", " by ", " by ", {}},
                              EmpfaengerCase{"f", "2613", "2613", {}}, EmpfaengerCase{" F", "2613", "2613", {}},
-                             EmpfaengerCase{"", "", "", {}}));
+                             EmpfaengerCase{"", "", "", {}}),
+                         [](const auto& info) { return testnames::from(info.param.id, info.param.empfaenger); });
 
 TEST_F(ReceiverEnrichmentTest, OnlyTheFirstBlockCounts) {
     std::vector<std::unique_ptr<ZALErklDaten>> blocks;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "testing/TestNames.h"
 
 namespace kavrelrules_54_0 {
 namespace {
@@ -67,7 +68,8 @@ TEST_P(DezimalTrenner, GivenOrDefault) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DezimalTrenner,
                          ::testing::Values(SeparatorCase{nullptr, ',', false}, SeparatorCase{",", ',', true},
-                                           SeparatorCase{".", '.', true}));
+                                           SeparatorCase{".", '.', true}),
+                         [](const auto& info) { return testnames::from(info.param.value); });
 
 TEST(DezimalTrenner, InvalidSeparatorsAreRefused) {
     for (const char* value : {";", "..", "", " ,"}) {

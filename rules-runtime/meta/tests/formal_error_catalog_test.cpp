@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "testing/TestNames.h"
 
 namespace kavrelrules_54_0 {
 namespace {
@@ -238,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormalTextCase{94, "'$<fieldName>$': Das Feld muss angegeben werden."},
         FormalTextCase{96, "Sie haben angegeben, dass Sie Angaben für '$<fieldName>.Value$' machen möchten, haben "
                            "aber außer der Angabe im Feld '$<fieldName>$' keine weiteren Angaben getätigt."},
-        FormalTextCase{97, "Das Feld '$Feld$' enthält einen ungültigen Wert."}));
+        FormalTextCase{97, "Das Feld '$Feld$' enthält einen ungültigen Wert."}),
+                         [](const auto& info) { return testnames::from("Id", info.param.id); });
 
 TEST(FormalErrorLookup, UnknownRuntimeIdsFail) {
     EXPECT_EQ(messageOf([] { defaultFehlerLookup().getFormalErrorText(98); }), "Unbekannte fehlerId '98'\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "testing/TestNames.h"
 
 namespace kavrelrules_54_0 {
 namespace {
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"Der Betrag 0<DezimalTrenner>00 sowie '-0<DezimalTrenner>00'",
                         "Der Betrag 0<decimalSeparator>00 sowie '-0<decimalSeparator>00'"},
         TranslationCase{"<DezimalTrenner> allein", "<DezimalTrenner> allein"},
-        TranslationCase{"Ein Text ohne Platzhalter.", "Ein Text ohne Platzhalter."}, TranslationCase{"", ""}));
+        TranslationCase{"Ein Text ohne Platzhalter.", "Ein Text ohne Platzhalter."}, TranslationCase{"", ""}),
+    [](const auto& info) { return testnames::from(info.param.input); });
 
 TEST(PlaceholderTranslationSpecialCase, WrongValueTextIsReplacedWhole) {
     EXPECT_EQ(translateFormalErrorPlaceholders("Das Feld '$<FeldName>$' enthält einen ungültigen Wert."),

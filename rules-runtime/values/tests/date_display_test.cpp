@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "rules-runtime/meta/DarstellungsOptionen.h"
+#include "testing/TestNames.h"
 
 namespace kavrelrules_54_0 {
 namespace {
@@ -37,6 +38,20 @@ const DateKeys kIso{"-", "/", "JMT", std::nullopt};
 const DateKeys kGerman{".", "/", "TMJ", std::nullopt};
 const DateKeys kGermanShort{".", "/", "TMJ", "j"};
 const DateKeys kPacked{"", "/", "TMJ", std::nullopt};
+
+// A case name for date keys: the name of one of the sets above, else the keys spelt out.
+std::string keysName(const DateKeys& k) {
+    const auto is = [&k](const DateKeys& o) {
+        return k.trenner == o.trenner && k.bereichTrenner == o.bereichTrenner && k.reihenfolge == o.reihenfolge &&
+               k.nullenOptional == o.nullenOptional;
+    };
+    if (is(kNone)) return "NoKeys";
+    if (is(kIso)) return "Iso";
+    if (is(kGerman)) return "German";
+    if (is(kGermanShort)) return "GermanShort";
+    if (is(kPacked)) return "Packed";
+    return testnames::from(k.trenner, k.bereichTrenner, k.reihenfolge, k.nullenOptional);
+}
 
 struct RefusalCase {
     DateKeys keys;
@@ -80,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{{std::nullopt, "/", std::nullopt, std::nullopt}, kAllOrNone},
         RefusalCase{{std::nullopt, std::nullopt, "TMJ", std::nullopt}, kAllOrNone},
         RefusalCase{{".", "/", std::nullopt, std::nullopt}, kAllOrNone},
-        RefusalCase{{".", ".", "TMJ", std::nullopt},
-                    "DatumTrenner und DatumBereichTrenner muessen verschieden sein."}));
+        RefusalCase{{".", ".", "TMJ", std::nullopt}, "DatumTrenner und DatumBereichTrenner muessen verschieden sein."}),
+    [](const auto& info) { return keysName(info.param.keys); });
 
 TEST(DatumDarstellung, AcceptedKeyCombinations) {
     EXPECT_NO_THROW(darstellung(kNone));
@@ -113,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{{".", "/", "MTJ", std::nullopt}, "dd.MM.", "MM.dd"},
                       FormatCase{kIso, "MM.yyyy", "yyyy-MM"},
                       // date-times are not rearranged
-                      FormatCase{kIso, "dd.MM.yyyy HH:mm", "dd.MM.yyyy HH:mm"}));
+                      FormatCase{kIso, "dd.MM.yyyy HH:mm", "dd.MM.yyyy HH:mm"}),
+    [](const auto& info) { return testnames::from(keysName(info.param.keys), info.param.format); });
 
 struct OptionalCase {
     DateKeys keys;
@@ -137,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrailingSeparator,
                                            OptionalCase{{".", "/", "JMT", std::nullopt}, "dd.MM.", false},
                                            OptionalCase{{"-", "/", "TMJ", std::nullopt}, "dd-MM-", false},
                                            OptionalCase{kGerman, "dd.MM.yyyy", false},
-                                           OptionalCase{kGerman, "dd.MM", true}));
+                                           OptionalCase{kGerman, "dd.MM", true}),
+                         [](const auto& info) {
+                             return testnames::from(keysName(info.param.keys), info.param.format);
+                         });
 
 struct ConversionCase {
     DateKeys keys;
@@ -163,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{kPacked, "dd.MM.yyyy", "24.12.2016", "24122016"},
                       ConversionCase{kGerman, "dd.MM.", "24.12.", "24.12"},
                       ConversionCase{{"/", "-", "MTJ", std::nullopt}, "dd.MM.yyyy", "24.12.2016", "12/24/2016"},
-                      ConversionCase{kIso, "MM.yyyy", "03.2016", "2016-03"}));
+                      ConversionCase{kIso, "MM.yyyy", "03.2016", "2016-03"}),
+    [](const auto& info) { return testnames::from(keysName(info.param.keys), info.param.internal); });
 
 TEST(Conversion, RelaxedDisplayFormsAreAccepted) {
     EXPECT_EQ(darstellung(kGermanShort).dateFromDisplay("5.3.2016", "dd.MM.yyyy", false), "05.03.2016");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "util/Clock.h"
+#include "testing/TestNames.h"
 
 namespace kavrelrules_54_0 {
 namespace {
@@ -27,6 +28,10 @@ std::chrono::system_clock::time_point utcClock(const char* utc) {
 }
 
 enum class Outcome { Valid, Unfit, BadParts };
+
+const char* outcomeName(Outcome o) {
+    return o == Outcome::Valid ? "Valid" : o == Outcome::Unfit ? "Unfit" : "BadParts";
+}
 
 struct ParseCase {
     const char* value;
@@ -108,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"2016-03-05T24:00:00", "yyyy-MM-dd'T'HH:mm:ss", Outcome::BadParts, nullptr},
                       // without a year February has 28 days, without a month every day up to 31 passes
                       ParseCase{"29.02", "dd.MM", Outcome::BadParts, nullptr},
-                      ParseCase{"31", "dd", Outcome::Valid, "1970-01-31 00:00:00"}));
+                      ParseCase{"31", "dd", Outcome::Valid, "1970-01-31 00:00:00"}),
+    [](const auto& info) {
+        return testnames::from(info.param.value, info.param.format, outcomeName(info.param.outcome));
+    });
 
 TEST(DatumParser, UncheckedParsePassesCalendarErrors) {
     EXPECT_THROW(DatumParser("39.12.2016", "dd.MM.yyyy").parse(), std::out_of_range);
@@ -125,6 +133,11 @@ TEST(DatumParser, PartsListPairsLettersWithNumbers) {
 }
 
 enum class Op { AddYear, Align, PrepareOptional, PrepareStrict };
+
+const char* opName(Op op) {
+    constexpr const char* kNames[] = {"AddYear", "Align", "PrepareOptional", "PrepareStrict"};
+    return kNames[static_cast<int>(op)];
+}
 
 struct EditCase {
     const char* value;
@@ -167,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // without the option the missing separator stays missing
                       EditCase{"24.12", "dd.MM.", Op::PrepareStrict, "dd.MM.", "24.122016", "dd.MM.yyyy"},
                       // the year follows the format argument, not the parser's own format
-                      EditCase{"24.12", "dd.MM", Op::PrepareStrict, "dd.MM.yyyy", "24.12", "dd.MM"}));
+                      EditCase{"24.12", "dd.MM", Op::PrepareStrict, "dd.MM.yyyy", "24.12", "dd.MM"}),
+    [](const auto& info) { return testnames::from(opName(info.param.op), info.param.value, info.param.format); });
 
 TEST(DatumParser, PreparedDayMonthValuesParse) {
     for (const char* value : {"24.12", "24.12."}) {
@@ -229,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatDateTime,
                                            FormatCase{"yyyy-MM-dd'T'HH:mm:ss", "2016-03-05T07:08:09"},
                                            FormatCase{"HH:mm", "07:08"}, FormatCase{"MM.yyyy", "03.2016"},
                                            // no letters: plain numbers with the first separator
-                                           FormatCase{"", "532016"}, FormatCase{"-", "5-3-2016"}));
+                                           FormatCase{"", "532016"}, FormatCase{"-", "5-3-2016"}),
+                         [](const auto& info) { return testnames::from(info.param.format); });
 
 TEST(FormatDateTime, LateTimesAndTheYear) {
     EXPECT_EQ(formatDateTime(time_from_string("1583-10-16 23:59:59"), "dd.MM.yyyy HH:mm:ss"), "16.10.1583 23:59:59");
@@ -267,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // a day without a month cannot be checked
                       ValidityCase{"24.2016", "dd.yyyy", false},
                       // no known token
-                      ValidityCase{"10", "HH", false}, ValidityCase{"", "", false}));
+                      ValidityCase{"10", "HH", false}, ValidityCase{"", "", false}),
+    [](const auto& info) { return testnames::from(info.param.value, info.param.format); });
 
 TEST(ValidDateInFormat, TwoDigitYearFollowsTheClock) {
     {

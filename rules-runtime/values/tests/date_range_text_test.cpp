@@ -6,6 +6,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
+#include "testing/TestNames.h"
 
 namespace kavrelrules_54_0 {
 namespace {
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"0101201631122016", "", "01012016", "31122016"}, SplitCase{"abcde", "", "ab", "cde"},
                       SplitCase{"01.01.-31.03.-x", "-", "01.01.", "31.03.-x"},
                       SplitCase{"-31.12.2016", "-", "", "31.12.2016"}, SplitCase{"01.01.2016-", "-", "01.01.2016", ""},
-                      SplitCase{"", "-", "", ""}));
+                      SplitCase{"", "-", "", ""}),
+    [](const auto& info) { return testnames::from(info.param.text, info.param.separator); });
 
 struct YearsCase {
     const char* start;
@@ -72,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RangeYears,
                                            YearsCase{"01.11", "31.01", "dd.MM.", 1, 2016, 2017},
                                            // texts that do not parse are not placed
                                            YearsCase{"xx.11.", "31.01.", "dd.MM.", 1, 2016, 2016},
-                                           YearsCase{"31.11.", "31.01.", "dd.MM.", 1, 2016, 2016}));
+                                           YearsCase{"31.11.", "31.01.", "dd.MM.", 1, 2016, 2016}),
+                         [](const auto& info) {
+                             return testnames::from(info.param.start, info.param.end, "yearChange",
+                                                    info.param.yearChange);
+                         });
 
 TEST(RangeWrapsYear, TrialParsesInALeapYear) {
     EXPECT_TRUE(rangeWrapsYear("29.02.", "31.01.", "dd.MM.", false, 1));
@@ -106,7 +112,8 @@ TEST_P(ParseDateRangeText, PreparesBothParsers) {
 INSTANTIATE_TEST_SUITE_P(Settings, ParseDateRangeText,
                          ::testing::Values(ParseRangeCase{1, "01.11.2016", "31.01.2017"},
                                            ParseRangeCase{2, "01.11.2015", "31.01.2016"},
-                                           ParseRangeCase{0, "01.11.2016", "31.01.2016"}));
+                                           ParseRangeCase{0, "01.11.2016", "31.01.2016"}),
+                         [](const auto& info) { return testnames::from("yearChange", info.param.yearChange); });
 
 TEST(ParseDateRangeText, FormatsWithYearAndPackedRanges) {
     std::vector<DatumParser> parsers;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "util/Clock.h"
+#include "testing/TestNames.h"
 
 namespace kavrelrules_54_0 {
 namespace {
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the turn of the year
         ZoneCase{"2016-12-31 23:30:00", "2017-01-01 00:30:00"},
         // fractions are kept
-        ZoneCase{"2016-05-01 10:00:00.250000", "2016-05-01 12:00:00.250000"}));
+        ZoneCase{"2016-05-01 10:00:00.250000", "2016-05-01 12:00:00.250000"}),
+    [](const auto& info) { return testnames::from(info.param.utc); });
 
 TEST(GermanLocalDate, TurnOfTheYear) {
     EXPECT_EQ(germanLocalDate(time_from_string("2016-12-31 23:30:00")), boost::gregorian::date(2017, 1, 1));

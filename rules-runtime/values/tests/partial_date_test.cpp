@@ -6,6 +6,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
+#include "testing/TestNames.h"
 
 namespace kavrelrules_54_0 {
 namespace {
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // a value with fewer parts than its format
                       TextCase{"24", "dd.MM.yyyy", 'y', ""},
                       // without separator the part is cut at the value's end
-                      TextCase{"001020", "ddMMyyyy", 'y', "20"}));
+                      TextCase{"001020", "ddMMyyyy", 'y', "20"}),
+    [](const auto& info) { return testnames::from(info.param.value, info.param.format, info.param.letter); });
 
 TEST(ComponentText, ShortValueWithoutSeparatorIsAnOutOfRangeError) {
     EXPECT_THROW(DatumParser("001", "ddMMyyyy").componentText(yearComponent()), std::out_of_range);
@@ -171,7 +173,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FillForBound,
                                            BoundCase{"15.10.2016", "dd.MM.yyyy", false, "15.10.2016", ""},
                                            BoundCase{"00002016", "ddMMyyyy", false, "31122016", ""},
                                            // the year must be known: its placeholder stays
-                                           BoundCase{"15.10.0000", "dd.MM.yyyy", true, "15.10.0000", ""}));
+                                           BoundCase{"15.10.0000", "dd.MM.yyyy", true, "15.10.0000", ""}),
+                         [](const auto& info) {
+                             return testnames::from(info.param.value, info.param.format,
+                                                    info.param.start ? "start" : "end");
+                         });
 
 class FillMissingParts : public ::testing::TestWithParam<BoundCase> {};
 
@@ -192,7 +198,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FillMissingParts,
                                            BoundCase{"24.12.2016", "dd.MM.yyyy", false, "24.12.2016", "dd.MM.yyyy"},
                                            BoundCase{"2016-03-05T07", "yyyy-MM-dd'T'HH", false, "2016-03-05T07",
                                                      "yyyy-MM-dd'T'HH"},
-                                           BoundCase{"2016 07", "yyyy HH", false, "2016 07", "yyyy HH"}));
+                                           BoundCase{"2016 07", "yyyy HH", false, "2016 07", "yyyy HH"}),
+                         [](const auto& info) {
+                             return testnames::from(info.param.value, info.param.format,
+                                                    info.param.start ? "start" : "end");
+                         });
 
 TEST(ParseDateAsBound, AddsYearFillsAndParses) {
     DatumParser month("02.2016", "MM.yyyy");
@@ -232,6 +242,11 @@ TEST(ParseWithDefaults, LatestMomentAndUnknownParts) {
               time_from_string("2016-03-05 07:00:00"));
 }
 
+const char* kindName(std::int32_t kind) {
+    constexpr const char* kNames[] = {"Bekannt", "TagOptional", "MonatOptional", "JahrOptional"};
+    return kNames[kind];
+}
+
 struct ErrorIdCase {
     std::int32_t kind;
     const char* value;
@@ -262,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorIdCase{JahrOptional, "15.0.2016", 61}, ErrorIdCase{JahrOptional, "00.0.2016", 63},
                       ErrorIdCase{JahrOptional, "15.00.2016", 60}, ErrorIdCase{JahrOptional, "00.00.2016", 0},
                       // only the exact placeholder texts count
-                      ErrorIdCase{JahrOptional, "000.10.2016", 0}, ErrorIdCase{TagOptional, "15.1.2016", 0}));
+                      ErrorIdCase{JahrOptional, "000.10.2016", 0}, ErrorIdCase{TagOptional, "15.1.2016", 0}),
+    [](const auto& info) { return testnames::from(kindName(info.param.kind), info.param.value); });
 
 TEST(PartialDateErrorId, UnknownKindIsRefused) {
     try {

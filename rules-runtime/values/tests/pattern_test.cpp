@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "testing/TestNames.h"
 
 namespace kavrelrules_54_0 {
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeMatch,
                                            // UTF mode: one letter is one character, not two bytes
                                            WholeCase{".", "\xC3\xA4", true},
                                            // invalid UTF-8 is no match, not an error
-                                           WholeCase{".*", "a\xC3", false}, WholeCase{".*", "\xFF", false}));
+                                           WholeCase{".*", "a\xC3", false}, WholeCase{".*", "\xFF", false}),
+                         [](const auto& info) { return testnames::from(info.param.pattern, info.param.subject); });
 
 TEST(RegexMatcher, GroupsOfTheLastMatch) {
     const Regex regex("(a)|(b)");

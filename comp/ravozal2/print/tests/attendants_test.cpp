@@ -9,6 +9,7 @@
 #include "comp/ravozal2/print/EUERGenericIteratorAttendant.h"
 #include "comp/ravozal2/print/PrintDaten.h"
 #include "comp/ravozal2/print/PropertyPublisherAttendant.h"
+#include "testing/TestNames.h"
 
 using namespace print_test;
 using ravo::euer::EUERGenericIteratorAttendant;
@@ -200,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LegalForm{"72", "Öffentliche oder unter Staatsaufsicht stehende Sparkasse"},
                       LegalForm{"99", "Sonstige ausländische Rechtsform"}, LegalForm{"13a", "Schlüssel unbekannt"},
                       LegalForm{"0", "Schlüssel unbekannt"}, LegalForm{"17", "Schlüssel unbekannt"},
-                      LegalForm{"", "Schlüssel unbekannt"}, LegalForm{" 13", "Schlüssel unbekannt"}));
+                      LegalForm{"", "Schlüssel unbekannt"}, LegalForm{" 13", "Schlüssel unbekannt"}),
+    [](const auto& info) { return testnames::from(info.param.value); });
 
 struct Religion {
     std::string fieldNumber;
@@ -235,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Religion{"0100402", "1", 2016, "Schlüssel unbekannt"},
                       // Key 10: the free text of the companion field, or "Sonstige".
                       Religion{"0100402", "10", 2016, "Bahá'í"}, Religion{"0100410", "10", 2016, "Sonstige"},
-                      Religion{"0100555", "10", 2016, "Sonstige"}, Religion{"0100555", "10", 2011, "sonstige"}));
+                      Religion{"0100555", "10", 2016, "Sonstige"}, Religion{"0100555", "10", 2011, "sonstige"}),
+    [](const auto& info) { return testnames::from(info.param.fieldNumber, info.param.value, info.param.year); });
 
 TEST_F(IteratorAttendants, ReligionWithoutDataSetServiceIsEmpty) {
     state.removeService(DataSetServiceRaVoDataImpl::getDataSetServiceName());

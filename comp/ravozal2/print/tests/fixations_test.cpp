@@ -12,6 +12,7 @@
 #include "comp/ravozal2/print/fixations/EUERVorbereitung.h"
 #include "ravo/print2/PrintException.h"
 #include "util/RavoDate.h"
+#include "testing/TestNames.h"
 
 using namespace print_test;
 using ravo::euer::EUERVorbereitung;
@@ -181,7 +182,8 @@ TEST_P(Periods, ShortForm) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Periods,
                          ::testing::Values(PeriodCase{"2016", "16"}, PeriodCase{"201", "1"}, PeriodCase{"20", ""},
-                                           PeriodCase{"1", "1"}, PeriodCase{"", ""}));
+                                           PeriodCase{"1", "1"}, PeriodCase{"", ""}),
+                         [](const auto& info) { return testnames::from("Zeitraum", info.param.zeitraum); });
 
 // Tax number, order term or file reference by the header's ordNrArt.
 struct OrdNrCase {
