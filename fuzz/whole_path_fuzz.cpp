@@ -8,6 +8,9 @@
 //   reason, and that reason quotes no C++ or library internals where the
 //   module chooses its own words (not in the texts that quote a caught
 //   exception by design, quotesACaughtException);
+// - a field of the header stands in the header's one place (serial number
+//   1, index 1, no sub-area): the reader refuses it anywhere else, since the
+//   written block takes the header from its own element only;
 // - a declaration read and processed without any finding is written;
 // - a written data block reads back to the same fields as the processed
 //   block (those not sent aside), whether it had findings or not; the
@@ -127,6 +130,19 @@ bool isTransient(const std::string& key) {
 const std::string kErstelldatumKey = "/Vorsatzdat/Vorsatzdaten/Erstelldatum@-2,1,1";
 const std::string kErstellzeitKey = "/Vorsatzdat/Vorsatzdaten/Erstellzeit@-2,1,1";
 
+// The header's fields, and the key of the header's one place.
+constexpr std::string_view kVorsatzPfad = "/Vorsatzdat/";
+constexpr std::string_view kVorsatzStelle = "@-2,1,1";
+
+// Every field of the header read stands in the header's place.
+void checkHeaderPlaces(const std::map<std::string, std::string>& fields) {
+    for (const auto& [key, value] : fields) {
+        if (key.starts_with(kVorsatzPfad) && !key.ends_with(kVorsatzStelle)) {
+            fail("header field " + key + " is read outside the header's place");
+        }
+    }
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The compact reading of a creation date and time: year, month, day, hour,
@@ -226,6 +242,7 @@ void run(std::string_view input) {
         checkRefusal("read", read, input);
         return;
     }
+    checkHeaderPlaces(fieldsOf(onlyBlock(request, "read")));
     ravo::host::TaxNumberService taxNumbers;
     ravo::host::ErrorCollector collector;
     const std::uint32_t processed = service->process(request, &taxNumbers, collector);

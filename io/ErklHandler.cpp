@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,12 @@ using util::status::RAVO_IO_PARSE_FEHLER;
 
 constexpr std::int32_t kProgressStageRead = 10;
 constexpr std::uint32_t kProgressFieldInterval = 128;
+
+// Where the paths of the header's fields begin. The header holds each of
+// them once, in serial number 1 and index 1, outside every sub-area.
+constexpr std::string_view kVorsatzPfad = "/Vorsatzdat/";
+constexpr std::int32_t kVorsatzLfdNr = 1;
+constexpr std::int32_t kVorsatzIndex = 1;
 
 // A whole decimal 32-bit integer with an optional sign; no blanks, not empty.
 bool parseIndex(const std::string& text, std::int32_t& value) { return util::tryParseInt32(text, value); }
@@ -610,6 +617,17 @@ void ErklHandler::storeFeldwert() {
         warnLimited("Feldwert-Typ vom Feld … unbekannt", "Feldwert-Typ vom Feld " + feldNrText_ + " unbekannt");
     }
 
+    // A header field has no other place, and the data block that is sent
+    // takes the header from its own element only: such a value would be
+    // lost on the way.
+    if (name.vorsatz && (lfdNr != kVorsatzLfdNr || index != kVorsatzIndex || !usbText_.empty())) {
+        std::string stelle = usbText_.empty() ? std::string() : "Usb " + usbText_ + " ";
+        stelle += "lfdNr " + lfdNrText_ + " Index " + indexText_;
+        raiseError(RAVO_IO_PARSE_FEHLER, "Feld " + feldNrText_ +
+                                             " gehört zum Vorsatz und steht nur in lfdNr 1 Index 1 ohne Usb, nicht in " +
+                                             stelle);
+    }
+
     ZALIdentifier id(name.name, indicesOf(lfdNr, index), usb);
     if (notParsable) {
         target_->addNotParsableUntersachbereich(id, usbText_);
@@ -641,7 +659,9 @@ ErklHandler::FeldName ErklHandler::lookUpFeldName(const std::string& nr) {
     if (pfadName.empty()) {
         return {ZALIdentifier::SharedName(nr), kFeldOhnePfad};
     }
-    return {ZALIdentifier::SharedName(boost::any_cast<std::string>(pfadName)), kFeldBekannt};
+    std::string pfad = boost::any_cast<std::string>(pfadName);
+    const bool vorsatz = pfad.starts_with(kVorsatzPfad);
+    return {ZALIdentifier::SharedName(std::move(pfad)), kFeldBekannt, vorsatz};
 }
 
 const ErklHandler::FeldName& ErklHandler::feldNameOf(const std::string& nr) {

@@ -27,6 +27,7 @@ public:
     struct FeldName {
         ZALIdentifier::SharedName name;  // the path name, or the number itself
         std::uint8_t warning;            // kFeldBekannt, kFeldUnbekannt or kFeldOhnePfad
+        bool vorsatz = false;            // a field of the header form (Vorsatzdat)
     };
     static constexpr std::uint8_t kFeldBekannt = 0;
     static constexpr std::uint8_t kFeldUnbekannt = 1;

@@ -1,28 +1,34 @@
 // The readers and the writer with the metadata of data type 77: a small
 // declaration of each XML form and one with fields of every data part are
 // read into the fields' paths and written back as the data block that is
-// sent, form by form.
+// sent, form by form; the header's fields given by name as field numbers.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "io/ErklSteuerWriter.h"
 #include "plugin/model/ZALErklDaten.h"
+#include "plugin/model/ZALIdentifier.h"
 #include "plugin/model/ZALNutzdatenListe.h"
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostRequest.h"
 #include "reader_test_support.h"
 #include "rules-generated/Meta_ravo_77_2016.h"
+#include "util/StatusCodes.h"
 
 namespace {
 
 using namespace reader_test;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr std::uint32_t kEds = 0;
 constexpr std::uint32_t kNds = 1;
@@ -33,23 +39,36 @@ protected:
 
     std::unique_ptr<ravo::zal2::ZALErklDaten> read(const std::string& file, std::uint32_t mode) {
         auto block = std::make_unique<ravo::zal2::ZALErklDaten>();
-        ravo::zal2::ErklaerungssteuerReader reader(nullptr);
-        ravo::host::hostLogger().clear();
-        const std::string xml = readTestFile(file);
-        EXPECT_EQ(reader.readErklXmlDaten(*block, mode, xml, &meta), 0u) << reader.getErrorText();
+        std::string error;
+        EXPECT_EQ(readText(*block, readTestFile(file), mode, error), 0u) << error;
         return block;
     }
 
-    // The Vordruck and Feld lines of the written data block, without indentation.
-    std::vector<std::string> writtenForms(std::unique_ptr<ravo::zal2::ZALErklDaten> block) {
+    // Reads the text into the block; error receives the reader's text.
+    std::uint32_t readText(ravo::zal2::ZALErklDaten& block, const std::string& xml, std::uint32_t mode,
+                           std::string& error) {
+        ravo::zal2::ErklaerungssteuerReader reader(nullptr);
+        ravo::host::hostLogger().clear();
+        const std::uint32_t code = reader.readErklXmlDaten(block, mode, xml, &meta);
+        error = reader.getErrorText();
+        return code;
+    }
+
+    // The data block written with the service's form-name map.
+    std::string written(std::unique_ptr<ravo::zal2::ZALErklDaten> block) {
         auto liste = std::make_unique<ravo::zal2::ZALNutzdatenListe>();
         liste->add(std::move(block));
         ravo::host::Request request("");
         request.nutzdaten = std::move(liste);
         ravo::host::HostContext context;
         EXPECT_EQ(ravo::zal2::ErklSteuerWriter::writeNutzdatenXml(&context, request, &meta, {{"Vorsatzdat", ""}}), 0u);
+        return request.writtenDataBlock.value_or("");
+    }
+
+    // The Vordruck and Feld lines of the written data block, without indentation.
+    std::vector<std::string> writtenForms(std::unique_ptr<ravo::zal2::ZALErklDaten> block) {
         std::vector<std::string> lines;
-        const std::string text = request.writtenDataBlock.value_or("");
+        const std::string text = written(std::move(block));
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find("\r\n", start);
@@ -134,6 +153,78 @@ TEST_F(DeclarationWithMetadata, FieldsOfEveryDataPartAreReadAndWrittenByPart) {
             "<Feld format=\"C\" index=\"01\" nr=\"6607011\" wert=\"Grundstück\">", "<Kz usb=\"1\"/>",
             "<Vordruck lfdNr=\"1\" name=\"SE\">",
             "<Feld format=\"C\" index=\"01\" nr=\"6300001\" wert=\"Beteiligter B\">", "<Kz usb=\"2\"/>"));
+}
+
+// The header's fields, named as the data type names them.
+const char* const kVorsatzNamen[] = {"ordNrArt", "unterfallart", "vorgang",   "Erstelldatum", "Erstellzeit",
+                                     "StNr",     "ID",           "IDEhefrau", "Zeitraum",     "AbsName",
+                                     "AbsStr",   "AbsPlz",       "AbsOrt",    "Bundesfinanzamtsnummer"};
+
+std::string formName(std::uint32_t mode) { return mode == kEds ? "Eds" : "Nds"; }
+
+// A field of the header given as a Feld in the header's one place (serial
+// number 1, index 1, no sub-area) is that header value, however its numbers
+// are spelt; in any other place it has none and the declaration is refused.
+struct VorsatzStelle {
+    const char* name;
+    const char* lfdNr;
+    const char* index;
+    const char* usb;      // empty: outside every sub-area
+    const char* refusal;  // empty: the header's place; else the place the message names
+};
+
+const VorsatzStelle kVorsatzStellen[] = {
+    {"HeadersPlace", "1", "1", "", ""},
+    {"HeadersPlaceSpeltWithSignAndZero", "+1", "01", "", ""},
+    {"SecondRow", "1", "2", "", "lfdNr 1 Index 2"},
+    {"SecondSerialNumber", "2", "1", "", "lfdNr 2 Index 1"},
+    {"RowZero", "1", "0", "", "lfdNr 1 Index 0"},
+    {"InASubArea", "1", "1", "1", "Usb 1 lfdNr 1 Index 1"},
+    {"InASubAreaOfMinusTwo", "1", "1", "-2", "Usb -2 lfdNr 1 Index 1"},
+    {"InASubAreaThatIsNoNumber", "1", "1", "x", "Usb x lfdNr 1 Index 1"},
+};
+
+class HeaderNamesAsFieldNumbers
+    : public DeclarationWithMetadata,
+      public ::testing::WithParamInterface<std::tuple<std::uint32_t, const char*, VorsatzStelle>> {};
+
+TEST_P(HeaderNamesAsFieldNumbers, HaveTheHeadersPlaceOnly) {
+    const auto& [mode, name, stelle] = GetParam();
+    const std::string nr = name;
+    const std::string xml = declaration(feld(mode, nr, stelle.lfdNr, stelle.index, "Zzz" + nr, stelle.usb) +
+                                        feld(mode, "6000016", "1", "1", "Kramer"));
+    ravo::zal2::ZALErklDaten block;
+    std::string error;
+    const std::uint32_t code = readText(block, xml, mode, error);
+    const ravo::zal2::ZALIdentifier headerPlace("/Vorsatzdat/Vorsatzdaten/" + nr, false);
+    if (*stelle.refusal == 0) {
+        ASSERT_EQ(code, 0u) << error;
+        EXPECT_EQ(block.getWert(&headerPlace), "Zzz" + nr);
+        EXPECT_THAT(warnings(), IsEmpty());
+    } else {
+        EXPECT_EQ(code, ravo::util::status::RAVO_IO_PARSE_FEHLER);
+        EXPECT_THAT(error, EndsWith("): Feld " + nr + " gehört zum Vorsatz und steht nur in lfdNr 1 Index 1 ohne Usb, "
+                                    "nicht in " + stelle.refusal));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderNamesAsFieldNumbers,
+                         ::testing::Combine(::testing::Values(kEds, kNds), ::testing::ValuesIn(kVorsatzNamen),
+                                            ::testing::ValuesIn(kVorsatzStellen)),
+                         [](const auto& info) {
+                             return formName(std::get<0>(info.param)) + "_" + std::get<1>(info.param) + "_" +
+                                    std::get<2>(info.param).name;
+                         });
+
+TEST_F(DeclarationWithMetadata, AHeaderValueGivenAsAFieldIsWrittenInTheHeader) {
+    for (const std::uint32_t mode : {kEds, kNds}) {
+        auto block = std::make_unique<ravo::zal2::ZALErklDaten>();
+        std::string error;
+        ASSERT_EQ(readText(*block, declaration(feld(mode, "AbsOrt", "1", "1", "Zzz")), mode, error), 0u) << error;
+        const std::string text = written(std::move(block));
+        EXPECT_THAT(text, HasSubstr("<AbsOrt>Zzz</AbsOrt>")) << formName(mode);
+        EXPECT_THAT(text, Not(HasSubstr("nr=\"AbsOrt\""))) << formName(mode);
+    }
 }
 
 }  // namespace

@@ -19,20 +19,6 @@ using namespace reader_test;
 using ravo::zal2::ZALIdentifier;
 using ::testing::ElementsAre;
 
-// A field in the given form: mode 0 a full-form Feld (optionally inside a
-// Usb), mode 1 a Vordruck holding a Feld (optionally with a Kz).
-std::string feld(std::uint32_t mode, const std::string& nr, const std::string& lfdNr, const std::string& index,
-                 const std::string& wert, const std::string& usb = "") {
-    if (mode == 0) {
-        const std::string f =
-            "<Feld nr=\"" + nr + "\" index=\"" + index + "\" lfdNr=\"" + lfdNr + "\" wert=\"" + wert + "\"/>";
-        return usb.empty() ? f : "<Usb nr=\"" + usb + "\">" + f + "</Usb>";
-    }
-    const std::string kz = usb.empty() ? "" : "<Kz usb=\"" + usb + "\"/>";
-    return "<Vordruck lfdNr=\"" + lfdNr + "\"><Feld nr=\"" + nr + "\" index=\"" + index + "\" wert=\"" + wert + "\">" +
-           kz + "</Feld></Vordruck>";
-}
-
 class BothForms : public ReaderFixture, public ::testing::WithParamInterface<std::uint32_t> {};
 
 INSTANTIATE_TEST_SUITE_P(Forms, BothForms, ::testing::Values(0u, 1u),

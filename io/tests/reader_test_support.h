@@ -172,4 +172,18 @@ inline std::string declaration(const std::string& felderXml, const std::string& 
            vorsatzXml + felderXml + "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock></DatenTeil>";
 }
 
+// A field in the given form: mode 0 a full-form Feld (optionally inside a
+// Usb), mode 1 a Vordruck holding a Feld (optionally with a Kz).
+inline std::string feld(std::uint32_t mode, const std::string& nr, const std::string& lfdNr, const std::string& index,
+                        const std::string& wert, const std::string& usb = "") {
+    if (mode == 0) {
+        const std::string f =
+            "<Feld nr=\"" + nr + "\" index=\"" + index + "\" lfdNr=\"" + lfdNr + "\" wert=\"" + wert + "\"/>";
+        return usb.empty() ? f : "<Usb nr=\"" + usb + "\">" + f + "</Usb>";
+    }
+    const std::string kz = usb.empty() ? "" : "<Kz usb=\"" + usb + "\"/>";
+    return "<Vordruck lfdNr=\"" + lfdNr + "\"><Feld nr=\"" + nr + "\" index=\"" + index + "\" wert=\"" + wert + "\">" +
+           kz + "</Feld></Vordruck>";
+}
+
 }  // namespace reader_test

@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kContentFaults[] = {
     " doppelt vorhanden",   " nicht numerisch", " hat kein Attribut ", " darf nicht verschachtelt werden",
     "Zu Viele ",            " Elemente gefunden", "Mehr als ein Nutzdatenblock", " Ebenen verschachtelt",
-    " ist keine Feldnummer",
+    " ist keine Feldnummer", " gehört zum Vorsatz",
 };
 
 // Its words for a document that is no declaration of the format at all.

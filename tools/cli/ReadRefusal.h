@@ -2,7 +2,8 @@
 // its text: the document is no well-formed XML, it is XML but no declaration
 // of this data type in either form, or its content breaks a rule of the
 // format (a field given twice, a field without an attribute it needs, an
-// index that is no number, a second data block).
+// index that is no number, a header field outside the header's one place, a
+// second data block).
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,8 @@
 # JSON `field`), with no reference left unfilled, and `write` refuses the
 # block as for any unknown number (status 610301001) and writes nothing. A
 # number that begins with "/" would stand among the paths of the data model:
-# it is refused when the declaration is read. SOURCE_DIR is the source tree,
+# it is refused when the declaration is read, as is a header field named by
+# its name in a place the header does not have. SOURCE_DIR is the source tree,
 # WORK_DIR a scratch directory.
 cmake_policy(SET CMP0054 NEW)
 cmake_policy(SET CMP0007 NEW)
@@ -138,5 +139,65 @@ foreach(number 9000000 6000017 "6307002/EUER/AnlEÜR801/6000019")
       message(FATAL_ERROR "${form} form, number ${number} in a sub-area \"x\": not checked or no finding:\n${out}\n${err}")
     endif()
     expect_no_reference("${form} form, number ${number} in a sub-area \"x\"" "${out}")
+  endforeach()
+endforeach()
+
+# The header's fields by name as field numbers. The header holds each of them
+# once, in serial number 1 and index 1 outside every sub-area, and the written
+# block takes the header from its own element only: in any other place the
+# field is refused by name when the declaration is read, as a content fault,
+# and `write` writes nothing.
+set(header_names ordNrArt unterfallart vorgang Erstelldatum Erstellzeit StNr ID IDEhefrau Zeitraum AbsName AbsStr
+  AbsPlz AbsOrt Bundesfinanzamtsnummer)
+# NAME|LFDNR|INDEX|USB|the place as the message names it
+set(places
+  "second_row|1|2||lfdNr 1 Index 2"
+  "second_serial_number|2|1||lfdNr 2 Index 1"
+  "sub_area|1|1|1|Usb 1 lfdNr 1 Index 1"
+)
+foreach(form full reduced)
+  foreach(place IN LISTS places)
+    string(REPLACE "|" ";" parts "${place}")
+    list(GET parts 0 where)
+    list(GET parts 1 lfdnr)
+    list(GET parts 2 index)
+    list(GET parts 3 usb)
+    list(GET parts 4 named)
+    foreach(name IN LISTS header_names)
+      if(form STREQUAL "full")
+        set(field "<Feld nr=\"${name}\" index=\"${index}\" lfdNr=\"${lfdnr}\" wert=\"Zzz${name}\"/>")
+        if(NOT usb STREQUAL "")
+          set(field "<Usb nr=\"${usb}\">${field}</Usb>")
+        endif()
+        string(REPLACE "${full_anchor}" "${full_anchor}${field}" text "${full}")
+      else()
+        set(kz "")
+        if(NOT usb STREQUAL "")
+          set(kz "<Kz usb=\"${usb}\"/>")
+        endif()
+        # A form of its own for the field, between two halves of the first one.
+        string(REPLACE "${reduced_anchor}" "${reduced_anchor}</Vordruck><Vordruck name=\"EUER\" lfdNr=\"${lfdnr}\"><Feld nr=\"${name}\" index=\"${index}\" wert=\"Zzz${name}\">${kz}</Feld></Vordruck><Vordruck name=\"EUER\" lfdNr=\"1\">"
+          text "${reduced}")
+      endif()
+      set(file ${WORK_DIR}/${form}-header-${name}-${where}.xml)
+      file(WRITE ${file} "${text}")
+      set(label "${form} form, header field ${name} in ${named}")
+      set(refusal "Feld ${name} gehört zum Vorsatz und steht nur in lfdNr 1 Index 1 ohne Usb, nicht in ${named}")
+
+      run(check ${file} --json)
+      string(JSON checked GET "${out}" checked)
+      string(JSON status GET "${out}" status)
+      string(JSON note ERROR_VARIABLE no_note GET "${out}" failure note)
+      if(checked OR NOT status EQUAL 610301006 OR NOT err MATCHES "${refusal}" OR NOT note MATCHES "content breaks the format")
+        message(FATAL_ERROR "${label}: want the reading refused by name (610301006), got exit ${rc}:\n${out}\n${err}")
+      endif()
+
+      set(written ${WORK_DIR}/${form}-header-${name}-${where}-written.xml)
+      file(REMOVE ${written})
+      run(write ${file} -o ${written})
+      if(NOT rc EQUAL 2 OR EXISTS ${written} OR NOT err MATCHES "${refusal}" OR NOT err MATCHES "content breaks the format")
+        message(FATAL_ERROR "${label}: write exit ${rc}, want 2 (not checked), the refusal and nothing written:\n${out}\n${err}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()

@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                  kContent},
         ReadCase{"NumberAsPath", 610301006, "XML Reader: Zeile 46 (Spalte 60): Feld /6000016 ist keine Feldnummer",
                  kContent},
+        ReadCase{"HeaderFieldInAnotherRow", 610301006,
+                 "XML Reader: Zeile 46 (Spalte 64): Feld AbsOrt gehört zum Vorsatz und steht nur in lfdNr 1 Index 1 "
+                 "ohne Usb, nicht in lfdNr 1 Index 2",
+                 kContent},
         ReadCase{"SecondBlock", 610301110,
                  "XML Reader: Zeile 60 (Spalte 18): Mehr als ein Nutzdatenblock gefunden. Sammeldaten sind bei dieser "
                  "Datenart nicht erlaubt.",
