@@ -179,6 +179,17 @@ constexpr AttributeName kAttributeNames[] = {
 
 }  // namespace
 
+namespace {
+
+std::string_view elementName(ErklHandler::Element element) {
+    for (const ElementName& entry : kElementNames) {
+        if (entry.element == element) return entry.name;
+    }
+    return {};
+}
+
+}  // namespace
+
 ErklHandler::Element ErklHandler::elementOf(std::string_view localName) {
     for (const ElementName& entry : kElementNames) {
         if (localName == entry.name) {
@@ -481,9 +492,19 @@ void ErklHandler::storeVorsatzText(std::string text) {
     };
     for (const Entry& entry : kEntries) {
         if (endedToken_ == entry.element) {
+            refuseVorsatzGivenAsFeld(elementName(entry.element));
             (target_->*entry.setter)(text);
             return;
         }
+    }
+}
+
+void ErklHandler::refuseVorsatzGivenAsFeld(std::string_view name) {
+    if (vorsatzAlsFeld_.empty()) return;
+    const std::string pfad = std::string(kVorsatzPfad) + "Vorsatzdaten/" + std::string(name);
+    if (std::find(vorsatzAlsFeld_.begin(), vorsatzAlsFeld_.end(), pfad) != vorsatzAlsFeld_.end()) {
+        // Either would replace the other without a word.
+        raiseError(RAVO_IO_PARSE_FEHLER, "Feld " + std::string(name) + " lfdNr 1 Index 1 doppelt vorhanden");
     }
 }
 
@@ -530,10 +551,13 @@ void ErklHandler::readVorsatzAttributes(const xercesc::Attributes& attrs) {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
         const Attribute attribute = attributeOf(attrs.getLocalName(i));
         if (attribute == Attribute::Unterfallart) {
+            refuseVorsatzGivenAsFeld("unterfallart");
             target_->setUnterfallart(attributeValue(attrs, i));
         } else if (attribute == Attribute::OrdNrArt) {
+            refuseVorsatzGivenAsFeld("ordNrArt");
             target_->setOrdNrArt(attributeValue(attrs, i));
         } else if (attribute == Attribute::Vorgang) {
+            refuseVorsatzGivenAsFeld("vorgang");
             target_->setVorgang(attributeValue(attrs, i));
         } else if (!isSchemaInstanceAttribute(attrs, i)) {
             warnUnknownAttribute(attributeName(attrs, i), " in Element Vorsatz");
@@ -628,6 +652,7 @@ void ErklHandler::storeFeldwert() {
                                              stelle);
     }
 
+    if (name.vorsatz) vorsatzAlsFeld_.push_back(*name.name);
     ZALIdentifier id(name.name, indicesOf(lfdNr, index), usb);
     if (notParsable) {
         target_->addNotParsableUntersachbereich(id, usbText_);

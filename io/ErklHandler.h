@@ -324,6 +324,10 @@ protected:
     std::string usbText_;
     std::string wertText_;
     std::string aliasText_;
+    // The header values given as a Feld (by their paths): the header's own
+    // element or attribute may not give them again.
+    std::vector<std::string> vorsatzAlsFeld_;
+    void refuseVorsatzGivenAsFeld(std::string_view name);
 };
 
 }  // namespace ravo::zal2

@@ -216,6 +216,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderNamesAsFieldNumbers,
                                     std::get<2>(info.param).name;
                          });
 
+// A header value given both as a Feld and by the header's own element or
+// attribute is given twice, whichever comes first: neither may replace the
+// other without a word.
+struct VorsatzZweimal {
+    const char* name;
+    bool attribute;  // given as an attribute of Vorsatz, else as its element
+};
+
+const VorsatzZweimal kVorsatzZweimal[] = {
+    {"ordNrArt", true}, {"unterfallart", true}, {"vorgang", true}, {"Erstelldatum", false}, {"Erstellzeit", false},
+    {"StNr", false},    {"ID", false},          {"IDEhefrau", false}, {"Zeitraum", false},  {"AbsName", false},
+    {"AbsStr", false},  {"AbsPlz", false},      {"AbsOrt", false},
+};
+
+class HeaderValuesGivenTwice
+    : public DeclarationWithMetadata,
+      public ::testing::WithParamInterface<std::tuple<std::uint32_t, VorsatzZweimal, bool>> {};
+
+TEST_P(HeaderValuesGivenTwice, AreRefusedInEitherOrder) {
+    const auto& [mode, header, feldFirst] = GetParam();
+    const std::string nr = header.name;
+    const std::string vorsatz = header.attribute ? "<Vorsatz " + nr + "=\"Aaa\"/>"
+                                                 : "<Vorsatz><" + nr + ">Aaa</" + nr + "></Vorsatz>";
+    const std::string field = feld(mode, nr, "1", "1", "Zzz");
+    // The helper puts its second text before its first.
+    const std::string xml = feldFirst ? declaration(vorsatz, field) : declaration(field, vorsatz);
+    ravo::zal2::ZALErklDaten block;
+    std::string error;
+    EXPECT_EQ(readText(block, xml, mode, error), ravo::util::status::RAVO_IO_PARSE_FEHLER);
+    EXPECT_THAT(error, EndsWith("): Feld " + nr + " lfdNr 1 Index 1 doppelt vorhanden"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderValuesGivenTwice,
+                         ::testing::Combine(::testing::Values(kEds, kNds), ::testing::ValuesIn(kVorsatzZweimal),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return formName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name +
+                                    (std::get<2>(info.param) ? "_FeldFirst" : "_HeaderFirst");
+                         });
+
 TEST_F(DeclarationWithMetadata, AHeaderValueGivenAsAFieldIsWrittenInTheHeader) {
     for (const std::uint32_t mode : {kEds, kNds}) {
         auto block = std::make_unique<ravo::zal2::ZALErklDaten>();
