@@ -100,6 +100,44 @@ SPLIT_BLOCKS = {
 
 LONG_TEXT = {"T10", "T14"}
 
+# The columns of the forms' repeated rows, in the forms' order: a row's fields print in the order of the first
+# list that names all of them (by the last part of their labels). A row no list describes is refused.
+ROW_COLUMNS = (
+    # The add-backs of investment deductions (EÜR and SE lines 73 to 75).
+    ("Das einzelne Wirtschaftsgut", "Tatsächliche Anschaffungs-/Herstellungskosten",
+     "Hinzurechnung des Investitionsabzugsbetrages", "Herabsetzung"),
+    # Their reversals (lines 90 to 93).
+    ("Das einzelne Wirtschaftsgut", "Der ursprünglich gebildete Investitionsabzugsbetrag",
+     "Rückgängigmachung des Investitionsabzugsbetrages"),
+    # The add-backs and deductions on a change of the profit method (line 78).
+    ("Bezeichnung", "Wert"),
+    # The asset schedules AVEÜR and AVSE.
+    ("Gruppe/Bezeichnung des Wirtschaftsguts", "Bezeichnung des einzelnen Sammelpostens", "Anschaffungsdatum",
+     "Anschaffungs-/Herstellungskosten/Einlagewert", "Anschaffungs-/Herstellungskosten/Einlagewerte",
+     "Buchwert zu Beginn des Gewinnermittlungszeitraums", "Zugänge", "Sonderabschreibung",
+     "Sonderabschreibung nach § 7g Absatz 5 und 6 EStG", "AfA/Auflösungsbetrag", "Abgänge",
+     "Buchwert am Ende des Gewinnermittlungszeitraums"),
+    # The supplementary account ER.
+    ("Bezeichnung des Wirtschaftsguts", "Mehrbeträge zu Beginn des Gewinnermittlungszeitraums",
+     "Minderbeträge zu Beginn des Gewinnermittlungszeitraums", "Gewinnneutrale Zu- und Abgänge",
+     "Gewinnwirksame Erhöhungen und Minderungen"),
+)
+
+
+def column(field):
+    """The column a field of a repeated row stands in: the last part of its label."""
+    return label(field).split(": ")[-1]
+
+
+def in_column_order(row):
+    """A repeated row's fields in the order of the form's columns."""
+    names = [column(f) for f in row]
+    for columns in ROW_COLUMNS:
+        if all(n in columns for n in names):
+            return sorted(row, key=lambda f: columns.index(column(f)))
+    sys.exit(f"gen_print_template.py: no column order names the row of {row[0]['pfad']} "
+             f"(columns {', '.join(names)}); add its columns to ROW_COLUMNS")
+
 
 def column_layout(field):
     typ, kz = field["typ"], field["kz"]
@@ -222,7 +260,7 @@ def rows_before_sums(items):
                 groups.setdefault(i[0]["max"], []).extend(i)
             else:
                 singles.append((k, i))
-        out += [("mzi", g) for g in groups.values()] + singles
+        out += [("mzi", in_column_order(g)) for g in groups.values()] + singles
         at = end
     return out
 
