@@ -9,8 +9,9 @@ Sachbereich and Kennzahl, and its format. The containers of the fields become
 the blocks; within a block the fields follow their form lines. The repeated
 fields of one container and one form line form one multi-row group, which the
 engine prints row by row (each row's fields together, the row numbered); the
-line's single fields, its sums, follow the group. A container that spans two
-sections of the paper form is printed as two blocks (SPLIT_BLOCKS). The forms
+line's single fields, its sums, follow the group. A section of the paper form
+that its container does not give is printed as a block of its own at the
+form's level (OWN_SECTIONS). The forms
 SE, AVSE and ER are printed once per participant (sub-area).
 
 The labels come from a label list (tab-separated: field path, label; '#'
@@ -92,10 +93,15 @@ def block_heading(path, name):
     return name.replace("_", " ")
 
 
-# Containers that hold two sections of the paper form: from the form line given
-# on, the fields go to a block of their own with its own heading.
-SPLIT_BLOCKS = {
+# Sections of the paper form that the containers do not give: from the form line
+# given on (0: all of it), a container's fields go to a block of their own at the
+# form's level, with its own heading. The SE's profit follows its special
+# expenses; the AVEÜR's current assets are no fixed assets; the ER's results
+# follow both its surplus and its deficit amounts.
+OWN_SECTIONS = {
     "/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben": (71, "SE_Ermittlung_des_Gewinns", "Ermittlung des Gewinns"),
+    "/AVEUER/AnlEÜRAnlV811": (22, "Umlaufvermoegen", "Umlaufvermögen"),
+    "/ER/Minderbetraege/Summenfelder": (0, "ER_Ermittlung_des_Gewinns", "Ermittlung des Gewinns"),
 }
 
 LONG_TEXT = {"T10", "T14"}
@@ -228,13 +234,13 @@ class Block:
         return block
 
 
-def split_section(container, zeile):
-    """The block of its own that a field of a split container goes to, or None."""
-    split = SPLIT_BLOCKS.get(container)
+def own_section(container, zeile):
+    """The block of its own that a field goes to, or None."""
+    section = OWN_SECTIONS.get(container)
     m = re.fullmatch(r"(\d+).*", zeile)
-    if split is None or m is None or int(m.group(1)) < split[0]:
+    if section is None or m is None or int(m.group(1)) < section[0]:
         return None
-    return split
+    return section
 
 
 def rows_before_sums(items):
@@ -278,15 +284,15 @@ def build_forms(fields):
         segments = f["pfad"].split("/")[1:]
         form = segments[0]
         node = forms.setdefault(form, Block("/" + form, form))
-        path = "/" + form
-        parent = node
-        for segment in segments[1:-1]:
-            path += "/" + segment
-            parent, node = node, node.child(path, segment)
-        split = split_section(f["container"], f["zeile"])
-        if split is not None:
-            node = parent.child(path + "#" + split[1], split[1])
-            BLOCK_HEADINGS.setdefault(node.path, split[2])
+        section = own_section(f["container"], f["zeile"])
+        if section is not None:
+            node = node.child(f["container"] + "#" + section[1], section[1])
+            BLOCK_HEADINGS.setdefault(node.path, section[2])
+        else:
+            path = "/" + form
+            for segment in segments[1:-1]:
+                path += "/" + segment
+                node = node.child(path, segment)
         if f["max"] > 1:
             node.items.append(("mzi", [f]))
         else:

@@ -1,10 +1,12 @@
-// The layout of printed declarations, read back with pdftotext -bbox: no two
-// words overlap, and no word runs out of its column (the small Kennzahl value
-// stays under its Kennzahl, labels stay left of the Kennzahl column, nothing
-// reaches past the flowing area's edges, and the header and footer start
-// where the flowing area starts, on odd and even pages alike). Printed are the
-// example declarations, the sole trader's with every variant of the first
-// page's header, and a large generated one with every field of the forms,
+// The layout of printed declarations, read back with pdftotext -bbox and, for
+// what is drawn, pdftocairo -svg: no two words overlap, no rule or box edge
+// runs through a word, and no word runs out of its column (the small Kennzahl
+// value stays under its Kennzahl, labels stay left of the Kennzahl column,
+// nothing reaches past the flowing area's edges, and the header and footer
+// start where the flowing area starts, on odd and even pages alike). Printed
+// are the example declarations, the sole trader's with every variant of the
+// first page's header, a partnership of three with two or three rows in every
+// repeated group, and a large generated one with every field of the forms,
 // long texts and the widest amounts, for twelve participants.
 
 #include <gtest/gtest.h>
@@ -82,6 +84,77 @@ std::vector<Page> wordBoxes(const std::string& pdf) {
     return pages;
 }
 
+// A straight piece of a drawn rule or box edge, in points from the top left corner.
+struct Stroke {
+    double x1, y1, x2, y2;
+};
+
+// The rules and box edges of the first pages of a PDF file (up to `last`), read from its drawing as pdftocairo
+// writes it as SVG: every stroked path (glyphs are filled, not stroked) taken apart into its straight pieces.
+std::vector<std::vector<Stroke>> strokes(const std::string& pdf, std::size_t last) {
+    const std::string svg = pdf + ".svg";
+    const std::string command =
+        "pdftocairo -svg -l " + std::to_string(last) + " '" + pdf + "' '" + svg + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string text = fileText(svg);
+    std::remove(svg.c_str());
+    std::vector<std::string> bodies;
+    for (std::size_t at = text.find("<page>"); at != std::string::npos;) {
+        const auto next = text.find("<page>", at + 1);
+        bodies.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    if (bodies.empty()) bodies.push_back(text);
+    // The value of an attribute of the element that starts at `at`.
+    const auto attribute = [](const std::string& body, std::size_t at, const std::string& name) {
+        const auto end = body.find('>', at);
+        const auto start = body.find(" " + name + "=\"", at);
+        if (start == std::string::npos || start > end) return std::string();
+        const auto from = start + name.size() + 3;
+        return body.substr(from, body.find('"', from) - from);
+    };
+    std::vector<std::vector<Stroke>> pages;
+    for (const std::string& body : bodies) {
+        std::vector<Stroke> found;
+        for (auto at = body.find("<path style=\"fill:none;"); at != std::string::npos;
+             at = body.find("<path style=\"fill:none;", at + 1)) {
+            double m[6] = {};
+            std::string matrix = attribute(body, at, "transform");
+            if (matrix.rfind("matrix(", 0) != 0) continue;
+            std::replace(matrix.begin(), matrix.end(), ',', ' ');
+            std::istringstream values(matrix.substr(7));
+            for (double& v : m) values >> v;
+            std::istringstream d(attribute(body, at, "d"));
+            std::string op;
+            std::vector<std::pair<double, double>> points;
+            const auto flush = [&](bool close) {
+                if (close && points.size() > 2) points.push_back(points.front());
+                for (std::size_t i = 1; i < points.size(); ++i) {
+                    const auto& [ax, ay] = points[i - 1];
+                    const auto& [bx, by] = points[i];
+                    found.push_back({m[0] * ax + m[2] * ay + m[4], m[1] * ax + m[3] * ay + m[5],
+                                     m[0] * bx + m[2] * by + m[4], m[1] * bx + m[3] * by + m[5]});
+                }
+                points.clear();
+            };
+            while (d >> op) {
+                if (op == "Z") {
+                    flush(true);
+                } else if (op == "M" || op == "L") {
+                    if (op == "M") flush(false);
+                    double x = 0.0;
+                    double y = 0.0;
+                    d >> x >> y;
+                    points.emplace_back(x, y);
+                }
+            }
+            flush(false);
+        }
+        pages.push_back(std::move(found));
+    }
+    return pages;
+}
+
 std::string describe(const Word& w) {
     std::ostringstream out;
     out << '"' << w.text << "\" (" << w.xMin / kPointsPerMm << ".." << w.xMax / kPointsPerMm << " mm, "
@@ -148,6 +221,37 @@ std::vector<std::string> layoutFaults(const Page& page, int pageNumber) {
     return faults;
 }
 
+// The words a rule or a box edge runs through: a horizontal piece through the body of a word's letters (an
+// underline below them is no fault), a vertical one between a word's first and last letter.
+std::vector<std::string> strokeFaults(const Page& page, const std::vector<Stroke>& drawn, int pageNumber) {
+    std::vector<std::string> faults;
+    for (const Stroke& s : drawn) {
+        const bool horizontal = std::fabs(s.y1 - s.y2) < kTolerance;
+        const bool vertical = std::fabs(s.x1 - s.x2) < kTolerance;
+        for (const Word& w : page) {
+            if (w.size() >= 20.0) continue;  // the preview's notice lies over the page
+            const double h = w.yMax - w.yMin;
+            const double top = w.yMin + 0.15 * h;
+            const double bottom = w.yMax - 0.3 * h;
+            bool through = false;
+            if (horizontal) {
+                through = s.y1 > top && s.y1 < bottom &&
+                          std::min(std::max(s.x1, s.x2), w.xMax) - std::max(std::min(s.x1, s.x2), w.xMin) > kTolerance;
+            } else if (vertical) {
+                through = s.x1 > w.xMin + kTolerance && s.x1 < w.xMax - kTolerance &&
+                          std::min(std::max(s.y1, s.y2), bottom) - std::max(std::min(s.y1, s.y2), top) > kTolerance;
+            }
+            if (through) {
+                std::ostringstream where;
+                where << "page " << pageNumber << ": a " << (horizontal ? "rule" : "box edge") << " at "
+                      << (horizontal ? s.y1 : s.x1) / kPointsPerMm << " mm runs through " << describe(w);
+                faults.push_back(where.str());
+            }
+        }
+    }
+    return faults;
+}
+
 // A value of the field's kind that takes as much room as its field allows, or more.
 std::string wideValue(const kavrelrules_54_0::GeneratedFieldRecord& r, int n) {
     using namespace kavrelrules_54_0;
@@ -181,6 +285,45 @@ std::string wideValue(const kavrelrules_54_0::GeneratedFieldRecord& r, int n) {
     return text;
 }
 
+// A value of the field's kind as a declaration gives it: amounts of a few thousand euros, a short text.
+std::string ordinaryValue(const kavrelrules_54_0::GeneratedFieldRecord& r, int n) {
+    using namespace kavrelrules_54_0;
+    if (r.formatTypeCode == 0) return std::to_string(100 + (n * 7919) % 90000) + "," + std::to_string(10 + n % 90);
+    if (r.formatTypeCode != 1 && r.formatTypeCode != 3) return wideValue(r, n);
+    const auto* s = static_cast<const StringFormatBeschreibung*>(r.formatRecord);
+    std::string text = "Wirtschaftsgut " + std::to_string(n);
+    const std::size_t max = s->checkedMaxLength > 0 ? static_cast<std::size_t>(s->checkedMaxLength) : 60U;
+    return text.substr(0, std::min(max, text.size()));
+}
+
+// A partnership's declaration of three participants: every field of the forms, every repeated group with two
+// or three rows (by its form line), the participants named in their annexes SE and ER.
+std::unique_ptr<ZALErklDaten> threeParticipants() {
+    auto block = erklaerung();
+    const char* const names[] = {"Berger, Anna", "Berger, Paul", "Hofmann, Lea"};
+    int n = 0;
+    for (auto chunk = ravo_77_2016::fieldTableChunks(); *chunk != nullptr; ++chunk) {
+        for (const auto* r = *chunk; r->path != nullptr; ++r) {
+            const std::string path = r->path;
+            const std::string form = path.substr(1, path.find('/', 1) - 1);
+            const bool perParticipant = form == "SE" || form == "AVSE" || form == "ER";
+            if (!perParticipant && form != "EUER" && form != "AVEUER" && form != "SZE") continue;
+            const std::string line = r->vordruckZeilennummer != nullptr ? r->vordruckZeilennummer : "";
+            const int rows = r->maxZeile > 1 ? 2 + std::atoi(line.c_str()) % 2 : 1;
+            const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
+            const int last = perParticipant ? 3 : first;
+            const bool name = path == "/SE/SE_Beteiligter/6300001" || path == "/ER/ER_Beteiligter/6600001";
+            for (int usb = first; usb <= last; ++usb) {
+                for (int row = 1; row <= rows; ++row) {
+                    if (path == "/AVSE/AVSE_Beteiligter/6500001") continue;  // the AVSE names no one
+                    feld(*block, path, name ? names[usb - 1] : ordinaryValue(*r, ++n), row, usb);
+                }
+            }
+        }
+    }
+    return block;
+}
+
 class PrintLayout : public model_test::HostFixture {
 protected:
     void SetUp() override {
@@ -195,8 +338,10 @@ protected:
         ::rmdir(directory.c_str());
         HostFixture::TearDown();
     }
-    // Prints the block; the layout faults of every page of its file.
-    std::vector<std::string> print(std::unique_ptr<ZALErklDaten> block, std::size_t& pages) {
+    // Prints the block; the layout faults of every page of its file, those of its drawn strokes on its first
+    // `strokePages` pages (drawing them out of the PDF takes most of the test's time).
+    std::vector<std::string> print(std::unique_ptr<ZALErklDaten> block, std::size_t& pages,
+                                   std::size_t strokePages = 1000) {
         auto list = std::make_unique<ravo::zal2::ZALNutzdatenListe>();
         list->add(std::move(block));
         request.nutzdaten = std::move(list);
@@ -209,10 +354,16 @@ protected:
         printed.clear();
         for (const auto& file : files) {
             const auto boxes = wordBoxes(file);
+            const auto drawn = strokes(file, strokePages);
+            EXPECT_EQ(drawn.size(), std::min(boxes.size(), strokePages)) << file;
             printed.insert(printed.end(), boxes.begin(), boxes.end());
             pages += boxes.size();
             for (std::size_t p = 0; p < boxes.size(); ++p) {
-                for (auto& fault : layoutFaults(boxes[p], static_cast<int>(p) + 1)) faults.push_back(fault);
+                const int number = static_cast<int>(p) + 1;
+                for (auto& fault : layoutFaults(boxes[p], number)) faults.push_back(fault);
+                if (p < drawn.size()) {
+                    for (auto& fault : strokeFaults(boxes[p], drawn[p], number)) faults.push_back(fault);
+                }
             }
         }
         return faults;
@@ -298,8 +449,75 @@ TEST_F(PrintLayout, LargeDeclarationWithEveryFieldPrintsWithoutOverlapsOrTextOut
     settings.record.testMark = "700000004";
     settings.record.transmissionTime = "20170315093000";
     std::size_t pages = 0;
-    const auto faults = print(std::move(block), pages);
+    // The strokes of its first pages, where every form and each kind of row has printed.
+    const auto faults = print(std::move(block), pages, 40);
     EXPECT_GE(pages, 60U);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+}
+
+// The size of the first heading that reads `text` (its words one after another on one line), 0 when none does.
+double headingSize(const std::vector<Page>& pages, const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    for (const Page& page : pages) {
+        for (std::size_t i = 0; i + words.size() <= page.size(); ++i) {
+            bool same = true;
+            for (std::size_t k = 0; k < words.size() && same; ++k) {
+                same = page[i + k].text == words[k] && std::fabs(page[i + k].yMin - page[i].yMin) < 1.0;
+            }
+            if (same && page[i].size() > 9.5) return page[i].size();
+        }
+    }
+    return 0.0;
+}
+
+// Sections headed as the forms head them: the AVEÜR's current assets beside its fixed assets, the ER's results
+// beside its surplus and deficit amounts, each at the level of the section it stands beside.
+TEST_F(PrintLayout, SectionsAreHeadedAtTheLevelOfTheirForms) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> fields;  // path, value
+        std::string section;
+        std::string beside;
+        std::string notPrinted;
+    };
+    const std::vector<Case> cases = {
+        {{{"/AVEUER/AnlEÜRAnlV811/6007012", "1000,00"}, {"/AVEUER/AnlEÜRAnlV811/6007512", "2000,00"}},
+         "Umlaufvermögen",
+         "Anlagevermögen",
+         ""},
+        {{{"/ER/Mehrbetraege/Grund_und_Boden/6607012", "1000,00"},
+          {"/ER/Minderbetraege/Grund_und_Boden/6607020", "2000,00"},
+          {"/ER/Minderbetraege/Summenfelder/6600820", "2000,00"},
+          {"/ER/Minderbetraege/Summenfelder/6600889", "-1000,00"}},
+         "Ermittlung des Gewinns",
+         "Minderbeträge",
+         "Summenfelder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        auto block = erklaerung();
+        for (const auto& [path, value] : c.fields) feld(*block, path, value, 1, path.rfind("/ER/", 0) == 0 ? 1 : -2);
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+        const double size = headingSize(printed, c.section);
+        EXPECT_GT(size, 0.0);
+        EXPECT_NEAR(size, headingSize(printed, c.beside), 0.2);
+        if (!c.notPrinted.empty()) {
+            for (const Page& page : printed) EXPECT_EQ(wordsOf(page).find(c.notPrinted), std::string::npos);
+        }
+    }
+}
+
+TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
+    std::size_t pages = 0;
+    const auto faults = print(threeParticipants(), pages);
+    {
+        // Left beside the test for a person to open.
+        std::ofstream copy("euer2016_drei_beteiligte.pdf", std::ios::binary);
+        copy << fileText(files.at(0));
+    }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
 }
 
@@ -378,6 +596,33 @@ TEST(PrintLayoutCheck, FindsOverlapsAndWordsOutsideTheirColumn) {
                          {evenOrigin, 200, evenOrigin + 40 * mm, 212, "Zeile"}};
     ASSERT_EQ(layoutFaults(header, 2).size(), 1U);
     EXPECT_NE(layoutFaults(header, 2)[0].find("header starts"), std::string::npos);
+}
+
+// The checker of drawn strokes: a rule through a heading's second line and a box edge through a word are
+// faults; a rule under a heading, an underline and a box around its value are not.
+TEST(PrintLayoutCheck, FindsRulesAndBoxEdgesThroughWords) {
+    const double mm = kPointsPerMm;
+    const double h = 13 * 1.164;
+    const Word heading{30 * mm, 100, 90 * mm, 100 + h, "Kalenderjahr"};
+    const Word value{140 * mm, 200, 160 * mm, 200 + 9 * 1.164, "42.500,00"};
+    struct Case {
+        const char* name;
+        Stroke stroke;
+        bool fault;
+    };
+    const std::vector<Case> cases = {
+        {"rule through the letters", {25 * mm, 100 + 0.4 * h, 200 * mm, 100 + 0.4 * h}, true},
+        {"rule under the line", {25 * mm, 100 + h + 1, 200 * mm, 100 + h + 1}, false},
+        {"underline", {30 * mm, 100 + 0.85 * h, 90 * mm, 100 + 0.85 * h}, false},
+        {"rule beside the word", {100 * mm, 100 + 0.4 * h, 200 * mm, 100 + 0.4 * h}, false},
+        {"box edge through the word", {150 * mm, 195, 150 * mm, 220}, true},
+        {"box edge left of the value", {139 * mm, 195, 139 * mm, 220}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto faults = strokeFaults({heading, value}, {c.stroke}, 1);
+        EXPECT_EQ(faults.size(), c.fault ? 1U : 0U) << joined(faults);
+    }
 }
 
 }  // namespace
