@@ -222,8 +222,9 @@ def read_fields(labels_path):
 
 
 class Block:
-    def __init__(self, path, name):
+    def __init__(self, path, name, heading=None):
         self.path, self.name, self.items = path, name, []  # items: ("feld", f) | ("mzi", [f]) | ("block", Block)
+        self.heading = heading  # None: the heading of its container (block_heading)
 
     def child(self, path, name):
         for kind, item in self.items:
@@ -299,7 +300,90 @@ def build_forms(fields):
             node.items.append(("feld", f))
     for block in forms.values():
         regroup(block)
+        under_label_headings(block, [])
+        check_printed_labels(block)
     return forms
+
+
+# Labels name a field's group before its own name ("Grundstücke und grundstücksgleiche Rechte: Grund und Boden:
+# Zugänge"). Under a heading that says the group a field prints only the rest of its label: the parts a block's
+# headings say already are left out, and the parts that several fields in a row share (a repeated row's alone
+# is enough) become headings of their own.
+
+def heading_of(block):
+    return block.heading if block.heading is not None else block_heading(block.path, block.name)
+
+
+def says(heading, part):
+    """A heading says a part of a label when it is the part or begins with it ("Mitwirkung bei der Anfertigung")."""
+    return heading == part or heading.startswith(part + " ")
+
+
+def after_headings(parts, headings):
+    """A label's parts without those that the last of the headings above it say already."""
+    for k in range(min(len(headings), len(parts) - 1), 0, -1):
+        if all(says(h, p) for h, p in zip(headings[-k:], parts[:k])):
+            return parts[k:]
+    return parts
+
+
+def shared_parts(kind, item):
+    """The parts before their own names that the labels of an item's fields share."""
+    heads = [f["parts"][:-1] for f in (item if kind == "mzi" else [item])]
+    shared = []
+    while all(len(h) > len(shared) for h in heads) and len({h[len(shared)] for h in heads}) == 1:
+        shared.append(heads[0][len(shared)])
+    return shared
+
+
+def under_label_headings(block, headings):
+    """Sets each field's printed label ("feldtext"), the blocks of the shared parts of the labels made."""
+    for kind, item in block.items:
+        for f in (item if kind == "mzi" else [item] if kind == "feld" else []):
+            f["parts"] = after_headings(label(f).split(": "), headings)
+    out, at = [], 0
+    items = block.items
+    while at < len(items):
+        kind, item = items[at]
+        first = shared_parts(kind, item)[:1] if kind != "block" else []
+        end = at + 1
+        while first and end < len(items) and items[end][0] != "block" and shared_parts(*items[end])[:1] == first:
+            end += 1
+        # A repeated row is headed by its group even alone; other fields share a heading when two do.
+        if first and (end - at > 1 or kind == "mzi"):
+            name = re.sub(r"\W+", "_", first[0]).strip("_")
+            group = Block(block.path + "#" + name, name, first[0])
+            group.items = items[at:end]
+            out.append(("block", group))
+        else:
+            out += items[at:end]
+        at = end
+    block.items = out
+    for kind, item in block.items:
+        if kind == "block":
+            under_label_headings(item, headings + [heading_of(item)])
+        else:
+            for f in (item if kind == "mzi" else [item]):
+                f["feldtext"] = ": ".join(f["parts"])
+
+
+def check_printed_labels(form):
+    """One label, one field: no two fields of a form print the same label under the same headings."""
+    seen = {}
+
+    def walk(block, headings):
+        for kind, item in block.items:
+            if kind == "block":
+                walk(item, headings + (heading_of(item),))
+                continue
+            for f in (item if kind == "mzi" else [item]):
+                key = (headings, f["feldtext"])
+                if key in seen:
+                    sys.exit(f"gen_print_template.py: {seen[key]} and {f['pfad']} print as "
+                             f"{' › '.join(headings + (f['feldtext'],))!r}")
+                seen[key] = f["pfad"]
+
+    walk(form, ())
 
 
 class Writer:
@@ -317,7 +401,7 @@ class Writer:
             attrs.append(("jaWert", f["values"][0]))
         text = " ".join(f"{k}={quoteattr(v)}" for k, v in attrs)
         self.emit(depth, f"<feld {text}>")
-        self.emit(depth + 1, f'<textvariable varname="feldtext">{escape(label(f))}</textvariable>')
+        self.emit(depth + 1, f'<textvariable varname="feldtext">{escape(f["feldtext"])}</textvariable>')
         self.emit(depth, "</feld>")
 
     def block(self, depth, block, level, heading):
@@ -335,7 +419,7 @@ class Writer:
                     self.feld(depth + 2, f)
                 self.emit(depth + 1, "</mzi>")
             else:
-                self.block(depth + 1, item, level + 1, block_heading(item.path, item.name))
+                self.block(depth + 1, item, level + 1, heading_of(item))
         self.emit(depth, "</block>")
 
     def form(self, depth, name, block):

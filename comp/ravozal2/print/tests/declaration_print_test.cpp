@@ -168,8 +168,8 @@ TEST_F(ExamplePrint, FieldsPrintBesideTheirOwnLabels) {
         {"6007302", {"73", "Hinzurechnung der Investitionsabzugsbeträge", "180", "250,00"}},
         {"6007305", {"73", "Das einzelne Wirtschaftsgut", "Übersetzungssoftware"}},
         {"6007306", {"73", "Tatsächliche Anschaffungs-/Herstellungskosten", "2.500,00"}},
-        {"6007012", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "10.000,00"}},
-        {"6007013", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "100", "14.000,00"}},
+        {"6007012", {"3", "Anschaffungs-/Herstellungskosten/Einlagewert", "10.000,00"}},
+        {"6007013", {"3", "Summe Anschaffungs-/Herstellungskosten/Einlagewert", "100", "14.000,00"}},
         {"6013001", {"14", "Überentnahmen der vorangegangenen Wirtschaftsjahre", "310", "1.500,00"}},
         // Labels taken from the table of the expense lines, from the rule messages and from the sources
         // of the other annexes.
@@ -182,9 +182,9 @@ TEST_F(ExamplePrint, FieldsPrintBesideTheirOwnLabels) {
         {"6002101", {"30", "AfA auf bewegliche Wirtschaftsgüter", "130", "400,00"}},
         {"6000604", {"8", "Zuordnung zum Betriebsinhaber", "104", "Steuerpflichtige Person/"}},
         {"6005501", {"71", "Summe der Betriebseinnahmen (Übertrag aus Zeile 22)", "50.575,00"}},
-        {"6006706", {"78", "Hinzurechnung/Abrechnung bei Wechsel der", "1.250,00"}},
+        {"6006706", {"78", "Wert", "1.250,00"}},
         {"6006601", {"94", "Entnahmen einschließlich Sach-, Leistungs- und", "122", "36.000,00"}},
-        {"6000033", {"Mitwirkung: Telefon", "0211123456"}},
+        {"6000033", {"Telefon", "0211123456"}},
     };
     read({kEinzelunternehmen});
     const auto documents = print();
