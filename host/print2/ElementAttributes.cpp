@@ -48,6 +48,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Attr::count)> kN
     "ignoriereKeinInhalt",
     "unterstrichen",
     "ohneRahmen",
+    "fortsetzung",
 };
 
 }  // namespace

@@ -54,6 +54,7 @@ enum class Attr : std::uint8_t {
     ignoriereKeinInhalt,
     unterstrichen,
     ohneRahmen,
+    fortsetzung,
     count
 };
 

@@ -459,8 +459,19 @@ private:
             row.height = std::max(row.height, number(a, Attr::hoehe, 0.0, vars, element.line));
             row.before = number(a, Attr::platzDavor, 0.0, vars, element.line);
             row.after = number(a, Attr::platzDanach, 0.0, vars, element.line);
+            // Kept with the next row, or ("bereich") with every row of the part of the running data it was
+            // output for.
             const std::string keep = attribute(a, Attr::zusammenMit, vars);
-            row.keepWithNext = !keep.empty() && keep != "nein";
+            if (page == nullptr && keep == "bereich") {
+                composer_.keepScopeTogether();
+            } else {
+                row.keepWithNext = !keep.empty() && keep != "nein";
+            }
+            // A continuation row is not placed here, but at the top of each further page that part goes on on.
+            if (flag(a, Attr::fortsetzung, vars)) {
+                if (page == nullptr) composer_.addContinuation(std::move(row));
+                return;
+            }
         } else if (k == LayoutClass::DruckTrennlinie) {
             const double y = number(a, Attr::ypos, 0.5, vars, element.line);
             LineOp line;
@@ -789,8 +800,10 @@ private:
                 Entered entered(state_, &instance);
                 composer_.startNewPageIfUsed();
                 forEachAttendant([&](IteratorAttendant& a) { a.onVordruckBegin(&state_, &instance, number); });
+                composer_.beginScope();
                 output(node.layoutRef);
                 for (const auto& child : node.children) walk(child, filter);
+                composer_.endScope();
                 forEachAttendant([&](IteratorAttendant& a) { a.onVordruckEnd(&state_, &instance, number); });
                 return;
             }
@@ -809,10 +822,12 @@ private:
                     Instance instance(node.element.get(), usb);
                     Entered entered(state_, &instance);
                     forEachAttendant([&](IteratorAttendant& a) { a.onUntersachbereichBegin(&state_, &instance, usb); });
+                    composer_.beginScope();
                     output(node.layoutRef);
                     Filter inner = filter;
                     inner.usb = usb;
                     for (const auto& child : node.children) walk(child, inner);
+                    composer_.endScope();
                     forEachAttendant([&](IteratorAttendant& a) { a.onUntersachbereichEnd(&state_, &instance, usb); });
                 }
                 return;
@@ -823,8 +838,10 @@ private:
                 Entered entered(state_, &instance);
                 forEachAttendant([&](IteratorAttendant& a) { a.onBlockBegin(&state_); });
                 composer_.beginBlock();
+                composer_.beginScope();
                 output(node.layoutRef);
                 for (const auto& child : node.children) walk(child, filter);
+                composer_.endScope();
                 composer_.endBlock();
                 forEachAttendant([&](IteratorAttendant& a) { a.onBlockEnd(&state_); });
                 return;
@@ -834,7 +851,9 @@ private:
                 Entered entered(state_, &instance);
                 for (const auto& [name, text] : node.texts) entered.store().setStringVariable(name, text);
                 forEachAttendant([&](IteratorAttendant& a) { a.onStaticContent(&state_, &instance); });
+                composer_.beginScope();
                 output(node.layoutRef);
+                composer_.endScope();
                 return;
             }
             case RunKind::Feld: {
@@ -855,7 +874,9 @@ private:
                     DataSetServiceRaVoDataImpl::makeDataItem(*entry, filter.mziRow, std::move(spareItem_));
                 service_->setCurrentDataField(field);
                 forEachAttendant([&](IteratorAttendant& a) { a.onField(&state_, &instance, field.get()); });
+                composer_.beginScope();
                 output(node.layoutRef);
+                composer_.endScope();
                 forEachAttendant([&](IteratorAttendant& a) { a.onFieldEnd(&state_, &instance, field.get()); });
                 service_->setCurrentDataField({});
                 // An item no one kept takes the next field's values in its room.
@@ -875,10 +896,12 @@ private:
                     Instance instance(node.element.get(), row);
                     Entered entered(state_, &instance);
                     forEachAttendant([&](IteratorAttendant& a) { a.onMziBegin(&state_, &instance, row); });
+                    composer_.beginScope();
                     output(node.layoutRef);
                     Filter inner = filter;
                     inner.mziRow = row;
                     for (const auto& child : node.children) walk(child, inner);
+                    composer_.endScope();
                     forEachAttendant([&](IteratorAttendant& a) { a.onMziEnd(&state_, &instance, row); });
                 }
                 return;
@@ -888,7 +911,9 @@ private:
                 Entered entered(state_, &instance);
                 forEachAttendant(
                     [&](IteratorAttendant& a) { a.onTrigger(&state_, &instance, node.element->getName()); });
+                composer_.beginScope();
                 output(node.layoutRef);
+                composer_.endScope();
                 return;
             }
         }

@@ -393,6 +393,79 @@ TEST_F(PrintEngineTest, ABlocksLastRowTakesTheRowBeforeItToTheNextPage) {
     }
 }
 
+// The rows of a part of the running data whose layout keeps them together ("zusammenMit" "bereich") go to the
+// next page whole when they do not fit; a part taller than a page goes on over the page under its continuation
+// row ("fortsetzung"), which prints nowhere else.
+TEST_F(PrintEngineTest, ARowsFieldsStayOnOnePageOrGoOnUnderTheirContinuationRow) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <mzi max="99" felderanzahl="3" vorlageRef="nummer">
+        <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Erstes</textvariable></feld>
+        <feld id="/A/B/2" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Zweites</textvariable></feld>
+        <feld id="/A/B/3" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Drittes</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+  </laufdaten>)";
+    std::string text = templateWith(run);
+    text.replace(text.find(R"(<vorlage id="leer"/>)"), 20,
+                 R"(<vorlage id="nummer">
+      <Zeile zusammenMit="bereich" platzDavor="2"><Text inhalt="Nr ${mzibereich.aktuellerMZI}"/></Zeile>
+      <Zeile fortsetzung="ja"><Text inhalt="Nr ${mzibereich.aktuellerMZI} weiter"/></Zeile>
+    </vorlage>
+    <vorlage id="leer"/>)");
+    const auto value = [](int row, int field) { return "W" + std::to_string(row) + "-" + std::to_string(field); };
+    for (const int tall : {0, 17}) {
+        SCOPED_TRACE(tall);
+        data.values.clear();
+        for (int row = 1; row <= 30; ++row) {
+            for (int field = 1; field <= 3; ++field) {
+                std::string v = value(row, field) + "\n";
+                // The second field of the tall row holds more lines than a page.
+                if (row == tall && field == 2) {
+                    for (int line = 1; line <= 80; ++line) v += "Zeile" + std::to_string(line) + "\n";
+                }
+                add("/A/B/" + std::to_string(field), v, {1, row});
+            }
+        }
+        const auto pages = pdfPages(render(text));
+        ASSERT_GE(pages.size(), 2U);
+        const auto pageOf = [&](const std::string& piece) {
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                if (pages[p].find(piece) != std::string::npos) return p;
+            }
+            return pages.size();
+        };
+        for (int row = 1; row <= 30; ++row) {
+            SCOPED_TRACE(row);
+            const std::size_t first = pageOf("Nr " + std::to_string(row) + "\n");
+            ASSERT_LT(first, pages.size());
+            const std::size_t last = pageOf(value(row, 3) + "\n");
+            EXPECT_EQ(pageOf(value(row, 1) + "\n"), first);
+            if (row != tall) {
+                EXPECT_EQ(last, first);
+                continue;
+            }
+            // The tall row starts on a page of its own and goes on under its continuation row.
+            EXPECT_EQ(pages[first].find("Nr " + std::to_string(row) + "\n"), pages[first].find("Nr "));
+            ASSERT_GT(last, first);
+            for (std::size_t p = first + 1; p <= last; ++p) {
+                const auto continued = pages[p].find("Nr " + std::to_string(row) + " weiter\n");
+                ASSERT_NE(continued, std::string::npos) << pages[p];
+                EXPECT_LT(continued, pages[p].find("Zeile")) << pages[p];
+            }
+        }
+        std::string all;
+        for (const auto& page : pages) all += page;
+        std::size_t continuations = 0;
+        for (auto at = all.find(" weiter\n"); at != std::string::npos; at = all.find(" weiter\n", at + 1)) ++continuations;
+        EXPECT_EQ(continuations, tall == 0 ? 0U : pageOf(value(tall, 3) + "\n") - pageOf(value(tall, 1) + "\n"));
+        for (int line = 1; line <= (tall == 0 ? 0 : 80); ++line) {
+            EXPECT_NE(all.find("Zeile" + std::to_string(line) + "\n"), std::string::npos) << line;
+        }
+    }
+}
+
 TEST_F(PrintEngineTest, PageFixedOutputsFollowEachPagesNumberAndRange) {
     // The page-fixed outputs come out alike on many pages (here the first two); what differs from page
     // to page must not be taken over from the page before: a number read when the text is laid out, the

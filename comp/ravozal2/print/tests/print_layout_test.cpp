@@ -21,10 +21,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PrintTestSupport.h"
@@ -296,11 +298,31 @@ std::string ordinaryValue(const kavrelrules_54_0::GeneratedFieldRecord& r, int n
     return text.substr(0, std::min(max, text.size()));
 }
 
+// An amount as the print shows it: with a thousands separator.
+std::string printedAmount(const std::string& value) {
+    std::string whole = value.substr(0, value.find(','));
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<std::size_t>(at), ".");
+    return whole + value.substr(value.find(','));
+}
+
+// A repeated row of a declaration: its number and the amounts of its fields as printed (each amount is printed
+// once in the whole declaration).
+struct RepeatedRow {
+    int number;
+    std::vector<std::string> amounts;
+};
+
 // A partnership's declaration of three participants: every field of the forms, every repeated group with two
-// or three rows (by its form line), the participants named in their annexes SE and ER.
-std::unique_ptr<ZALErklDaten> threeParticipants() {
-    auto block = erklaerung();
+// or three rows (by its form line), the participants named in their annexes SE and ER; with its rows.
+struct ThreeParticipants {
+    std::unique_ptr<ZALErklDaten> block;
+    std::vector<RepeatedRow> rows;
+};
+
+ThreeParticipants threeParticipants() {
+    ThreeParticipants d{erklaerung(), {}};
     const char* const names[] = {"Berger, Anna", "Berger, Paul", "Hofmann, Lea"};
+    std::map<std::tuple<std::string, std::string, int, int>, std::size_t> rowOf;  // container, line, usb, row
     int n = 0;
     for (auto chunk = ravo_77_2016::fieldTableChunks(); *chunk != nullptr; ++chunk) {
         for (const auto* r = *chunk; r->path != nullptr; ++r) {
@@ -308,6 +330,7 @@ std::unique_ptr<ZALErklDaten> threeParticipants() {
             const std::string form = path.substr(1, path.find('/', 1) - 1);
             const bool perParticipant = form == "SE" || form == "AVSE" || form == "ER";
             if (!perParticipant && form != "EUER" && form != "AVEUER" && form != "SZE") continue;
+            if (path == "/AVSE/AVSE_Beteiligter/6500001") continue;  // the AVSE names no one
             const std::string line = r->vordruckZeilennummer != nullptr ? r->vordruckZeilennummer : "";
             const int rows = r->maxZeile > 1 ? 2 + std::atoi(line.c_str()) % 2 : 1;
             const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
@@ -315,13 +338,54 @@ std::unique_ptr<ZALErklDaten> threeParticipants() {
             const bool name = path == "/SE/SE_Beteiligter/6300001" || path == "/ER/ER_Beteiligter/6600001";
             for (int usb = first; usb <= last; ++usb) {
                 for (int row = 1; row <= rows; ++row) {
-                    if (path == "/AVSE/AVSE_Beteiligter/6500001") continue;  // the AVSE names no one
-                    feld(*block, path, name ? names[usb - 1] : ordinaryValue(*r, ++n), row, usb);
+                    const std::string value = name ? names[usb - 1] : ordinaryValue(*r, ++n);
+                    feld(*d.block, path, value, row, usb);
+                    if (r->maxZeile <= 1) continue;
+                    const auto key = std::make_tuple(path.substr(0, path.rfind('/')), line, usb, row);
+                    auto [at, added] = rowOf.emplace(key, d.rows.size());
+                    if (added) d.rows.push_back({row, {}});
+                    if (r->formatTypeCode == 0) d.rows[at->second].amounts.push_back(printedAmount(value));
                 }
             }
         }
     }
-    return block;
+    return d;
+}
+
+// The repeated rows that go on over a page without their number above them on the next: a row's amounts all on
+// one page, or on each further page below "lfd. Nr. N (Fortsetzung)".
+std::vector<std::string> rowSplitFaults(const std::vector<Page>& pages, const std::vector<RepeatedRow>& rows) {
+    std::map<std::string, std::pair<std::size_t, double>> where;  // amount: page, top
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (const Word& w : pages[p]) where.emplace(w.text, std::make_pair(p, w.yMin));
+    }
+    std::vector<std::string> faults;
+    for (const RepeatedRow& row : rows) {
+        std::map<std::size_t, double> top;  // page: the top of the row's first amount on it
+        for (const auto& amount : row.amounts) {
+            const auto found = where.find(amount);
+            if (found == where.end()) {
+                faults.push_back(amount + " of row " + std::to_string(row.number) + " is not printed");
+                continue;
+            }
+            auto [at, added] = top.emplace(found->second.first, found->second.second);
+            if (!added) at->second = std::min(at->second, found->second.second);
+        }
+        for (auto page = top.begin(); page != top.end(); ++page) {
+            if (page == top.begin()) continue;
+            const Page& words = pages[page->first];
+            bool marked = false;
+            for (std::size_t i = 0; i + 3 < words.size() && !marked; ++i) {
+                marked = words[i].text == "lfd." && words[i + 2].text == std::to_string(row.number) &&
+                         words[i + 3].text == "(Fortsetzung)" && words[i].yMax <= page->second;
+            }
+            if (!marked) {
+                faults.push_back("page " + std::to_string(page->first + 1) + ": row " + std::to_string(row.number) +
+                                 " (" + row.amounts.front() + ") goes on without its number");
+            }
+        }
+    }
+    return faults;
 }
 
 class PrintLayout : public model_test::HostFixture {
@@ -512,7 +576,9 @@ TEST_F(PrintLayout, SectionsAreHeadedAtTheLevelOfTheirForms) {
 
 TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
     std::size_t pages = 0;
-    const auto faults = print(threeParticipants(), pages);
+    ThreeParticipants declaration = threeParticipants();
+    auto faults = print(std::move(declaration.block), pages);
+    for (auto& fault : rowSplitFaults(printed, declaration.rows)) faults.push_back(fault);
     {
         // Left beside the test for a person to open.
         std::ofstream copy("euer2016_drei_beteiligte.pdf", std::ios::binary);
