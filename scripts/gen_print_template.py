@@ -34,13 +34,27 @@ import gen_field_table  # noqa: E402  (the reader of the field table's source)
 FORM_ORDER = ["Vorsatzdat", "EUER", "AVEUER", "SZE", "SE", "AVSE", "ER"]
 SUB_AREA_FORMS = {"SE", "AVSE", "ER"}
 
+# A participant's number and, where the declaration names the participant, " · " and the name (the fixation
+# exports the names by number).
+PARTICIPANT = "Beteiligte(r) ${untersachbereich.aktuellerUSB}${export.beteiligter.${untersachbereich.aktuellerUSB}.name}"
+
 FORM_HEADINGS = {
     "EUER": "Anlage EÜR – Einnahmenüberschussrechnung nach § 4 Abs. 3 EStG für das Kalenderjahr 2016",
     "AVEUER": "Anlage AVEÜR – Anlageverzeichnis zur Anlage EÜR",
     "SZE": "Anlage SZE – Ermittlung der nicht abziehbaren Schuldzinsen",
-    "SE": "Anlage SE, Beteiligte(r) ${untersachbereich.aktuellerUSB} – Sonderbetriebseinnahmen und -ausgaben",
-    "AVSE": "Anlage AVSE, Beteiligte(r) ${untersachbereich.aktuellerUSB} – Anlageverzeichnis zur Anlage SE",
-    "ER": "Anlage ER, Beteiligte(r) ${untersachbereich.aktuellerUSB} – Ergänzungsrechnung",
+    "SE": "Anlage SE, " + PARTICIPANT + " – Sonderbetriebseinnahmen und -ausgaben",
+    "AVSE": "Anlage AVSE, " + PARTICIPANT + " – Anlageverzeichnis zur Anlage SE",
+    "ER": "Anlage ER, " + PARTICIPANT + " – Ergänzungsrechnung",
+}
+
+# What the running header of every further page of a form says (the form's heading sets it).
+RUNNING_HEADERS = {
+    "EUER": "Anlage EÜR",
+    "AVEUER": "Anlage AVEÜR",
+    "SZE": "Anlage SZE",
+    "SE": "Anlage SE · " + PARTICIPANT,
+    "AVSE": "Anlage AVSE · " + PARTICIPANT,
+    "ER": "Anlage ER · " + PARTICIPANT,
 }
 
 BLOCK_HEADINGS = {
@@ -404,11 +418,13 @@ class Writer:
         self.emit(depth + 1, f'<textvariable varname="feldtext">{escape(f["feldtext"])}</textvariable>')
         self.emit(depth, "</feld>")
 
-    def block(self, depth, block, level, heading):
+    def block(self, depth, block, level, heading, running_header=None):
         self.uid += 1
         self.emit(depth, f"<block name={quoteattr(block.name)} uid=\"{self.uid}\" vorlageRef=\"blockEbene_{level}\">")
         self.emit(depth + 1, f'<statischerinhalt vorlageRef="blockEbene_{level}_ueberschrift">')
         self.emit(depth + 2, f'<textvariable varname="block.text">{escape(heading)}</textvariable>')
+        if running_header is not None:
+            self.emit(depth + 2, f'<textvariable varname="vordruck.kopfzeile">{escape(running_header)}</textvariable>')
         self.emit(depth + 1, "</statischerinhalt>")
         for kind, item in block.items:
             if kind == "feld":
@@ -425,7 +441,7 @@ class Writer:
     def form(self, depth, name, block):
         self.emit(depth, f'<vordruck name="{name}" vorlageRef="neuerVordruck">')
         if block is not None:
-            self.block(depth + 1, block, 1, FORM_HEADINGS.get(name, name))
+            self.block(depth + 1, block, 1, FORM_HEADINGS.get(name, name), RUNNING_HEADERS.get(name, name))
         self.emit(depth, "</vordruck>")
 
 

@@ -34,6 +34,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Attr::count)> kN
     "ausrichtung",
     "zuBreit",
     "zusammenMit",
+    "seitenvariable",
     "farbe",
     "fuellfarbe",
     "titel",

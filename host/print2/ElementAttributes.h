@@ -40,6 +40,7 @@ enum class Attr : std::uint8_t {
     ausrichtung,
     zuBreit,
     zusammenMit,
+    seitenvariable,
     farbe,
     fuellfarbe,
     titel,

@@ -170,10 +170,26 @@ private:
     Operand second_;
 };
 
+// The place of the "}" that closes a reference whose name starts at `open`: a name may hold references of its
+// own ("${a.${b}}"), whose braces it skips. npos when none closes it.
+std::size_t closingBrace(std::string_view all, std::size_t open) {
+    int depth = 1;
+    for (std::size_t j = open; j < all.size(); ++j) {
+        if (all[j] == '$' && j + 1 < all.size() && all[j + 1] == '{') {
+            ++depth;
+            ++j;
+        } else if (all[j] == '}' && --depth == 0) {
+            return j;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Splits a text into its literal runs and its references, "${name}" and
 // "\${name}", in order: `literal(run)` for each run (an unclosed "${" is
 // literal with all that follows it), `reference(name, escaped, whole)` for
-// each reference, `whole` being its text with the braces.
+// each reference, `whole` being its text with the braces. A name may hold
+// references itself ("${a.${b}}"), which are resolved before it.
 template <typename Literal, typename Reference>
 void scanReferences(std::string_view all, Literal literal, Reference reference) {
     std::size_t i = 0;
@@ -187,7 +203,7 @@ void scanReferences(std::string_view all, Literal literal, Reference reference) 
             continue;
         }
         const std::size_t open = i + (escaped ? 3 : 2);
-        const std::size_t close = all.find('}', open);
+        const std::size_t close = closingBrace(all, open);
         if (close == std::string_view::npos) {
             literal(all.substr(i));
             return;
@@ -225,6 +241,14 @@ struct Resolver {
 
     void resolveName(const std::string& name, bool escaped, const FormatStateVariables& variables, int depth,
                      bool keepEscaped, const FormatStateVariables* pageVariables) {
+        if (name.find("${") != std::string::npos) {
+            // The references in the name first: the name is what they give.
+            if (depth >= kMaxResolveDepth) return;
+            Resolver inner;
+            inner.run(name, variables, depth + 1, false, pageVariables);
+            resolveName(inner.out, escaped, variables, depth + 1, keepEscaped, pageVariables);
+            return;
+        }
         std::string value;
         const bool found = (escaped && pageVariables != nullptr && pageVariables->getStringVariable(name, value)) ||
                            variables.getStringVariable(name, value);

@@ -120,12 +120,13 @@ public:
         // that the next pages' drawing finds their room.
         for (int p = 1; p <= total; ++p) {
             forEachAttendant([&](IteratorAttendant& a) { a.onPageBegin(&state_, p); });
+            Page& page = pages[static_cast<std::size_t>(p - 1)];
+            takePageVariables(page);
             pageOutputs(p, total, fixedOps_);
             // The page-fixed outputs are placed for odd pages; on even pages they move with the running content.
             if (const double dx = composer_.pageShift(p); dx != 0.0) {
                 for (auto& op : fixedOps_) detail::shift(op, dx, 0.0);
             }
-            Page& page = pages[static_cast<std::size_t>(p - 1)];
             resolvePending(page, p, total);
             pdf_->addPage(fixedOps_, page.ops);
             std::vector<DrawOp>().swap(page.ops);
@@ -580,6 +581,7 @@ private:
         Align align = Align::Left;
         Color color;
         std::string column;
+        std::uint16_t pageVariable = 0;  // the text sets this page variable and is not drawn
     };
 
     TextStyle readTextStyle(const LayoutElement& element, const FormatStateVariables& vars) {
@@ -610,7 +612,48 @@ private:
         t.color = color(a, Attr::farbe, vars, line);
         t.angle = t.free ? number(a, Attr::winkel, 0.0, vars, line) : 0.0;
         t.minHeight = number(a, Attr::hoehe, 0.0, vars, line);
+        if (const std::string name = attribute(a, Attr::seitenvariable, vars); !name.empty()) {
+            t.pageVariable = pageVariableNumber(name, line);
+        }
         return t;
+    }
+
+    // The number of a page variable (counted from 1), given to its name on its first use.
+    std::uint16_t pageVariableNumber(const std::string& name, int line) {
+        const auto known = std::find(pageVariables_.begin(), pageVariables_.end(), name);
+        if (known != pageVariables_.end()) return static_cast<std::uint16_t>(known - pageVariables_.begin() + 1);
+        if (pageVariables_.size() >= 1000) fail("mehr als 1000 Seitenvariablen", line);
+        pageVariables_.push_back(name);
+        pageValues_.emplace_back();
+        return static_cast<std::uint16_t>(pageVariables_.size());
+    }
+
+    // The page variables as a page leaves them: the values its running content sets, in their order, over those
+    // of the pages before; set where the page-fixed outputs find them, and taken out of what the page draws.
+    void takePageVariables(Page& page) {
+        if (pageVariables_.empty()) return;
+        const auto isVariable = [](const DrawOp& op) {
+            const auto* text = std::get_if<TextOp>(&op);
+            return text != nullptr && text->pageVariable != 0;
+        };
+        BaseIntrusivePtr<FormatStateVariables> globals;
+        static_cast<void>(state_.getVariables(SCOPE_GLOBAL, globals));
+        for (auto& op : page.ops) {
+            if (!isVariable(op)) continue;
+            TextOp& text = std::get<TextOp>(op);
+            std::string& value = pageValues_[text.pageVariable - 1];
+            if (value == text.text && pageValuesSet_) continue;
+            value = std::move(text.text);
+            // Set only when it changes: the page-fixed outputs keep what they drew while nothing is set.
+            globals->setStringVariable(pageVariables_[text.pageVariable - 1], value);
+        }
+        if (!pageValuesSet_) {
+            for (std::size_t i = 0; i < pageVariables_.size(); ++i) {
+                globals->setStringVariable(pageVariables_[i], pageValues_[i]);
+            }
+            pageValuesSet_ = true;
+        }
+        page.ops.erase(std::remove_if(page.ops.begin(), page.ops.end(), isVariable), page.ops.end());
     }
 
     // The style of a text element; one whose attributes hold no references is read once per document.
@@ -633,6 +676,15 @@ private:
         std::string& text = text_;
         text.clear();
         const bool have = content(attributesOf(element), vars, text);
+        if (style.pageVariable != 0) {
+            // Not drawn: the value rides with its row to the page the row lands on.
+            TextOp& op = std::get<TextOp>(row.ops.emplace_back(std::in_place_type<TextOp>));
+            op.x = x;
+            op.y = y + style.ypos;
+            op.text.swap(text);
+            op.pageVariable = style.pageVariable;
+            return;
+        }
         if ((!have || text.empty()) && style.ignoreEmpty) return;
 
         double xpos = style.xpos;
@@ -1100,6 +1152,9 @@ private:
     std::string wrapKey_;                            // the key of the wrapping looked up last
     BaseIntrusivePtr<DataItemDataField> spareItem_;  // the data item of the field printed last
     int formNumber_ = 0;
+    std::vector<std::string> pageVariables_;  // the names of the page variables, by number from 1
+    std::vector<std::string> pageValues_;     // their values as the page drawn last leaves them
+    bool pageValuesSet_ = false;              // the values were set for the page-fixed outputs
 };
 
 }  // namespace

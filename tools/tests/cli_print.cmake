@@ -145,14 +145,15 @@ check_example(euer2016_einzelunternehmen "Müller Jürgen" "198/123/45675" "Must
   "3 Steuernummer +198/123/45675"
   "85 +Anzusetzender steuerpflichtiger Gewinn/Verlust +32\\.400,50")
 check_example(euer2016_personengesellschaft "Öztürk & Weiß GbR" "181/815/08155" "Probstadt Außenstelle Süd"
-  "Anlage SE, Beteiligte\\(r\\) 2 – Sonderbetriebseinnahmen und"
+  "Anlage SE, Beteiligte\\(r\\) 2 · Bernd Weiß – Sonderbetriebseinnahmen"
   "7 +Vergütungen für die Tätigkeit im Dienst der Gesellschaft +200 +18\\.000,00"
   "20 +Gesamtsumme der gewinnwirksamen Erhöhungen +810 +-3\\.000,00"
   "5 +Steuernummer des Beteiligten +012 +181/123/45678")
 check_example(partnership-three-participants "Berger und Partner Getränkehandel GbR" "198/156/78918"
   "Musterstadt-Nord"
   "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +412\\.500,00"
-  "Anlage ER, Beteiligte\\(r\\) 3 – Ergänzungsrechnung"
+  "Anlage ER · Beteiligte\\(r\\) 3 · Hofmann, Lea"
+  "Anlage ER, Beteiligte\\(r\\) 3 · Hofmann, Lea – Ergänzungsrechnung"
   "5 +Steuernummer des Beteiligten +012 +181/123/45678")
 # The full and the reduced form of one declaration print the same lines.
 foreach(name small-business-full small-business-reduced)

@@ -466,6 +466,55 @@ TEST_F(PrintEngineTest, ARowsFieldsStayOnOnePageOrGoOnUnderTheirContinuationRow)
     }
 }
 
+// A text of the running content may set a page variable ("seitenvariable") in place of being drawn: the
+// page-fixed outputs of its page and of the pages after it find the value it set last, and a name built of
+// references finds the variable they name.
+TEST_F(PrintEngineTest, PageVariablesCarryWhatTheRunningContentSetsToThePageFixedOutputs) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <statischerinhalt vorlageRef="kopf_a"><textvariable varname="block.text">Erster Teil</textvariable></statischerinhalt>
+      <mzi max="99" felderanzahl="1" vorlageRef="leer">
+        <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Erstes</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+    <vordruck name="B" vorlageRef="leer"><block name="2" uid="2">
+      <statischerinhalt vorlageRef="kopf_a"><textvariable varname="block.text">Zweiter Teil</textvariable></statischerinhalt>
+      <mzi max="99" felderanzahl="1" vorlageRef="leer">
+        <feld id="/B/C/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Zweites</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+  </laufdaten>)";
+    std::string text = templateWith(run);
+    text.replace(text.find(R"(<vorlage id="leer"/>)"), 20,
+                 R"(<vorlage id="kopf_a">
+      <Zeile><Text inhalt="block.text" breite="100"/><Text inhalt="Laufkopf ${block.text}" seitenvariable="teil"/></Zeile>
+    </vorlage>
+    <vorlage id="laufkopf">
+      <Zeile xpos="20" ypos="14"><Text inhalt="[${teil}|${k_${k_global}}]" breite="170"/></Zeile>
+    </vorlage>
+    <vorlage id="leer"/>)");
+    const std::string outputs = R"(<ausgabe vorlageRef="kopf"/>)";
+    text.replace(text.find(outputs), outputs.size(), R"(<ausgabe vorlageRef="kopf"/><ausgabe vorlageRef="laufkopf"/>)");
+    text.replace(text.find(R"(<variable varname="k_global" varstringwert="G"/>)"), 48,
+                 R"(<variable varname="k_global" varstringwert="G"/><variable varname="k_G" varstringwert="über G"/>)");
+    for (int row = 1; row <= 99; ++row) {
+        add("/A/B/1", "A-" + std::to_string(row), {1, row});
+        add("/B/C/1", "B-" + std::to_string(row), {1, row});
+    }
+    const auto pages = pdfPages(render(text));
+    ASSERT_GE(pages.size(), 4U);
+    std::string part = "Erster Teil";
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        if (pages[p].find("B-1\n") != std::string::npos) part = "Zweiter Teil";
+        EXPECT_NE(pages[p].find("[Laufkopf " + part + "|über G]"), std::string::npos) << pages[p];
+        // The text that sets the variable is not drawn where it stands.
+        EXPECT_EQ(pages[p].find("Laufkopf Erster Teil\n"), std::string::npos) << pages[p];
+    }
+    EXPECT_EQ(part, "Zweiter Teil");
+}
+
 TEST_F(PrintEngineTest, PageFixedOutputsFollowEachPagesNumberAndRange) {
     // The page-fixed outputs come out alike on many pages (here the first two); what differs from page
     // to page must not be taken over from the page before: a number read when the text is laid out, the

@@ -204,10 +204,20 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     EXPECT_NE(all.find("Telenummer: 0211 123456"), std::string::npos);
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Gesellschaft des"}), "");
     EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Nein"}), "");
-    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 1"), std::string::npos);
-    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 2"), std::string::npos);
-    EXPECT_NE(all.find("Anlage ER, Beteiligte(r) 2"), std::string::npos);
+    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 1 · Anna Öztürk"), std::string::npos);
+    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 2 · Bernd Weiß"), std::string::npos);
+    EXPECT_NE(all.find("Anlage ER, Beteiligte(r) 2 · Bernd Weiß"), std::string::npos);
     EXPECT_EQ(all.find("Anlage ER, Beteiligte(r) 1"), std::string::npos);
+    // Every page after the first names its form, and on a participant's annex the participant; the first field
+    // of each Sachbereich names its Sachbereich and the participant.
+    const auto& pages = documents.at(0);
+    const std::vector<std::string> owners = {"Anlage EÜR", "Anlage SE · Beteiligte(r) 1 · Anna Öztürk",
+                                             "Anlage SE · Beteiligte(r) 2 · Bernd Weiß",
+                                             "Anlage ER · Beteiligte(r) 2 · Bernd Weiß"};
+    ASSERT_EQ(pages.size(), owners.size() + 1);
+    for (std::size_t p = 1; p < pages.size(); ++p) EXPECT_NE(pages[p].find(owners[p - 1]), std::string::npos) << p;
+    EXPECT_NE(all.find("Sachbereich 50 (Schlüssel 99), Beteiligte(r) 2"), std::string::npos);
+    EXPECT_NE(all.find("Sachbereich 20 (Schlüssel 99)\n"), std::string::npos);
     EXPECT_NE(lineWith(all, {"4", "(Firmen-) Name des Beteiligten", "010", "Anna Öztürk"}), "");
     // The participant's tax number in print form; the stored form is too wide for the small Kennzahl value
     // under its Kennzahl and is left out there rather than run into the value box.

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -254,6 +255,40 @@ std::vector<std::string> strokeFaults(const Page& page, const std::vector<Stroke
     return faults;
 }
 
+// Whose each page is: the first page of a form says it in the form's heading ("Anlage SE, Beteiligte(r) 2 ·
+// Berger, Anna – Sonderbetriebseinnahmen …"), every other page in its running header, which says what the
+// heading of its form said ("Anlage SE · Beteiligte(r) 2 · Berger, Anna"). The texts found, page by page.
+std::vector<std::string> ownerFaults(const std::vector<Page>& pages, std::vector<std::string>& owners) {
+    std::vector<std::string> faults;
+    std::string owner;
+    owners.clear();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        std::string heading;
+        std::string header;
+        bool dash = false;
+        for (const Word& w : pages[p]) {
+            if (near(w.size(), 13.0) && !dash) {
+                dash = w.text == "–";
+                if (!dash) heading += (heading.empty() ? "" : " ") + w.text;
+            }
+            if (near(w.size(), 9.0) && w.yMin > 22.5 * kPointsPerMm && w.yMin < 28.5 * kPointsPerMm) {
+                header += (header.empty() ? "" : " ") + w.text;
+            }
+        }
+        if (heading.rfind("Anlage ", 0) == 0) {
+            owner = heading;
+            if (const auto comma = owner.find(", Beteiligte(r)"); comma != std::string::npos) {
+                owner.replace(comma, 2, " · ");
+            }
+        }
+        const std::string where = "page " + std::to_string(p + 1) + ": ";
+        if (p == 0 && heading.rfind("Anlage ", 0) != 0) faults.push_back(where + "no form's heading");
+        if (p > 0 && header != owner) faults.push_back(where + "the running header reads \"" + header + "\", not \"" + owner + "\"");
+        owners.push_back(p == 0 ? owner : header);
+    }
+    return faults;
+}
+
 // A value of the field's kind that takes as much room as its field allows, or more.
 std::string wideValue(const kavrelrules_54_0::GeneratedFieldRecord& r, int n) {
     using namespace kavrelrules_54_0;
@@ -416,6 +451,7 @@ protected:
         std::vector<std::string> faults;
         pages = 0;
         printed.clear();
+        pageOwners.clear();
         for (const auto& file : files) {
             const auto boxes = wordBoxes(file);
             const auto drawn = strokes(file, strokePages);
@@ -429,6 +465,9 @@ protected:
                     for (auto& fault : strokeFaults(boxes[p], drawn[p], number)) faults.push_back(fault);
                 }
             }
+            std::vector<std::string> owners;
+            for (auto& fault : ownerFaults(boxes, owners)) faults.push_back(fault);
+            pageOwners.insert(pageOwners.end(), owners.begin(), owners.end());
         }
         return faults;
     }
@@ -451,6 +490,7 @@ protected:
     MetaValidator validator{&tableMetadata()};
     std::vector<std::string> files;
     std::vector<Page> printed;  // the words of every page printed last
+    std::vector<std::string> pageOwners;  // whose each of them is, as its heading or running header says
 };
 
 // The words of a page in the order they were drawn, separated by blanks.
@@ -579,6 +619,19 @@ TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
     ThreeParticipants declaration = threeParticipants();
     auto faults = print(std::move(declaration.block), pages);
     for (auto& fault : rowSplitFaults(printed, declaration.rows)) faults.push_back(fault);
+    // Every page of a participant's annex names the participant by number and name.
+    const char* const names[] = {"Berger, Anna", "Berger, Paul", "Hofmann, Lea"};
+    std::size_t participantPages = 0;
+    for (std::size_t p = 0; p < pageOwners.size(); ++p) {
+        const auto number = pageOwners[p].find("Beteiligte(r) ");
+        if (number == std::string::npos) continue;
+        ++participantPages;
+        const int usb = std::atoi(pageOwners[p].c_str() + number + 14);
+        ASSERT_TRUE(usb >= 1 && usb <= 3) << pageOwners[p];
+        EXPECT_EQ(pageOwners[p].substr(pageOwners[p].size() - std::strlen(names[usb - 1])), names[usb - 1])
+            << "page " << p + 1;
+    }
+    EXPECT_GE(participantPages, pages / 2);
     {
         // Left beside the test for a person to open.
         std::ofstream copy("euer2016_drei_beteiligte.pdf", std::ios::binary);
