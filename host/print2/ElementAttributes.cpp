@@ -28,6 +28,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Attr::count)> kN
     "randLinks",
     "randRechts",
     "duplexVerschiebung",
+    "hoeheMax",
+    "fontgroesseMin",
     "inhalt",
     "druckbereich",
     "spalte",

@@ -34,6 +34,8 @@ enum class Attr : std::uint8_t {
     randLinks,
     randRechts,
     duplexVerschiebung,
+    hoeheMax,
+    fontgroesseMin,
     inhalt,  // the first key that is no number
     druckbereich,
     spalte,

@@ -568,6 +568,8 @@ private:
         double padding = 0.0;
         double ypos = 0.0;
         double minHeight = 0.0;
+        double maxHeight = 0.0;  // a wrapped text is set smaller until it fits this height (0: it grows)
+        double minSize = 6.0;    // down to this size
         double angle = 0.0;
         bool hasXpos = false;
         bool hasWidth = false;
@@ -612,6 +614,8 @@ private:
         t.color = color(a, Attr::farbe, vars, line);
         t.angle = t.free ? number(a, Attr::winkel, 0.0, vars, line) : 0.0;
         t.minHeight = number(a, Attr::hoehe, 0.0, vars, line);
+        t.maxHeight = std::max(0.0, number(a, Attr::hoeheMax, 0.0, vars, line));
+        t.minSize = std::clamp(number(a, Attr::fontgroesseMin, std::min(6.0, t.size), vars, line), 1.0, t.size);
         if (const std::string name = attribute(a, Attr::seitenvariable, vars); !name.empty()) {
             t.pageVariable = pageVariableNumber(name, line);
         }
@@ -696,14 +700,14 @@ private:
                 if (!style.hasWidth) width = column->second.second;
             }
         }
-        const double size = style.size;
+        double size = style.size;
         const bool bold = style.bold;
         const double padding = style.padding;
-        const double lineHeight = size * kLineFactor / kPointsPerMm;
+        double lineHeight = size * kLineFactor / kPointsPerMm;
         const bool pending = hasPageReferences(text);
         const bool free = style.free;
         // The measure holds one pointer, which std::function keeps without allocating.
-        const struct {
+        struct {
             const PdfDocument* pdf;
             double size;
             bool bold;
@@ -726,6 +730,27 @@ private:
                 single = true;
             } else {
                 source = &wrapped(text, inner, size, bold, measure, lines);
+            }
+            const auto tooTall = [&](std::size_t count) {
+                return static_cast<double>(count) * lineHeight + 2 * padding > style.maxHeight + 1e-6;
+            };
+            if (style.maxHeight > 0.0 && tooTall(single ? 1 : source->size())) {
+                // A text that may not grow past its height is set smaller until it fits, down to its smallest
+                // size; the lines that do not fit even then are left out, the last one kept ending in "…".
+                lines = single ? std::vector<std::string>{text} : std::vector<std::string>(*source);
+                while (tooTall(lines.size()) && size > style.minSize) {
+                    size = font.size = std::max(style.minSize, size - 0.5);
+                    lineHeight = size * kLineFactor / kPointsPerMm;
+                    lines = breakLines(text, inner, measure);
+                }
+                const auto fit = static_cast<std::size_t>(
+                    std::max(1.0, std::floor((style.maxHeight - 2 * padding + 1e-6) / lineHeight)));
+                if (lines.size() > fit) {
+                    lines.resize(fit);
+                    lines.back() = shortenToFit(lines.back() + "…", inner, measure);
+                }
+                single = false;
+                source = &lines;
             }
         } else if (oneLine) {
             if (measured && measure(text) > inner) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +206,43 @@ TEST_F(PrintEngineTest, TextsStayInsideTheirBoxes) {
     EXPECT_NE(page.find("…"), std::string::npos) << page;
     EXPECT_EQ(page.find("Grundstücksverwaltungsgesellschaft"), std::string::npos) << page;
     EXPECT_NE(page.find("82a"), std::string::npos) << page;
+}
+
+// A wrapped text that may not grow past a height ("hoeheMax") is set smaller until it fits, down to its
+// smallest size ("fontgroesseMin"); what does not fit even then is cut off behind "…".
+TEST_F(PrintEngineTest, ATextThatMayNotGrowIsSetSmallerOrCutOff) {
+    struct Case {
+        std::string value;
+        bool whole;
+    };
+    std::string words;
+    for (int i = 1; i <= 6; ++i) words += " Wort" + std::to_string(i);
+    std::string many;
+    for (int i = 1; i <= 60; ++i) many += " Teil" + std::to_string(i);
+    const Case cases[] = {{"Kurz", true}, {"Drei Zeilen bei neun Punkt:" + words, true}, {"Viel zu lang:" + many, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        data.values.clear();
+        add("/A/B/100", c.value);
+        std::string text = templateWith(R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1" vorlageRef="leer">
+      <feld id="/A/B/100" vorlageRef="knapp" zeilennummer="1"/>
+    </block></vordruck>
+  </laufdaten>
+)");
+        text.replace(text.find(R"(<vorlage id="leer"/>)"), 20, R"(<vorlage id="knapp">
+      <Zeile><Text inhalt="feld.wert" breite="40" fontgroesse="9" textumbruch="ja" hoeheMax="8" fontgroesseMin="6"/></Zeile>
+    </vorlage>
+    <vorlage id="leer"/>)");
+        const auto pages = pdfPages(render(text));
+        ASSERT_EQ(pages.size(), 1U);
+        std::string flat = pages[0];
+        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        EXPECT_EQ(flat.find("…") == std::string::npos, c.whole) << pages[0];
+        const std::string last = c.whole ? c.value.substr(c.value.rfind(' ') + 1) : "Teil60";
+        EXPECT_EQ(flat.find(last) != std::string::npos, c.whole) << pages[0];
+    }
 }
 
 // A label that wraps is wrapped by the width of its box, whatever the same label gave in another box: a

@@ -247,6 +247,29 @@ TEST_F(ExamplePrint, ParticipantsProfitStandsUnderItsOwnHeading) {
     }
 }
 
+// The last page says who helped prepare the declaration, and says nothing of it when no one did.
+TEST_F(ExamplePrint, PreparerLineOnlyWhereThereIsAPreparer) {
+    struct Case {
+        Example example;
+        std::string line;  // empty: no preparer
+    };
+    const Case cases[] = {
+        {kEinzelunternehmen, "Bei der Anfertigung hat mitgewirkt: Steuerbüro Weiß Telefon: 0211123456"},
+        {kPersonengesellschaft, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.example.file);
+        read({c.example});
+        const auto documents = print();
+        const std::string all = joined(documents.at(0));
+        if (c.line.empty()) {
+            EXPECT_EQ(all.find("mitgewirkt"), std::string::npos) << documents.at(0).back();
+        } else {
+            EXPECT_NE(documents.at(0).back().find(c.line), std::string::npos) << documents.at(0).back();
+        }
+    }
+}
+
 TEST_F(ExamplePrint, PreviewOfATestCase) {
     read({kEinzelunternehmen});
     settings.preview = true;

@@ -189,8 +189,9 @@ std::vector<std::string> layoutFaults(const Page& page, int pageNumber) {
         if (near(w.size(), 5.0) && !inside(w, column(117, 128))) {
             faults.push_back(where + " runs out of the Kennzahl column");
         }
-        // Labels stay left of the Kennzahl column.
-        if (near(w.size(), 8.5) && w.xMin < column(115, 115).first && !inside(w, column(15, 115))) {
+        // Labels stay left of the Kennzahl column (a text of the header set smaller is no label).
+        if (near(w.size(), 8.5) && w.yMin >= kFlowTop * kPointsPerMm && w.xMin < column(115, 115).first &&
+            !inside(w, column(15, 115))) {
             faults.push_back(where + " runs out of the label column");
         }
         // Values stay within the flowing area's width.
@@ -643,42 +644,53 @@ TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
 // The first page's header in each of its variants: every text whole, none over another, and the flowing
 // area below all of them.
 TEST_F(PrintLayout, EveryVariantOfTheFirstPagesHeaderPrintsWholeAndFree) {
+    using Office = std::pair<std::string, std::string>;  // the tax office's two name texts
     struct Case {
         const char* name;
-        bool transmitted, twoLineOffice, signedCase, testCase, orderTerm;
+        bool transmitted;
+        Office office;
+        bool signedCase, testCase, orderTerm;
         std::vector<std::string> texts;  // on page 1
     };
     const std::string transmitted = "Die Daten wurden elektronisch übermittelt am 15.03.2017 um 09:30:00 Uhr";
+    const Office oneLine{"Musterstadt-Nord", ""};
+    const Office twoLines{"Musterstadt-Nord mit Außenstelle Lindenhof", "Zentrale Stelle für Personengesellschaften"};
+    // Two name texts of about 60 characters, and two of about 100: they are set smaller, never shortened.
+    const Office long60{"Musterstadt-Nord mit Außenstelle Lindenhof und Servicezentrum",
+                        "Zentrale Stelle für Personengesellschaften und Gemeinschaften"};
+    const Office long100{long60.first + " für die Landkreise Oberland und Unterland",
+                         long60.second + " mit Sitz in der Kreisstadt Musterstadt"};
     const std::vector<Case> cases = {
-        {"plain", false, false, false, false, false, {"Finanzamt Musterstadt-Nord", "Steuernummer 198/123/45675"}},
-        {"transmission time", true, false, false, false, false, {transmitted}},
+        {"plain", false, oneLine, false, false, false, {"Finanzamt Musterstadt-Nord", "Steuernummer 198/123/45675"}},
+        {"transmission time", true, oneLine, false, false, false, {transmitted}},
         {"two-line tax office",
          true,
-         true,
+         twoLines,
          false,
          false,
          false,
          {"Finanzamt Musterstadt-Nord mit Außenstelle", "Zentrale Stelle für Personengesellschaften", transmitted}},
-        {"signed", true, false, true, false, false, {"am 15.03.2017 um 09:30:00 Uhr"}},
-        {"test case", false, false, false, true, false, {"*** Testfall ***"}},
-        {"order term", false, false, false, false, true, {"Ordnungsbegriff"}},
+        {"tax office of two names of 60 characters", true, long60, false, false, false,
+         {"Finanzamt " + long60.first + " " + long60.second, transmitted}},
+        {"tax office of two names of 100 characters", true, long100, false, false, false,
+         {"Finanzamt " + long100.first + " " + long100.second, transmitted}},
+        {"signed", true, oneLine, true, false, false, {"am 15.03.2017 um 09:30:00 Uhr"}},
+        {"test case", false, oneLine, false, true, false, {"*** Testfall ***"}},
+        {"order term", false, oneLine, false, false, true, {"Ordnungsbegriff"}},
         {"all at once",
          true,
+         long60,
          true,
          true,
          true,
-         true,
-         {"Zentrale Stelle für Personengesellschaften", "*** Testfall ***", "Ordnungsbegriff", transmitted}},
+         {long60.second, "*** Testfall ***", "Ordnungsbegriff", transmitted}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.record.transmissionTime = c.transmitted ? "20170315093000" : "";
         settings.record.signedFlag = c.signedCase;
         settings.record.testMark = c.testCase ? "700000004" : "0";
-        converter.offices["9198"] = c.twoLineOffice
-                                        ? std::make_pair(std::string("Musterstadt-Nord mit Außenstelle Lindenhof"),
-                                                         std::string("Zentrale Stelle für Personengesellschaften"))
-                                        : std::make_pair(std::string("Musterstadt-Nord"), std::string());
+        converter.offices["9198"] = c.office;
         auto block = soleTrader();
         if (c.orderTerm) block->setOrdNrArt("O");
         std::size_t pages = 0;
