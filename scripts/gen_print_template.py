@@ -490,12 +490,13 @@ def sb_row(with_usb):
 
 
 def kz_value_row(value_align):
-    # The value box is framed; the texts beside it start level with its text.
-    items = field_start("0.8") + [
-        text("feldtext", 15, 100, textumbruch="ja", ypos="0.8"),
-        text("feld.kz", 117, 11, "7", farbe="#606060", ypos="0.8"),
-        text("feld.kzwert", 117, 11, "5", ypos="4", farbe="#909090", zuBreit="weglassen"),
-        text("feld.wert", 129, 46, "9", ausrichtung=value_align, rahmen="ja", textumbruch="ja"),
+    # The value box is framed; the texts beside it stand on the line of its text: the label, the Kennzahl and,
+    # small beside it, the value as the Kennzahl gives it.
+    items = field_start("0.3") + [
+        text("feldtext", 15, 97, textumbruch="ja", ypos="0.3"),
+        text("feld.kz", 112.5, 4.5, "6", farbe="#606060", ypos="1.15"),
+        text("feld.kzwert", 117, 11, "5", ypos="1.48", farbe="#909090", zuBreit="weglassen"),
+        text("feld.wert", 129, 46, "9", ausrichtung=value_align, rahmen="ja", rand="0.3", textumbruch="ja"),
     ]
     return row(items, platzDavor="${haru.platzDavor}")
 

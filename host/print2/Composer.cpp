@@ -217,8 +217,9 @@ void Composer::flushKept() {
     ensurePage();
     double total = 0.0;
     for (std::size_t i = 0; i < kept_.size(); ++i) total += kept_[i].height + (i == 0 ? 0.0 : kept_[i].before);
+    // Rows kept together that do not fit start on a new page, where they break the fewest times.
     const double first = used_ ? kept_.front().before : 0.0;
-    if (hasRows() && cursor_ + first + total > bottom_ && total <= bottom_ - top_) newPage();
+    if (hasRows() && cursor_ + first + total > bottom_) newPage();
     for (auto& row : kept_) {
         emit(std::move(row));
         giveBack(row.ops);
@@ -242,11 +243,15 @@ void Composer::emit(RowBox&& row) {
             used_ = true;
             return;
         }
-        if (hasRows()) {
+        // A row that fits a page goes to the next; one taller than a page is split where it stands, unless
+        // the page has too little room left for a part of it.
+        constexpr double kLeastPart = 12.0;
+        if (hasRows() && (row.height <= bottom_ - top_ || bottom_ - cursor_ - before < kLeastPart)) {
             newPage();
             continue;
         }
         // Taller than the room a page has for it: split the row between its lines.
+        cursor_ += before;
         const double cut = bottom_ - cursor_;
         RowBox top;
         RowBox rest;

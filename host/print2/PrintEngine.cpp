@@ -54,7 +54,7 @@ namespace detail {
 namespace {
 
 constexpr double kDefaultFontSize = 9.0;
-constexpr double kLineFactor = 1.25;
+constexpr double kLineFactor = 1.2;
 
 using formatting::finder::FormatConditionalAssignmentPredicate;
 

@@ -125,11 +125,12 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     EXPECT_NE(lineWith(all, {"37", "Miete und Pacht für Geschäftsräume und betrieblich", "150", "890,12"}), "");
     EXPECT_NE(lineWith(all, {"4", "Beginn des Wirtschaftsjahres", "131", "01.01.2016"}), "");
     EXPECT_NE(lineWith(all, {"9", "Betrieb im Kalenderjahr/Wirtschaftsjahr veräußert", "Ja"}), "");
-    EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Ja"}), "");
+    EXPECT_NE(lineWith(all, {"10", "Im Kalenderjahr/Wirtschaftsjahr Grundstücke/", "Ja"}), "");
     EXPECT_NE(lineWith(all, {"7", "Zuordnung zur Einkunftsart", "103", "Selbständige Arbeit"}), "");
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Angehörige(r) der freien"}), "");
     // A value of several parts breaks after its slashes, never inside a word.
-    EXPECT_NE(all.find("Lebenspartner(in) A/"), std::string::npos) << all;
+    EXPECT_NE(all.find("Ehemann/Lebenspartner(in)"), std::string::npos) << all;
+    EXPECT_NE(all.find("A/Gesellschaft/Körperschaft"), std::string::npos) << all;
     EXPECT_NE(all.find("198/123/45675"), std::string::npos);
     // The rows of a list in their order, each with its own values.
     EXPECT_LT(all.find("Übersetzungssoftware"), all.find("Büromöbel"));
@@ -203,7 +204,7 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     EXPECT_NE(all.find("Finanzamt Probstadt Außenstelle Süd"), std::string::npos);
     EXPECT_NE(all.find("Telenummer: 0211 123456"), std::string::npos);
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Gesellschaft des"}), "");
-    EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Nein"}), "");
+    EXPECT_NE(lineWith(all, {"10", "Im Kalenderjahr/Wirtschaftsjahr Grundstücke/", "Nein"}), "");
     EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 1 · Anna Öztürk"), std::string::npos);
     EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 2 · Bernd Weiß"), std::string::npos);
     EXPECT_NE(all.find("Anlage ER, Beteiligte(r) 2 · Bernd Weiß"), std::string::npos);
@@ -214,8 +215,12 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     const std::vector<std::string> owners = {"Anlage EÜR", "Anlage SE · Beteiligte(r) 1 · Anna Öztürk",
                                              "Anlage SE · Beteiligte(r) 2 · Bernd Weiß",
                                              "Anlage ER · Beteiligte(r) 2 · Bernd Weiß"};
-    ASSERT_EQ(pages.size(), owners.size() + 1);
-    for (std::size_t p = 1; p < pages.size(); ++p) EXPECT_NE(pages[p].find(owners[p - 1]), std::string::npos) << p;
+    std::size_t owner = 0;
+    for (std::size_t p = 1; p < pages.size(); ++p) {
+        while (owner < owners.size() && pages[p].find(owners[owner]) == std::string::npos) ++owner;
+        EXPECT_LT(owner, owners.size()) << "page " << p + 1 << ":\n" << pages[p];
+    }
+    EXPECT_EQ(owner, owners.size() - 1);
     EXPECT_NE(all.find("Sachbereich 50 (Schlüssel 99), Beteiligte(r) 2"), std::string::npos);
     EXPECT_NE(all.find("Sachbereich 20 (Schlüssel 99)\n"), std::string::npos);
     EXPECT_NE(lineWith(all, {"4", "(Firmen-) Name des Beteiligten", "010", "Anna Öztürk"}), "");

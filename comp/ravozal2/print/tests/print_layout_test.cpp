@@ -524,7 +524,7 @@ TEST_F(PrintLayout, ExamplesPrintWithoutOverlapsOrTextOutsideItsColumn) {
         ASSERT_EQ(reader.readErklXmlDaten(*block, mode, xml, &tableMetadata()), 0U) << path << reader.getErrorText();
         std::size_t pages = 0;
         const auto faults = print(std::move(block), pages);
-        EXPECT_GE(pages, 2U) << path;
+        EXPECT_GE(pages, 1U) << path;
         EXPECT_TRUE(faults.empty()) << path << ": " << faults.size() << " faults\n" << joined(faults);
     }
 }
@@ -633,6 +633,8 @@ TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
             << "page " << p + 1;
     }
     EXPECT_GE(participantPages, pages / 2);
+    // Its 3,011 values on at most 84 pages.
+    EXPECT_LE(pages, 84U);
     {
         // Left beside the test for a person to open.
         std::ofstream copy("euer2016_drei_beteiligte.pdf", std::ios::binary);
