@@ -8,15 +8,23 @@ read with scripts/gen_field_table.py): its path, form line, maximum row,
 Sachbereich and Kennzahl, and its format. The containers of the fields become
 the blocks; within a block the fields follow their form lines. The repeated
 fields of one container and one form line form one multi-row group, which the
-engine prints row by row (each row's fields together, the row numbered); the
-line's single fields, its sums, follow the group. A section of the paper form
-that its container does not give is printed as a block of its own at the
-form's level (OWN_SECTIONS). The forms
-SE, AVSE and ER are printed once per participant (sub-area).
+engine prints row by row (each row's fields together on one page, in the
+order of the form's columns, ROW_COLUMNS, under the row's number); the line's
+single fields, its sums, follow the group. A section of the paper form that
+its container does not give is printed as a block of its own at the form's
+level (OWN_SECTIONS). The forms SE, AVSE and ER are printed once per
+participant (sub-area); each form's heading also gives the running header of
+its further pages.
 
 The labels come from a label list (tab-separated: field path, label; '#'
 starts a comment line); a field it does not name is labelled with its form
-line and Kennzahl, as the form shows them. The output has CRLF line ends.
+line and Kennzahl, as the form shows them. A label names the field's group
+before its own name ("Grundstücke und grundstücksgleiche Rechte: Grund und
+Boden: Zugänge"): under the headings that say the group a field prints only
+the rest, and the parts that a repeated row or two fields in a row share
+become headings of their own. No two fields of a form may print the same
+label under the same headings; the generator refuses labels that would. The
+output has CRLF line ends.
 
 Usage: gen_print_template.py [LABELS SKELETON] OUTPUT
 LABELS and SKELETON default to comp/ravozal2/print/template/felder.tsv and

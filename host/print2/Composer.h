@@ -20,7 +20,7 @@ namespace ravo::print2::detail {
 
 // The most pages of one document: a bound on a template that never ends, well
 // above the largest partnership (1000 participants with 99 rows in a list
-// print on about 14,000 pages).
+// print on about 7,000 pages).
 inline constexpr int kMaxPages = 20000;
 
 struct RowBox {
