@@ -130,6 +130,7 @@ void Composer::keepLastRowWithBlock(int block) {
         moved.push_back(std::move(previous.ops[i]));
     }
     previous.ops.resize(before.firstOp);
+    current.variables = current.variables || previous.variables;
     for (auto& op : current.ops) {
         shift(op, 0.0, lastAt - last.y);
         moved.push_back(std::move(op));
@@ -163,9 +164,10 @@ void Composer::place(RowBox&& row) {
     giveBack(row.absolute);
 }
 
-void Composer::placeAbsolute(std::vector<DrawOp> ops) {
+void Composer::placeAbsolute(std::vector<DrawOp> ops, bool variables) {
     ensurePage();
     for (auto& op : ops) pages_.back().ops.push_back(std::move(op));
+    if (variables) pages_.back().variables = true;
     giveBack(ops);
 }
 
@@ -256,6 +258,7 @@ void Composer::emit(RowBox&& row) {
         RowBox top;
         RowBox rest;
         top.number = rest.number = row.number;
+        top.variables = rest.variables = row.variables;
         rest.after = row.after;
         for (auto& op : row.ops) {
             if (opBottom(op) <= cut + 1e-6) {
@@ -312,6 +315,7 @@ void Composer::put(RowBox& row, double y) {
     }
     placed.endOp = ops.size();
     for (auto& op : row.absolute) ops.push_back(std::move(op));
+    if (row.variables) pages_.back().variables = true;
     lastOnPage_ = placed;
     lastKeptWithNext_ = row.keepWithNext;
     ++rowsOnPage_;

@@ -30,6 +30,7 @@ struct RowBox {
     bool keepWithNext = false;
     int block = 0;                 // the innermost block the row belongs to, 0 outside blocks
     std::uint64_t number = 0;      // rows count from 1 in the order they are placed; 0 for a continuation row
+    bool variables = false;        // some of its ops may be page variables
     std::vector<DrawOp> ops;       // y relative to the row's top
     std::vector<DrawOp> absolute;  // page positions, on the page the row lands on
 };
@@ -62,7 +63,7 @@ public:
 
     void startNewPageIfUsed();
     void place(RowBox&& row);
-    void placeAbsolute(std::vector<DrawOp> ops);
+    void placeAbsolute(std::vector<DrawOp> ops, bool variables = false);
 
     // An empty list of operations for the next row, in the room of a row placed before.
     std::vector<DrawOp> takeOps();

@@ -68,6 +68,7 @@ using DrawOp = std::variant<TextOp, RectOp, LineOp>;
 
 struct Page {
     std::vector<DrawOp> ops;
+    bool variables = false;  // some of the ops may be page variables (TextOp::pageVariable)
 };
 
 // UTF-8 to Windows-1252; characters outside the code page (and malformed

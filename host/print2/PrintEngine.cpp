@@ -494,7 +494,7 @@ private:
                 for (auto& op : row.ops) page->push_back(std::move(op));
                 composer_.giveBack(row.ops);
             } else {
-                composer_.placeAbsolute(std::move(row.ops));
+                composer_.placeAbsolute(std::move(row.ops), row.variables);
             }
         } else {
             composer_.place(std::move(row));
@@ -635,7 +635,7 @@ private:
     // The page variables as a page leaves them: the values its running content sets, in their order, over those
     // of the pages before; set where the page-fixed outputs find them, and taken out of what the page draws.
     void takePageVariables(Page& page) {
-        if (pageVariables_.empty()) return;
+        if (!page.variables) return;
         const auto isVariable = [](const DrawOp& op) {
             const auto* text = std::get_if<TextOp>(&op);
             return text != nullptr && text->pageVariable != 0;
@@ -687,6 +687,7 @@ private:
             op.y = y + style.ypos;
             op.text.swap(text);
             op.pageVariable = style.pageVariable;
+            row.variables = true;
             return;
         }
         if ((!have || text.empty()) && style.ignoreEmpty) return;
