@@ -75,6 +75,14 @@ const char* const kLayouts = R"(
 
 std::string templateWith(const std::string& run) { return std::string(kHead) + run + kLayouts; }
 
+// The same with layouts of the test's own beside the others.
+std::string templateWith(const std::string& run, const std::string& layouts) {
+    std::string text = templateWith(run);
+    const std::string empty = R"(<vorlage id="leer"/>)";
+    text.insert(text.find(empty), layouts + "\n    ");
+    return text;
+}
+
 const char* const kSmallRun = R"(
   <laufdaten>
     <vordruck name="Leer" vorlageRef="leer">
@@ -224,17 +232,16 @@ TEST_F(PrintEngineTest, ATextThatMayNotGrowIsSetSmallerOrCutOff) {
         SCOPED_TRACE(c.value);
         data.values.clear();
         add("/A/B/100", c.value);
-        std::string text = templateWith(R"(
+        const std::string text = templateWith(R"(
   <laufdaten>
     <vordruck name="A" vorlageRef="leer"><block name="1" uid="1" vorlageRef="leer">
       <feld id="/A/B/100" vorlageRef="knapp" zeilennummer="1"/>
     </block></vordruck>
   </laufdaten>
-)");
-        text.replace(text.find(R"(<vorlage id="leer"/>)"), 20, R"(<vorlage id="knapp">
+)",
+                                              R"(<vorlage id="knapp">
       <Zeile><Text inhalt="feld.wert" breite="40" fontgroesse="9" textumbruch="ja" hoeheMax="8" fontgroesseMin="6"/></Zeile>
-    </vorlage>
-    <vorlage id="leer"/>)");
+    </vorlage>)");
         const auto pages = pdfPages(render(text));
         ASSERT_EQ(pages.size(), 1U);
         std::string flat = pages[0];
@@ -445,13 +452,10 @@ TEST_F(PrintEngineTest, ARowsFieldsStayOnOnePageOrGoOnUnderTheirContinuationRow)
       </mzi>
     </block></vordruck>
   </laufdaten>)";
-    std::string text = templateWith(run);
-    text.replace(text.find(R"(<vorlage id="leer"/>)"), 20,
-                 R"(<vorlage id="nummer">
+    const std::string text = templateWith(run, R"(<vorlage id="nummer">
       <Zeile zusammenMit="bereich" platzDavor="2"><Text inhalt="Nr ${mzibereich.aktuellerMZI}"/></Zeile>
       <Zeile fortsetzung="ja"><Text inhalt="Nr ${mzibereich.aktuellerMZI} weiter"/></Zeile>
-    </vorlage>
-    <vorlage id="leer"/>)");
+    </vorlage>)");
     const auto value = [](int row, int field) { return "W" + std::to_string(row) + "-" + std::to_string(field); };
     for (const int tall : {0, 17}) {
         SCOPED_TRACE(tall);
@@ -523,15 +527,12 @@ TEST_F(PrintEngineTest, PageVariablesCarryWhatTheRunningContentSetsToThePageFixe
       </mzi>
     </block></vordruck>
   </laufdaten>)";
-    std::string text = templateWith(run);
-    text.replace(text.find(R"(<vorlage id="leer"/>)"), 20,
-                 R"(<vorlage id="kopf_a">
+    std::string text = templateWith(run, R"(<vorlage id="kopf_a">
       <Zeile><Text inhalt="block.text" breite="100"/><Text inhalt="Laufkopf ${block.text}" seitenvariable="teil"/></Zeile>
     </vorlage>
     <vorlage id="laufkopf">
       <Zeile xpos="20" ypos="14"><Text inhalt="[${teil}|${k_${k_global}}]" breite="170"/></Zeile>
-    </vorlage>
-    <vorlage id="leer"/>)");
+    </vorlage>)");
     const std::string outputs = R"(<ausgabe vorlageRef="kopf"/>)";
     text.replace(text.find(outputs), outputs.size(), R"(<ausgabe vorlageRef="kopf"/><ausgabe vorlageRef="laufkopf"/>)");
     text.replace(text.find(R"(<variable varname="k_global" varstringwert="G"/>)"), 48,

@@ -334,6 +334,19 @@ std::string ordinaryValue(const kavrelrules_54_0::GeneratedFieldRecord& r, int n
     return text.substr(0, std::min(max, text.size()));
 }
 
+// Calls `each` with every field of the printed forms in table order, its path, and whether a participant gives it.
+template <typename Each>
+void forEachPrintedField(Each each) {
+    for (auto chunk = ravo_77_2016::fieldTableChunks(); *chunk != nullptr; ++chunk) {
+        for (const auto* r = *chunk; r->path != nullptr; ++r) {
+            const std::string path = r->path;
+            const std::string form = path.substr(1, path.find('/', 1) - 1);
+            const bool perParticipant = form == "SE" || form == "AVSE" || form == "ER";
+            if (perParticipant || form == "EUER" || form == "AVEUER" || form == "SZE") each(*r, path, perParticipant);
+        }
+    }
+}
+
 // An amount as the print shows it: with a thousands separator.
 std::string printedAmount(const std::string& value) {
     std::string whole = value.substr(0, value.find(','));
@@ -360,31 +373,26 @@ ThreeParticipants threeParticipants() {
     const char* const names[] = {"Berger, Anna", "Berger, Paul", "Hofmann, Lea"};
     std::map<std::tuple<std::string, std::string, int, int>, std::size_t> rowOf;  // container, line, usb, row
     int n = 0;
-    for (auto chunk = ravo_77_2016::fieldTableChunks(); *chunk != nullptr; ++chunk) {
-        for (const auto* r = *chunk; r->path != nullptr; ++r) {
-            const std::string path = r->path;
-            const std::string form = path.substr(1, path.find('/', 1) - 1);
-            const bool perParticipant = form == "SE" || form == "AVSE" || form == "ER";
-            if (!perParticipant && form != "EUER" && form != "AVEUER" && form != "SZE") continue;
-            if (path == "/AVSE/AVSE_Beteiligter/6500001") continue;  // the AVSE names no one
-            const std::string line = r->vordruckZeilennummer != nullptr ? r->vordruckZeilennummer : "";
-            const int rows = r->maxZeile > 1 ? 2 + std::atoi(line.c_str()) % 2 : 1;
-            const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
-            const int last = perParticipant ? 3 : first;
-            const bool name = path == "/SE/SE_Beteiligter/6300001" || path == "/ER/ER_Beteiligter/6600001";
-            for (int usb = first; usb <= last; ++usb) {
-                for (int row = 1; row <= rows; ++row) {
-                    const std::string value = name ? names[usb - 1] : ordinaryValue(*r, ++n);
-                    feld(*d.block, path, value, row, usb);
-                    if (r->maxZeile <= 1) continue;
-                    const auto key = std::make_tuple(path.substr(0, path.rfind('/')), line, usb, row);
-                    auto [at, added] = rowOf.emplace(key, d.rows.size());
-                    if (added) d.rows.push_back({row, {}});
-                    if (r->formatTypeCode == 0) d.rows[at->second].amounts.push_back(printedAmount(value));
-                }
+    forEachPrintedField([&](const kavrelrules_54_0::GeneratedFieldRecord& r, const std::string& path,
+                            bool perParticipant) {
+        if (path == "/AVSE/AVSE_Beteiligter/6500001") return;  // the AVSE names no one
+        const std::string line = r.vordruckZeilennummer != nullptr ? r.vordruckZeilennummer : "";
+        const int rows = r.maxZeile > 1 ? 2 + std::atoi(line.c_str()) % 2 : 1;
+        const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
+        const int last = perParticipant ? 3 : first;
+        const bool name = path == "/SE/SE_Beteiligter/6300001" || path == "/ER/ER_Beteiligter/6600001";
+        for (int usb = first; usb <= last; ++usb) {
+            for (int row = 1; row <= rows; ++row) {
+                const std::string value = name ? names[usb - 1] : ordinaryValue(r, ++n);
+                feld(*d.block, path, value, row, usb);
+                if (r.maxZeile <= 1) continue;
+                const auto key = std::make_tuple(path.substr(0, path.rfind('/')), line, usb, row);
+                auto [at, added] = rowOf.emplace(key, d.rows.size());
+                if (added) d.rows.push_back({row, {}});
+                if (r.formatTypeCode == 0) d.rows[at->second].amounts.push_back(printedAmount(value));
             }
         }
-    }
+    });
     return d;
 }
 
@@ -532,20 +540,15 @@ TEST_F(PrintLayout, ExamplesPrintWithoutOverlapsOrTextOutsideItsColumn) {
 TEST_F(PrintLayout, LargeDeclarationWithEveryFieldPrintsWithoutOverlapsOrTextOutsideItsColumn) {
     auto block = erklaerung();
     int n = 0;
-    for (auto chunk = ravo_77_2016::fieldTableChunks(); *chunk != nullptr; ++chunk) {
-        for (const auto* r = *chunk; r->path != nullptr; ++r) {
-            const std::string path = r->path;
-            const std::string form = path.substr(1, path.find('/', 1) - 1);
-            const bool perParticipant = form == "SE" || form == "AVSE" || form == "ER";
-            if (!perParticipant && form != "EUER" && form != "AVEUER" && form != "SZE") continue;
-            const int rows = r->maxZeile > 1 ? 3 : 1;
-            const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
-            const int last = perParticipant ? 12 : first;
-            for (int usb = first; usb <= last; ++usb) {
-                for (int row = 1; row <= rows; ++row) feld(*block, path, wideValue(*r, ++n), row, usb);
-            }
+    forEachPrintedField([&](const kavrelrules_54_0::GeneratedFieldRecord& r, const std::string& path,
+                            bool perParticipant) {
+        const int rows = r.maxZeile > 1 ? 3 : 1;
+        const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
+        const int last = perParticipant ? 12 : first;
+        for (int usb = first; usb <= last; ++usb) {
+            for (int row = 1; row <= rows; ++row) feld(*block, path, wideValue(r, ++n), row, usb);
         }
-    }
+    });
     // A signed preview carries every notice and the signature block's other text.
     settings.preview = true;
     settings.footer =
