@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -366,10 +367,11 @@ struct RepeatedRow {
 struct ThreeParticipants {
     std::unique_ptr<ZALErklDaten> block;
     std::vector<RepeatedRow> rows;
+    std::vector<std::string> amounts;  // every amount, as printed
 };
 
 ThreeParticipants threeParticipants() {
-    ThreeParticipants d{erklaerung(), {}};
+    ThreeParticipants d{erklaerung(), {}, {}};
     const char* const names[] = {"Berger, Anna", "Berger, Paul", "Hofmann, Lea"};
     std::map<std::tuple<std::string, std::string, int, int>, std::size_t> rowOf;  // container, line, usb, row
     int n = 0;
@@ -385,6 +387,7 @@ ThreeParticipants threeParticipants() {
             for (int row = 1; row <= rows; ++row) {
                 const std::string value = name ? names[usb - 1] : ordinaryValue(r, ++n);
                 feld(*d.block, path, value, row, usb);
+                if (r.formatTypeCode == 0) d.amounts.push_back(printedAmount(value));
                 if (r.maxZeile <= 1) continue;
                 const auto key = std::make_tuple(path.substr(0, path.rfind('/')), line, usb, row);
                 auto [at, added] = rowOf.emplace(key, d.rows.size());
@@ -636,8 +639,14 @@ TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
             << "page " << p + 1;
     }
     EXPECT_GE(participantPages, pages / 2);
-    // Its 3,011 values on at most 84 pages.
+    // Its 3,011 values on at most 84 pages, every amount among them.
     EXPECT_LE(pages, 84U);
+    std::set<std::string> words;
+    for (const Page& page : printed) {
+        for (const Word& w : page) words.insert(w.text);
+    }
+    for (const auto& amount : declaration.amounts) EXPECT_EQ(words.count(amount), 1U) << amount;
+    EXPECT_GT(declaration.amounts.size(), 2500U);
     {
         // Left beside the test for a person to open.
         std::ofstream copy("euer2016_drei_beteiligte.pdf", std::ios::binary);
