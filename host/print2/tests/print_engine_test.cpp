@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -245,7 +244,7 @@ TEST_F(PrintEngineTest, ATextThatMayNotGrowIsSetSmallerOrCutOff) {
         const auto pages = pdfPages(render(text));
         ASSERT_EQ(pages.size(), 1U);
         std::string flat = pages[0];
-        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        for (char& c : flat) c = c == '\n' ? ' ' : c;
         EXPECT_EQ(flat.find("…") == std::string::npos, c.whole) << pages[0];
         const std::string last = c.whole ? c.value.substr(c.value.rfind(' ') + 1) : "Teil60";
         EXPECT_EQ(flat.find(last) != std::string::npos, c.whole) << pages[0];
