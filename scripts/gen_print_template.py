@@ -55,7 +55,8 @@ FORM_HEADINGS = {
     "ER": "Anlage ER, " + PARTICIPANT + " – Ergänzungsrechnung",
 }
 
-# What the running header of every further page of a form says (the form's heading sets it).
+# What the running header says on the pages of a form, from the one its heading stands on (the print's first page
+# carries none).
 RUNNING_HEADERS = {
     "EUER": "Anlage EÜR",
     "AVEUER": "Anlage AVEÜR",
@@ -359,7 +360,7 @@ def shared_parts(kind, item):
 
 
 def under_label_headings(block, headings):
-    """Sets each field's printed label ("feldtext"), the blocks of the shared parts of the labels made."""
+    """Sets each field's printed label ("feldtext"), and makes blocks of the parts that neighbours' labels share."""
     for kind, item in block.items:
         for f in (item if kind == "mzi" else [item] if kind == "feld" else []):
             f["parts"] = after_headings(label(f).split(": "), headings)
