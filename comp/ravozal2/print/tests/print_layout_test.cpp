@@ -258,8 +258,9 @@ std::vector<std::string> strokeFaults(const Page& page, const std::vector<Stroke
 }
 
 // Whose each page is: the first page of a form says it in the form's heading ("Anlage SE, Beteiligte(r) 2 ·
-// Berger, Anna – Sonderbetriebseinnahmen …"), every other page in its running header, which says what the
-// heading of its form said ("Anlage SE · Beteiligte(r) 2 · Berger, Anna"). The texts found, page by page.
+// Berger, Anna – Sonderbetriebseinnahmen …"), and every page but the print's first in its running header, which
+// says what the heading of its form said ("Anlage SE · Beteiligte(r) 2 · Berger, Anna"). The texts found, page
+// by page.
 std::vector<std::string> ownerFaults(const std::vector<Page>& pages, std::vector<std::string>& owners) {
     std::vector<std::string> faults;
     std::string owner;
