@@ -8,14 +8,23 @@ read with scripts/gen_field_table.py): its path, form line, maximum row,
 Sachbereich and Kennzahl, and its format. The containers of the fields become
 the blocks; within a block the fields follow their form lines. The repeated
 fields of one container and one form line form one multi-row group, which the
-engine prints row by row (each row's fields together, the row numbered); the
-line's single fields, its sums, follow the group. A container that spans two
-sections of the paper form is printed as two blocks (SPLIT_BLOCKS). The forms
-SE, AVSE and ER are printed once per participant (sub-area).
+engine prints row by row (each row's fields together on one page, in the
+order of the form's columns, ROW_COLUMNS, under the row's number); the line's
+single fields, its sums, follow the group. A section of the paper form that
+its container does not give is printed as a block of its own at the form's
+level (OWN_SECTIONS). The forms SE, AVSE and ER are printed once per
+participant (sub-area); each form's heading also gives the running header of
+its further pages.
 
 The labels come from a label list (tab-separated: field path, label; '#'
 starts a comment line); a field it does not name is labelled with its form
-line and Kennzahl, as the form shows them. The output has CRLF line ends.
+line and Kennzahl, as the form shows them. A label names the field's group
+before its own name ("Grundstücke und grundstücksgleiche Rechte: Grund und
+Boden: Zugänge"): under the headings that say the group a field prints only
+the rest, and the parts that a repeated row or two fields in a row share
+become headings of their own. No two fields of a form may print the same
+label under the same headings; the generator refuses labels that would. The
+output has CRLF line ends.
 
 Usage: gen_print_template.py [LABELS SKELETON] OUTPUT
 LABELS and SKELETON default to comp/ravozal2/print/template/felder.tsv and
@@ -33,13 +42,28 @@ import gen_field_table  # noqa: E402  (the reader of the field table's source)
 FORM_ORDER = ["Vorsatzdat", "EUER", "AVEUER", "SZE", "SE", "AVSE", "ER"]
 SUB_AREA_FORMS = {"SE", "AVSE", "ER"}
 
+# A participant's number and, where the declaration names the participant, " · " and the name (the fixation
+# exports the names by number).
+PARTICIPANT = "Beteiligte(r) ${untersachbereich.aktuellerUSB}${export.beteiligter.${untersachbereich.aktuellerUSB}.name}"
+
 FORM_HEADINGS = {
     "EUER": "Anlage EÜR – Einnahmenüberschussrechnung nach § 4 Abs. 3 EStG für das Kalenderjahr 2016",
     "AVEUER": "Anlage AVEÜR – Anlageverzeichnis zur Anlage EÜR",
     "SZE": "Anlage SZE – Ermittlung der nicht abziehbaren Schuldzinsen",
-    "SE": "Anlage SE, Beteiligte(r) ${untersachbereich.aktuellerUSB} – Sonderbetriebseinnahmen und -ausgaben",
-    "AVSE": "Anlage AVSE, Beteiligte(r) ${untersachbereich.aktuellerUSB} – Anlageverzeichnis zur Anlage SE",
-    "ER": "Anlage ER, Beteiligte(r) ${untersachbereich.aktuellerUSB} – Ergänzungsrechnung",
+    "SE": "Anlage SE, " + PARTICIPANT + " – Sonderbetriebseinnahmen und -ausgaben",
+    "AVSE": "Anlage AVSE, " + PARTICIPANT + " – Anlageverzeichnis zur Anlage SE",
+    "ER": "Anlage ER, " + PARTICIPANT + " – Ergänzungsrechnung",
+}
+
+# What the running header says on the pages of a form, from the one its heading stands on (the print's first page
+# carries none).
+RUNNING_HEADERS = {
+    "EUER": "Anlage EÜR",
+    "AVEUER": "Anlage AVEÜR",
+    "SZE": "Anlage SZE",
+    "SE": "Anlage SE · " + PARTICIPANT,
+    "AVSE": "Anlage AVSE · " + PARTICIPANT,
+    "ER": "Anlage ER · " + PARTICIPANT,
 }
 
 BLOCK_HEADINGS = {
@@ -92,13 +116,56 @@ def block_heading(path, name):
     return name.replace("_", " ")
 
 
-# Containers that hold two sections of the paper form: from the form line given
-# on, the fields go to a block of their own with its own heading.
-SPLIT_BLOCKS = {
+# Sections of the paper form that the containers do not give: from the form line
+# given on (0: all of it), a container's fields go to a block of their own at the
+# form's level, with its own heading. The SE's profit follows its special
+# expenses; the AVEÜR's current assets are no fixed assets; the ER's results
+# follow both its surplus and its deficit amounts.
+OWN_SECTIONS = {
     "/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben": (71, "SE_Ermittlung_des_Gewinns", "Ermittlung des Gewinns"),
+    "/AVEUER/AnlEÜRAnlV811": (22, "Umlaufvermoegen", "Umlaufvermögen"),
+    "/ER/Minderbetraege/Summenfelder": (0, "ER_Ermittlung_des_Gewinns", "Ermittlung des Gewinns"),
 }
 
 LONG_TEXT = {"T10", "T14"}
+
+# The columns of the forms' repeated rows, in the forms' order: a row's fields print in the order of the first
+# list that names all of them (by the last part of their labels). A row no list describes is refused.
+ROW_COLUMNS = (
+    # The add-backs of investment deductions (EÜR and SE lines 73 to 75).
+    ("Das einzelne Wirtschaftsgut", "Tatsächliche Anschaffungs-/Herstellungskosten",
+     "Hinzurechnung des Investitionsabzugsbetrages", "Herabsetzung"),
+    # Their reversals (lines 90 to 93).
+    ("Das einzelne Wirtschaftsgut", "Der ursprünglich gebildete Investitionsabzugsbetrag",
+     "Rückgängigmachung des Investitionsabzugsbetrages"),
+    # The add-backs and deductions on a change of the profit method (line 78).
+    ("Bezeichnung", "Wert"),
+    # The asset schedules AVEÜR and AVSE.
+    ("Gruppe/Bezeichnung des Wirtschaftsguts", "Bezeichnung des einzelnen Sammelpostens", "Anschaffungsdatum",
+     "Anschaffungs-/Herstellungskosten/Einlagewert", "Anschaffungs-/Herstellungskosten/Einlagewerte",
+     "Buchwert zu Beginn des Gewinnermittlungszeitraums", "Zugänge", "Sonderabschreibung",
+     "Sonderabschreibung nach § 7g Absatz 5 und 6 EStG", "AfA/Auflösungsbetrag", "Abgänge",
+     "Buchwert am Ende des Gewinnermittlungszeitraums"),
+    # The supplementary account ER.
+    ("Bezeichnung des Wirtschaftsguts", "Mehrbeträge zu Beginn des Gewinnermittlungszeitraums",
+     "Minderbeträge zu Beginn des Gewinnermittlungszeitraums", "Gewinnneutrale Zu- und Abgänge",
+     "Gewinnwirksame Erhöhungen und Minderungen"),
+)
+
+
+def column(field):
+    """The column a field of a repeated row stands in: the last part of its label."""
+    return label(field).split(": ")[-1]
+
+
+def in_column_order(row):
+    """A repeated row's fields in the order of the form's columns."""
+    names = [column(f) for f in row]
+    for columns in ROW_COLUMNS:
+        if all(n in columns for n in names):
+            return sorted(row, key=lambda f: columns.index(column(f)))
+    sys.exit(f"gen_print_template.py: no column order names the row of {row[0]['pfad']} "
+             f"(columns {', '.join(names)}); add its columns to ROW_COLUMNS")
 
 
 def column_layout(field):
@@ -178,8 +245,9 @@ def read_fields(labels_path):
 
 
 class Block:
-    def __init__(self, path, name):
+    def __init__(self, path, name, heading=None):
         self.path, self.name, self.items = path, name, []  # items: ("feld", f) | ("mzi", [f]) | ("block", Block)
+        self.heading = heading  # None: the heading of its container (block_heading)
 
     def child(self, path, name):
         for kind, item in self.items:
@@ -190,13 +258,13 @@ class Block:
         return block
 
 
-def split_section(container, zeile):
-    """The block of its own that a field of a split container goes to, or None."""
-    split = SPLIT_BLOCKS.get(container)
+def own_section(container, zeile):
+    """The block of its own that a field goes to, or None."""
+    section = OWN_SECTIONS.get(container)
     m = re.fullmatch(r"(\d+).*", zeile)
-    if split is None or m is None or int(m.group(1)) < split[0]:
+    if section is None or m is None or int(m.group(1)) < section[0]:
         return None
-    return split
+    return section
 
 
 def rows_before_sums(items):
@@ -222,7 +290,7 @@ def rows_before_sums(items):
                 groups.setdefault(i[0]["max"], []).extend(i)
             else:
                 singles.append((k, i))
-        out += [("mzi", g) for g in groups.values()] + singles
+        out += [("mzi", in_column_order(g)) for g in groups.values()] + singles
         at = end
     return out
 
@@ -240,22 +308,105 @@ def build_forms(fields):
         segments = f["pfad"].split("/")[1:]
         form = segments[0]
         node = forms.setdefault(form, Block("/" + form, form))
-        path = "/" + form
-        parent = node
-        for segment in segments[1:-1]:
-            path += "/" + segment
-            parent, node = node, node.child(path, segment)
-        split = split_section(f["container"], f["zeile"])
-        if split is not None:
-            node = parent.child(path + "#" + split[1], split[1])
-            BLOCK_HEADINGS.setdefault(node.path, split[2])
+        section = own_section(f["container"], f["zeile"])
+        if section is not None:
+            node = node.child(f["container"] + "#" + section[1], section[1])
+            BLOCK_HEADINGS.setdefault(node.path, section[2])
+        else:
+            path = "/" + form
+            for segment in segments[1:-1]:
+                path += "/" + segment
+                node = node.child(path, segment)
         if f["max"] > 1:
             node.items.append(("mzi", [f]))
         else:
             node.items.append(("feld", f))
     for block in forms.values():
         regroup(block)
+        under_label_headings(block, [])
+        check_printed_labels(block)
     return forms
+
+
+# Labels name a field's group before its own name ("Grundstücke und grundstücksgleiche Rechte: Grund und Boden:
+# Zugänge"). Under a heading that says the group a field prints only the rest of its label: the parts a block's
+# headings say already are left out, and the parts that several fields in a row share (a repeated row's alone
+# is enough) become headings of their own.
+
+def heading_of(block):
+    return block.heading if block.heading is not None else block_heading(block.path, block.name)
+
+
+def says(heading, part):
+    """A heading says a part of a label when it is the part or begins with it ("Mitwirkung bei der Anfertigung")."""
+    return heading == part or heading.startswith(part + " ")
+
+
+def after_headings(parts, headings):
+    """A label's parts without those that the last of the headings above it say already."""
+    for k in range(min(len(headings), len(parts) - 1), 0, -1):
+        if all(says(h, p) for h, p in zip(headings[-k:], parts[:k])):
+            return parts[k:]
+    return parts
+
+
+def shared_parts(kind, item):
+    """The parts before their own names that the labels of an item's fields share."""
+    heads = [f["parts"][:-1] for f in (item if kind == "mzi" else [item])]
+    shared = []
+    while all(len(h) > len(shared) for h in heads) and len({h[len(shared)] for h in heads}) == 1:
+        shared.append(heads[0][len(shared)])
+    return shared
+
+
+def under_label_headings(block, headings):
+    """Sets each field's printed label ("feldtext"), and makes blocks of the parts that neighbours' labels share."""
+    for kind, item in block.items:
+        for f in (item if kind == "mzi" else [item] if kind == "feld" else []):
+            f["parts"] = after_headings(label(f).split(": "), headings)
+    out, at = [], 0
+    items = block.items
+    while at < len(items):
+        kind, item = items[at]
+        first = shared_parts(kind, item)[:1] if kind != "block" else []
+        end = at + 1
+        while first and end < len(items) and items[end][0] != "block" and shared_parts(*items[end])[:1] == first:
+            end += 1
+        # A repeated row is headed by its group even alone; other fields share a heading when two do.
+        if first and (end - at > 1 or kind == "mzi"):
+            name = re.sub(r"\W+", "_", first[0]).strip("_")
+            group = Block(block.path + "#" + name, name, first[0])
+            group.items = items[at:end]
+            out.append(("block", group))
+        else:
+            out += items[at:end]
+        at = end
+    block.items = out
+    for kind, item in block.items:
+        if kind == "block":
+            under_label_headings(item, headings + [heading_of(item)])
+        else:
+            for f in (item if kind == "mzi" else [item]):
+                f["feldtext"] = ": ".join(f["parts"])
+
+
+def check_printed_labels(form):
+    """One label, one field: no two fields of a form print the same label under the same headings."""
+    seen = {}
+
+    def walk(block, headings):
+        for kind, item in block.items:
+            if kind == "block":
+                walk(item, headings + (heading_of(item),))
+                continue
+            for f in (item if kind == "mzi" else [item]):
+                key = (headings, f["feldtext"])
+                if key in seen:
+                    sys.exit(f"gen_print_template.py: {seen[key]} and {f['pfad']} print as "
+                             f"{' › '.join(headings + (f['feldtext'],))!r}")
+                seen[key] = f["pfad"]
+
+    walk(form, ())
 
 
 class Writer:
@@ -273,14 +424,16 @@ class Writer:
             attrs.append(("jaWert", f["values"][0]))
         text = " ".join(f"{k}={quoteattr(v)}" for k, v in attrs)
         self.emit(depth, f"<feld {text}>")
-        self.emit(depth + 1, f'<textvariable varname="feldtext">{escape(label(f))}</textvariable>')
+        self.emit(depth + 1, f'<textvariable varname="feldtext">{escape(f["feldtext"])}</textvariable>')
         self.emit(depth, "</feld>")
 
-    def block(self, depth, block, level, heading):
+    def block(self, depth, block, level, heading, running_header=None):
         self.uid += 1
         self.emit(depth, f"<block name={quoteattr(block.name)} uid=\"{self.uid}\" vorlageRef=\"blockEbene_{level}\">")
         self.emit(depth + 1, f'<statischerinhalt vorlageRef="blockEbene_{level}_ueberschrift">')
         self.emit(depth + 2, f'<textvariable varname="block.text">{escape(heading)}</textvariable>')
+        if running_header is not None:
+            self.emit(depth + 2, f'<textvariable varname="vordruck.kopfzeile">{escape(running_header)}</textvariable>')
         self.emit(depth + 1, "</statischerinhalt>")
         for kind, item in block.items:
             if kind == "feld":
@@ -291,13 +444,13 @@ class Writer:
                     self.feld(depth + 2, f)
                 self.emit(depth + 1, "</mzi>")
             else:
-                self.block(depth + 1, item, level + 1, block_heading(item.path, item.name))
+                self.block(depth + 1, item, level + 1, heading_of(item))
         self.emit(depth, "</block>")
 
     def form(self, depth, name, block):
         self.emit(depth, f'<vordruck name="{name}" vorlageRef="neuerVordruck">')
         if block is not None:
-            self.block(depth + 1, block, 1, FORM_HEADINGS.get(name, name))
+            self.block(depth + 1, block, 1, FORM_HEADINGS.get(name, name), RUNNING_HEADERS.get(name, name))
         self.emit(depth, "</vordruck>")
 
 
@@ -346,12 +499,13 @@ def sb_row(with_usb):
 
 
 def kz_value_row(value_align):
-    # The value box is framed; the texts beside it start level with its text.
-    items = field_start("0.8") + [
-        text("feldtext", 15, 100, textumbruch="ja", ypos="0.8"),
-        text("feld.kz", 117, 11, "7", farbe="#606060", ypos="0.8"),
-        text("feld.kzwert", 117, 11, "5", ypos="4", farbe="#909090", zuBreit="weglassen"),
-        text("feld.wert", 129, 46, "9", ausrichtung=value_align, rahmen="ja", textumbruch="ja"),
+    # The value box is framed; the texts beside it stand on the line of its text: the label, the Kennzahl and,
+    # small beside it, the value as the Kennzahl gives it.
+    items = field_start("0.3") + [
+        text("feldtext", 15, 97, textumbruch="ja", ypos="0.3"),
+        text("feld.kz", 112.5, 4.5, "6", farbe="#606060", ypos="1.15"),
+        text("feld.kzwert", 117, 11, "5", ypos="1.48", farbe="#909090", zuBreit="weglassen"),
+        text("feld.wert", 129, 46, "9", ausrichtung=value_align, rahmen="ja", rand="0.3", textumbruch="ja"),
     ]
     return row(items, platzDavor="${haru.platzDavor}")
 

@@ -44,7 +44,7 @@ void Composer::setArea(double top, double bottom, double left, double right, dou
 
 void Composer::startNewPageIfUsed() {
     flushKept();
-    if (!pages_.empty() && used_) newPage();
+    if (!pages_.empty() && hasRows()) newPage();
 }
 
 void Composer::beginBlock() { blocks_.push_back(++blockCount_); }
@@ -53,6 +53,57 @@ void Composer::endBlock() {
     if (blocks_.empty()) return;
     keepLastRowWithBlock(blocks_.back());
     blocks_.pop_back();
+}
+
+void Composer::beginScope() {
+    Scope& scope = scopes_.emplace_back();
+    scope.after = rowsPlaced_;
+}
+
+void Composer::endScope() {
+    if (scopes_.empty()) return;
+    Scope& scope = scopes_.back();
+    if (scope.keep) {
+        // The rows held back are placed while the scope is open: a page they go on over gets its continuation.
+        scope.keep = false;
+        --keepingScopes_;
+        if (keepingScopes_ == 0 && !kept_.empty() && !kept_.back().keepWithNext) flushKept();
+    }
+    if (!scope.continuation.empty()) --continuedScopes_;
+    scopes_.pop_back();
+}
+
+void Composer::keepScopeTogether() {
+    if (scopes_.empty() || scopes_.back().keep) return;
+    scopes_.back().keep = true;
+    ++keepingScopes_;
+}
+
+void Composer::addContinuation(RowBox&& row) {
+    if (scopes_.empty()) return;
+    Scope& scope = scopes_.back();
+    if (scope.continuation.empty()) ++continuedScopes_;
+    row.number = 0;
+    row.keepWithNext = false;
+    scope.continuation.push_back(std::move(row));
+}
+
+void Composer::placeContinuations() {
+    if (continuedScopes_ == 0 || continuing_) return;
+    continuing_ = true;
+    for (const Scope& scope : scopes_) {
+        if (!scope.begun) continue;
+        for (const RowBox& row : scope.continuation) {
+            RowBox copy = row;
+            copy.block = blocks_.empty() ? 0 : blocks_.back();
+            const double before = used_ ? copy.before : 0.0;
+            put(copy, cursor_ + before);
+            cursor_ += before + copy.height + copy.after;
+            used_ = true;
+            onlyContinuation_ = true;
+        }
+    }
+    continuing_ = false;
 }
 
 void Composer::keepLastRowWithBlock(int block) {
@@ -79,6 +130,7 @@ void Composer::keepLastRowWithBlock(int block) {
         moved.push_back(std::move(previous.ops[i]));
     }
     previous.ops.resize(before.firstOp);
+    current.variables = current.variables || previous.variables;
     for (auto& op : current.ops) {
         shift(op, 0.0, lastAt - last.y);
         moved.push_back(std::move(op));
@@ -96,7 +148,8 @@ void Composer::keepLastRowWithBlock(int block) {
 
 void Composer::place(RowBox&& row) {
     row.block = blocks_.empty() ? 0 : blocks_.back();
-    const bool keep = row.keepWithNext;
+    row.number = ++rowsPlaced_;
+    const bool keep = row.keepWithNext || keepingScopes_ > 0;
     if (keep || !kept_.empty()) {
         kept_.push_back(std::move(row));
         if (!keep) flushKept();
@@ -105,15 +158,16 @@ void Composer::place(RowBox&& row) {
     // A row alone is placed as flushKept() would place it, without passing through the rows kept.
     ensurePage();
     const double first = used_ ? row.before : 0.0;
-    if (used_ && cursor_ + first + row.height > bottom_ && row.height <= bottom_ - top_) newPage();
+    if (hasRows() && cursor_ + first + row.height > bottom_ && row.height <= bottom_ - top_) newPage();
     emit(std::move(row));
     giveBack(row.ops);
     giveBack(row.absolute);
 }
 
-void Composer::placeAbsolute(std::vector<DrawOp> ops) {
+void Composer::placeAbsolute(std::vector<DrawOp> ops, bool variables) {
     ensurePage();
     for (auto& op : ops) pages_.back().ops.push_back(std::move(op));
+    if (variables) pages_.back().variables = true;
     giveBack(ops);
 }
 
@@ -151,11 +205,13 @@ void Composer::newPage() {
     pages_.back().ops.reserve(opsPerPage_);
     cursor_ = top_;
     used_ = false;
+    onlyContinuation_ = false;
     rowsOnPreviousPage_ = rowsOnPage_;
     lastOnPreviousPage_ = lastOnPage_;
     rowsOnPage_ = 0;
     lastOnPage_ = Placed{};
     lastKeptWithNext_ = false;
+    placeContinuations();
 }
 
 void Composer::flushKept() {
@@ -163,8 +219,9 @@ void Composer::flushKept() {
     ensurePage();
     double total = 0.0;
     for (std::size_t i = 0; i < kept_.size(); ++i) total += kept_[i].height + (i == 0 ? 0.0 : kept_[i].before);
+    // Rows kept together that do not fit start on a new page, where they break the fewest times.
     const double first = used_ ? kept_.front().before : 0.0;
-    if (used_ && cursor_ + first + total > bottom_ && total <= bottom_ - top_) newPage();
+    if (hasRows() && cursor_ + first + total > bottom_) newPage();
     for (auto& row : kept_) {
         emit(std::move(row));
         giveBack(row.ops);
@@ -188,14 +245,20 @@ void Composer::emit(RowBox&& row) {
             used_ = true;
             return;
         }
-        if (used_) {
+        // A row that fits a page goes to the next; one taller than a page is split where it stands, unless
+        // the page has too little room left for a part of it.
+        constexpr double kLeastPart = 12.0;
+        if (hasRows() && (row.height <= bottom_ - top_ || bottom_ - cursor_ - before < kLeastPart)) {
             newPage();
             continue;
         }
-        // Taller than the whole area: split the row between its lines.
+        // Taller than the room a page has for it: split the row between its lines.
+        cursor_ += before;
         const double cut = bottom_ - cursor_;
         RowBox top;
         RowBox rest;
+        top.number = rest.number = row.number;
+        top.variables = rest.variables = row.variables;
         rest.after = row.after;
         for (auto& op : row.ops) {
             if (opBottom(op) <= cut + 1e-6) {
@@ -252,9 +315,16 @@ void Composer::put(RowBox& row, double y) {
     }
     placed.endOp = ops.size();
     for (auto& op : row.absolute) ops.push_back(std::move(op));
+    if (row.variables) pages_.back().variables = true;
     lastOnPage_ = placed;
     lastKeptWithNext_ = row.keepWithNext;
     ++rowsOnPage_;
+    if (row.number == 0) return;
+    onlyContinuation_ = false;
+    // A scope opened before a row was placed is begun with it, and so is every scope around it.
+    for (auto scope = scopes_.rbegin(); scope != scopes_.rend() && !scope->begun; ++scope) {
+        scope->begun = row.number > scope->after;
+    }
 }
 
 }  // namespace ravo::print2::detail

@@ -5,8 +5,12 @@
 // split between its lines when it is taller than the whole area. Odd pages
 // carry the binding margin. The last row of a block does not stand alone at
 // the top of a page: the row before it goes along, with the rows kept with it.
+// The rows of a part of the running data (a scope) may be kept together on
+// one page; where they go on over a page all the same, the scope's
+// continuation rows are placed first at the top of each further page.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -16,7 +20,7 @@ namespace ravo::print2::detail {
 
 // The most pages of one document: a bound on a template that never ends, well
 // above the largest partnership (1000 participants with 99 rows in a list
-// print on about 14,000 pages).
+// print on about 7,000 pages).
 inline constexpr int kMaxPages = 20000;
 
 struct RowBox {
@@ -25,6 +29,8 @@ struct RowBox {
     double after = 0.0;
     bool keepWithNext = false;
     int block = 0;                 // the innermost block the row belongs to, 0 outside blocks
+    std::uint64_t number = 0;      // rows count from 1 in the order they are placed; 0 for a continuation row
+    bool variables = false;        // some of its ops may be page variables
     std::vector<DrawOp> ops;       // y relative to the row's top
     std::vector<DrawOp> absolute;  // page positions, on the page the row lands on
 };
@@ -46,9 +52,18 @@ public:
     void beginBlock();
     void endBlock();
 
+    // The rows placed between these belong to one scope; scopes nest.
+    void beginScope();
+    void endScope();
+    // The rows of the innermost scope stay together: they are held back until it ends and then placed as the
+    // rows kept with each other are.
+    void keepScopeTogether();
+    // A row placed again at the top of every further page on which the rows of the innermost scope go on.
+    void addContinuation(RowBox&& row);
+
     void startNewPageIfUsed();
     void place(RowBox&& row);
-    void placeAbsolute(std::vector<DrawOp> ops);
+    void placeAbsolute(std::vector<DrawOp> ops, bool variables = false);
 
     // An empty list of operations for the next row, in the room of a row placed before.
     std::vector<DrawOp> takeOps();
@@ -59,6 +74,8 @@ public:
 
 private:
     void ensurePage();
+    // The page holds a row, other than the continuation rows at its top.
+    [[nodiscard]] bool hasRows() const { return used_ && !onlyContinuation_; }
     void newPage();
     void flushKept();
     [[nodiscard]] double xShift() const;
@@ -67,6 +84,8 @@ private:
     void put(RowBox& row, double y);
     // At a block's end: its last row, alone at the top of its page, takes the row before it along.
     void keepLastRowWithBlock(int block);
+    // At the top of a new page: the continuation rows of the scopes that went on from the page before.
+    void placeContinuations();
 
     // Where a placed row's operations lie on its page, and those of the rows kept with it before it.
     struct Placed {
@@ -96,6 +115,18 @@ private:
     std::vector<int> blocks_;
     int blockCount_ = 0;
     bool splitting_ = false;
+    struct Scope {
+        std::uint64_t after = 0;  // the rows placed after this one belong to it
+        bool keep = false;
+        bool begun = false;  // a row of it stands on a page
+        std::vector<RowBox> continuation;
+    };
+    std::vector<Scope> scopes_;
+    int keepingScopes_ = 0;       // of the open scopes, those that keep their rows together
+    int continuedScopes_ = 0;     // of the open scopes, those with continuation rows
+    std::uint64_t rowsPlaced_ = 0;
+    bool continuing_ = false;     // the continuation rows are being placed
+    bool onlyContinuation_ = false;  // the page holds continuation rows and nothing else yet
     bool lastKeptWithNext_ = false;  // the last row placed on the page was kept with the next
     int rowsOnPage_ = 0;
     int rowsOnPreviousPage_ = 0;

@@ -196,8 +196,9 @@ void describe(const DataEntry& entry, int mziRow, DataFieldDescription& d) {
     d.sonderdruck.assign(entry.sonderdruck);
     d.nachkommastellen = entry.nachkommastellen;
     d.hatDusoMarkierung = entry.duso;
-    d.hatMzi = mziRow > 0;
-    d.mzi = mziRow > 0 ? mziRow : 0;
+    // The row of a repeated group; a field outside one stands in the first (and only) row.
+    d.hatMzi = true;
+    d.mzi = mziRow > 0 ? mziRow : 1;
     d.untersachbereich = entry.usb;
     d.hatUntersachbereich = entry.usb != -2;
     d.indices.assign(entry.indices.begin(), entry.indices.end());

@@ -28,12 +28,15 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Attr::count)> kN
     "randLinks",
     "randRechts",
     "duplexVerschiebung",
+    "hoeheMax",
+    "fontgroesseMin",
     "inhalt",
     "druckbereich",
     "spalte",
     "ausrichtung",
     "zuBreit",
     "zusammenMit",
+    "seitenvariable",
     "farbe",
     "fuellfarbe",
     "titel",
@@ -48,6 +51,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Attr::count)> kN
     "ignoriereKeinInhalt",
     "unterstrichen",
     "ohneRahmen",
+    "fortsetzung",
 };
 
 }  // namespace

@@ -34,12 +34,15 @@ enum class Attr : std::uint8_t {
     randLinks,
     randRechts,
     duplexVerschiebung,
+    hoeheMax,
+    fontgroesseMin,
     inhalt,  // the first key that is no number
     druckbereich,
     spalte,
     ausrichtung,
     zuBreit,
     zusammenMit,
+    seitenvariable,
     farbe,
     fuellfarbe,
     titel,
@@ -54,6 +57,7 @@ enum class Attr : std::uint8_t {
     ignoriereKeinInhalt,
     unterstrichen,
     ohneRahmen,
+    fortsetzung,
     count
 };
 

@@ -170,10 +170,30 @@ private:
     Operand second_;
 };
 
+// The place of the "}" that closes a reference whose name starts at `open`: a name may hold references of its
+// own ("${a.${b}}"), whose braces it skips. npos when none closes it.
+std::size_t closingBrace(std::string_view all, std::size_t open, bool& nested) {
+    std::size_t close = all.find('}', open);
+    std::size_t inner = all.find("${", open);
+    nested = inner < close;
+    for (int depth = 1; close != std::string_view::npos;) {
+        if (inner < close) {
+            ++depth;
+            inner = all.find("${", inner + 2);
+        } else {
+            if (--depth == 0) return close;
+            close = all.find('}', close + 1);
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Splits a text into its literal runs and its references, "${name}" and
 // "\${name}", in order: `literal(run)` for each run (an unclosed "${" is
 // literal with all that follows it), `reference(name, escaped, whole)` for
-// each reference, `whole` being its text with the braces.
+// each reference, `whole` being its text with the braces. A name may hold
+// references itself ("${a.${b}}"), which are resolved before it: `nested` says
+// that it does.
 template <typename Literal, typename Reference>
 void scanReferences(std::string_view all, Literal literal, Reference reference) {
     std::size_t i = 0;
@@ -187,12 +207,13 @@ void scanReferences(std::string_view all, Literal literal, Reference reference) 
             continue;
         }
         const std::size_t open = i + (escaped ? 3 : 2);
-        const std::size_t close = all.find('}', open);
+        bool nested = false;
+        const std::size_t close = closingBrace(all, open, nested);
         if (close == std::string_view::npos) {
             literal(all.substr(i));
             return;
         }
-        reference(all.substr(open, close - open), escaped, all.substr(i, close + 1 - i));
+        reference(all.substr(open, close - open), escaped, all.substr(i, close + 1 - i), nested);
         i = close + 1;
     }
 }
@@ -214,17 +235,25 @@ struct Resolver {
              const FormatStateVariables* pageVariables) {
         scanReferences(
             text, [&](std::string_view run) { append(run); },
-            [&](std::string_view name, bool escaped, std::string_view whole) {
+            [&](std::string_view name, bool escaped, std::string_view whole, bool nested) {
                 if (escaped && keepEscaped) {
                     append(whole);
                 } else if (depth < kMaxResolveDepth) {
-                    resolveName(std::string(name), escaped, variables, depth, keepEscaped, pageVariables);
+                    resolveName(std::string(name), nested, escaped, variables, depth, keepEscaped, pageVariables);
                 }
             });
     }
 
-    void resolveName(const std::string& name, bool escaped, const FormatStateVariables& variables, int depth,
-                     bool keepEscaped, const FormatStateVariables* pageVariables) {
+    void resolveName(const std::string& name, bool nested, bool escaped, const FormatStateVariables& variables,
+                     int depth, bool keepEscaped, const FormatStateVariables* pageVariables) {
+        if (nested) {
+            // The references in the name first: the name is what they give.
+            if (depth >= kMaxResolveDepth) return;
+            Resolver inner;
+            inner.run(name, variables, depth + 1, false, pageVariables);
+            resolveName(inner.out, false, escaped, variables, depth + 1, keepEscaped, pageVariables);
+            return;
+        }
         std::string value;
         const bool found = (escaped && pageVariables != nullptr && pageVariables->getStringVariable(name, value)) ||
                            variables.getStringVariable(name, value);
@@ -271,11 +300,11 @@ ParsedReferences parseReferences(const std::string& text) {
         if (parsed.segments.empty() || parsed.segments.back().reference) parsed.segments.emplace_back();
         parsed.segments.back().text += run;
     };
-    scanReferences(text, literal, [&](std::string_view name, bool escaped, std::string_view whole) {
+    scanReferences(text, literal, [&](std::string_view name, bool escaped, std::string_view whole, bool nested) {
         if (escaped) {
             literal(whole);
         } else {
-            parsed.segments.push_back({true, std::string(name)});
+            parsed.segments.push_back({true, std::string(name), nested});
         }
     });
     return parsed;
@@ -286,7 +315,7 @@ std::string resolveParsed(const ParsedReferences& parsed, const FormatStateVaria
     Resolver resolver;
     for (const auto& segment : parsed.segments) {
         if (segment.reference) {
-            resolver.resolveName(segment.text, false, variables, 0, true, nullptr);
+            resolver.resolveName(segment.text, segment.nested, false, variables, 0, true, nullptr);
         } else {
             resolver.append(segment.text);
         }

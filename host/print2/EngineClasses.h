@@ -45,6 +45,7 @@ struct ParsedReferences {
     struct Segment {
         bool reference = false;  // text: the name referred to, or the literal run
         std::string text;
+        bool nested = false;  // the name holds references of its own
     };
     std::vector<Segment> segments;
 };

@@ -472,7 +472,7 @@ void PdfDocument::addPage(const std::vector<DrawOp>& fixed, const std::vector<Dr
     };
     forEachOp([&](const DrawOp& op) {
         const auto* text = std::get_if<TextOp>(&op);
-        if (text == nullptr || text->text.empty()) return;
+        if (text == nullptr || text->text.empty() || text->pageVariable != 0) return;
         const Placed placed = place(*text);
         if (text->angle == 0.0) {
             straight.push_back(placed);

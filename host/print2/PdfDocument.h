@@ -4,6 +4,7 @@
 // text and writes the pages as PDF. Coordinates are millimetres from the top
 // left corner of an A4 page.
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,6 +38,9 @@ struct TextOp {
     bool bold = false;
     bool underline = false;
     bool pending = false;  // holds "\${...}" for page output
+    // Not drawn when not 0: the text is the value of the page variable of this number (counted from 1) from
+    // where it stands in the running content on.
+    std::uint16_t pageVariable = 0;
 };
 
 struct RectOp {
@@ -64,6 +68,7 @@ using DrawOp = std::variant<TextOp, RectOp, LineOp>;
 
 struct Page {
     std::vector<DrawOp> ops;
+    bool variables = false;  // some of the ops may be page variables (TextOp::pageVariable)
 };
 
 // UTF-8 to Windows-1252; characters outside the code page (and malformed

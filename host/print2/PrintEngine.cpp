@@ -54,7 +54,7 @@ namespace detail {
 namespace {
 
 constexpr double kDefaultFontSize = 9.0;
-constexpr double kLineFactor = 1.25;
+constexpr double kLineFactor = 1.2;
 
 using formatting::finder::FormatConditionalAssignmentPredicate;
 
@@ -120,12 +120,13 @@ public:
         // that the next pages' drawing finds their room.
         for (int p = 1; p <= total; ++p) {
             forEachAttendant([&](IteratorAttendant& a) { a.onPageBegin(&state_, p); });
+            Page& page = pages[static_cast<std::size_t>(p - 1)];
+            takePageVariables(page);
             pageOutputs(p, total, fixedOps_);
             // The page-fixed outputs are placed for odd pages; on even pages they move with the running content.
             if (const double dx = composer_.pageShift(p); dx != 0.0) {
                 for (auto& op : fixedOps_) detail::shift(op, dx, 0.0);
             }
-            Page& page = pages[static_cast<std::size_t>(p - 1)];
             resolvePending(page, p, total);
             pdf_->addPage(fixedOps_, page.ops);
             std::vector<DrawOp>().swap(page.ops);
@@ -459,8 +460,19 @@ private:
             row.height = std::max(row.height, number(a, Attr::hoehe, 0.0, vars, element.line));
             row.before = number(a, Attr::platzDavor, 0.0, vars, element.line);
             row.after = number(a, Attr::platzDanach, 0.0, vars, element.line);
+            // Kept with the next row, or ("bereich") with every row of the part of the running data it was
+            // output for.
             const std::string keep = attribute(a, Attr::zusammenMit, vars);
-            row.keepWithNext = !keep.empty() && keep != "nein";
+            if (page == nullptr && keep == "bereich") {
+                composer_.keepScopeTogether();
+            } else {
+                row.keepWithNext = !keep.empty() && keep != "nein";
+            }
+            // A continuation row is not placed here, but at the top of each further page that part goes on on.
+            if (flag(a, Attr::fortsetzung, vars)) {
+                if (page == nullptr) composer_.addContinuation(std::move(row));
+                return;
+            }
         } else if (k == LayoutClass::DruckTrennlinie) {
             const double y = number(a, Attr::ypos, 0.5, vars, element.line);
             LineOp line;
@@ -482,7 +494,7 @@ private:
                 for (auto& op : row.ops) page->push_back(std::move(op));
                 composer_.giveBack(row.ops);
             } else {
-                composer_.placeAbsolute(std::move(row.ops));
+                composer_.placeAbsolute(std::move(row.ops), row.variables);
             }
         } else {
             composer_.place(std::move(row));
@@ -556,6 +568,8 @@ private:
         double padding = 0.0;
         double ypos = 0.0;
         double minHeight = 0.0;
+        double maxHeight = 0.0;  // a wrapped text is set smaller until it fits this height (0: it grows)
+        double minSize = 6.0;    // down to this size
         double angle = 0.0;
         bool hasXpos = false;
         bool hasWidth = false;
@@ -569,6 +583,7 @@ private:
         Align align = Align::Left;
         Color color;
         std::string column;
+        std::uint16_t pageVariable = 0;  // the text sets this page variable and is not drawn
     };
 
     TextStyle readTextStyle(const LayoutElement& element, const FormatStateVariables& vars) {
@@ -599,7 +614,50 @@ private:
         t.color = color(a, Attr::farbe, vars, line);
         t.angle = t.free ? number(a, Attr::winkel, 0.0, vars, line) : 0.0;
         t.minHeight = number(a, Attr::hoehe, 0.0, vars, line);
+        t.maxHeight = std::max(0.0, number(a, Attr::hoeheMax, 0.0, vars, line));
+        t.minSize = std::clamp(number(a, Attr::fontgroesseMin, std::min(6.0, t.size), vars, line), 1.0, t.size);
+        if (const std::string name = attribute(a, Attr::seitenvariable, vars); !name.empty()) {
+            t.pageVariable = pageVariableNumber(name, line);
+        }
         return t;
+    }
+
+    // The number of a page variable (counted from 1), given to its name on its first use.
+    std::uint16_t pageVariableNumber(const std::string& name, int line) {
+        const auto known = std::find(pageVariables_.begin(), pageVariables_.end(), name);
+        if (known != pageVariables_.end()) return static_cast<std::uint16_t>(known - pageVariables_.begin() + 1);
+        if (pageVariables_.size() >= 1000) fail("mehr als 1000 Seitenvariablen", line);
+        pageVariables_.push_back(name);
+        pageValues_.emplace_back();
+        return static_cast<std::uint16_t>(pageVariables_.size());
+    }
+
+    // The page variables as a page leaves them: the values its running content sets, in their order, over those
+    // of the pages before; set where the page-fixed outputs find them, and taken out of what the page draws.
+    void takePageVariables(Page& page) {
+        if (!page.variables) return;
+        const auto isVariable = [](const DrawOp& op) {
+            const auto* text = std::get_if<TextOp>(&op);
+            return text != nullptr && text->pageVariable != 0;
+        };
+        BaseIntrusivePtr<FormatStateVariables> globals;
+        static_cast<void>(state_.getVariables(SCOPE_GLOBAL, globals));
+        for (auto& op : page.ops) {
+            if (!isVariable(op)) continue;
+            TextOp& text = std::get<TextOp>(op);
+            std::string& value = pageValues_[text.pageVariable - 1];
+            if (value == text.text && pageValuesSet_) continue;
+            value = std::move(text.text);
+            // Set only when it changes: the page-fixed outputs keep what they drew while nothing is set.
+            globals->setStringVariable(pageVariables_[text.pageVariable - 1], value);
+        }
+        if (!pageValuesSet_) {
+            for (std::size_t i = 0; i < pageVariables_.size(); ++i) {
+                globals->setStringVariable(pageVariables_[i], pageValues_[i]);
+            }
+            pageValuesSet_ = true;
+        }
+        page.ops.erase(std::remove_if(page.ops.begin(), page.ops.end(), isVariable), page.ops.end());
     }
 
     // The style of a text element; one whose attributes hold no references is read once per document.
@@ -622,6 +680,16 @@ private:
         std::string& text = text_;
         text.clear();
         const bool have = content(attributesOf(element), vars, text);
+        if (style.pageVariable != 0) {
+            // Not drawn: the value rides with its row to the page the row lands on.
+            TextOp& op = std::get<TextOp>(row.ops.emplace_back(std::in_place_type<TextOp>));
+            op.x = x;
+            op.y = y + style.ypos;
+            op.text.swap(text);
+            op.pageVariable = style.pageVariable;
+            row.variables = true;
+            return;
+        }
         if ((!have || text.empty()) && style.ignoreEmpty) return;
 
         double xpos = style.xpos;
@@ -633,14 +701,14 @@ private:
                 if (!style.hasWidth) width = column->second.second;
             }
         }
-        const double size = style.size;
+        double size = style.size;
         const bool bold = style.bold;
         const double padding = style.padding;
-        const double lineHeight = size * kLineFactor / kPointsPerMm;
+        double lineHeight = size * kLineFactor / kPointsPerMm;
         const bool pending = hasPageReferences(text);
         const bool free = style.free;
         // The measure holds one pointer, which std::function keeps without allocating.
-        const struct {
+        struct {
             const PdfDocument* pdf;
             double size;
             bool bold;
@@ -663,6 +731,27 @@ private:
                 single = true;
             } else {
                 source = &wrapped(text, inner, size, bold, measure, lines);
+            }
+            const auto tooTall = [&](std::size_t count) {
+                return static_cast<double>(count) * lineHeight + 2 * padding > style.maxHeight + 1e-6;
+            };
+            if (style.maxHeight > 0.0 && tooTall(single ? 1 : source->size())) {
+                // A text that may not grow past its height is set smaller until it fits, down to its smallest
+                // size; the lines that do not fit even then are left out, the last one kept ending in "…".
+                lines = single ? std::vector<std::string>{text} : std::vector<std::string>(*source);
+                while (tooTall(lines.size()) && size > style.minSize) {
+                    size = font.size = std::max(style.minSize, size - 0.5);
+                    lineHeight = size * kLineFactor / kPointsPerMm;
+                    lines = breakLines(text, inner, measure);
+                }
+                const auto fit = static_cast<std::size_t>(
+                    std::max(1.0, std::floor((style.maxHeight - 2 * padding + 1e-6) / lineHeight)));
+                if (lines.size() > fit) {
+                    lines.resize(fit);
+                    lines.back() = shortenToFit(lines.back() + "…", inner, measure);
+                }
+                single = false;
+                source = &lines;
             }
         } else if (oneLine) {
             if (measured && measure(text) > inner) {
@@ -789,8 +878,10 @@ private:
                 Entered entered(state_, &instance);
                 composer_.startNewPageIfUsed();
                 forEachAttendant([&](IteratorAttendant& a) { a.onVordruckBegin(&state_, &instance, number); });
+                composer_.beginScope();
                 output(node.layoutRef);
                 for (const auto& child : node.children) walk(child, filter);
+                composer_.endScope();
                 forEachAttendant([&](IteratorAttendant& a) { a.onVordruckEnd(&state_, &instance, number); });
                 return;
             }
@@ -809,10 +900,12 @@ private:
                     Instance instance(node.element.get(), usb);
                     Entered entered(state_, &instance);
                     forEachAttendant([&](IteratorAttendant& a) { a.onUntersachbereichBegin(&state_, &instance, usb); });
+                    composer_.beginScope();
                     output(node.layoutRef);
                     Filter inner = filter;
                     inner.usb = usb;
                     for (const auto& child : node.children) walk(child, inner);
+                    composer_.endScope();
                     forEachAttendant([&](IteratorAttendant& a) { a.onUntersachbereichEnd(&state_, &instance, usb); });
                 }
                 return;
@@ -823,8 +916,10 @@ private:
                 Entered entered(state_, &instance);
                 forEachAttendant([&](IteratorAttendant& a) { a.onBlockBegin(&state_); });
                 composer_.beginBlock();
+                composer_.beginScope();
                 output(node.layoutRef);
                 for (const auto& child : node.children) walk(child, filter);
+                composer_.endScope();
                 composer_.endBlock();
                 forEachAttendant([&](IteratorAttendant& a) { a.onBlockEnd(&state_); });
                 return;
@@ -834,7 +929,9 @@ private:
                 Entered entered(state_, &instance);
                 for (const auto& [name, text] : node.texts) entered.store().setStringVariable(name, text);
                 forEachAttendant([&](IteratorAttendant& a) { a.onStaticContent(&state_, &instance); });
+                composer_.beginScope();
                 output(node.layoutRef);
+                composer_.endScope();
                 return;
             }
             case RunKind::Feld: {
@@ -855,7 +952,9 @@ private:
                     DataSetServiceRaVoDataImpl::makeDataItem(*entry, filter.mziRow, std::move(spareItem_));
                 service_->setCurrentDataField(field);
                 forEachAttendant([&](IteratorAttendant& a) { a.onField(&state_, &instance, field.get()); });
+                composer_.beginScope();
                 output(node.layoutRef);
+                composer_.endScope();
                 forEachAttendant([&](IteratorAttendant& a) { a.onFieldEnd(&state_, &instance, field.get()); });
                 service_->setCurrentDataField({});
                 // An item no one kept takes the next field's values in its room.
@@ -875,10 +974,12 @@ private:
                     Instance instance(node.element.get(), row);
                     Entered entered(state_, &instance);
                     forEachAttendant([&](IteratorAttendant& a) { a.onMziBegin(&state_, &instance, row); });
+                    composer_.beginScope();
                     output(node.layoutRef);
                     Filter inner = filter;
                     inner.mziRow = row;
                     for (const auto& child : node.children) walk(child, inner);
+                    composer_.endScope();
                     forEachAttendant([&](IteratorAttendant& a) { a.onMziEnd(&state_, &instance, row); });
                 }
                 return;
@@ -888,7 +989,9 @@ private:
                 Entered entered(state_, &instance);
                 forEachAttendant(
                     [&](IteratorAttendant& a) { a.onTrigger(&state_, &instance, node.element->getName()); });
+                composer_.beginScope();
                 output(node.layoutRef);
+                composer_.endScope();
                 return;
             }
         }
@@ -1075,6 +1178,9 @@ private:
     std::string wrapKey_;                            // the key of the wrapping looked up last
     BaseIntrusivePtr<DataItemDataField> spareItem_;  // the data item of the field printed last
     int formNumber_ = 0;
+    std::vector<std::string> pageVariables_;  // the names of the page variables, by number from 1
+    std::vector<std::string> pageValues_;     // their values as the page drawn last leaves them
+    bool pageValuesSet_ = false;              // the values were set for the page-fixed outputs
 };
 
 }  // namespace

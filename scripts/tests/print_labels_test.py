@@ -2,7 +2,9 @@
 """The print's labels: every printed field has one, no two fields of a form
 share one, and they give the names the forms give (tests/form-labels.tsv
 beside the template). The label generator refuses a collection that breaks
-the first two rules."""
+the first two rules. Under the headings of the template a field prints the
+rest of its label; the template generator refuses labels that two fields of
+a form would print alike under one heading."""
 
 import os
 import re
@@ -10,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.path.dirname(HERE)
@@ -93,6 +96,81 @@ class CommittedLabels(unittest.TestCase):
                 else:
                     self.fail(f"form-labels.tsv:{number}: unknown check {check!r}")
         self.assertEqual(wrong, [])
+
+
+class PrintedLabels(unittest.TestCase):
+    """What the committed template prints: under its headings each field prints the rest of its label, and no
+    two fields of a form print the same label under the same headings."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.labels = {f["pfad"]: f["text"] for f in gen_print_template.read_fields(LABELS)}
+        cls.printed = []  # form, headings below the form's heading, field path, printed label
+        root = ET.parse(TEMPLATE).getroot()
+
+        def walk(node, form, headings):
+            for child in node:
+                if child.tag == "vordruck":
+                    walk(child, child.get("name"), None)
+                elif child.tag == "block":
+                    text = child.find("statischerinhalt/textvariable").text
+                    walk(child, form, () if headings is None else headings + (text,))
+                elif child.tag == "feld":
+                    cls.printed.append((form, headings, child.get("id"), child.find("textvariable").text))
+                else:
+                    walk(child, form, headings)
+
+        walk(root.find("laufdaten"), None, None)
+
+    def test_every_field_prints_the_rest_of_its_label_under_headings_that_say_the_rest(self):
+        self.assertEqual(len(self.printed), len(self.labels))
+        wrong = []
+        for form, headings, path, printed in self.printed:
+            label = self.labels[path]
+            before = label[:-len(printed)].removesuffix(": ")
+            parts = before.split(": ") if before else []
+            # The parts left out are said by the last headings above the field, in their order.
+            said = len(parts) <= len(headings) and all(
+                gen_print_template.says(h, p) for h, p in zip(headings[len(headings) - len(parts):], parts))
+            if not label.endswith(printed) or not said:
+                wrong.append((path, headings, printed, label))
+        self.assertEqual(wrong, [])
+
+    def test_the_asset_schedules_rows_print_their_own_names_only(self):
+        printed = {path: text for _, _, path, text in self.printed}
+        self.assertEqual(printed["/AVEUER/AnlEÜRAnlV811/6007014"], "Buchwert zu Beginn des Gewinnermittlungszeitraums")
+        self.assertEqual(printed["/ER/Minderbetraege/Grund_und_Boden/6607010"], "Bezeichnung des Wirtschaftsguts")
+
+    def test_no_two_fields_of_a_form_print_alike_under_the_same_headings(self):
+        seen, shared = {}, []
+        for form, headings, path, printed in self.printed:
+            key = (form, headings, printed)
+            if key in seen:
+                shared.append((seen[key], path))
+            seen.setdefault(key, path)
+        self.assertEqual(shared, [])
+
+
+class TemplateGeneratorRefuses(unittest.TestCase):
+    """The template generator refuses labels that two fields of a form would print alike under one heading."""
+
+    def test_two_fields_printing_alike_under_one_heading(self):
+        with open(LABELS, encoding="utf-8") as f:
+            rows = f.read().split("\n")
+        # A field of the ER's surplus amounts on land whose label leaves out the kind of amount, and names the
+        # column of its neighbour: its full label is its own, its printed one is not.
+        at = next(i for i, r in enumerate(rows) if r.startswith("/ER/Mehrbetraege/Grund_und_Boden/6607012\t"))
+        rows[at] = "/ER/Mehrbetraege/Grund_und_Boden/6607012\tGrund und Boden: Bezeichnung des Wirtschaftsguts"
+        with tempfile.TemporaryDirectory() as tmp:
+            labels, out = os.path.join(tmp, "felder.tsv"), os.path.join(tmp, "2016_77.xml")
+            with open(labels, "w", encoding="utf-8", newline="\n") as f:
+                f.write("\n".join(rows))
+            result = subprocess.run([sys.executable, os.path.join(SCRIPTS, "gen_print_template.py"), labels,
+                                     os.path.join(TEMPLATE_DIR, "2016_77.xml.in"), out],
+                                    capture_output=True, text=True)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("6607011 and /ER/Mehrbetraege/Grund_und_Boden/6607012", result.stderr)
+        self.assertIn("Mehrbeträge › Grund und Boden › Bezeichnung des Wirtschaftsguts", result.stderr)
 
 
 class GeneratorRefuses(unittest.TestCase):

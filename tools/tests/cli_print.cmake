@@ -140,33 +140,34 @@ function(check_example name sender tax_number office)
 endfunction()
 
 check_example(euer2016_einzelunternehmen "Müller Jürgen" "198/123/45675" "Musterstadt-Nord"
-  "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +42\\.500,00"
-  "37 +Miete und Pacht für Geschäftsräume und betrieblich genutzte +150 +890,12"
-  "40 +Aufwendungen für Telekommunikation +280 +1\\.150,00"
-  "4 +Beginn des Wirtschaftsjahres +131 +01\\.01\\.2016"
-  "9 +Betrieb im Kalenderjahr/Wirtschaftsjahr veräußert oder +111 +Ja"
+  "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +42\\.500,00 +42\\.500,00"
+  "37 +Miete und Pacht für Geschäftsräume und betrieblich genutzte +150 +890,12 +890,12"
+  "40 +Aufwendungen für Telekommunikation +280 +1\\.150,00 +1\\.150,00"
+  "4 +Beginn des Wirtschaftsjahres +131 +0101 +01\\.01\\.2016"
+  "9 +Betrieb im Kalenderjahr/Wirtschaftsjahr veräußert oder +111 +1 +Ja"
   "3 Steuernummer +198/123/45675"
   "85 +Anzusetzender steuerpflichtiger Gewinn/Verlust +32\\.400,50")
 check_example(euer2016_personengesellschaft "Öztürk & Weiß GbR" "181/815/08155" "Probstadt Außenstelle Süd"
-  "Anlage SE, Beteiligte\\(r\\) 2 – Sonderbetriebseinnahmen und"
-  "7 +Vergütungen für die Tätigkeit im Dienst der Gesellschaft +200 +18\\.000,00"
-  "20 +Gesamtsumme der gewinnwirksamen Erhöhungen +810 +-3\\.000,00"
+  "Anlage SE, Beteiligte\\(r\\) 2 · Bernd Weiß – Sonderbetriebseinnahmen"
+  "7 +Vergütungen für die Tätigkeit im Dienst der Gesellschaft +200 +18\\.000,00 +18\\.000,00"
+  "20 +Gesamtsumme der gewinnwirksamen Erhöhungen +810 +-3\\.000,00 +-3\\.000,00"
   "5 +Steuernummer des Beteiligten +012 +181/123/45678")
 check_example(partnership-three-participants "Berger und Partner Getränkehandel GbR" "198/156/78918"
   "Musterstadt-Nord"
-  "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +412\\.500,00"
-  "Anlage ER, Beteiligte\\(r\\) 3 – Ergänzungsrechnung"
+  "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +412\\.500,00 +412\\.500,00"
+  "Anlage ER · Beteiligte\\(r\\) 3 · Hofmann, Lea"
+  "Anlage ER, Beteiligte\\(r\\) 3 · Hofmann, Lea – Ergänzungsrechnung"
   "5 +Steuernummer des Beteiligten +012 +181/123/45678")
 # The full and the reduced form of one declaration print the same lines.
 foreach(name small-business-full small-business-reduced)
   check_example(${name} "Kramer Jonas" "198/123/45675" "Musterstadt-Nord"
     "2 +Postleitzahl des Betriebs +91522"
-    "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +48\\.600,00"
-    "65 +Summe der Betriebsausgaben +199 +36\\.684,00")
+    "14 +Umsatzsteuerpflichtige Betriebseinnahmen +112 +48\\.600,00 +48\\.600,00"
+    "65 +Summe der Betriebsausgaben +199 +36\\.684,00 +36\\.684,00")
 endforeach()
 check_example(typical-errors "Kramer Jonas" "198/123/45675" "Musterstadt-Nord"
   "2 +Postleitzahl des Betriebs +9152"
-  "22 +Summe der Betriebseinnahmen +159 +58\\.834,00")
+  "22 +Summe der Betriebseinnahmen +159 +58\\.834,00 +58\\.834,00")
 
 # One file per declaration in the directory, named after it; nothing else.
 file(GLOB printed RELATIVE ${WORK_DIR}/all ${WORK_DIR}/all/*)

@@ -1,7 +1,8 @@
-// The data item the engine makes of a value: an item filled anew in the room
-// of the item of another field holds exactly what a new item of the same
-// value holds, whatever the field before held (more or fewer properties,
-// other texts); an item someone else still holds is left as it is.
+// The data item the engine makes of a value: its row (the first for a field
+// outside a repeated group); an item filled anew in the room of the item of
+// another field holds exactly what a new item of the same value holds,
+// whatever the field before held (more or fewer properties, other texts); an
+// item someone else still holds is left as it is.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,18 @@ std::string shown(const DataItemDataField& item) {
         out << p.name << ' ' << p.type << " '" << p.textValue << "' " << p.intValue << ' ' << p.unsignedValue << '\n';
     }
     return out.str();
+}
+
+// A field of a repeated group stands in its row; every other field in the first (and only) row.
+TEST(DataItem, AFieldOutsideARepeatedGroupStandsInRowOne) {
+    const Input single = input("/EUER/AnlEÜR801/6000302", -2, {1, 1}, "1,00", "25/190", "GeldBetragMitCent", "", 0);
+    const Input third = input("/EUER/AnlEÜR803/6007306", -2, {1, 3}, "2,00", "", "GeldBetragMitCent", "", 3);
+    const auto outside = DataSetServiceRaVoDataImpl::makeDataItem(single.entry, single.mziRow);
+    const auto inRow = DataSetServiceRaVoDataImpl::makeDataItem(third.entry, third.mziRow);
+    EXPECT_TRUE(outside->hasMzi());
+    EXPECT_EQ(outside->getMzi(), 1);
+    EXPECT_TRUE(inRow->hasMzi());
+    EXPECT_EQ(inRow->getMzi(), 3);
 }
 
 TEST(DataItem, FilledAnewHoldsWhatANewItemHolds) {

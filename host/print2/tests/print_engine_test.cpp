@@ -77,6 +77,14 @@ const char* const kLayouts = R"(
 
 std::string templateWith(const std::string& run) { return std::string(kHead) + run + kLayouts; }
 
+// The same with layouts of the test's own beside the others.
+std::string templateWith(const std::string& run, const std::string& layouts) {
+    std::string text = templateWith(run);
+    const std::string empty = R"(<vorlage id="leer"/>)";
+    text.insert(text.find(empty), layouts + "\n    ");
+    return text;
+}
+
 const char* const kSmallRun = R"(
   <laufdaten>
     <vordruck name="Leer" vorlageRef="leer">
@@ -208,6 +216,42 @@ TEST_F(PrintEngineTest, TextsStayInsideTheirBoxes) {
     EXPECT_NE(page.find("…"), std::string::npos) << page;
     EXPECT_EQ(page.find("Grundstücksverwaltungsgesellschaft"), std::string::npos) << page;
     EXPECT_NE(page.find("82a"), std::string::npos) << page;
+}
+
+// A wrapped text that may not grow past a height ("hoeheMax") is set smaller until it fits, down to its
+// smallest size ("fontgroesseMin"); what does not fit even then is cut off behind "…".
+TEST_F(PrintEngineTest, ATextThatMayNotGrowIsSetSmallerOrCutOff) {
+    struct Case {
+        std::string value;
+        bool whole;
+    };
+    std::string words;
+    for (int i = 1; i <= 6; ++i) words += " Wort" + std::to_string(i);
+    std::string many;
+    for (int i = 1; i <= 60; ++i) many += " Teil" + std::to_string(i);
+    const Case cases[] = {{"Kurz", true}, {"Drei Zeilen bei neun Punkt:" + words, true}, {"Viel zu lang:" + many, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        data.values.clear();
+        add("/A/B/100", c.value);
+        const std::string text = templateWith(R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1" vorlageRef="leer">
+      <feld id="/A/B/100" vorlageRef="knapp" zeilennummer="1"/>
+    </block></vordruck>
+  </laufdaten>
+)",
+                                              R"(<vorlage id="knapp">
+      <Zeile><Text inhalt="feld.wert" breite="40" fontgroesse="9" textumbruch="ja" hoeheMax="8" fontgroesseMin="6"/></Zeile>
+    </vorlage>)");
+        const auto pages = pdfPages(render(text));
+        ASSERT_EQ(pages.size(), 1U);
+        std::string flat = pages[0];
+        for (char& c : flat) c = c == '\n' ? ' ' : c;
+        EXPECT_EQ(flat.find("…") == std::string::npos, c.whole) << pages[0];
+        const std::string last = c.whole ? c.value.substr(c.value.rfind(' ') + 1) : "Teil60";
+        EXPECT_EQ(flat.find(last) != std::string::npos, c.whole) << pages[0];
+    }
 }
 
 // A label that wraps is wrapped by the width of its box, whatever the same label gave in another box: a
@@ -394,6 +438,122 @@ TEST_F(PrintEngineTest, ABlocksLastRowTakesTheRowBeforeItToTheNextPage) {
         }
         EXPECT_TRUE(crossed);
     }
+}
+
+// The rows of a part of the running data whose layout keeps them together ("zusammenMit" "bereich") go to the
+// next page whole when they do not fit; a part taller than a page goes on over the page under its continuation
+// row ("fortsetzung"), which prints nowhere else.
+TEST_F(PrintEngineTest, ARowsFieldsStayOnOnePageOrGoOnUnderTheirContinuationRow) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <mzi max="99" felderanzahl="3" vorlageRef="nummer">
+        <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Erstes</textvariable></feld>
+        <feld id="/A/B/2" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Zweites</textvariable></feld>
+        <feld id="/A/B/3" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Drittes</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+  </laufdaten>)";
+    const std::string text = templateWith(run, R"(<vorlage id="nummer">
+      <Zeile zusammenMit="bereich" platzDavor="2"><Text inhalt="Nr ${mzibereich.aktuellerMZI}"/></Zeile>
+      <Zeile fortsetzung="ja"><Text inhalt="Nr ${mzibereich.aktuellerMZI} weiter"/></Zeile>
+    </vorlage>)");
+    const auto value = [](int row, int field) { return "W" + std::to_string(row) + "-" + std::to_string(field); };
+    for (const int tall : {0, 17}) {
+        SCOPED_TRACE(tall);
+        data.values.clear();
+        for (int row = 1; row <= 30; ++row) {
+            for (int field = 1; field <= 3; ++field) {
+                std::string v = value(row, field) + "\n";
+                // The second field of the tall row holds more lines than a page.
+                if (row == tall && field == 2) {
+                    for (int line = 1; line <= 80; ++line) v += "Zeile" + std::to_string(line) + "\n";
+                }
+                add("/A/B/" + std::to_string(field), v, {1, row});
+            }
+        }
+        const auto pages = pdfPages(render(text));
+        ASSERT_GE(pages.size(), 2U);
+        const auto pageOf = [&](const std::string& piece) {
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                if (pages[p].find(piece) != std::string::npos) return p;
+            }
+            return pages.size();
+        };
+        for (int row = 1; row <= 30; ++row) {
+            SCOPED_TRACE(row);
+            const std::size_t first = pageOf("Nr " + std::to_string(row) + "\n");
+            ASSERT_LT(first, pages.size());
+            const std::size_t last = pageOf(value(row, 3) + "\n");
+            EXPECT_EQ(pageOf(value(row, 1) + "\n"), first);
+            if (row != tall) {
+                EXPECT_EQ(last, first);
+                continue;
+            }
+            // The tall row starts on a page of its own and goes on under its continuation row.
+            EXPECT_EQ(pages[first].find("Nr " + std::to_string(row) + "\n"), pages[first].find("Nr "));
+            ASSERT_GT(last, first);
+            for (std::size_t p = first + 1; p <= last; ++p) {
+                const auto continued = pages[p].find("Nr " + std::to_string(row) + " weiter\n");
+                ASSERT_NE(continued, std::string::npos) << pages[p];
+                EXPECT_LT(continued, pages[p].find("Zeile")) << pages[p];
+            }
+        }
+        std::string all;
+        for (const auto& page : pages) all += page;
+        std::size_t continuations = 0;
+        for (auto at = all.find(" weiter\n"); at != std::string::npos; at = all.find(" weiter\n", at + 1)) ++continuations;
+        EXPECT_EQ(continuations, tall == 0 ? 0U : pageOf(value(tall, 3) + "\n") - pageOf(value(tall, 1) + "\n"));
+        for (int line = 1; line <= (tall == 0 ? 0 : 80); ++line) {
+            EXPECT_NE(all.find("Zeile" + std::to_string(line) + "\n"), std::string::npos) << line;
+        }
+    }
+}
+
+// A text of the running content may set a page variable ("seitenvariable") in place of being drawn: the
+// page-fixed outputs of its page and of the pages after it find the value it set last, and a name built of
+// references finds the variable they name.
+TEST_F(PrintEngineTest, PageVariablesCarryWhatTheRunningContentSetsToThePageFixedOutputs) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <statischerinhalt vorlageRef="kopf_a"><textvariable varname="block.text">Erster Teil</textvariable></statischerinhalt>
+      <mzi max="99" felderanzahl="1" vorlageRef="leer">
+        <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Erstes</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+    <vordruck name="B" vorlageRef="leer"><block name="2" uid="2">
+      <statischerinhalt vorlageRef="kopf_a"><textvariable varname="block.text">Zweiter Teil</textvariable></statischerinhalt>
+      <mzi max="99" felderanzahl="1" vorlageRef="leer">
+        <feld id="/B/C/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Zweites</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+  </laufdaten>)";
+    std::string text = templateWith(run, R"(<vorlage id="kopf_a">
+      <Zeile><Text inhalt="block.text" breite="100"/><Text inhalt="Laufkopf ${block.text}" seitenvariable="teil"/></Zeile>
+    </vorlage>
+    <vorlage id="laufkopf">
+      <Zeile xpos="20" ypos="14"><Text inhalt="[${teil}|${k_${k_global}}]" breite="170"/></Zeile>
+    </vorlage>)");
+    const std::string outputs = R"(<ausgabe vorlageRef="kopf"/>)";
+    text.replace(text.find(outputs), outputs.size(), R"(<ausgabe vorlageRef="kopf"/><ausgabe vorlageRef="laufkopf"/>)");
+    text.replace(text.find(R"(<variable varname="k_global" varstringwert="G"/>)"), 48,
+                 R"(<variable varname="k_global" varstringwert="G"/><variable varname="k_G" varstringwert="über G"/>)");
+    for (int row = 1; row <= 99; ++row) {
+        add("/A/B/1", "A-" + std::to_string(row), {1, row});
+        add("/B/C/1", "B-" + std::to_string(row), {1, row});
+    }
+    const auto pages = pdfPages(render(text));
+    ASSERT_GE(pages.size(), 4U);
+    std::string part = "Erster Teil";
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        if (pages[p].find("B-1\n") != std::string::npos) part = "Zweiter Teil";
+        EXPECT_NE(pages[p].find("[Laufkopf " + part + "|über G]"), std::string::npos) << pages[p];
+        // The text that sets the variable is not drawn where it stands.
+        EXPECT_EQ(pages[p].find("Laufkopf Erster Teil\n"), std::string::npos) << pages[p];
+    }
+    EXPECT_EQ(part, "Zweiter Teil");
 }
 
 TEST_F(PrintEngineTest, PageFixedOutputsFollowEachPagesNumberAndRange) {

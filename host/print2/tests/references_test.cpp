@@ -1,7 +1,8 @@
 // Resolving "${name}" references in template texts: the text resolved at
 // once and the text parsed once and resolved from its segments give the same,
-// for plain texts, nested and unknown names, kept page references, unclosed
-// and stray characters, the depth bound and the size bound.
+// for plain texts, nested and unknown names, names made of references, kept
+// page references, unclosed and stray characters, the depth bound and the
+// size bound.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ BaseIntrusivePtr<FormatStateVariables> store(FormatState& state) {
     vars->setStringVariable("kreis", "${kreis}x");
     vars->setStringVariable("offen", "${a");
     vars->setStringVariable("mit blank", "B");
+    vars->setStringVariable("teil.A", "innen A");
+    vars->setStringVariable("teil.", "ohne");
     return vars;
 }
 
@@ -57,6 +60,13 @@ TEST(References, ParsedOnceResolvesAsTheWholeText) {
         {"${}", ""},
         {"${mit blank}", "B"},
         {"${a}}", "A}"},
+        // A name made of references: they are resolved first.
+        {"${teil.${a}}", "innen A"},
+        {"[${teil.${a}}|${a}]", "[innen A|A]"},
+        {"${teil.${leer}}", "ohne"},
+        {"${teil.${unbekannt}x}", ""},
+        {"${teil.${a}", "${teil.${a}"},
+        {"\\${teil.${a}}", "\\${teil.${a}}"},
         // A name that refers to itself stops at the depth bound.
         {"${kreis}", std::string(16, 'x')},
     };

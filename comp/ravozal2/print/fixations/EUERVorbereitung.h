@@ -1,8 +1,11 @@
 #pragma once
 
 // The fixation class the print template names: it sets the module's name and
-// version for the program-version line, runs the declaration fixation and
-// exports the preparer's fields (Mitwirkung) of the EÜR main form.
+// version for the program-version line, runs the declaration fixation,
+// exports the preparer's fields (Mitwirkung) of the EÜR main form and each
+// participant's name ("export.beteiligter.N.name": the class variable
+// "prefix.beteiligter.name" and the name the participant's annex SE gives,
+// or else its AVSE or ER; none for a participant no annex names).
 
 #include <list>
 #include <string>
@@ -21,6 +24,10 @@ public:
     void evaluate(print2::FormatState* state, std::list<std::string> exportVariableNames,
                   print2::SimplyTypedMap* classVariables, print2::SimplyTypedMap* exportVariables) override;
     void evaluateAfterLayout(print2::FormatState* state) override;
+
+private:
+    void exportParticipantNames(print2::FormatState* state, print2::SimplyTypedMap* classVariables,
+                                print2::SimplyTypedMap* exportVariables);
 };
 
 }  // namespace ravo::euer

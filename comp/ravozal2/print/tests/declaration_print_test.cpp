@@ -125,11 +125,12 @@ TEST_F(ExamplePrint, SoleTraderLivePrint) {
     EXPECT_NE(lineWith(all, {"37", "Miete und Pacht für Geschäftsräume und betrieblich", "150", "890,12"}), "");
     EXPECT_NE(lineWith(all, {"4", "Beginn des Wirtschaftsjahres", "131", "01.01.2016"}), "");
     EXPECT_NE(lineWith(all, {"9", "Betrieb im Kalenderjahr/Wirtschaftsjahr veräußert", "Ja"}), "");
-    EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Ja"}), "");
+    EXPECT_NE(lineWith(all, {"10", "Im Kalenderjahr/Wirtschaftsjahr Grundstücke/", "Ja"}), "");
     EXPECT_NE(lineWith(all, {"7", "Zuordnung zur Einkunftsart", "103", "Selbständige Arbeit"}), "");
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Angehörige(r) der freien"}), "");
     // A value of several parts breaks after its slashes, never inside a word.
-    EXPECT_NE(all.find("Lebenspartner(in) A/"), std::string::npos) << all;
+    EXPECT_NE(all.find("Ehemann/Lebenspartner(in)"), std::string::npos) << all;
+    EXPECT_NE(all.find("A/Gesellschaft/Körperschaft"), std::string::npos) << all;
     EXPECT_NE(all.find("198/123/45675"), std::string::npos);
     // The rows of a list in their order, each with its own values.
     EXPECT_LT(all.find("Übersetzungssoftware"), all.find("Büromöbel"));
@@ -168,8 +169,8 @@ TEST_F(ExamplePrint, FieldsPrintBesideTheirOwnLabels) {
         {"6007302", {"73", "Hinzurechnung der Investitionsabzugsbeträge", "180", "250,00"}},
         {"6007305", {"73", "Das einzelne Wirtschaftsgut", "Übersetzungssoftware"}},
         {"6007306", {"73", "Tatsächliche Anschaffungs-/Herstellungskosten", "2.500,00"}},
-        {"6007012", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "10.000,00"}},
-        {"6007013", {"3", "Grundstücke und grundstücksgleiche Rechte: Grund und", "100", "14.000,00"}},
+        {"6007012", {"3", "Anschaffungs-/Herstellungskosten/Einlagewert", "10.000,00"}},
+        {"6007013", {"3", "Summe Anschaffungs-/Herstellungskosten/Einlagewert", "100", "14.000,00"}},
         {"6013001", {"14", "Überentnahmen der vorangegangenen Wirtschaftsjahre", "310", "1.500,00"}},
         // Labels taken from the table of the expense lines, from the rule messages and from the sources
         // of the other annexes.
@@ -182,9 +183,9 @@ TEST_F(ExamplePrint, FieldsPrintBesideTheirOwnLabels) {
         {"6002101", {"30", "AfA auf bewegliche Wirtschaftsgüter", "130", "400,00"}},
         {"6000604", {"8", "Zuordnung zum Betriebsinhaber", "104", "Steuerpflichtige Person/"}},
         {"6005501", {"71", "Summe der Betriebseinnahmen (Übertrag aus Zeile 22)", "50.575,00"}},
-        {"6006706", {"78", "Hinzurechnung/Abrechnung bei Wechsel der", "1.250,00"}},
+        {"6006706", {"78", "Wert", "1.250,00"}},
         {"6006601", {"94", "Entnahmen einschließlich Sach-, Leistungs- und", "122", "36.000,00"}},
-        {"6000033", {"Mitwirkung: Telefon", "0211123456"}},
+        {"6000033", {"Telefon", "0211123456"}},
     };
     read({kEinzelunternehmen});
     const auto documents = print();
@@ -203,11 +204,25 @@ TEST_F(ExamplePrint, PartnershipPrintsEachParticipant) {
     EXPECT_NE(all.find("Finanzamt Probstadt Außenstelle Süd"), std::string::npos);
     EXPECT_NE(all.find("Telenummer: 0211 123456"), std::string::npos);
     EXPECT_NE(lineWith(all, {"6", "Rechtsform des Betriebs", "Gesellschaft des"}), "");
-    EXPECT_NE(lineWith(all, {"10", "Grundstücke/grundstücksgleiche", "Nein"}), "");
-    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 1"), std::string::npos);
-    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 2"), std::string::npos);
-    EXPECT_NE(all.find("Anlage ER, Beteiligte(r) 2"), std::string::npos);
+    EXPECT_NE(lineWith(all, {"10", "Im Kalenderjahr/Wirtschaftsjahr Grundstücke/", "Nein"}), "");
+    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 1 · Anna Öztürk"), std::string::npos);
+    EXPECT_NE(all.find("Anlage SE, Beteiligte(r) 2 · Bernd Weiß"), std::string::npos);
+    EXPECT_NE(all.find("Anlage ER, Beteiligte(r) 2 · Bernd Weiß"), std::string::npos);
     EXPECT_EQ(all.find("Anlage ER, Beteiligte(r) 1"), std::string::npos);
+    // Every page after the first names its form, and on a participant's annex the participant; the first field
+    // of each Sachbereich names its Sachbereich and the participant.
+    const auto& pages = documents.at(0);
+    const std::vector<std::string> owners = {"Anlage EÜR", "Anlage SE · Beteiligte(r) 1 · Anna Öztürk",
+                                             "Anlage SE · Beteiligte(r) 2 · Bernd Weiß",
+                                             "Anlage ER · Beteiligte(r) 2 · Bernd Weiß"};
+    std::size_t owner = 0;
+    for (std::size_t p = 1; p < pages.size(); ++p) {
+        while (owner < owners.size() && pages[p].find(owners[owner]) == std::string::npos) ++owner;
+        EXPECT_LT(owner, owners.size()) << "page " << p + 1 << ":\n" << pages[p];
+    }
+    EXPECT_EQ(owner, owners.size() - 1);
+    EXPECT_NE(all.find("Sachbereich 50 (Schlüssel 99), Beteiligte(r) 2"), std::string::npos);
+    EXPECT_NE(all.find("Sachbereich 20 (Schlüssel 99)\n"), std::string::npos);
     EXPECT_NE(lineWith(all, {"4", "(Firmen-) Name des Beteiligten", "010", "Anna Öztürk"}), "");
     // The participant's tax number in print form; the stored form is too wide for the small Kennzahl value
     // under its Kennzahl and is left out there rather than run into the value box.
@@ -234,6 +249,29 @@ TEST_F(ExamplePrint, ParticipantsProfitStandsUnderItsOwnHeading) {
         EXPECT_LT(expenses, lastExpense);
         EXPECT_LT(lastExpense, heading);
         EXPECT_LT(heading, firstProfitLine);
+    }
+}
+
+// The last page says who helped prepare the declaration, and says nothing of it when no one did.
+TEST_F(ExamplePrint, PreparerLineOnlyWhereThereIsAPreparer) {
+    struct Case {
+        Example example;
+        std::string line;  // empty: no preparer
+    };
+    const Case cases[] = {
+        {kEinzelunternehmen, "Bei der Anfertigung hat mitgewirkt: Steuerbüro Weiß Telefon: 0211123456"},
+        {kPersonengesellschaft, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.example.file);
+        read({c.example});
+        const auto documents = print();
+        const std::string all = joined(documents.at(0));
+        if (c.line.empty()) {
+            EXPECT_EQ(all.find("mitgewirkt"), std::string::npos) << documents.at(0).back();
+        } else {
+            EXPECT_NE(documents.at(0).back().find(c.line), std::string::npos) << documents.at(0).back();
+        }
     }
 }
 

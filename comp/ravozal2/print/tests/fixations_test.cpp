@@ -34,6 +34,7 @@ void templateClassVariables(SimplyTypedMap& v) {
     v.setStringVariable("prefix.ordnungsbegriff", "Ordnungsbegriff ");
     v.setStringVariable("mitwirkung.telefon.feldid", "6000033");
     v.setStringVariable("mitwirkung.telefon.prefixWennNumerisch", "Telefon: ");
+    v.setStringVariable("prefix.beteiligter.name", " · ");
 }
 
 class Fixations : public StateFixture {
@@ -417,6 +418,24 @@ TEST_F(Fixations, TaxpayerNames) {
     std::string names = "<undefined>";
     EXPECT_TRUE(out.getStringVariable("export.steuernamen", names));
     EXPECT_EQ(names, "");
+}
+
+// Each participant's name by number, as the annex SE names it, or else the AVSE or the ER; blanks around it
+// trimmed; none for a participant that no annex names.
+TEST_F(Fixations, ParticipantNames) {
+    feld(*block, "/ER/ER_Beteiligter/6600001", "Berger, Anna (ER)", 1, 1);
+    feld(*block, "/SE/SE_Beteiligter/6300001", " Berger, Anna ", 1, 1);
+    feld(*block, "/ER/ER_Beteiligter/6600001", "Berger, Paul", 1, 2);
+    feld(*block, "/AVSE/AVSE_Beteiligter/6500001", "Berger, Paul (AVSE)", 1, 2);
+    feld(*block, "/AVSE/AnlAVSE851/6507011", "Acker", 1, 3);
+    feld(*block, "/SE/SE_Beteiligter/6300001", " ", 1, 4);
+    feld(*block, "/ER/ER_Beteiligter/6600001", "Hofmann, Lea", 1, 12);
+    evaluate();
+    EXPECT_EQ(exported("export.beteiligter.1.name"), " · Berger, Anna");
+    EXPECT_EQ(exported("export.beteiligter.2.name"), " · Berger, Paul (AVSE)");
+    EXPECT_EQ(exported("export.beteiligter.3.name"), "<undefined>");
+    EXPECT_EQ(exported("export.beteiligter.4.name"), "<undefined>");
+    EXPECT_EQ(exported("export.beteiligter.12.name"), " · Hofmann, Lea");
 }
 
 TEST(BaseFixationSteps, InsuranceTextAsSentencesForSpecialDocuments) {

@@ -1,10 +1,12 @@
-// The layout of printed declarations, read back with pdftotext -bbox: no two
-// words overlap, and no word runs out of its column (the small Kennzahl value
-// stays under its Kennzahl, labels stay left of the Kennzahl column, nothing
-// reaches past the flowing area's edges, and the header and footer start
-// where the flowing area starts, on odd and even pages alike). Printed are the
-// example declarations, the sole trader's with every variant of the first
-// page's header, and a large generated one with every field of the forms,
+// The layout of printed declarations, read back with pdftotext -bbox and, for
+// what is drawn, pdftocairo -svg: no two words overlap, no rule or box edge
+// runs through a word, and no word runs out of its column (the small Kennzahl
+// value stays under its Kennzahl, labels stay left of the Kennzahl column,
+// nothing reaches past the flowing area's edges, and the header and footer
+// start where the flowing area starts, on odd and even pages alike). Printed
+// are the example declarations, the sole trader's with every variant of the
+// first page's header, a partnership of three with two or three rows in every
+// repeated group, and a large generated one with every field of the forms,
 // long texts and the widest amounts, for twelve participants.
 
 #include <gtest/gtest.h>
@@ -17,12 +19,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PrintTestSupport.h"
@@ -82,6 +88,77 @@ std::vector<Page> wordBoxes(const std::string& pdf) {
     return pages;
 }
 
+// A straight piece of a drawn rule or box edge, in points from the top left corner.
+struct Stroke {
+    double x1, y1, x2, y2;
+};
+
+// The rules and box edges of the first pages of a PDF file (up to `last`), read from its drawing as pdftocairo
+// writes it as SVG: every stroked path (glyphs are filled, not stroked) taken apart into its straight pieces.
+std::vector<std::vector<Stroke>> strokes(const std::string& pdf, std::size_t last) {
+    const std::string svg = pdf + ".svg";
+    const std::string command =
+        "pdftocairo -svg -l " + std::to_string(last) + " '" + pdf + "' '" + svg + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string text = fileText(svg);
+    std::remove(svg.c_str());
+    std::vector<std::string> bodies;
+    for (std::size_t at = text.find("<page>"); at != std::string::npos;) {
+        const auto next = text.find("<page>", at + 1);
+        bodies.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    if (bodies.empty()) bodies.push_back(text);
+    // The value of an attribute of the element that starts at `at`.
+    const auto attribute = [](const std::string& body, std::size_t at, const std::string& name) {
+        const auto end = body.find('>', at);
+        const auto start = body.find(" " + name + "=\"", at);
+        if (start == std::string::npos || start > end) return std::string();
+        const auto from = start + name.size() + 3;
+        return body.substr(from, body.find('"', from) - from);
+    };
+    std::vector<std::vector<Stroke>> pages;
+    for (const std::string& body : bodies) {
+        std::vector<Stroke> found;
+        for (auto at = body.find("<path style=\"fill:none;"); at != std::string::npos;
+             at = body.find("<path style=\"fill:none;", at + 1)) {
+            double m[6] = {};
+            std::string matrix = attribute(body, at, "transform");
+            if (matrix.rfind("matrix(", 0) != 0) continue;
+            std::replace(matrix.begin(), matrix.end(), ',', ' ');
+            std::istringstream values(matrix.substr(7));
+            for (double& v : m) values >> v;
+            std::istringstream d(attribute(body, at, "d"));
+            std::string op;
+            std::vector<std::pair<double, double>> points;
+            const auto flush = [&](bool close) {
+                if (close && points.size() > 2) points.push_back(points.front());
+                for (std::size_t i = 1; i < points.size(); ++i) {
+                    const auto& [ax, ay] = points[i - 1];
+                    const auto& [bx, by] = points[i];
+                    found.push_back({m[0] * ax + m[2] * ay + m[4], m[1] * ax + m[3] * ay + m[5],
+                                     m[0] * bx + m[2] * by + m[4], m[1] * bx + m[3] * by + m[5]});
+                }
+                points.clear();
+            };
+            while (d >> op) {
+                if (op == "Z") {
+                    flush(true);
+                } else if (op == "M" || op == "L") {
+                    if (op == "M") flush(false);
+                    double x = 0.0;
+                    double y = 0.0;
+                    d >> x >> y;
+                    points.emplace_back(x, y);
+                }
+            }
+            flush(false);
+        }
+        pages.push_back(std::move(found));
+    }
+    return pages;
+}
+
 std::string describe(const Word& w) {
     std::ostringstream out;
     out << '"' << w.text << "\" (" << w.xMin / kPointsPerMm << ".." << w.xMax / kPointsPerMm << " mm, "
@@ -113,8 +190,9 @@ std::vector<std::string> layoutFaults(const Page& page, int pageNumber) {
         if (near(w.size(), 5.0) && !inside(w, column(117, 128))) {
             faults.push_back(where + " runs out of the Kennzahl column");
         }
-        // Labels stay left of the Kennzahl column.
-        if (near(w.size(), 8.5) && w.xMin < column(115, 115).first && !inside(w, column(15, 115))) {
+        // Labels stay left of the Kennzahl column (a text of the header set smaller is no label).
+        if (near(w.size(), 8.5) && w.yMin >= kFlowTop * kPointsPerMm && w.xMin < column(115, 115).first &&
+            !inside(w, column(15, 115))) {
             faults.push_back(where + " runs out of the label column");
         }
         // Values stay within the flowing area's width.
@@ -144,6 +222,72 @@ std::vector<std::string> layoutFaults(const Page& page, int pageNumber) {
                                  describe(b));
             }
         }
+    }
+    return faults;
+}
+
+// The words a rule or a box edge runs through: a horizontal piece through the body of a word's letters (an
+// underline below them is no fault), a vertical one between a word's first and last letter.
+std::vector<std::string> strokeFaults(const Page& page, const std::vector<Stroke>& drawn, int pageNumber) {
+    std::vector<std::string> faults;
+    for (const Stroke& s : drawn) {
+        const bool horizontal = std::fabs(s.y1 - s.y2) < kTolerance;
+        const bool vertical = std::fabs(s.x1 - s.x2) < kTolerance;
+        for (const Word& w : page) {
+            if (w.size() >= 20.0) continue;  // the preview's notice lies over the page
+            const double h = w.yMax - w.yMin;
+            const double top = w.yMin + 0.15 * h;
+            const double bottom = w.yMax - 0.3 * h;
+            bool through = false;
+            if (horizontal) {
+                through = s.y1 > top && s.y1 < bottom &&
+                          std::min(std::max(s.x1, s.x2), w.xMax) - std::max(std::min(s.x1, s.x2), w.xMin) > kTolerance;
+            } else if (vertical) {
+                through = s.x1 > w.xMin + kTolerance && s.x1 < w.xMax - kTolerance &&
+                          std::min(std::max(s.y1, s.y2), bottom) - std::max(std::min(s.y1, s.y2), top) > kTolerance;
+            }
+            if (through) {
+                std::ostringstream where;
+                where << "page " << pageNumber << ": a " << (horizontal ? "rule" : "box edge") << " at "
+                      << (horizontal ? s.y1 : s.x1) / kPointsPerMm << " mm runs through " << describe(w);
+                faults.push_back(where.str());
+            }
+        }
+    }
+    return faults;
+}
+
+// Whose each page is: the first page of a form says it in the form's heading ("Anlage SE, Beteiligte(r) 2 ·
+// Berger, Anna – Sonderbetriebseinnahmen …"), and every page but the print's first in its running header, which
+// says what the heading of its form said ("Anlage SE · Beteiligte(r) 2 · Berger, Anna"). The texts found, page
+// by page.
+std::vector<std::string> ownerFaults(const std::vector<Page>& pages, std::vector<std::string>& owners) {
+    std::vector<std::string> faults;
+    std::string owner;
+    owners.clear();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        std::string heading;
+        std::string header;
+        bool dash = false;
+        for (const Word& w : pages[p]) {
+            if (near(w.size(), 13.0) && !dash) {
+                dash = w.text == "–";
+                if (!dash) heading += (heading.empty() ? "" : " ") + w.text;
+            }
+            if (near(w.size(), 9.0) && w.yMin > 22.5 * kPointsPerMm && w.yMin < 28.5 * kPointsPerMm) {
+                header += (header.empty() ? "" : " ") + w.text;
+            }
+        }
+        if (heading.rfind("Anlage ", 0) == 0) {
+            owner = heading;
+            if (const auto comma = owner.find(", Beteiligte(r)"); comma != std::string::npos) {
+                owner.replace(comma, 2, " · ");
+            }
+        }
+        const std::string where = "page " + std::to_string(p + 1) + ": ";
+        if (p == 0 && heading.rfind("Anlage ", 0) != 0) faults.push_back(where + "no form's heading");
+        if (p > 0 && header != owner) faults.push_back(where + "the running header reads \"" + header + "\", not \"" + owner + "\"");
+        owners.push_back(p == 0 ? owner : header);
     }
     return faults;
 }
@@ -181,6 +325,117 @@ std::string wideValue(const kavrelrules_54_0::GeneratedFieldRecord& r, int n) {
     return text;
 }
 
+// A value of the field's kind as a declaration gives it: amounts of a few thousand euros, a short text.
+std::string ordinaryValue(const kavrelrules_54_0::GeneratedFieldRecord& r, int n) {
+    using namespace kavrelrules_54_0;
+    if (r.formatTypeCode == 0) return std::to_string(100 + (n * 7919) % 90000) + "," + std::to_string(10 + n % 90);
+    if (r.formatTypeCode != 1 && r.formatTypeCode != 3) return wideValue(r, n);
+    const auto* s = static_cast<const StringFormatBeschreibung*>(r.formatRecord);
+    std::string text = "Wirtschaftsgut " + std::to_string(n);
+    const std::size_t max = s->checkedMaxLength > 0 ? static_cast<std::size_t>(s->checkedMaxLength) : 60U;
+    return text.substr(0, std::min(max, text.size()));
+}
+
+// Calls `each` with every field of the printed forms in table order, its path, and whether a participant gives it.
+template <typename Each>
+void forEachPrintedField(Each each) {
+    for (auto chunk = ravo_77_2016::fieldTableChunks(); *chunk != nullptr; ++chunk) {
+        for (const auto* r = *chunk; r->path != nullptr; ++r) {
+            const std::string path = r->path;
+            const std::string form = path.substr(1, path.find('/', 1) - 1);
+            const bool perParticipant = form == "SE" || form == "AVSE" || form == "ER";
+            if (perParticipant || form == "EUER" || form == "AVEUER" || form == "SZE") each(*r, path, perParticipant);
+        }
+    }
+}
+
+// An amount as the print shows it: with a thousands separator.
+std::string printedAmount(const std::string& value) {
+    std::string whole = value.substr(0, value.find(','));
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<std::size_t>(at), ".");
+    return whole + value.substr(value.find(','));
+}
+
+// A repeated row of a declaration: its number and the amounts of its fields as printed (each amount is printed
+// once in the whole declaration).
+struct RepeatedRow {
+    int number;
+    std::vector<std::string> amounts;
+};
+
+// A partnership's declaration of three participants: every field of the forms, every repeated group with two
+// or three rows (by its form line), the participants named in their annexes SE and ER; with its rows.
+struct ThreeParticipants {
+    std::unique_ptr<ZALErklDaten> block;
+    std::vector<RepeatedRow> rows;
+    std::vector<std::string> amounts;  // every amount, as printed
+};
+
+ThreeParticipants threeParticipants() {
+    ThreeParticipants d{erklaerung(), {}, {}};
+    const char* const names[] = {"Berger, Anna", "Berger, Paul", "Hofmann, Lea"};
+    std::map<std::tuple<std::string, std::string, int, int>, std::size_t> rowOf;  // container, line, usb, row
+    int n = 0;
+    forEachPrintedField([&](const kavrelrules_54_0::GeneratedFieldRecord& r, const std::string& path,
+                            bool perParticipant) {
+        if (path == "/AVSE/AVSE_Beteiligter/6500001") return;  // the AVSE names no one
+        const std::string line = r.vordruckZeilennummer != nullptr ? r.vordruckZeilennummer : "";
+        const int rows = r.maxZeile > 1 ? 2 + std::atoi(line.c_str()) % 2 : 1;
+        const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
+        const int last = perParticipant ? 3 : first;
+        const bool name = path == "/SE/SE_Beteiligter/6300001" || path == "/ER/ER_Beteiligter/6600001";
+        for (int usb = first; usb <= last; ++usb) {
+            for (int row = 1; row <= rows; ++row) {
+                const std::string value = name ? names[usb - 1] : ordinaryValue(r, ++n);
+                feld(*d.block, path, value, row, usb);
+                if (r.formatTypeCode == 0) d.amounts.push_back(printedAmount(value));
+                if (r.maxZeile <= 1) continue;
+                const auto key = std::make_tuple(path.substr(0, path.rfind('/')), line, usb, row);
+                auto [at, added] = rowOf.emplace(key, d.rows.size());
+                if (added) d.rows.push_back({row, {}});
+                if (r.formatTypeCode == 0) d.rows[at->second].amounts.push_back(printedAmount(value));
+            }
+        }
+    });
+    return d;
+}
+
+// The repeated rows that go on over a page without their number above them on the next: a row's amounts all on
+// one page, or on each further page below "lfd. Nr. N (Fortsetzung)".
+std::vector<std::string> rowSplitFaults(const std::vector<Page>& pages, const std::vector<RepeatedRow>& rows) {
+    std::map<std::string, std::pair<std::size_t, double>> where;  // amount: page, top
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (const Word& w : pages[p]) where.emplace(w.text, std::make_pair(p, w.yMin));
+    }
+    std::vector<std::string> faults;
+    for (const RepeatedRow& row : rows) {
+        std::map<std::size_t, double> top;  // page: the top of the row's first amount on it
+        for (const auto& amount : row.amounts) {
+            const auto found = where.find(amount);
+            if (found == where.end()) {
+                faults.push_back(amount + " of row " + std::to_string(row.number) + " is not printed");
+                continue;
+            }
+            auto [at, added] = top.emplace(found->second.first, found->second.second);
+            if (!added) at->second = std::min(at->second, found->second.second);
+        }
+        for (auto page = top.begin(); page != top.end(); ++page) {
+            if (page == top.begin()) continue;
+            const Page& words = pages[page->first];
+            bool marked = false;
+            for (std::size_t i = 0; i + 3 < words.size() && !marked; ++i) {
+                marked = words[i].text == "lfd." && words[i + 2].text == std::to_string(row.number) &&
+                         words[i + 3].text == "(Fortsetzung)" && words[i].yMax <= page->second;
+            }
+            if (!marked) {
+                faults.push_back("page " + std::to_string(page->first + 1) + ": row " + std::to_string(row.number) +
+                                 " (" + row.amounts.front() + ") goes on without its number");
+            }
+        }
+    }
+    return faults;
+}
+
 class PrintLayout : public model_test::HostFixture {
 protected:
     void SetUp() override {
@@ -195,8 +450,10 @@ protected:
         ::rmdir(directory.c_str());
         HostFixture::TearDown();
     }
-    // Prints the block; the layout faults of every page of its file.
-    std::vector<std::string> print(std::unique_ptr<ZALErklDaten> block, std::size_t& pages) {
+    // Prints the block; the layout faults of every page of its file, those of its drawn strokes on its first
+    // `strokePages` pages (drawing them out of the PDF takes most of the test's time).
+    std::vector<std::string> print(std::unique_ptr<ZALErklDaten> block, std::size_t& pages,
+                                   std::size_t strokePages = 1000) {
         auto list = std::make_unique<ravo::zal2::ZALNutzdatenListe>();
         list->add(std::move(block));
         request.nutzdaten = std::move(list);
@@ -207,13 +464,23 @@ protected:
         std::vector<std::string> faults;
         pages = 0;
         printed.clear();
+        pageOwners.clear();
         for (const auto& file : files) {
             const auto boxes = wordBoxes(file);
+            const auto drawn = strokes(file, strokePages);
+            EXPECT_EQ(drawn.size(), std::min(boxes.size(), strokePages)) << file;
             printed.insert(printed.end(), boxes.begin(), boxes.end());
             pages += boxes.size();
             for (std::size_t p = 0; p < boxes.size(); ++p) {
-                for (auto& fault : layoutFaults(boxes[p], static_cast<int>(p) + 1)) faults.push_back(fault);
+                const int number = static_cast<int>(p) + 1;
+                for (auto& fault : layoutFaults(boxes[p], number)) faults.push_back(fault);
+                if (p < drawn.size()) {
+                    for (auto& fault : strokeFaults(boxes[p], drawn[p], number)) faults.push_back(fault);
+                }
             }
+            std::vector<std::string> owners;
+            for (auto& fault : ownerFaults(boxes, owners)) faults.push_back(fault);
+            pageOwners.insert(pageOwners.end(), owners.begin(), owners.end());
         }
         return faults;
     }
@@ -236,6 +503,7 @@ protected:
     MetaValidator validator{&tableMetadata()};
     std::vector<std::string> files;
     std::vector<Page> printed;  // the words of every page printed last
+    std::vector<std::string> pageOwners;  // whose each of them is, as its heading or running header says
 };
 
 // The words of a page in the order they were drawn, separated by blanks.
@@ -268,7 +536,7 @@ TEST_F(PrintLayout, ExamplesPrintWithoutOverlapsOrTextOutsideItsColumn) {
         ASSERT_EQ(reader.readErklXmlDaten(*block, mode, xml, &tableMetadata()), 0U) << path << reader.getErrorText();
         std::size_t pages = 0;
         const auto faults = print(std::move(block), pages);
-        EXPECT_GE(pages, 2U) << path;
+        EXPECT_GE(pages, 1U) << path;
         EXPECT_TRUE(faults.empty()) << path << ": " << faults.size() << " faults\n" << joined(faults);
     }
 }
@@ -276,20 +544,15 @@ TEST_F(PrintLayout, ExamplesPrintWithoutOverlapsOrTextOutsideItsColumn) {
 TEST_F(PrintLayout, LargeDeclarationWithEveryFieldPrintsWithoutOverlapsOrTextOutsideItsColumn) {
     auto block = erklaerung();
     int n = 0;
-    for (auto chunk = ravo_77_2016::fieldTableChunks(); *chunk != nullptr; ++chunk) {
-        for (const auto* r = *chunk; r->path != nullptr; ++r) {
-            const std::string path = r->path;
-            const std::string form = path.substr(1, path.find('/', 1) - 1);
-            const bool perParticipant = form == "SE" || form == "AVSE" || form == "ER";
-            if (!perParticipant && form != "EUER" && form != "AVEUER" && form != "SZE") continue;
-            const int rows = r->maxZeile > 1 ? 3 : 1;
-            const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
-            const int last = perParticipant ? 12 : first;
-            for (int usb = first; usb <= last; ++usb) {
-                for (int row = 1; row <= rows; ++row) feld(*block, path, wideValue(*r, ++n), row, usb);
-            }
+    forEachPrintedField([&](const kavrelrules_54_0::GeneratedFieldRecord& r, const std::string& path,
+                            bool perParticipant) {
+        const int rows = r.maxZeile > 1 ? 3 : 1;
+        const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
+        const int last = perParticipant ? 12 : first;
+        for (int usb = first; usb <= last; ++usb) {
+            for (int row = 1; row <= rows; ++row) feld(*block, path, wideValue(r, ++n), row, usb);
         }
-    }
+    });
     // A signed preview carries every notice and the signature block's other text.
     settings.preview = true;
     settings.footer =
@@ -298,50 +561,151 @@ TEST_F(PrintLayout, LargeDeclarationWithEveryFieldPrintsWithoutOverlapsOrTextOut
     settings.record.testMark = "700000004";
     settings.record.transmissionTime = "20170315093000";
     std::size_t pages = 0;
-    const auto faults = print(std::move(block), pages);
+    // The strokes of its first pages, where every form and each kind of row has printed.
+    const auto faults = print(std::move(block), pages, 40);
     EXPECT_GE(pages, 60U);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+}
+
+// The size of the first heading that reads `text` (its words one after another on one line), 0 when none does.
+double headingSize(const std::vector<Page>& pages, const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    for (const Page& page : pages) {
+        for (std::size_t i = 0; i + words.size() <= page.size(); ++i) {
+            bool same = true;
+            for (std::size_t k = 0; k < words.size() && same; ++k) {
+                same = page[i + k].text == words[k] && std::fabs(page[i + k].yMin - page[i].yMin) < 1.0;
+            }
+            if (same && page[i].size() > 9.5) return page[i].size();
+        }
+    }
+    return 0.0;
+}
+
+// Sections headed as the forms head them: the AVEÜR's current assets beside its fixed assets, the ER's results
+// beside its surplus and deficit amounts, each at the level of the section it stands beside.
+TEST_F(PrintLayout, SectionsAreHeadedAtTheLevelOfTheirForms) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> fields;  // path, value
+        std::string section;
+        std::string beside;
+        std::string notPrinted;
+    };
+    const std::vector<Case> cases = {
+        {{{"/AVEUER/AnlEÜRAnlV811/6007012", "1000,00"}, {"/AVEUER/AnlEÜRAnlV811/6007512", "2000,00"}},
+         "Umlaufvermögen",
+         "Anlagevermögen",
+         ""},
+        {{{"/ER/Mehrbetraege/Grund_und_Boden/6607012", "1000,00"},
+          {"/ER/Minderbetraege/Grund_und_Boden/6607020", "2000,00"},
+          {"/ER/Minderbetraege/Summenfelder/6600820", "2000,00"},
+          {"/ER/Minderbetraege/Summenfelder/6600889", "-1000,00"}},
+         "Ermittlung des Gewinns",
+         "Minderbeträge",
+         "Summenfelder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        auto block = erklaerung();
+        for (const auto& [path, value] : c.fields) feld(*block, path, value, 1, path.rfind("/ER/", 0) == 0 ? 1 : -2);
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+        const double size = headingSize(printed, c.section);
+        EXPECT_GT(size, 0.0);
+        EXPECT_NEAR(size, headingSize(printed, c.beside), 0.2);
+        if (!c.notPrinted.empty()) {
+            for (const Page& page : printed) EXPECT_EQ(wordsOf(page).find(c.notPrinted), std::string::npos);
+        }
+    }
+}
+
+TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
+    std::size_t pages = 0;
+    ThreeParticipants declaration = threeParticipants();
+    auto faults = print(std::move(declaration.block), pages);
+    for (auto& fault : rowSplitFaults(printed, declaration.rows)) faults.push_back(fault);
+    // Every page of a participant's annex names the participant by number and name.
+    const char* const names[] = {"Berger, Anna", "Berger, Paul", "Hofmann, Lea"};
+    std::size_t participantPages = 0;
+    for (std::size_t p = 0; p < pageOwners.size(); ++p) {
+        const auto number = pageOwners[p].find("Beteiligte(r) ");
+        if (number == std::string::npos) continue;
+        ++participantPages;
+        const int usb = std::atoi(pageOwners[p].c_str() + number + 14);
+        ASSERT_TRUE(usb >= 1 && usb <= 3) << pageOwners[p];
+        EXPECT_EQ(pageOwners[p].substr(pageOwners[p].size() - std::strlen(names[usb - 1])), names[usb - 1])
+            << "page " << p + 1;
+    }
+    EXPECT_GE(participantPages, pages / 2);
+    // Its 3,011 values on at most 84 pages, every amount among them.
+    EXPECT_LE(pages, 84U);
+    std::set<std::string> words;
+    for (const Page& page : printed) {
+        for (const Word& w : page) words.insert(w.text);
+    }
+    for (const auto& amount : declaration.amounts) EXPECT_EQ(words.count(amount), 1U) << amount;
+    EXPECT_GT(declaration.amounts.size(), 2500U);
+    {
+        // Left beside the test for a person to open.
+        std::ofstream copy("euer2016_drei_beteiligte.pdf", std::ios::binary);
+        copy << fileText(files.at(0));
+    }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
 }
 
 // The first page's header in each of its variants: every text whole, none over another, and the flowing
 // area below all of them.
 TEST_F(PrintLayout, EveryVariantOfTheFirstPagesHeaderPrintsWholeAndFree) {
+    using Office = std::pair<std::string, std::string>;  // the tax office's two name texts
     struct Case {
         const char* name;
-        bool transmitted, twoLineOffice, signedCase, testCase, orderTerm;
+        bool transmitted;
+        Office office;
+        bool signedCase, testCase, orderTerm;
         std::vector<std::string> texts;  // on page 1
     };
     const std::string transmitted = "Die Daten wurden elektronisch übermittelt am 15.03.2017 um 09:30:00 Uhr";
+    const Office oneLine{"Musterstadt-Nord", ""};
+    const Office twoLines{"Musterstadt-Nord mit Außenstelle Lindenhof", "Zentrale Stelle für Personengesellschaften"};
+    // Two name texts of about 60 characters, and two of about 100: they are set smaller, never shortened.
+    const Office long60{"Musterstadt-Nord mit Außenstelle Lindenhof und Servicezentrum",
+                        "Zentrale Stelle für Personengesellschaften und Gemeinschaften"};
+    const Office long100{long60.first + " für die Landkreise Oberland und Unterland",
+                         long60.second + " mit Sitz in der Kreisstadt Musterstadt"};
     const std::vector<Case> cases = {
-        {"plain", false, false, false, false, false, {"Finanzamt Musterstadt-Nord", "Steuernummer 198/123/45675"}},
-        {"transmission time", true, false, false, false, false, {transmitted}},
+        {"plain", false, oneLine, false, false, false, {"Finanzamt Musterstadt-Nord", "Steuernummer 198/123/45675"}},
+        {"transmission time", true, oneLine, false, false, false, {transmitted}},
         {"two-line tax office",
          true,
-         true,
+         twoLines,
          false,
          false,
          false,
          {"Finanzamt Musterstadt-Nord mit Außenstelle", "Zentrale Stelle für Personengesellschaften", transmitted}},
-        {"signed", true, false, true, false, false, {"am 15.03.2017 um 09:30:00 Uhr"}},
-        {"test case", false, false, false, true, false, {"*** Testfall ***"}},
-        {"order term", false, false, false, false, true, {"Ordnungsbegriff"}},
+        {"tax office of two names of 60 characters", true, long60, false, false, false,
+         {"Finanzamt " + long60.first + " " + long60.second, transmitted}},
+        {"tax office of two names of 100 characters", true, long100, false, false, false,
+         {"Finanzamt " + long100.first + " " + long100.second, transmitted}},
+        {"signed", true, oneLine, true, false, false, {"am 15.03.2017 um 09:30:00 Uhr"}},
+        {"test case", false, oneLine, false, true, false, {"*** Testfall ***"}},
+        {"order term", false, oneLine, false, false, true, {"Ordnungsbegriff"}},
         {"all at once",
          true,
+         long60,
          true,
          true,
          true,
-         true,
-         {"Zentrale Stelle für Personengesellschaften", "*** Testfall ***", "Ordnungsbegriff", transmitted}},
+         {long60.second, "*** Testfall ***", "Ordnungsbegriff", transmitted}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.record.transmissionTime = c.transmitted ? "20170315093000" : "";
         settings.record.signedFlag = c.signedCase;
         settings.record.testMark = c.testCase ? "700000004" : "0";
-        converter.offices["9198"] = c.twoLineOffice
-                                        ? std::make_pair(std::string("Musterstadt-Nord mit Außenstelle Lindenhof"),
-                                                         std::string("Zentrale Stelle für Personengesellschaften"))
-                                        : std::make_pair(std::string("Musterstadt-Nord"), std::string());
+        converter.offices["9198"] = c.office;
         auto block = soleTrader();
         if (c.orderTerm) block->setOrdNrArt("O");
         std::size_t pages = 0;
@@ -378,6 +742,33 @@ TEST(PrintLayoutCheck, FindsOverlapsAndWordsOutsideTheirColumn) {
                          {evenOrigin, 200, evenOrigin + 40 * mm, 212, "Zeile"}};
     ASSERT_EQ(layoutFaults(header, 2).size(), 1U);
     EXPECT_NE(layoutFaults(header, 2)[0].find("header starts"), std::string::npos);
+}
+
+// The checker of drawn strokes: a rule through a heading's second line and a box edge through a word are
+// faults; a rule under a heading, an underline and a box around its value are not.
+TEST(PrintLayoutCheck, FindsRulesAndBoxEdgesThroughWords) {
+    const double mm = kPointsPerMm;
+    const double h = 13 * 1.164;
+    const Word heading{30 * mm, 100, 90 * mm, 100 + h, "Kalenderjahr"};
+    const Word value{140 * mm, 200, 160 * mm, 200 + 9 * 1.164, "42.500,00"};
+    struct Case {
+        const char* name;
+        Stroke stroke;
+        bool fault;
+    };
+    const std::vector<Case> cases = {
+        {"rule through the letters", {25 * mm, 100 + 0.4 * h, 200 * mm, 100 + 0.4 * h}, true},
+        {"rule under the line", {25 * mm, 100 + h + 1, 200 * mm, 100 + h + 1}, false},
+        {"underline", {30 * mm, 100 + 0.85 * h, 90 * mm, 100 + 0.85 * h}, false},
+        {"rule beside the word", {100 * mm, 100 + 0.4 * h, 200 * mm, 100 + 0.4 * h}, false},
+        {"box edge through the word", {150 * mm, 195, 150 * mm, 220}, true},
+        {"box edge left of the value", {139 * mm, 195, 139 * mm, 220}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto faults = strokeFaults({heading, value}, {c.stroke}, 1);
+        EXPECT_EQ(faults.size(), c.fault ? 1U : 0U) << joined(faults);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Repeated groups in the print: every row's fields print together, in row
-// order, under the row's number, and the group's sums follow its rows. One
-// group of each form that has repeated groups (the interest-deduction annex
-// SZE has none), all in one declaration, read back with pdftotext.
+// order, under the row's number, in the order of the form's columns, and the
+// group's sums follow its rows. One group of each form that has repeated
+// groups (the interest-deduction annex SZE has none), and the SE's lines 74
+// and 75, whose fields the field table holds in another order, all in one
+// declaration, read back with pdftotext.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,23 @@ const std::vector<Group>& groups() {
           {"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307307", {"1122,00", "2222,00"}}},
          "/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307302",
          "3344,00"},
+        // Lines 74 and 75 hold their fields in another order than the form's columns.
+        {"Anlage SE, Beteiligte(r) 1",
+         1,
+         {{"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307405", {"Regal Süd", "Theke Süd"}},
+          {"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307406", {"1151,00", "2251,00"}},
+          {"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307407", {"1152,00", "2252,00"}},
+          {"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307408", {"1153,00", "2253,00"}}},
+         "/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307402",
+         "3403,00"},
+        {"Anlage SE, Beteiligte(r) 1",
+         1,
+         {{"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307505", {"Kasse Süd", "Waage Süd"}},
+          {"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307506", {"1161,00", "2261,00"}},
+          {"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307507", {"1162,00", "2262,00"}},
+          {"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307508", {"1163,00", "2263,00"}}},
+         "/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307502",
+         "3424,00"},
         {"Anlage AVSE, Beteiligte(r) 1",
          1,
          {{"/AVSE/AnlAVSE851/6507011", {"Acker West", "Wiese West"}},
@@ -133,22 +152,27 @@ TEST_F(RepeatedRowsPrint, EachRowPrintsWholeUnderItsNumberAndTheSumsFollowTheRow
     }
     const std::string text = print(std::move(block));
     for (const Group& g : groups()) {
-        SCOPED_TRACE(g.form);
+        SCOPED_TRACE(g.sumPath);
         auto at = text.find(g.form);
         ASSERT_NE(at, std::string::npos) << text;
+        // The group's first value, then each row under its number with its fields in the form's order.
+        at = text.find(printed(g.rows.front().second[0]), at);
+        ASSERT_NE(at, std::string::npos) << text;
+        at = text.rfind("lfd. Nr. 1", at);
         std::vector<std::string> order;
         for (int row = 1; row <= 2; ++row) {
             order.push_back("lfd. Nr. " + std::to_string(row));
             for (const auto& field : g.rows) order.push_back(printed(field.second[row - 1]));
         }
         order.push_back(printed(g.sum));
+        std::size_t secondRow = std::string::npos;
         for (const auto& expected : order) {
             const auto next = text.find(expected, at);
             ASSERT_NE(next, std::string::npos) << expected << " after the one before\n" << text.substr(at, 3000);
+            if (expected == "lfd. Nr. 2") secondRow = next;
             at = next + expected.size();
         }
         // Nothing of row 1 stands after row 2 began.
-        const auto secondRow = text.find("lfd. Nr. 2", text.find(g.form));
         for (const auto& field : g.rows) {
             EXPECT_EQ(text.find(printed(field.second[0]), secondRow), std::string::npos) << field.first;
         }
