@@ -177,10 +177,6 @@ constexpr AttributeName kAttributeNames[] = {
     {"bescheid", Attribute::Bescheid},
 };
 
-}  // namespace
-
-namespace {
-
 std::string_view elementName(ErklHandler::Element element) {
     for (const ElementName& entry : kElementNames) {
         if (entry.element == element) return entry.name;

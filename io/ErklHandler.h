@@ -196,6 +196,8 @@ protected:
     virtual void readEmpfaengerAttributes(std::string elementName, const xercesc::Attributes& attrs);
     // Value of an element that ended inside Vorsatz.
     virtual void storeVorsatzText(std::string text);
+    // Refuses a header value that a Feld gave already.
+    void refuseVorsatzGivenAsFeld(std::string_view name);
     virtual void storeRueckuebermittlungText(std::string text);
     virtual void storeNutzdatenHeaderText(std::string text);
     virtual void storeHerstellerText(std::string text);
@@ -327,7 +329,6 @@ protected:
     // The header values given as a Feld (by their paths): the header's own
     // element or attribute may not give them again.
     std::vector<std::string> vorsatzAlsFeld_;
-    void refuseVorsatzGivenAsFeld(std::string_view name);
 };
 
 }  // namespace ravo::zal2
