@@ -1,9 +1,65 @@
 #include "DocumentScan.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace ravo::cli {
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The code units of a document in UTF-16 or UTF-32, told as XML tells them:
+// by a byte-order mark, or by the units of its declaration's "<?". Any other
+// document is in an encoding whose tags are ASCII bytes, and is scanned as
+// it stands.
+struct WideUnits {
+    std::size_t size = 0;
+    bool bigEndian = false;
+    std::size_t start = 0;
+};
+
+std::optional<WideUnits> wideUnitsOf(std::string_view xml) {
+    using namespace std::string_view_literals;
+    constexpr std::pair<std::string_view, WideUnits> kStarts[] = {
+        {"\x00\x00\xFE\xFF"sv, {4, true, 4}}, {"\xFF\xFE\x00\x00"sv, {4, false, 4}},
+        {"\xFE\xFF"sv, {2, true, 2}},         {"\xFF\xFE"sv, {2, false, 2}},
+        {"\x00\x00\x00\x3C"sv, {4, true, 0}}, {"\x3C\x00\x00\x00"sv, {4, false, 0}},
+        {"\x00\x3C\x00\x3F"sv, {2, true, 0}}, {"\x3C\x00\x3F\x00"sv, {2, false, 0}},
+    };
+    for (const auto& [bytes, units] : kStarts) {
+        if (xml.starts_with(bytes)) return units;
+    }
+    return std::nullopt;
+}
+
+// The text the scan reads: the document itself, or for UTF-16 and UTF-32
+// one character a code unit, the unit's own below 0x80 and '?' above (the
+// names and values the scan looks for are ASCII).
+class ScanText {
+public:
+    explicit ScanText(std::string_view xml) : view_(xml) {
+        const std::optional<WideUnits> units = wideUnitsOf(xml);
+        if (!units) return;
+        narrowed_.reserve((xml.size() - units->start) / units->size);
+        for (std::size_t at = units->start; at + units->size <= xml.size(); at += units->size) {
+            std::uint32_t unit = 0;
+            for (std::size_t k = 0; k < units->size; ++k) {
+                const std::size_t byte = units->bigEndian ? k : units->size - 1 - k;
+                unit = unit << 8 | static_cast<unsigned char>(xml[at + byte]);
+            }
+            narrowed_.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+        }
+        view_ = narrowed_;
+    }
+    ScanText(const ScanText&) = delete;
+    ScanText& operator=(const ScanText&) = delete;
+
+    std::string_view view() const { return view_; }
+
+private:
+    std::string narrowed_;
+    std::string_view view_;
+};
 
 // The start tags of a document in order, without parsing it: comments,
 // processing instructions, declarations, CDATA sections and end tags are
@@ -69,7 +125,8 @@ private:
 }  // namespace
 
 std::optional<std::string> formShown(std::string_view xml) {
-    StartTags tags(xml);
+    const ScanText scan(xml);
+    StartTags tags(scan.view());
     for (std::string_view name = tags.next(); !name.empty(); name = tags.next()) {
         if (name == "Vordruck") return "reduced";
         if (name == "Feld" || name == "Usb") return "full";
@@ -80,7 +137,8 @@ std::optional<std::string> formShown(std::string_view xml) {
 std::string detectForm(std::string_view xml) { return formShown(xml).value_or("full"); }
 
 std::optional<std::string> declaredDataType(std::string_view xml) {
-    StartTags tags(xml);
+    const ScanText scan(xml);
+    StartTags tags(scan.view());
     for (std::string_view name = tags.next(); !name.empty(); name = tags.next()) {
         if (name == "DatenTeil" || name == "Vordruck" || name == "Feld") return std::nullopt;
         if (name != "DatenArt") continue;
@@ -91,7 +149,8 @@ std::optional<std::string> declaredDataType(std::string_view xml) {
 }
 
 bool holdsDeclaration(std::string_view xml) {
-    StartTags tags(xml);
+    const ScanText scan(xml);
+    StartTags tags(scan.view());
     bool inBlock = false;
     for (std::string_view name = tags.next(); !name.empty(); name = tags.next()) {
         if (name == "Nutzdatenblock") inBlock = true;

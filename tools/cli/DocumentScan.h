@@ -1,8 +1,8 @@
 // What the command reads from a declaration before the module sees it: its
 // form, the data type its transfer header names and whether it holds a
 // declaration at all. A plain scan of the start tags from the top of the
-// document, which stops at the first field or the declaration; the module's
-// reader parses the document itself.
+// document (in UTF-16 and UTF-32 too), which stops at the first field or the
+// declaration; the module's reader parses the document itself.
 #pragma once
 
 #include <optional>

@@ -176,6 +176,43 @@ foreach(entry IN LISTS wide_cases)
   endif()
 endforeach()
 
+# A declaration in UTF-16 or UTF-32 is checked as it is in UTF-8: its form is
+# told, its data type read, and nothing says it holds no declaration.
+# name | example | iconv's encoding | the declaration's encoding | DatenArt | exit status | stderr
+# ("-" empty; "." for a semicolon, which would end the entry)
+set(wide_declarations
+  "reduced, UTF-16 with a mark|small-business-reduced|UTF-16|UTF-16|EUER|0|-"
+  "full, UTF-16BE without a mark|small-business-full|UTF-16BE|UTF-16|EUER|0|-"
+  "reduced, UTF-32 with a mark|small-business-reduced|UTF-32|UTF-32|EUER|0|-"
+  "another data type, UTF-16|small-business-full|UTF-16LE|UTF-16|ESt|2|declaration \"[^\"]*wide.xml\" is of data type \"ESt\". the module serves \"EUER\"\n$"
+)
+foreach(entry IN LISTS wide_declarations)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 example)
+  list(GET fields 2 to)
+  list(GET fields 3 declared)
+  list(GET fields 4 type)
+  list(GET fields 5 want_rc)
+  list(GET fields 6 want_err)
+  if(want_err STREQUAL "-")
+    set(want_err "^$")
+  endif()
+  file(READ ${examples}/${example}.xml text)
+  string(REPLACE "encoding=\"UTF-8\"" "encoding=\"${declared}\"" text "${text}")
+  string(REPLACE "<DatenArt>EUER<" "<DatenArt>${type}<" text "${text}")
+  file(WRITE ${WORK_DIR}/wide-utf8.xml "${text}")
+  execute_process(COMMAND iconv -f UTF-8 -t ${to} ${WORK_DIR}/wide-utf8.xml
+    OUTPUT_FILE ${WORK_DIR}/wide.xml RESULT_VARIABLE iconv_rc)
+  if(NOT iconv_rc EQUAL 0)
+    message(FATAL_ERROR "${name}: iconv to ${to} failed")
+  endif()
+  run(check ${WORK_DIR}/wide.xml)
+  if(NOT rc EQUAL want_rc OR NOT err MATCHES "${want_err}")
+    message(FATAL_ERROR "${name}: exit ${rc} (expected ${want_rc}), stdout ${out}, stderr ${err}")
+  endif()
+endforeach()
+
 # ---- The examples: document, exit status, text report.
 file(GLOB all_examples RELATIVE ${examples} ${examples}/*.xml)
 list(TRANSFORM all_examples REPLACE "\\.xml$" "")

@@ -1,8 +1,10 @@
 // The form and data type the command reads from the top of a declaration.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/DocumentScan.h"
 
@@ -90,6 +92,68 @@ INSTANTIATE_TEST_SUITE_P(
         HoldsCase{"in_comment", "<Nutzdatenblock><!-- <Jahressteuererklaerung> --></Nutzdatenblock>", false},
         HoldsCase{"not_xml", "Einnahmen 2016", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A declaration in UTF-16 or UTF-32 shows its form, data type and
+// declaration as the same text in UTF-8 does, told by a byte-order mark or by
+// the units of its XML declaration. The text below is ASCII but for the Ä
+// of one data type, which the scan reads as '?'.
+struct Encoding {
+    const char* name;
+    std::size_t unitSize;
+    bool bigEndian;
+    bool mark;
+};
+
+std::string encode(std::u32string_view text, const Encoding& encoding) {
+    std::string bytes;
+    const auto put = [&](char32_t unit) {
+        for (std::size_t k = 0; k < encoding.unitSize; ++k) {
+            const std::size_t shift = 8 * (encoding.bigEndian ? encoding.unitSize - 1 - k : k);
+            bytes.push_back(static_cast<char>(unit >> shift & 0xFF));
+        }
+    };
+    if (encoding.mark) put(U'\uFEFF');
+    for (const char32_t c : text) put(c);
+    return bytes;
+}
+
+class WideDocument : public testing::TestWithParam<Encoding> {};
+
+TEST_P(WideDocument, ShowsWhatItsTextShows) {
+    const std::u32string header =
+        U"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Kavrel><TransferHeader><DatenArt>EUER</DatenArt>"
+        U"</TransferHeader><DatenTeil><Nutzdatenblock><Nutzdaten><Jahressteuererklaerung version=\"2\">";
+    const std::string reduced = encode(header + U"<Vordruck name=\"EUER\"><Feld nr=\"1\"/></Vordruck>", GetParam());
+    EXPECT_EQ(formShown(reduced), "reduced");
+    EXPECT_EQ(declaredDataType(reduced), "EUER");
+    EXPECT_TRUE(ravo::cli::holdsDeclaration(reduced));
+    const std::string full = encode(header + U"<Feld nr=\"1\"/>", GetParam());
+    EXPECT_EQ(formShown(full), "full");
+    EXPECT_EQ(declaredDataType(encode(U"<?xml version=\"1.0\"?><DatenArt> \u00C4St </DatenArt>", GetParam())), "?St");
+    EXPECT_FALSE(ravo::cli::holdsDeclaration(encode(U"<?xml version=\"1.0\"?><html><p>2016</p></html>", GetParam())));
+    // A unit cut off at the end is no character.
+    std::string cut = full;
+    cut.pop_back();
+    EXPECT_EQ(formShown(cut), "full");
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, WideDocument,
+                         testing::Values(Encoding{"utf16le_marked", 2, false, true},
+                                         Encoding{"utf16be_marked", 2, true, true},
+                                         Encoding{"utf16le_by_declaration", 2, false, false},
+                                         Encoding{"utf16be_by_declaration", 2, true, false},
+                                         Encoding{"utf32le_marked", 4, false, true},
+                                         Encoding{"utf32be_marked", 4, true, true},
+                                         Encoding{"utf32le_by_declaration", 4, false, false},
+                                         Encoding{"utf32be_by_declaration", 4, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes that merely begin like a wide document's are read as they stand.
+TEST(DocumentScan, ReadsEightBitDocumentsAsTheyStand) {
+    EXPECT_EQ(formShown("\xEF\xBB\xBF<?xml version=\"1.0\"?><Vordruck/>"), "reduced");
+    EXPECT_EQ(formShown(std::string("<\0", 2)), std::nullopt);
+    EXPECT_EQ(formShown(""), std::nullopt);
+}
 
 // The scan stops at the first field: a Vordruck or DatenArt far down a large
 // declaration is not looked for.
