@@ -7,7 +7,8 @@
 //
 // BM_Print measures the print step alone (the declaration read and processed
 // once before the loop; every iteration prints it anew) and counts pages per
-// second; BM_CheckThenPrint measures reading, processing and printing, and
+// second; BM_PrintTallValue does the same for one value of up to a million
+// characters, taller than a page; BM_CheckThenPrint measures reading, processing and printing, and
 // BM_Check reading and processing, so the two give the print's share of the
 // whole. Counters: "pages" of one print and "pagesPerSecond", "printStatus".
 
@@ -182,13 +183,12 @@ void BM_Check(benchmark::State& state) { runWhole(state, false); }
 void BM_CheckThenPrint(benchmark::State& state) { runWhole(state, true); }
 
 // The print step alone, of a declaration read and processed once.
-void BM_Print(benchmark::State& state) {
+void printEach(benchmark::State& state, const std::string& xml) {
     const auto dps = service();
     if (!dps) {
         state.SkipWithError("the module exports no data-processing service");
         return;
     }
-    const std::string xml = declaration(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const std::string pdf = pdfPath();
     ravo::host::Request request(xml);
     ravo::host::ErrorCollector collector;
@@ -213,11 +213,26 @@ void BM_Print(benchmark::State& state) {
     std::remove(pdf.c_str());
 }
 
+void BM_Print(benchmark::State& state) {
+    printEach(state, declaration(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
+
+// One participant whose business type is a text of N characters, far beyond the field's length: the
+// check reports it, and the print sets it over as many pages as it takes, at the same pages a second
+// however long it is.
+void BM_PrintTallValue(benchmark::State& state) {
+    std::string xml = declaration(1);
+    const std::string type = "Einzelhandel mit Schreibwaren";
+    xml.replace(xml.find(type), type.size(), std::string(static_cast<std::size_t>(state.range(0)), 'x'));
+    printEach(state, xml);
+}
+
 BENCHMARK(BM_Print)
     ->ArgsProduct({{1, 100, 500, 1000}, {3}})
     ->Args({100, 99})
     ->ArgNames({"participants", "rows"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintTallValue)->Arg(100000)->Arg(1000000)->ArgName("characters")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Check)->Arg(500)->ArgName("participants")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckThenPrint)->Arg(500)->ArgName("participants")->Unit(benchmark::kMillisecond);
 

@@ -252,41 +252,102 @@ void Composer::emit(RowBox&& row) {
             newPage();
             continue;
         }
-        // Taller than the room a page has for it: split the row between its lines.
-        cursor_ += before;
-        const double cut = bottom_ - cursor_;
-        RowBox top;
-        RowBox rest;
-        top.number = rest.number = row.number;
-        top.variables = rest.variables = row.variables;
-        rest.after = row.after;
-        for (auto& op : row.ops) {
-            if (opBottom(op) <= cut + 1e-6) {
-                top.ops.push_back(std::move(op));
-            } else if (auto* r = std::get_if<RectOp>(&op); r != nullptr && r->y < cut) {
-                RectOp upper = *r;
-                upper.h = cut - r->y;
-                top.ops.emplace_back(upper);
-                r->h -= cut - r->y;
-                r->y = 0.0;
-                rest.ops.push_back(std::move(op));
-            } else {
-                const double start = std::holds_alternative<TextOp>(op) ? std::get<TextOp>(op).y : cut;
-                const double move = std::min(cut, std::max(0.0, start));
-                shift(op, 0.0, -move);
-                rest.ops.push_back(std::move(op));
+        split(row);
+        return;
+    }
+}
+
+namespace {
+
+// The highest point an operation draws.
+double opTop(const DrawOp& op) {
+    if (const auto* t = std::get_if<TextOp>(&op)) return t->y;
+    if (const auto* r = std::get_if<RectOp>(&op)) return r->y;
+    const auto& l = std::get<LineOp>(op);
+    return std::min(l.y1, l.y2);
+}
+
+}  // namespace
+
+void Composer::split(RowBox& row) {
+    std::vector<DrawOp>& ops = row.ops;
+    // The operations in the order of their tops: a page's part takes them from where the page before stopped.
+    std::vector<std::size_t> order(ops.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return opTop(ops[a]) < opTop(ops[b]); });
+    double end = row.height;
+    for (const DrawOp& op : ops) end = std::max(end, opBottom(op));
+    std::size_t next = 0;
+    double offset = 0.0;  // where the part of this page begins in the row
+    std::vector<std::size_t> goingOn;  // begun above the part, going on into it
+    std::vector<std::size_t> left;
+    std::vector<std::pair<std::size_t, bool>> here;  // the part's operations, each whole or clipped at its end
+    bool first = true;
+    for (;;) {
+        const double before = used_ ? row.before : 0.0;
+        const bool last = cursor_ + before + (end - offset) <= bottom_ + 1e-6;
+        const double limit = last ? end : offset + (bottom_ - cursor_ - before);
+        // The next part begins at the top of the highest operation left, at most where this page ends: a line
+        // cut by the page's end starts the next page whole, and the lines below it keep their distances.
+        double resume = limit;
+        here.clear();
+        left.clear();
+        const auto take = [&](std::size_t i) {
+            const DrawOp& op = ops[i];
+            if (last || opBottom(op) <= limit + 1e-6) {
+                here.emplace_back(i, false);
+                return;
             }
+            if (const auto* r = std::get_if<RectOp>(&op); r != nullptr && r->y < limit) {
+                here.emplace_back(i, true);  // a box going on: its part down to the page's end
+            } else {
+                resume = std::min(resume, opTop(op));
+            }
+            left.push_back(i);
+        };
+        for (const std::size_t i : goingOn) take(i);
+        while (next < order.size() && (last || opTop(ops[order[next]]) <= limit)) take(order[next++]);
+        // A line taller than the page is cut rather than carried over without end.
+        if (resume <= offset + 1e-6) resume = limit;
+        // In the order the row draws them, so what is filled stays beneath what is written on it.
+        std::sort(here.begin(), here.end());
+        RowBox part;
+        part.number = row.number;
+        part.variables = row.variables;
+        part.block = row.block;
+        part.ops.reserve(here.size());
+        for (const auto& [i, clipped] : here) {
+            DrawOp op = clipped ? ops[i] : std::move(ops[i]);
+            if (auto* r = std::get_if<RectOp>(&op); r != nullptr && r->y < offset) {
+                r->h -= offset - r->y;  // a box begun on a page before
+                r->y = offset;
+            }
+            if (clipped) {
+                auto& r = std::get<RectOp>(op);
+                r.h = limit - r.y;
+            }
+            shift(op, 0.0, -offset);
+            part.ops.push_back(std::move(op));
         }
-        top.absolute = std::move(row.absolute);
-        top.block = row.block;
-        top.height = cut;
+        if (last) {
+            part.height = end - offset;
+            part.after = row.after;
+            put(part, cursor_ + before);
+            cursor_ += before + part.height + part.after;
+            used_ = true;
+            return;
+        }
+        if (first) part.absolute = std::move(row.absolute);
+        first = false;
+        cursor_ += before;
+        part.height = limit - offset;
         splitting_ = true;
-        put(top, cursor_);
+        put(part, cursor_);
         splitting_ = false;
-        rest.height = std::max(0.0, row.height - cut);
-        for (const auto& op : rest.ops) rest.height = std::max(rest.height, opBottom(op));
+        offset = resume;
+        goingOn.swap(left);
         newPage();
-        row = std::move(rest);
     }
 }
 

@@ -81,6 +81,8 @@ private:
     [[nodiscard]] double xShift() const;
     // Places the row; its lists of operations are left empty, with their room.
     void emit(RowBox&& row);
+    // Places a row taller than the room left for it over as many pages as it needs, split between its lines.
+    void split(RowBox& row);
     void put(RowBox& row, double y);
     // At a block's end: its last row, alone at the top of its page, takes the row before it along.
     void keepLastRowWithBlock(int block);

@@ -1,0 +1,115 @@
+// The flow of a row taller than a page over the pages it needs.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "../Composer.h"
+
+namespace {
+
+using ravo::print2::detail::Composer;
+using ravo::print2::detail::DrawOp;
+using ravo::print2::detail::Page;
+using ravo::print2::detail::RectOp;
+using ravo::print2::detail::RowBox;
+using ravo::print2::detail::TextOp;
+
+constexpr double kTop = 30.0;
+constexpr double kBottom = 20.0;  // the margin below the running area
+
+struct TallRowCase {
+    const char* name;
+    double lineHeight;
+    double rowAbove;  // the height of a row placed before the tall one, 0 for none
+    int lines;
+};
+
+// A tall row as a field's layout makes it: a box around the value, filled, and the value's lines in it.
+RowBox tallRow(const TallRowCase& c) {
+    RowBox row;
+    row.before = 1.0;
+    RectOp box;
+    box.x = 100.0;
+    box.y = 0.0;
+    box.w = 60.0;
+    box.h = c.lines * c.lineHeight + 1.0;
+    box.fill = true;
+    row.ops.emplace_back(box);
+    for (int i = 0; i < c.lines; ++i) {
+        TextOp line;
+        line.x = 101.0;
+        line.y = 0.5 + i * c.lineHeight;
+        line.height = c.lineHeight;
+        line.text = "line " + std::to_string(i);
+        row.ops.emplace_back(line);
+    }
+    row.height = box.h;
+    return row;
+}
+
+std::vector<Page> compose(const TallRowCase& c) {
+    Composer composer;
+    composer.setArea(kTop, kBottom, 15.0, 15.0, 0.0);
+    if (c.rowAbove > 0.0) {
+        RowBox above;
+        above.height = c.rowAbove;
+        TextOp label;
+        label.y = 0.0;
+        label.height = c.rowAbove;
+        label.text = "above";
+        above.ops.emplace_back(label);
+        composer.place(std::move(above));
+    }
+    composer.place(tallRow(c));
+    return composer.finish();
+}
+
+class TallRow : public testing::TestWithParam<TallRowCase> {};
+
+// Every line stands once, in order, whole on its page and clear of the lines beside it; each page's part of
+// the box frames the lines on that page and is drawn beneath them.
+TEST_P(TallRow, GoesOnOverPagesWithEveryLineWholeAndClearOfTheNext) {
+    const TallRowCase& c = GetParam();
+    const std::vector<Page> pages = compose(c);
+    const double bottom = ravo::print2::detail::kPageHeight - kBottom;
+    ASSERT_GE(pages.size(), 2U);
+    int expected = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const RectOp* box = nullptr;
+        double previousEnd = 0.0;
+        for (const DrawOp& op : pages[p].ops) {
+            if (const auto* r = std::get_if<RectOp>(&op)) {
+                EXPECT_EQ(box, nullptr) << "one part of the box a page";
+                box = r;
+                EXPECT_GE(r->y, kTop - 1e-6);
+                EXPECT_LE(r->y + r->h, bottom + 1e-6);
+                continue;
+            }
+            const auto& t = std::get<TextOp>(op);
+            if (t.text == "above") continue;
+            EXPECT_EQ(t.text, "line " + std::to_string(expected));
+            ++expected;
+            EXPECT_GE(t.y, previousEnd - 1e-6) << t.text << " overlaps the line before it";
+            EXPECT_GE(t.y, kTop - 1e-6) << t.text;
+            EXPECT_LE(t.y + t.height, bottom + 1e-6) << t.text;
+            ASSERT_NE(box, nullptr) << t.text << " is drawn before its box";
+            EXPECT_GE(t.y, box->y - 1e-6) << t.text;
+            EXPECT_LE(t.y + t.height, box->y + box->h + 1e-6) << t.text;
+            previousEnd = t.y + t.height;
+        }
+    }
+    EXPECT_EQ(expected, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TallRow,
+    testing::Values(TallRowCase{"lines_that_fill_a_page_exactly", 4.0, 0.0, 200},
+                    TallRowCase{"lines_the_pages_end_cuts", 3.7, 0.0, 200},
+                    TallRowCase{"starting_low_on_a_page", 3.7, 200.0, 150},
+                    TallRowCase{"thousands_of_pages", 3.7, 0.0, 200000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
