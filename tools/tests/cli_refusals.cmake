@@ -113,8 +113,10 @@ foreach(entry IN LISTS cases)
     string(APPEND failures "${name}: the input changed: ${changed}\n")
   endif()
 endforeach()
-# Output that stdout does not take (a full disk) is no success either.
-foreach(args "write;decl.xml" "check;decl.xml" "info;--json")
+# Output that stdout does not take (a full disk) is no success either, the
+# versions and the usage (in text or in a document) included.
+foreach(args "write;decl.xml" "check;decl.xml" "info;--json" "--version" "--version;--json" "--help"
+    "check;--help" "print;--help;--json")
   execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR} OUTPUT_FILE /dev/full
     RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 2 OR NOT err MATCHES "stdout")
