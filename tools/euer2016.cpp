@@ -184,6 +184,16 @@ int refuse(const Options& opt, bool json, const std::string& subcommand, const s
     return EXIT_USAGE;
 }
 
+// The exit status of a run whose output is written: what stdout did not
+// take is lost, and that is no success.
+int afterOutput(int status) {
+    if (!(std::cout << std::flush)) {
+        std::cerr << "euer2016: stdout did not take the output\n";
+        return EXIT_USAGE;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,9 +240,9 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        if (!jsonAskedFor) return app.exit(e);
-        std::cout << jsonText(textAnswerJson("usage", app.help()), 2) << "\n" << std::flush;
-        return e.get_exit_code();
+        if (!jsonAskedFor) return afterOutput(app.exit(e));
+        std::cout << jsonText(textAnswerJson("usage", app.help()), 2) << "\n";
+        return afterOutput(e.get_exit_code());
     } catch (const CLI::ParseError& e) {
         return refuse(opt, jsonAskedFor, named, "usage", {e.what(), helpPointer(named)});
     }
@@ -245,7 +255,7 @@ int main(int argc, char** argv) {
     try {
         if (opt.version) {
             step = "run";
-            return runVersion(opt);
+            return afterOutput(runVersion(opt));
         }
         for (const auto& [sub, command] : subcommands) {
             if (!sub->parsed()) continue;
@@ -259,13 +269,7 @@ int main(int argc, char** argv) {
             }
             checkTestDate(opt);
             step = "run";
-            const int status = command->run(opt);
-            // What stdout did not take is lost: that is no success.
-            if (!(std::cout << std::flush)) {
-                std::cerr << "euer2016: stdout did not take the output\n";
-                return EXIT_USAGE;
-            }
-            return status;
+            return afterOutput(command->run(opt));
         }
     } catch (const OptionError& e) {
         return refuse(opt, json, named, e.step(), {e.what(), helpPointer(named)});

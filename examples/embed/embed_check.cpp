@@ -216,6 +216,10 @@ int main(int argc, char** argv) {
         for (const auto& d : collector.detailedFindings) {
             std::cout << "  error: " << resolveFieldReferences(d.message, fields) << "\n";
         }
+        // Findings by number alone, such as the header's data-set version: the number and the block's ticket.
+        for (const auto& [ticket, id] : collector.numberedFindings) {
+            std::cout << "  error: finding " << id << (ticket.empty() ? "" : " of block " + ticket) << "\n";
+        }
 
         // 5. Write the data block that is sent.
         const std::uint32_t written = service->writeNutzdatenXml(request);

@@ -2,8 +2,9 @@
 # a directory; declarations with faults, whose findings it shows with their
 # field references resolved from the table of the fields beside the module,
 # as euer2016 check resolves them (a row of a repeated group, a participant's
-# field, fields of the main form); a print into a directory that does not
-# exist, refused as such; and a module without the table beside it.
+# field, fields of the main form), and a finding by number alone; a print
+# into a directory that does not exist, refused as such; and a module without
+# the table beside it.
 # EMBED is the example, MODULE the module, CLI the command-line host,
 # SOURCE_DIR the source tree, WORK_DIR a scratch directory (emptied first).
 set(examples ${SOURCE_DIR}/examples)
@@ -34,6 +35,10 @@ file(READ ${examples}/partnership-three-participants.xml partnership)
 string(REPLACE "nr=\"6300601\" index=\"1\" lfdNr=\"1\" wert=\"4800,00\"" "nr=\"6300601\" index=\"1\" lfdNr=\"1\" wert=\"4800,OO\""
   partnership "${partnership}")
 file(WRITE ${WORK_DIR}/participant.xml "${partnership}")
+# A header whose data-set version is not 2: a finding by number alone.
+file(READ ${examples}/small-business-full.xml small)
+string(REPLACE "Jahressteuererklaerung version=\"2\"" "Jahressteuererklaerung version=\"3\"" version "${small}")
+file(WRITE ${WORK_DIR}/version-3.xml "${version}")
 # A participant whose number is no number: named as the declaration gives it.
 string(REPLACE "<Usb nr=\"2\">" "<Usb nr=\"x\">" partnership "${partnership}")
 file(WRITE ${WORK_DIR}/participant-x.xml "${partnership}")
@@ -43,7 +48,8 @@ set(cases
   "${WORK_DIR}/row.xml|, lfd. Nr. 2'"
   "${WORK_DIR}/participant.xml|, Beteiligte(r) 2'"
   "${WORK_DIR}/participant-x.xml|, Beteiligte(r) x'"
-  "${examples}/typical-errors.xml|Feld 'Umsatzsteuerpflichtige Betriebseinnahmen'")
+  "${examples}/typical-errors.xml|Feld 'Umsatzsteuerpflichtige Betriebseinnahmen'"
+  "${WORK_DIR}/version-3.xml|\n  error: finding 10432 of block ")
 foreach(entry IN LISTS cases)
   string(REPLACE "|" ";" fields "${entry}")
   list(GET fields 0 declaration)

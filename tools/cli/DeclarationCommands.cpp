@@ -23,6 +23,7 @@
 #include "OutputGuard.h"
 #include "OutputPath.h"
 #include "ravo/host/FileOutput.h"
+#include "ravo/host/HostProfile.h"
 #include "util/StatusCodes.h"
 #include "ravo/host/StandInHost.h"
 
@@ -32,8 +33,8 @@ namespace {
 
 // The command's own line before a failed step's message, where it has one:
 // a refused test date, fields the module fills in itself, a PDF file the
-// system refused with its reason, or a --form that the declaration's
-// elements contradict.
+// system refused with its reason, a print template of the host profile that
+// cannot be used, or a --form that the declaration's elements contradict.
 struct CommandNote {
     std::string text;
     bool moduleMessageFollows = false;  // on stderr the module's message follows as the line's reason
@@ -51,6 +52,14 @@ CommandNote failureNote(const Options& opt, const std::string& xml, const Declar
     if (run.failedStep == "process") {
         std::string refused = pdfFileRefusalNote(run.status, run.fileSystemRefusal);
         return {refused.empty() ? testDateNote(run.status) : std::move(refused)};
+    }
+    if (run.failedStep == "print") {
+        const auto& settings = ravo::host::activeProfile().settings;
+        const auto setting = settings.find("druck.vorlage");
+        if (std::string note = printTemplateNote(failureReason(run), setting == settings.end() ? "" : setting->second);
+            !note.empty()) {
+            return {std::move(note), true};
+        }
     }
     if (run.failedStep == "read" && !opt.form.empty()) {
         if (const auto shown = formShown(xml); shown && *shown != opt.form) {

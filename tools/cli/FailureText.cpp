@@ -1,8 +1,10 @@
 #include "FailureText.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 #include "CliBasics.h"
 #include "ReadRefusal.h"
@@ -80,6 +82,22 @@ OwnLine ownLine(const std::string& step, const std::string& path, std::uint32_t 
 }
 
 }  // namespace
+
+std::string printTemplateNote(const std::string& detail, const std::string& setting) {
+    if (setting.empty() || detail.find("Druckvorlage: ") == std::string::npos || !pageBoundIn(detail).empty()) {
+        return {};
+    }
+    const std::string named = "the host profile's setting \"druck.vorlage\"";
+    // The module takes a text with an XML declaration for the template, any
+    // other for the name of the file that holds it; a name of no file it
+    // reads as the template all the same.
+    if (setting.find("<?xml") != std::string::npos) return "the print template that " + named + " holds cannot be used";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(setting, ec)) {
+        return "the print template \"" + setting + "\" that " + named + " names cannot be used";
+    }
+    return named + " names no print template: \"" + setting + "\" is no file, and no template text either";
+}
 
 std::string pdfFileRefusalNote(std::uint32_t status, const std::optional<ravo::host::FileSystemRefusal>& refusal) {
     if (status != ravo::util::status::RAVO_PRINT_UNGUELTIGER_DATEI_PFAD || !refusal) return {};

@@ -26,6 +26,14 @@ namespace ravo::cli {
 std::string stepFailureNote(const std::string& step, const std::string& path, std::uint32_t status,
                             const std::string& detail);
 
+// The command's own line when printing failed on the print template that
+// the host profile's setting "druck.vorlage" gives (setting: its value,
+// empty when the profile sets none): the template is the profile's, not the
+// module's, and the line says whether the setting holds a template, names a
+// file or names none. Empty for a print that failed otherwise, on the bound
+// on the pages too.
+std::string printTemplateNote(const std::string& detail, const std::string& setting);
+
 // The command's own line when the processing found that the print may not
 // create or write its PDF file (status 610501004, whose module text names
 // the file only): the file and the system's reason that the host's

@@ -38,6 +38,9 @@ file(CREATE_LINK ../host.json ${WORK_DIR}/sub/host-link.json SYMBOLIC)
 file(WRITE ${WORK_DIR}/tmpl.xml "<?xml version=\"1.0\"?><v/>")
 file(CREATE_LINK ../tmpl.xml ${WORK_DIR}/sub/tmpl-link.xml SYMBOLIC)
 file(WRITE ${WORK_DIR}/tmpl-profile.json "{\"settings\": {\"druck.vorlage\": \"tmpl.xml\"}}")
+# Print templates that cannot be used: a file, a name of no file, a text.
+file(WRITE ${WORK_DIR}/no-tmpl-profile.json "{\"settings\": {\"druck.vorlage\": \"none/tmpl.xml\"}}")
+file(WRITE ${WORK_DIR}/text-tmpl-profile.json "{\"settings\": {\"druck.vorlage\": \"<?xml version=\\\"1.0\\\"?><v>\"}}")
 set(inputs decl.xml mod.so out/mod.pdf host.json tmpl.xml tmpl-profile.json)
 foreach(input IN LISTS inputs)
   file(MD5 ${WORK_DIR}/${input} before_${input})
@@ -77,6 +80,9 @@ set(cases
   "write into a missing folder|2|^euer2016: -o: cannot write the data block to \"none/block.xml\": No such file or directory\n$|write decl.xml -o none/block.xml"
   "print into a missing folder|2|^euer2016: -o: output \"none/x.pdf\" is in a directory that does not exist\n$|print decl.xml -o none/x.pdf"
   "print to a full disk|2|printing the declaration \"decl.xml\" ended with status 610501004 \\(RAVO_PRINT_UNGUELTIGER_DATEI_PFAD\\): PDF-Datei '/dev/full' kann nicht geschrieben werden: No space left on device|print decl.xml -o /dev/full"
+  "print with a host profile whose print template file holds none|2|^euer2016: the print template \"tmpl.xml\" that the host profile's setting \"druck.vorlage\" names cannot be used. the module's message follows\neuer2016: printing the declaration \"decl.xml\" ended with status 610001001|--host tmpl-profile.json print decl.xml -o out/t.pdf"
+  "print with a print template of the host profile that names no file|2|^euer2016: the host profile's setting \"druck.vorlage\" names no print template: \"none/tmpl.xml\" is no file, and no template text either. the module's message follows\n|--host no-tmpl-profile.json print decl.xml -o out/t.pdf"
+  "print with a print template text of the host profile that is not well-formed|2|^euer2016: the print template that the host profile's setting \"druck.vorlage\" holds cannot be used. the module's message follows\n|--host text-tmpl-profile.json print decl.xml -o out/t.pdf"
   "test date of the host profile that is no date|2|^euer2016: the test date \"2016XXXX1234\" of the host profile \\(setting \"test.datum\"\\) is no date of the form YYYYMMDDhhmmss\neuer2016: processing the declaration \"decl.xml\" ended with status 610001861 \\(RAVO_GLOBAL_EINSTELLUNG_WERT_UNGUELTIG\\): Fehler beim Auswerten des Test-Datums '2016XXXX1234': |--host date-profile.json check decl.xml"
   "a name that looks like C++|2|^euer2016: cannot read declaration \"a::b.xml\": No such file or directory\n$|check a::b.xml"
   "host profile that is no JSON|2|^euer2016: host profile \"bad-profile.json\": the document is not well-formed JSON|--host bad-profile.json check decl.xml"
@@ -113,8 +119,10 @@ foreach(entry IN LISTS cases)
     string(APPEND failures "${name}: the input changed: ${changed}\n")
   endif()
 endforeach()
-# Output that stdout does not take (a full disk) is no success either.
-foreach(args "write;decl.xml" "check;decl.xml" "info;--json")
+# Output that stdout does not take (a full disk) is no success either, the
+# versions and the usage (in text or in a document) included.
+foreach(args "write;decl.xml" "check;decl.xml" "info;--json" "--version" "--version;--json" "--help"
+    "check;--help" "print;--help;--json")
   execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR} OUTPUT_FILE /dev/full
     RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 2 OR NOT err MATCHES "stdout")

@@ -63,6 +63,49 @@ INSTANTIATE_TEST_SUITE_P(
              "declaration; the module's message follows"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A print template of the host profile that cannot be used is the profile's
+// fault: the line says which template, unless the print failed otherwise.
+struct TemplateCase {
+    const char* name;
+    const char* detail;
+    std::string setting;  // the host profile's druck.vorlage
+    const char* note;
+};
+
+class PrintTemplateNotes : public testing::TestWithParam<TemplateCase> {};
+
+TEST_P(PrintTemplateNotes, NameTheHostProfilesTemplate) {
+    EXPECT_EQ(ravo::cli::printTemplateNote(GetParam().detail, GetParam().setting), GetParam().note);
+}
+
+constexpr const char* kTemplateFault =
+    "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: Druckvorlage: kein wohlgeformtes XML: invalid document "
+    "structure (Zeile 1)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintTemplateNotes,
+    testing::Values(
+        TemplateCase{"NoFile", kTemplateFault, "/none/tmpl.xml",
+                     "the host profile's setting \"druck.vorlage\" names no print template: \"/none/tmpl.xml\" is no "
+                     "file, and no template text either"},
+        TemplateCase{"Directory", kTemplateFault, "/",
+                     "the host profile's setting \"druck.vorlage\" names no print template: \"/\" is no file, and no "
+                     "template text either"},
+        TemplateCase{"File", kTemplateFault, "/proc/self/status",
+                     "the print template \"/proc/self/status\" that the host profile's setting \"druck.vorlage\" names "
+                     "cannot be used"},
+        TemplateCase{"Text", kTemplateFault, "<?xml version=\"1.0\"?><v>",
+                     "the print template that the host profile's setting \"druck.vorlage\" holds cannot be used"},
+        // The embedded template: the module's own fault.
+        TemplateCase{"NoSetting", kTemplateFault, "", ""},
+        // A declaration too large for the print engine, whatever its template.
+        TemplateCase{"PageBound",
+                     "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: Druckvorlage: mehr als 20000 Seiten",
+                     "tmpl.xml", ""},
+        TemplateCase{"OtherFault", "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: std::bad_alloc", "tmpl.xml",
+                     ""}),
+    [](const testing::TestParamInfo<TemplateCase>& info) { return std::string(info.param.name); });
+
 // A refused read: the command's line says what the reader found, and the
 // JSON's note is that line.
 struct ReadCase {
