@@ -640,7 +640,7 @@ TEST_F(PrintLayout, SectionsAreHeadedAtTheLevelOfTheirForms) {
 }
 
 // Declarations as clients give them, each with what a reader of its print looks for: no page empty or ended
-// by a heading.
+// by a heading, every participant named where a Sachbereich of theirs begins.
 TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
     struct Value {
         std::string path, value;
@@ -669,6 +669,13 @@ TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
           {"/AVEUER/AnlEÜRAnlV811/6007020", "1000,00"},
           {"/AVEUER/AnlEÜRAnlV811/6007022", "1000,00"}},
          {"lfd. Nr. 1 (Fortsetzung)"},
+         {}},
+        {"the annexes ER of two participants one after the other",
+         {{"/ER/ER_Beteiligter/6600001", "Berger, Anna", 1, 1},
+          {"/ER/Mehrbetraege/Grund_und_Boden/6607012", "1000,00", 1, 1},
+          {"/ER/ER_Beteiligter/6600001", "Berger, Paul", 1, 2},
+          {"/ER/Mehrbetraege/Grund_und_Boden/6607012", "2000,00", 1, 2}},
+         {"Sachbereich 55 (Schlüssel 99), Beteiligte(r) 1", "Sachbereich 55 (Schlüssel 99), Beteiligte(r) 2"},
          {}},
     };
     for (const Case& c : cases) {
