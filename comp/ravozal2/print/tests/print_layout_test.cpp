@@ -640,7 +640,8 @@ TEST_F(PrintLayout, SectionsAreHeadedAtTheLevelOfTheirForms) {
 }
 
 // Declarations as clients give them, each with what a reader of its print looks for: no page empty or ended
-// by a heading, every participant named where a Sachbereich of theirs begins.
+// by a heading, every participant named where a Sachbereich of theirs begins, the preparer whole on the last
+// page.
 TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
     struct Value {
         std::string path, value;
@@ -659,6 +660,9 @@ TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
         description += "Grundstücksverwaltungsgesellschaft Weißenburger Straße Öhringen-Süd Ärztehaus ";
     }
     description.resize(description.rfind(' ', 1065));
+    const std::string preparer =
+        "Bei der Anfertigung hat mitgewirkt: Dr. Hans-Joachim Müller-Lüdenscheidt Steuerberatungsgesellschaft "
+        "Weißenfels und Partner mbB 0211 123456-789";
     const std::vector<Case> cases = {
         {"an asset's description as long as its field allows, in the first row of its schedule",
          {{"/EUER/AnlEÜR801/6000016", "Müller"},
@@ -677,6 +681,15 @@ TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
           {"/ER/Mehrbetraege/Grund_und_Boden/6607012", "2000,00", 1, 2}},
          {"Sachbereich 55 (Schlüssel 99), Beteiligte(r) 1", "Sachbereich 55 (Schlüssel 99), Beteiligte(r) 2"},
          {}},
+        {"a preparer named at length",
+         {{"/EUER/AnlEÜR801/6000016", "Müller"},
+          {"/EUER/MitwirkungSteuererklaerung/6000028", "Steuerberatungsgesellschaft Weißenfels und Partner mbB"},
+          {"/EUER/MitwirkungSteuererklaerung/6000029", "Dr. Hans-Joachim Müller-Lüdenscheidt"},
+          {"/EUER/MitwirkungSteuererklaerung/6000030", "Friedrich-Wilhelm-Straße 123a"},
+          {"/EUER/MitwirkungSteuererklaerung/6000031", "12345 Hohenschönhausen-Süd"},
+          {"/EUER/MitwirkungSteuererklaerung/6000033", "0211 123456-789"}},
+         {},
+         {preparer}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
