@@ -100,7 +100,6 @@ void Composer::placeContinuations() {
             put(copy, cursor_ + before);
             cursor_ += before + copy.height + copy.after;
             used_ = true;
-            onlyContinuation_ = true;
         }
     }
     continuing_ = false;
@@ -205,7 +204,7 @@ void Composer::newPage() {
     pages_.back().ops.reserve(opsPerPage_);
     cursor_ = top_;
     used_ = false;
-    onlyContinuation_ = false;
+    drawnRows_ = false;
     rowsOnPreviousPage_ = rowsOnPage_;
     lastOnPreviousPage_ = lastOnPage_;
     rowsOnPage_ = 0;
@@ -217,8 +216,11 @@ void Composer::newPage() {
 void Composer::flushKept() {
     if (kept_.empty()) return;
     ensurePage();
+    // Their room as they are placed: each with the room before it, and the room after each but the last.
     double total = 0.0;
-    for (std::size_t i = 0; i < kept_.size(); ++i) total += kept_[i].height + (i == 0 ? 0.0 : kept_[i].before);
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        total += kept_[i].height + (i == 0 ? 0.0 : kept_[i].before) + (i + 1 < kept_.size() ? kept_[i].after : 0.0);
+    }
     // Rows kept together that do not fit start on a new page, where they break the fewest times.
     const double first = used_ ? kept_.front().before : 0.0;
     if (hasRows() && cursor_ + first + total > bottom_) newPage();
@@ -353,6 +355,7 @@ void Composer::split(RowBox& row) {
 
 void Composer::put(RowBox& row, double y) {
     const double dx = xShift();
+    const bool draws = !row.ops.empty() || !row.absolute.empty();
     std::vector<DrawOp>& ops = pages_.back().ops;
     Placed placed;
     placed.valid = true;
@@ -381,7 +384,8 @@ void Composer::put(RowBox& row, double y) {
     lastKeptWithNext_ = row.keepWithNext;
     ++rowsOnPage_;
     if (row.number == 0) return;
-    onlyContinuation_ = false;
+    // A row that draws nothing (a spacer) does not make the page one that holds rows.
+    drawnRows_ = drawnRows_ || draws;
     // A scope opened before a row was placed is begun with it, and so is every scope around it.
     for (auto scope = scopes_.rbegin(); scope != scopes_.rend() && !scope->begun; ++scope) {
         scope->begun = row.number > scope->after;

@@ -74,8 +74,8 @@ public:
 
 private:
     void ensurePage();
-    // The page holds a row, other than the continuation rows at its top.
-    [[nodiscard]] bool hasRows() const { return used_ && !onlyContinuation_; }
+    // The page holds a row that draws something, other than the continuation rows at its top.
+    [[nodiscard]] bool hasRows() const { return drawnRows_; }
     void newPage();
     void flushKept();
     [[nodiscard]] double xShift() const;
@@ -128,7 +128,7 @@ private:
     int continuedScopes_ = 0;     // of the open scopes, those with continuation rows
     std::uint64_t rowsPlaced_ = 0;
     bool continuing_ = false;     // the continuation rows are being placed
-    bool onlyContinuation_ = false;  // the page holds continuation rows and nothing else yet
+    bool drawnRows_ = false;  // the page holds a row that draws something, other than a continuation row
     bool lastKeptWithNext_ = false;  // the last row placed on the page was kept with the next
     int rowsOnPage_ = 0;
     int rowsOnPreviousPage_ = 0;

@@ -259,4 +259,13 @@ void ErklIteratorAttendant::onFieldEnd(FormatState* state, FormatTemplateInstanc
     util::writeLog(kDetail, compose("Setze >", lastSachbereich().text(), "< auf >", field->getSachbereich(), "<"));
 }
 
+void ErklIteratorAttendant::onUntersachbereichBegin(FormatState* state, FormatTemplateInstanceAbstract* instance,
+                                                    int usb) {
+    BasicIteratorAttendant::onUntersachbereichBegin(state, instance, usb);
+    BaseIntrusivePtr<FormatStateVariables> globals;
+    if (!getScopeVariables(state, SCOPE_GLOBAL, globals)) return;
+    // No Sachbereich is empty: the participant's first one differs from it.
+    globals->setStringVariable(lastSachbereich(), std::string());
+}
+
 }  // namespace ravo::print2

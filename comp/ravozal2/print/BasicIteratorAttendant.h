@@ -10,8 +10,9 @@
 //
 // - BasicIteratorAttendant: all of this except the after-field step.
 // - ErklIteratorAttendant: adds the after-field step, which records the field's
-//   Sachbereich globally for the Sachbereich-change conditions. The template
-//   names it (component "MainIteratorAttendant").
+//   Sachbereich globally for the Sachbereich-change conditions, and forgets it
+//   where a sub-area instance (a participant) begins. The template names it
+//   (component "MainIteratorAttendant").
 // - ravo::euer::EUERGenericIteratorAttendant (EUERGenericIteratorAttendant.h):
 //   prints the legal form of the business as its text.
 
@@ -72,6 +73,9 @@ class ErklIteratorAttendant : public BasicIteratorAttendant {
 public:
     // Records the Sachbereich of the field just printed as the last one.
     void onFieldEnd(FormatState* state, FormatTemplateInstanceAbstract* instance, DataField* field) override;
+    // A participant's annex begins its Sachbereiche anew: its first field with a Sachbereich begins one, even
+    // where the participant before ended in the same.
+    void onUntersachbereichBegin(FormatState* state, FormatTemplateInstanceAbstract* instance, int usb) override;
 };
 
 }  // namespace ravo::print2

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -437,6 +438,84 @@ TEST_F(PrintEngineTest, ABlocksLastRowTakesTheRowBeforeItToTheNextPage) {
             EXPECT_NE(pages[page].find(value(rows - 1)), std::string::npos) << pages[page];
         }
         EXPECT_TRUE(crossed);
+    }
+}
+
+// A heading kept with the row after it never ends a page, wherever the rows before bring it: the room after
+// the heading and before the row count as the two are placed. (The block goes on after that row, so that its
+// last row does not take the row before it along.)
+TEST_F(PrintEngineTest, AHeadingKeptWithTheNextRowNeverEndsAPage) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer">
+      <block name="1" uid="1">
+        <mzi max="99" felderanzahl="1" vorlageRef="leer">
+          <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Zeilentext</textvariable></feld>
+        </mzi>
+      </block>
+      <block name="2" uid="2">
+        <statischerinhalt vorlageRef="abschnitt"><textvariable varname="block.text">Abschnitt</textvariable></statischerinhalt>
+        <feld id="/A/C/2" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Folgt</textvariable></feld>
+        <feld id="/A/C/3" vorlageRef="spalte" zeilennummer="3"><textvariable varname="feldtext">Zuletzt</textvariable></feld>
+      </block>
+    </vordruck>
+  </laufdaten>)";
+    const std::string text = templateWith(run, R"(<vorlage id="abschnitt">
+      <Zeile zusammenMit="ja" platzDavor="2" platzDanach="6"><Text inhalt="block.text" breite="170" fontgroesse="12" fett="ja"/></Zeile>
+    </vorlage>)");
+    std::set<std::size_t> pageCounts;
+    for (int rows = 40; rows <= 80; ++rows) {
+        SCOPED_TRACE(rows);
+        data.values.clear();
+        for (int row = 1; row <= rows; ++row) add("/A/B/1", "Wert-" + std::to_string(row), {1, row});
+        add("/A/C/2", "Folgewert");
+        add("/A/C/3", "Letzter");
+        const auto pages = pdfPages(render(text));
+        ASSERT_FALSE(pages.empty());
+        for (const auto& page : pages) {
+            EXPECT_EQ(page.find("Abschnitt") != std::string::npos, page.find("Folgewert") != std::string::npos)
+                << page;
+        }
+        pageCounts.insert(pages.size());
+    }
+    // The rows before have brought the heading down through the foot of the first page onto the second.
+    EXPECT_EQ(pageCounts, (std::set<std::size_t>{1, 2}));
+}
+
+// A row that draws nothing (a spacer at a form's beginning) does not make a page used: the rows after it that
+// start on a new page start on the spacer's, which is left empty nowhere.
+TEST_F(PrintEngineTest, ARowThatDrawsNothingLeavesNoPageEmpty) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Vorweg</textvariable></feld>
+    </block></vordruck>
+    <vordruck name="B" vorlageRef="leer"><block name="2" uid="2" vorlageRef="abstand">
+      <statischerinhalt vorlageRef="ueberschrift"><textvariable varname="block.text">Zweiter Vordruck</textvariable></statischerinhalt>
+      <mzi max="99" felderanzahl="1" vorlageRef="nummer">
+        <feld id="/B/C/2" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Lang</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+  </laufdaten>)";
+    const std::string text = templateWith(run, R"(<vorlage id="abstand"><Zeile hoehe="1"/></vorlage>
+    <vorlage id="nummer"><Zeile zusammenMit="bereich"><Text inhalt="Nr ${mzibereich.aktuellerMZI}"/></Zeile></vorlage>)");
+    add("/A/B/1", "v");
+    // The row is taller than a page: it starts on a page of its own, the one its form begins.
+    std::string value;
+    for (int line = 1; line <= 80; ++line) value += "Zeile" + std::to_string(line) + "\n";
+    add("/B/C/2", value, {1, 1});
+    const auto pages = pdfPages(render(text));
+    ASSERT_GE(pages.size(), 3U);
+    EXPECT_NE(pages[0].find("Vorweg"), std::string::npos);
+    EXPECT_NE(pages[1].find("Zweiter Vordruck"), std::string::npos) << pages[1];
+    EXPECT_NE(pages[1].find("Zeile1\n"), std::string::npos) << pages[1];
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        std::istringstream lines(pages[p]);
+        std::size_t filled = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find_first_not_of(' ') != std::string::npos && line.find(" Seite ") == std::string::npos) ++filled;
+        }
+        EXPECT_GT(filled, 0U) << "page " << p + 1;
     }
 }
 

@@ -1,12 +1,13 @@
 // The layout of printed declarations, read back with pdftotext -bbox and, for
 // what is drawn, pdftocairo -svg: no two words overlap, no rule or box edge
-// runs through a word, and no word runs out of its column (the small Kennzahl
-// value stays under its Kennzahl, labels stay left of the Kennzahl column,
-// nothing reaches past the flowing area's edges, and the header and footer
-// start where the flowing area starts, on odd and even pages alike). Printed
-// are the example declarations, the sole trader's with every variant of the
-// first page's header, a partnership of three with two or three rows in every
-// repeated group, and a large generated one with every field of the forms,
+// runs through a word, no page is empty or ended by a heading, and no word
+// runs out of its column (the small Kennzahl value stays under its Kennzahl,
+// labels stay left of the Kennzahl column, nothing reaches past the flowing
+// area's edges, and the header and footer start where the flowing area starts,
+// on odd and even pages alike). Printed are the example declarations, the sole
+// trader's with every variant of the first page's header, a partnership of
+// three with two or three rows in every repeated group, a few declarations as
+// clients give them, and a large generated one with every field of the forms,
 // long texts and the widest amounts, for twelve participants.
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ constexpr double kBinding = 15.0;
 constexpr double kFlowWidth = 175.0;
 constexpr double kTolerance = 0.3;  // points
 constexpr double kFlowTop = 33.0;   // mm: above it the header, below it the flowing area
+constexpr double kFlowBottom = 281.0;  // mm: below it the footer
 
 struct Word {
     double xMin, yMin, xMax, yMax;
@@ -199,6 +201,21 @@ std::vector<std::string> layoutFaults(const Page& page, int pageNumber) {
         if (near(w.size(), 9.0) && w.xMin > column(15, 15).first && w.xMax > column(0, kFlowWidth).second) {
             faults.push_back(where + " runs out of the value column");
         }
+    }
+    // Every page holds something of the running content, and none ends with a heading whose rows stand on the
+    // next (the sizes of the headings of forms and sections).
+    const Word* lowest = nullptr;
+    for (const Word& w : page) {
+        if (w.size() < 20.0 && w.yMin >= kFlowTop * kPointsPerMm && w.yMax <= kFlowBottom * kPointsPerMm &&
+            (lowest == nullptr || w.yMax > lowest->yMax)) {
+            lowest = &w;
+        }
+    }
+    if (lowest == nullptr) {
+        faults.push_back("page " + std::to_string(pageNumber) + ": nothing between the header and the footer");
+    } else if (near(lowest->size(), 13.0) || near(lowest->size(), 11.0) || near(lowest->size(), 10.0) ||
+               near(lowest->size(), 9.5)) {
+        faults.push_back("page " + std::to_string(pageNumber) + ": the heading " + describe(*lowest) + " ends it");
     }
     // The header starts where the flowing area starts: on a page that moves by the binding margin, all of it moves.
     if (headerLeft >= 0 && std::fabs(headerLeft - origin) > kTolerance) {
@@ -622,6 +639,77 @@ TEST_F(PrintLayout, SectionsAreHeadedAtTheLevelOfTheirForms) {
     }
 }
 
+// Declarations as clients give them, each with what a reader of its print looks for: no page empty or ended
+// by a heading, every participant named where a Sachbereich of theirs begins, the preparer whole on the last
+// page.
+TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
+    struct Value {
+        std::string path, value;
+        int row = 1;
+        int usb = ravo::zal2::kUsbNichtGesetzt;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Value> fields;
+        std::vector<std::string> texts;     // somewhere in the print
+        std::vector<std::string> lastPage;  // on the last page, whose words hold no "…"
+    };
+    // A description of nearly the 999 characters its field allows: taller than a page.
+    std::string description;
+    while (description.size() < 1100) {
+        description += "Grundstücksverwaltungsgesellschaft Weißenburger Straße Öhringen-Süd Ärztehaus ";
+    }
+    description.resize(description.rfind(' ', 1065));
+    const std::string preparer =
+        "Bei der Anfertigung hat mitgewirkt: Dr. Hans-Joachim Müller-Lüdenscheidt Steuerberatungsgesellschaft "
+        "Weißenfels und Partner mbB 0211 123456-789";
+    const std::vector<Case> cases = {
+        {"an asset's description as long as its field allows, in the first row of its schedule",
+         {{"/EUER/AnlEÜR801/6000016", "Müller"},
+          {"/AVEUER/AnlEÜRAnlV811/6007011", description},
+          {"/AVEUER/AnlEÜRAnlV811/6007012", "1000,00"},
+          {"/AVEUER/AnlEÜRAnlV811/6007014", "1000,00"},
+          {"/AVEUER/AnlEÜRAnlV811/6007016", "1000,00"},
+          {"/AVEUER/AnlEÜRAnlV811/6007020", "1000,00"},
+          {"/AVEUER/AnlEÜRAnlV811/6007022", "1000,00"}},
+         {"lfd. Nr. 1 (Fortsetzung)"},
+         {}},
+        {"the annexes ER of two participants one after the other",
+         {{"/ER/ER_Beteiligter/6600001", "Berger, Anna", 1, 1},
+          {"/ER/Mehrbetraege/Grund_und_Boden/6607012", "1000,00", 1, 1},
+          {"/ER/ER_Beteiligter/6600001", "Berger, Paul", 1, 2},
+          {"/ER/Mehrbetraege/Grund_und_Boden/6607012", "2000,00", 1, 2}},
+         {"Sachbereich 55 (Schlüssel 99), Beteiligte(r) 1", "Sachbereich 55 (Schlüssel 99), Beteiligte(r) 2"},
+         {}},
+        {"a preparer named at length",
+         {{"/EUER/AnlEÜR801/6000016", "Müller"},
+          {"/EUER/MitwirkungSteuererklaerung/6000028", "Steuerberatungsgesellschaft Weißenfels und Partner mbB"},
+          {"/EUER/MitwirkungSteuererklaerung/6000029", "Dr. Hans-Joachim Müller-Lüdenscheidt"},
+          {"/EUER/MitwirkungSteuererklaerung/6000030", "Friedrich-Wilhelm-Straße 123a"},
+          {"/EUER/MitwirkungSteuererklaerung/6000031", "12345 Hohenschönhausen-Süd"},
+          {"/EUER/MitwirkungSteuererklaerung/6000033", "0211 123456-789"}},
+         {},
+         {preparer}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = erklaerung();
+        for (const Value& v : c.fields) feld(*block, v.path, v.value, v.row, v.usb);
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+        ASSERT_FALSE(printed.empty());
+        std::string all;
+        for (const Page& page : printed) all += wordsOf(page);
+        for (const auto& text : c.texts) EXPECT_NE(all.find(text), std::string::npos) << text;
+        const std::string last = wordsOf(printed.back());
+        for (const auto& text : c.lastPage) {
+            EXPECT_NE(last.find(text), std::string::npos) << text << "\n" << last;
+            EXPECT_EQ(last.find("…"), std::string::npos) << last;
+        }
+    }
+}
+
 TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
     std::size_t pages = 0;
     ThreeParticipants declaration = threeParticipants();
@@ -718,7 +806,8 @@ TEST_F(PrintLayout, EveryVariantOfTheFirstPagesHeaderPrintsWholeAndFree) {
     }
 }
 
-// The checker itself: two words drawn over each other and a Kennzahl value run into the value box are faults.
+// The checker itself: two words drawn over each other, a Kennzahl value run into the value box, an empty page
+// and a heading at the foot of a page are faults.
 TEST(PrintLayoutCheck, FindsOverlapsAndWordsOutsideTheirColumn) {
     const double mm = kPointsPerMm;
     const double origin = (kLeft + kBinding) * mm;
@@ -742,6 +831,15 @@ TEST(PrintLayoutCheck, FindsOverlapsAndWordsOutsideTheirColumn) {
                          {evenOrigin, 200, evenOrigin + 40 * mm, 212, "Zeile"}};
     ASSERT_EQ(layoutFaults(header, 2).size(), 1U);
     EXPECT_NE(layoutFaults(header, 2)[0].find("header starts"), std::string::npos);
+    // A page of nothing but its header and footer, and one that a section's heading ends.
+    const Page empty = {{origin, 20, origin + 40 * mm, 32, "Steuernummer"},
+                        {origin, 285 * mm, origin + 40 * mm, 285 * mm + 6.5 * 1.164, "(C)"}};
+    ASSERT_EQ(layoutFaults(empty, 1).size(), 1U);
+    EXPECT_NE(layoutFaults(empty, 1)[0].find("nothing between"), std::string::npos);
+    const Page ended = {{origin + 20 * mm, 100, origin + 40 * mm, 100 + 9 * 1.164, "Zugänge"},
+                        {origin + 3 * mm, 270 * mm, origin + 40 * mm, 270 * mm + 10 * 1.164, "Gebäude"}};
+    ASSERT_EQ(layoutFaults(ended, 1).size(), 1U);
+    EXPECT_NE(layoutFaults(ended, 1)[0].find("ends it"), std::string::npos);
 }
 
 // The checker of drawn strokes: a rule through a heading's second line and a box edge through a word are
