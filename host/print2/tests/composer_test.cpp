@@ -1,7 +1,10 @@
-// The flow of a row taller than a page over the pages it needs.
+// The flow of rows over pages: a row taller than a page over the pages it
+// needs, and rows of every kind mixed.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,5 +114,62 @@ INSTANTIATE_TEST_SUITE_P(
                     TallRowCase{"starting_low_on_a_page", 3.7, 200.0, 150},
                     TallRowCase{"thousands_of_pages", 3.7, 0.0, 200000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Rows of random heights and lines, some kept with the next, some taller than a page, in blocks: every line
+// is drawn once, whole within the running area, and clear of the other lines of its row.
+TEST(Composer, RowsOfEveryKindDrawEveryLineOnceWithinTheArea) {
+    const double bottom = ravo::print2::detail::kPageHeight - kBottom;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto uniform = [&](double from, double to) {
+            return std::uniform_real_distribution<double>(from, to)(random);
+        };
+        Composer composer;
+        composer.setArea(kTop, kBottom, 15.0, 15.0, 5.0);
+        std::map<std::string, int> drawn;
+        int rows = 0;
+        const int count = 20 + static_cast<int>(random() % 60);
+        for (int r = 0; r < count; ++r) {
+            if (random() % 10 == 0) composer.beginBlock();
+            RowBox row;
+            row.before = uniform(0.0, 3.0);
+            row.after = uniform(0.0, 2.0);
+            row.keepWithNext = random() % 4 == 0;
+            const double lineHeight = uniform(3.0, 6.0);
+            const int lines = random() % 12 == 0 ? 30 + static_cast<int>(random() % 150) : 1 + static_cast<int>(random() % 4);
+            for (int i = 0; i < lines; ++i) {
+                TextOp line;
+                line.x = 20.0;
+                line.y = i * lineHeight;
+                line.height = lineHeight;
+                line.text = std::to_string(r) + "/" + std::to_string(i);
+                drawn[line.text] = 0;
+                row.ops.emplace_back(line);
+            }
+            row.height = lines * lineHeight;
+            composer.place(std::move(row));
+            ++rows;
+            if (random() % 10 == 0) composer.endBlock();
+        }
+        for (const Page& page : composer.finish()) {
+            std::map<int, double> rowEnd;  // the lowest line of each row on the page so far
+            for (const DrawOp& op : page.ops) {
+                const auto* t = std::get_if<TextOp>(&op);
+                if (t == nullptr) continue;
+                ++drawn[t->text];
+                EXPECT_GE(t->y, kTop - 1e-6) << t->text;
+                EXPECT_LE(t->y + t->height, bottom + 1e-6) << t->text;
+                const int row = std::stoi(t->text);
+                if (const auto end = rowEnd.find(row); end != rowEnd.end()) {
+                    EXPECT_GE(t->y, end->second - 1e-6) << t->text << " overlaps the line before it";
+                }
+                rowEnd[row] = t->y + t->height;
+            }
+        }
+        for (const auto& [text, times] : drawn) EXPECT_EQ(times, 1) << text;
+        EXPECT_GT(rows, 0);
+    }
+}
 
 }  // namespace
