@@ -1,12 +1,25 @@
 #include "Composer.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <utility>
 
 #include "EngineFailure.h"
 
 namespace ravo::print2::detail {
+
+namespace {
+
+// The highest point an operation draws.
+double opTop(const DrawOp& op) {
+    if (const auto* t = std::get_if<TextOp>(&op)) return t->y;
+    if (const auto* r = std::get_if<RectOp>(&op)) return r->y;
+    const auto& l = std::get<LineOp>(op);
+    return std::min(l.y1, l.y2);
+}
+
+}  // namespace
 
 double opBottom(const DrawOp& op) {
     if (const auto* t = std::get_if<TextOp>(&op)) return t->y + t->height;
@@ -259,23 +272,11 @@ void Composer::emit(RowBox&& row) {
     }
 }
 
-namespace {
-
-// The highest point an operation draws.
-double opTop(const DrawOp& op) {
-    if (const auto* t = std::get_if<TextOp>(&op)) return t->y;
-    if (const auto* r = std::get_if<RectOp>(&op)) return r->y;
-    const auto& l = std::get<LineOp>(op);
-    return std::min(l.y1, l.y2);
-}
-
-}  // namespace
-
 void Composer::split(RowBox& row) {
     std::vector<DrawOp>& ops = row.ops;
     // The operations in the order of their tops: a page's part takes them from where the page before stopped.
     std::vector<std::size_t> order(ops.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return opTop(ops[a]) < opTop(ops[b]); });
     double end = row.height;
