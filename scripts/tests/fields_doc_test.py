@@ -2,7 +2,8 @@
 """docs/fields.md tells the truth about the formats: its legend names every
 format, each example of a format is accepted by `euer2016 check` in a field
 of that format and each refused example is refused there by the formal check;
-and it gives every field whose values are codes with its codes.
+and it gives every field whose values are codes with its codes, whose texts
+are those the print shows (pdftotext reads the print).
 
 Usage: fields_doc_test.py BUILD_DIR [unittest options]   (BUILD_DIR/bin/euer2016 is the command)
 """
@@ -75,6 +76,17 @@ def field_for(label, fields):
     return candidates[0]
 
 
+def printed_text(xml):
+    """The text of the declaration's print, its blanks run together."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path, pdf = os.path.join(tmp, "declaration.xml"), os.path.join(tmp, "declaration.pdf")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(xml)
+        subprocess.run([COMMAND, "print", path, "-o", pdf], check=True, capture_output=True, timeout=120)
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True, capture_output=True, text=True).stdout
+    return re.sub(r"[ \t]+", " ", text)
+
+
 def formal_findings(xml):
     """The fields the formal check reports in the declaration, with their error ids."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -133,6 +145,19 @@ class Legend(unittest.TestCase):
                         self.assertNotIn(name, found)
                     else:
                         self.assertIn(name, found)
+
+    def test_the_print_shows_the_texts_of_the_doc(self):
+        # A legal form whose text in the field table is not the one of the print's unused key list, and the
+        # yes/no field's no.
+        coded = section(self.doc, "Coded values")
+        legal_form = re.search(r"^\| `23` \| (.*) \|$", coded, re.M).group(1)
+        no = re.search(r"^### 6000019 .*?^\| `2` \| (.*?) \|$", coded, re.M | re.S).group(1)
+        fields = {f["name"]: f for f in field_reference.fields()}
+        with open(BASE, encoding="utf-8") as f:
+            xml = set_value(set_value(f.read(), fields["6000602"], "23"), fields["6000019"], "2")
+        text = printed_text(xml)
+        self.assertRegex(text, r"Rechtsform des Betriebs " + re.escape(legal_form) + r"\n")
+        self.assertRegex(text, r"Grundstücke/ 120 2 " + re.escape(no) + r"\n")
 
     def test_a_value_shown_in_the_doc_is_the_one_tested(self):
         formats = section(self.doc, "Formats")
