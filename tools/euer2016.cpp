@@ -65,6 +65,11 @@ struct Command {
 
 };
 
+// A path, read as a file: "-" is a file of that name, and a named pipe is
+// read once its writer opens it.
+constexpr const char* kDeclarationArgumentHelp =
+    "The declaration (XML): a path; \"-\" is a file of that name, /dev/stdin reads standard input";
+
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"info",
@@ -86,7 +91,7 @@ const std::vector<Command>& commands() {
         {"check",
          "Read, process and report a declaration",
          "FILE",
-         "The declaration (XML)",
+         kDeclarationArgumentHelp,
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::MaxInputSize},
          runCheck,
@@ -94,7 +99,7 @@ const std::vector<Command>& commands() {
         {"write",
          "Read and process a declaration, then write the data block that is sent",
          "FILE",
-         "The declaration (XML)",
+         kDeclarationArgumentHelp,
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
          runWrite,
@@ -102,7 +107,7 @@ const std::vector<Command>& commands() {
         {"print",
          "Read and process a declaration, then print it into one PDF file",
          "FILE",
-         "The declaration (XML)",
+         kDeclarationArgumentHelp,
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
          runPrint,

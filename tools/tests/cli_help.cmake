@@ -16,6 +16,7 @@ set(cases
   "--help|0|\nOptions of every subcommand:\n  --module [^\n]*\n[^\n]*\n  --host [^\n]*\n  --json [^\n]*\n  --log [^\n]*\n\n"
   "--help|0|\nOptions of check, write and print:\n  --form [^\n]*\n  --rules [^\n]*\n[^\n]*\n  --test-case [^\n]*\n  --test-date [^\n]*\n  --max-input-size [^\n]*\n\n"
   "--help|0|\nOptions of write and print:\n  -o TEXT +write: file of the data block [^\n]*\n\nSubcommands:\n"
+  "check|--help|0|FILE TEXT REQUIRED +The declaration \\(XML\\): a path. \"-\" is a file of that name, /dev/stdin reads standard input\n"
   "check|--help|0|\nExit status: 0 no errors"
   "check|--help|0|--test-date TEXT +Test date the rules check against: YYYYMMDD, YYYYMMDDhhmmss or YYYY-MM-DD \\(midnight when no time is given\\)\\. A test date needs a test case \\(--test-case\\)\\."
   "check|--help|0|--host TEXT +Host profile: [^\n]*examples/host-profile\\.json shows every entry with its default"
