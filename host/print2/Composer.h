@@ -98,9 +98,9 @@ private:
         bool valid = false;
         bool movable = false;  // it and the rows kept with it placed whole, without operations at page positions
         int block = 0;
-        int rows = 1;             // it and the rows kept with it
+        int rows = 1;                   // it and the rows kept with it
         std::uint64_t firstNumber = 0;  // the number of the first row kept with it
-        std::size_t firstOp = 0;  // of the first row kept with it
+        std::size_t firstOp = 0;        // of the first row kept with it
         std::size_t endOp = 0;
         double y = 0.0;  // the top of the first row kept with it
         double bottom = 0.0;
@@ -125,7 +125,7 @@ private:
     struct Scope {
         std::uint64_t after = 0;  // the rows placed after this one belong to it
         bool keep = false;
-        bool begun = false;  // a row of it stands on a page
+        bool begun = false;          // a row of it stands on a page
         std::uint64_t firstRow = 0;  // the number of its first row placed
         std::vector<RowBox> continuation;
         std::vector<RowBox> heading;  // the continuation rows of its heading
@@ -138,9 +138,9 @@ private:
     };
     // What the continuation rows at the top of the page hold.
     struct PageTop {
-        std::size_t ops = 0;      // their operations, the page's first
-        double cursor = 0.0;      // where the page goes on below them
-        bool own = false;         // rows of a row going on over the page, not of headings only
+        std::size_t ops = 0;              // their operations, the page's first
+        double cursor = 0.0;              // where the page goes on below them
+        bool own = false;                 // rows of a row going on over the page, not of headings only
         std::uint64_t chainFirstRow = 0;  // the first row of the scope whose heading rows stand there, 0 none
         std::vector<Chain> chains;        // the heading rows of every scope begun before the page, outermost first
     };

@@ -1186,7 +1186,7 @@ private:
     std::string wrapKey_;                            // the key of the wrapping looked up last
     BaseIntrusivePtr<DataItemDataField> spareItem_;  // the data item of the field printed last
     int formNumber_ = 0;
-    bool inStaticContent_ = false;  // the layout of a static content is being output
+    bool inStaticContent_ = false;            // the layout of a static content is being output
     std::vector<std::string> pageVariables_;  // the names of the page variables, by number from 1
     std::vector<std::string> pageValues_;     // their values as the page drawn last leaves them
     bool pageValuesSet_ = false;              // the values were set for the page-fixed outputs

@@ -466,7 +466,7 @@ TEST_F(PrintEngineTest, APageThatGoesOnWithABlockBeginsWithTheHeadingsOpenThere)
       <Zeile zusammenMit="ja" platzDavor="2"><Text inhalt="block.text" breite="170" fontgroesse="12" fett="ja"/></Zeile>
       <Zeile fortsetzung="ueberschrift" platzDanach="1"><Text inhalt="${block.kette} weiter" breite="170"/></Zeile>
     </vorlage>)");
-    bool innerGoesOn = false;     // a page went on with the inner block
+    bool innerGoesOn = false;       // a page went on with the inner block
     bool innerBeginsOnTop = false;  // the inner block's first rows moved to the top of a page
     // An inner block of two rows after each number of rows before it that reaches the next page, and one of
     // forty rows after some.
@@ -493,8 +493,7 @@ TEST_F(PrintEngineTest, APageThatGoesOnWithABlockBeginsWithTheHeadingsOpenThere)
             // The first of its running content, below the page number.
             const auto top = page.find_first_not_of(" \n", page.find('\n', page.find("Seite")));
             const bool innerRows = page.find("I-") != std::string::npos;
-            const bool innerHeading = page.find("Innen\n") != std::string::npos &&
-                                      page.find("Innen\n") != page.find("Aussen / Innen") + 9;
+            const bool innerHeading = page.find("Innen\n") != std::string::npos;
             const std::string expected = innerRows && !innerHeading ? "Aussen / Innen weiter" : "Aussen weiter";
             EXPECT_EQ(page.compare(top, expected.size(), expected), 0) << page;
             innerGoesOn = innerGoesOn || (innerRows && !innerHeading);

@@ -157,7 +157,8 @@ inline std::vector<Item> pageItems(const Page& page, int pageNumber) {
         row->x = std::min(row->x, w.xMin);
         row->words.push_back(&w);
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
     const auto textOf = [](Row& row) {
         std::sort(row.words.begin(), row.words.end(), [](const Word* a, const Word* b) { return a->xMin < b->xMin; });
         std::string text;
@@ -265,7 +266,8 @@ inline std::vector<std::string> headingFaults(const std::vector<Page>& pages, co
                     std::string text = item.text;
                     if (i != 0 || text.size() < suffix.size() ||
                         text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {
-                        faults.push_back(where + "\"" + text + "\" does not begin the page as the headings it goes on under");
+                        faults.push_back(where + "\"" + text +
+                                         "\" does not begin the page as the headings it goes on under");
                         break;
                     }
                     text.resize(text.size() - suffix.size());
