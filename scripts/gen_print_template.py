@@ -22,9 +22,15 @@ line and Kennzahl, as the form shows them. A label names the field's group
 before its own name ("Grundstücke und grundstücksgleiche Rechte: Grund und
 Boden: Zugänge"): under the headings that say the group a field prints only
 the rest, and the parts that a repeated row or two fields in a row share
-become headings of their own. No two fields of a form may print the same
-label under the same headings; the generator refuses labels that would. The
-output has CRLF line ends.
+become headings of their own; a repeated row's group holds its line's sums.
+A heading covers the fields up to the next heading of its level or above: the
+fields a group holds after one of its sub-groups go to a block of their own,
+headed by the group's heading again in its group's style. Every block below a
+form's names its headings ("block.kette", from the first below the form's),
+which the top of each further page its block goes on on repeats. No field may
+print under the headings of another group, and no two fields of a form may
+print the same label under the same headings, as a reader sees them; the
+generator refuses labels that would. The output has CRLF line ends.
 
 Usage: gen_print_template.py [LABELS SKELETON] OUTPUT
 LABELS and SKELETON default to comp/ravozal2/print/template/felder.tsv and
@@ -248,6 +254,7 @@ class Block:
     def __init__(self, path, name, heading=None):
         self.path, self.name, self.items = path, name, []  # items: ("feld", f) | ("mzi", [f]) | ("block", Block)
         self.heading = heading  # None: the heading of its container (block_heading)
+        self.trailing = False  # its parent's fields after a sub-group: headed as its parent, in its parent's style
 
     def child(self, path, name):
         for kind, item in self.items:
@@ -321,10 +328,14 @@ def build_forms(fields):
             node.items.append(("mzi", [f]))
         else:
             node.items.append(("feld", f))
+    faults = []
     for block in forms.values():
         regroup(block)
         under_label_headings(block, [])
-        check_printed_labels(block)
+        head_trailing_fields(block, 1)
+        faults += check_printed_labels(block)
+    if faults:
+        sys.exit("gen_print_template.py: " + "\ngen_print_template.py: ".join(faults))
     return forms
 
 
@@ -372,6 +383,10 @@ def under_label_headings(block, headings):
         end = at + 1
         while first and end < len(items) and items[end][0] != "block" and shared_parts(*items[end])[:1] == first:
             end += 1
+        # A repeated row's group holds its form line's sums: the single fields of the line that follow its rows.
+        if first and kind == "mzi":
+            while end < len(items) and items[end][0] == "feld" and items[end][1]["zeile"] == item[0]["zeile"]:
+                end += 1
         # A repeated row is headed by its group even alone; other fields share a heading when two do.
         if first and (end - at > 1 or kind == "mzi"):
             name = re.sub(r"\W+", "_", first[0]).strip("_")
@@ -390,23 +405,94 @@ def under_label_headings(block, headings):
                 f["feldtext"] = ": ".join(f["parts"])
 
 
-def check_printed_labels(form):
-    """One label, one field: no two fields of a form print the same label under the same headings."""
-    seen = {}
+# A heading opens a group and nothing closes it: a reader takes a field to belong to the headings last printed
+# above it, a heading closing those of its own level and below. The fields a group holds after one of its
+# sub-groups (its sums and totals) would print under the sub-group's heading; they go to a block of their own,
+# headed by their group's heading again in its group's style, which closes the sub-group.
 
-    def walk(block, headings):
+def style_level(block, level):
+    """The level of the heading style a block at a nesting level prints its heading in."""
+    return level - 1 if block.trailing else level
+
+
+def head_trailing_fields(block, level):
+    """Gives each run of a block's fields that follows one of its sub-groups a block of its own, headed as the
+    block is."""
+    out, after_group, run = [], False, []
+
+    def close_run():
+        if not run:
+            return
+        if level == 1:
+            sys.exit(f"gen_print_template.py: {run[0][1]['pfad'] if run[0][0] == 'feld' else run[0][1][0]['pfad']} "
+                     f"follows a section of the form {block.name} at the form's level; give it a section of its own")
+        own = Block(block.path + "#" + str(len(out)), block.name, heading_of(block))
+        own.trailing = True
+        own.items = list(run)
+        out.append(("block", own))
+        run.clear()
+
+    for kind, item in block.items:
+        if kind == "block":
+            close_run()
+            out.append((kind, item))
+            after_group = True
+        elif after_group:
+            run.append((kind, item))
+        else:
+            out.append((kind, item))
+    close_run()
+    block.items = out
+    for kind, item in block.items:
+        if kind == "block" and not item.trailing:
+            head_trailing_fields(item, level + 1)
+
+
+def chain_after(chain, block, level):
+    """The headings a reader sees after a block's heading: those above its style's level, then its own."""
+    style = style_level(block, level)
+    return tuple(h for h in chain if h[0] < style) + ((style, heading_of(block)),)
+
+
+def visible_chains(form):
+    """Each field's headings as a reader sees them in the print where every field is given (the form's heading
+    first), beside the headings of its own blocks: (field, seen, own) in print order."""
+    out = []
+    seen = [()]
+
+    def walk(block, own, level):
+        own = chain_after(own, block, level)
+        seen[0] = chain_after(seen[0], block, level)
         for kind, item in block.items:
             if kind == "block":
-                walk(item, headings + (heading_of(item),))
+                walk(item, own, level + 1)
                 continue
             for f in (item if kind == "mzi" else [item]):
-                key = (headings, f["feldtext"])
-                if key in seen:
-                    sys.exit(f"gen_print_template.py: {seen[key]} and {f['pfad']} print as "
-                             f"{' › '.join(headings + (f['feldtext'],))!r}")
-                seen[key] = f["pfad"]
+                out.append((f, seen[0], own))
 
-    walk(form, ())
+    walk(form, (), 1)
+    return out
+
+
+def check_printed_labels(form):
+    """The fields of a form that print under the headings of another group, and those that two of a form print
+    alike under the same headings, as a reader sees them."""
+    seen, faults = {}, []
+    for f, visible, own in visible_chains(form):
+        names = tuple(h for _, h in visible)
+        if visible != own:
+            faults.append(f"{f['pfad']} prints under {' › '.join(names)!r}, not under the headings of its group "
+                          f"{' › '.join(h for _, h in own)!r}")
+        key = (names, f["feldtext"])
+        if key in seen:
+            faults.append(f"{seen[key]} and {f['pfad']} print as {' › '.join(names + (f['feldtext'],))!r}")
+        seen.setdefault(key, f["pfad"])
+    return faults
+
+
+def chain_text(chain):
+    """What the top of a page that continues a group says: its headings below the form's."""
+    return " › ".join(h for level, h in chain if level > 1)
 
 
 class Writer:
@@ -427,11 +513,15 @@ class Writer:
         self.emit(depth + 1, f'<textvariable varname="feldtext">{escape(f["feldtext"])}</textvariable>')
         self.emit(depth, "</feld>")
 
-    def block(self, depth, block, level, heading, running_header=None):
+    def block(self, depth, block, level, heading, chain, running_header=None):
         self.uid += 1
+        style = style_level(block, level)
+        chain = chain_after(chain, block, level)
         self.emit(depth, f"<block name={quoteattr(block.name)} uid=\"{self.uid}\" vorlageRef=\"blockEbene_{level}\">")
-        self.emit(depth + 1, f'<statischerinhalt vorlageRef="blockEbene_{level}_ueberschrift">')
+        self.emit(depth + 1, f'<statischerinhalt vorlageRef="blockEbene_{style}_ueberschrift">')
         self.emit(depth + 2, f'<textvariable varname="block.text">{escape(heading)}</textvariable>')
+        if style > 1:
+            self.emit(depth + 2, f'<textvariable varname="block.kette">{escape(chain_text(chain))}</textvariable>')
         if running_header is not None:
             self.emit(depth + 2, f'<textvariable varname="vordruck.kopfzeile">{escape(running_header)}</textvariable>')
         self.emit(depth + 1, "</statischerinhalt>")
@@ -444,13 +534,13 @@ class Writer:
                     self.feld(depth + 2, f)
                 self.emit(depth + 1, "</mzi>")
             else:
-                self.block(depth + 1, item, level + 1, heading_of(item))
+                self.block(depth + 1, item, level + 1, heading_of(item), chain)
         self.emit(depth, "</block>")
 
     def form(self, depth, name, block):
         self.emit(depth, f'<vordruck name="{name}" vorlageRef="neuerVordruck">')
         if block is not None:
-            self.block(depth + 1, block, 1, FORM_HEADINGS.get(name, name), RUNNING_HEADERS.get(name, name))
+            self.block(depth + 1, block, 1, FORM_HEADINGS.get(name, name), (), RUNNING_HEADERS.get(name, name))
         self.emit(depth, "</vordruck>")
 
 

@@ -82,7 +82,7 @@ void Composer::endScope() {
         --keepingScopes_;
         if (keepingScopes_ == 0 && !kept_.empty() && !kept_.back().keepWithNext) flushKept();
     }
-    if (!scope.continuation.empty()) --continuedScopes_;
+    if (!scope.continuation.empty() || !scope.heading.empty()) --continuedScopes_;
     scopes_.pop_back();
 }
 
@@ -92,21 +92,41 @@ void Composer::keepScopeTogether() {
     ++keepingScopes_;
 }
 
-void Composer::addContinuation(RowBox&& row) {
-    if (scopes_.empty()) return;
-    Scope& scope = scopes_.back();
-    if (scope.continuation.empty()) ++continuedScopes_;
+void Composer::addContinuation(RowBox&& row, bool heading, bool enclosing) {
+    if (scopes_.size() < (enclosing ? 2U : 1U)) return;
+    Scope& scope = scopes_[scopes_.size() - (enclosing ? 2U : 1U)];
+    if (scope.continuation.empty() && scope.heading.empty()) ++continuedScopes_;
     row.number = 0;
     row.keepWithNext = false;
-    scope.continuation.push_back(std::move(row));
+    (heading ? scope.heading : scope.continuation).push_back(std::move(row));
+}
+
+double Composer::putChain(const Chain& chain, double y, std::vector<DrawOp>& ops) const {
+    const double dx = xShift();
+    bool first = true;
+    for (const RowBox& row : chain.rows) {
+        const double before = first ? 0.0 : row.before;
+        for (DrawOp op : row.ops) {
+            shift(op, dx, y + before);
+            ops.push_back(std::move(op));
+        }
+        y += before + row.height + row.after;
+        first = false;
+    }
+    return y;
 }
 
 void Composer::placeContinuations() {
+    pageTop_ = PageTop{};
+    pageTop_.cursor = cursor_;
     if (continuedScopes_ == 0 || continuing_) return;
     continuing_ = true;
+    // The headings first: the innermost scope's name those around it.
     for (const Scope& scope : scopes_) {
-        if (!scope.begun) continue;
-        for (const RowBox& row : scope.continuation) {
+        if (scope.begun && !scope.heading.empty()) pageTop_.chains.push_back({scope.firstRow, scope.heading});
+    }
+    const auto placeAll = [&](const std::vector<RowBox>& rows) {
+        for (const RowBox& row : rows) {
             RowBox copy = row;
             copy.block = blocks_.empty() ? 0 : blocks_.back();
             const double before = used_ ? copy.before : 0.0;
@@ -114,7 +134,18 @@ void Composer::placeContinuations() {
             cursor_ += before + copy.height + copy.after;
             used_ = true;
         }
+    };
+    if (!pageTop_.chains.empty()) {
+        pageTop_.chainFirstRow = pageTop_.chains.back().firstRow;
+        placeAll(pageTop_.chains.back().rows);
     }
+    for (const Scope& scope : scopes_) {
+        if (!scope.begun || scope.continuation.empty()) continue;
+        pageTop_.own = true;
+        placeAll(scope.continuation);
+    }
+    pageTop_.ops = pages_.back().ops.size();
+    pageTop_.cursor = cursor_;
     continuing_ = false;
 }
 
@@ -122,39 +153,70 @@ void Composer::keepLastRowWithBlock(int block) {
     // The block's last row (with the rows kept with it) is all its page holds, and the page before ends with
     // a row of the same block: that row and the rows kept with it move over, unless they are all that page has.
     // Rows held back wait for the row they are kept with; the block's last row is not placed yet.
-    if (!kept_.empty() || pages_.size() < 2) return;
+    // On the page they move to they stand below the headings continued at its top; where they hold the first
+    // row of the scope those headings name, the scope begins on that page, and the headings of the scope around
+    // it take their place.
+    if (!kept_.empty() || pages_.size() < 2 || pageTop_.own) return;
     const Placed last = lastOnPage_;
     const Placed before = lastOnPreviousPage_;
     if (!last.valid || !before.valid || !last.movable || !before.movable || last.rows != rowsOnPage_) return;
     if (last.block != block || before.block != block || before.rows >= rowsOnPreviousPage_) return;
     Page& previous = pages_[pages_.size() - 2];
     Page& current = pages_.back();
-    if (before.endOp != previous.ops.size() || last.firstOp != 0 || last.endOp != current.ops.size()) return;
-    const double lastAt = top_ + (before.bottom - before.y) + before.after + last.before;
-    const double lastHeight = last.bottom - last.y;
-    if (lastAt + lastHeight > bottom_ + 1e-6) return;
-    // Both rows move in one pass: the one before to the top, the last below it.
-    const double dx = xShift() - (pages_.size() % 2 == 0 ? duplex_ : 0.0);
+    if (before.endOp != previous.ops.size() || last.firstOp != pageTop_.ops || last.endOp != current.ops.size()) {
+        return;
+    }
+    const Chain* chain = nullptr;  // the headings to place anew, null: those at the top stay
+    bool replace = false;
+    if (pageTop_.chainFirstRow != 0 && before.firstNumber <= pageTop_.chainFirstRow) {
+        replace = true;
+        for (auto c = pageTop_.chains.rbegin(); c != pageTop_.chains.rend(); ++c) {
+            if (c->firstRow < before.firstNumber) {
+                chain = &*c;
+                break;
+            }
+        }
+    }
     std::vector<DrawOp> moved;
     moved.reserve(previous.ops.size() - before.firstOp + current.ops.size());
+    double y = pageTop_.cursor;
+    if (replace) {
+        y = chain != nullptr ? putChain(*chain, top_, moved) : top_;
+    } else {
+        for (std::size_t i = 0; i < pageTop_.ops; ++i) moved.push_back(current.ops[i]);
+    }
+    const bool below = y > top_ + 1e-9;  // rows of headings stand above the moved ones
+    const double beforeAt = y + (below ? before.before : 0.0);
+    const double lastAt = beforeAt + (before.bottom - before.y) + before.after + last.before;
+    const double lastHeight = last.bottom - last.y;
+    if (lastAt + lastHeight > bottom_ + 1e-6) return;
+    // Both rows move in one pass: the one before below the headings at the top, the last below it.
+    const double dx = xShift() - (pages_.size() % 2 == 0 ? duplex_ : 0.0);
+    const std::size_t headingOps = moved.size();
     for (std::size_t i = before.firstOp; i < previous.ops.size(); ++i) {
-        shift(previous.ops[i], dx, top_ - before.y);
+        shift(previous.ops[i], dx, beforeAt - before.y);
         moved.push_back(std::move(previous.ops[i]));
     }
     previous.ops.resize(before.firstOp);
     current.variables = current.variables || previous.variables;
-    for (auto& op : current.ops) {
-        shift(op, 0.0, lastAt - last.y);
-        moved.push_back(std::move(op));
+    for (std::size_t i = pageTop_.ops; i < current.ops.size(); ++i) {
+        shift(current.ops[i], 0.0, lastAt - last.y);
+        moved.push_back(std::move(current.ops[i]));
     }
     current.ops = std::move(moved);
     cursor_ = lastAt + lastHeight + last.after;
     rowsOnPage_ += before.rows;
     rowsOnPreviousPage_ -= before.rows;
     lastOnPreviousPage_.valid = false;
-    lastOnPage_.firstOp = before.endOp - before.firstOp;
+    if (replace) {
+        pageTop_.ops = headingOps;
+        pageTop_.chainFirstRow = chain != nullptr ? chain->firstRow : 0;
+        pageTop_.cursor = y;
+    }
+    lastOnPage_.firstOp = headingOps;
+    lastOnPage_.firstNumber = before.firstNumber;
     lastOnPage_.endOp = current.ops.size();
-    lastOnPage_.y = lastAt;
+    lastOnPage_.y = beforeAt;
     lastOnPage_.bottom = lastAt + lastHeight;
 }
 
@@ -237,7 +299,10 @@ void Composer::flushKept() {
     // Rows kept together that do not fit start on a new page, where they break the fewest times.
     const double first = used_ ? kept_.front().before : 0.0;
     if (hasRows() && cursor_ + first + total > bottom_) newPage();
-    for (auto& row : kept_) {
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        RowBox& row = kept_[i];
+        // Rows held back together stay together where a block's last row takes the rows before it along.
+        if (i + 1 < kept_.size()) row.keepWithNext = true;
         emit(std::move(row));
         giveBack(row.ops);
         giveBack(row.absolute);
@@ -362,6 +427,7 @@ void Composer::put(RowBox& row, double y) {
     placed.valid = true;
     placed.movable = !splitting_ && row.absolute.empty() && !row.ops.empty();
     placed.block = row.block;
+    placed.firstNumber = row.number;
     placed.firstOp = ops.size();
     placed.y = y;
     placed.bottom = y + row.height;
@@ -371,6 +437,7 @@ void Composer::put(RowBox& row, double y) {
     if (lastKeptWithNext_ && lastOnPage_.valid) {
         placed.movable = placed.movable && lastOnPage_.movable;
         placed.rows += lastOnPage_.rows;
+        placed.firstNumber = lastOnPage_.firstNumber;
         placed.firstOp = lastOnPage_.firstOp;
         placed.y = lastOnPage_.y;
     }
@@ -381,15 +448,20 @@ void Composer::put(RowBox& row, double y) {
     placed.endOp = ops.size();
     for (auto& op : row.absolute) ops.push_back(std::move(op));
     if (row.variables) pages_.back().variables = true;
+    // A continuation row is no row of the page's own: the rows below it are its first.
+    if (row.number == 0) {
+        lastKeptWithNext_ = false;
+        return;
+    }
     lastOnPage_ = placed;
     lastKeptWithNext_ = row.keepWithNext;
     ++rowsOnPage_;
-    if (row.number == 0) return;
     // A row that draws nothing (a spacer) does not make the page one that holds rows.
     drawnRows_ = drawnRows_ || draws;
     // A scope opened before a row was placed is begun with it, and so is every scope around it.
     for (auto scope = scopes_.rbegin(); scope != scopes_.rend() && !scope->begun; ++scope) {
         scope->begun = row.number > scope->after;
+        if (scope->begun) scope->firstRow = row.number;
     }
 }
 

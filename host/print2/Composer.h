@@ -7,7 +7,9 @@
 // the top of a page: the row before it goes along, with the rows kept with it.
 // The rows of a part of the running data (a scope) may be kept together on
 // one page; where they go on over a page all the same, the scope's
-// continuation rows are placed first at the top of each further page.
+// continuation rows are placed first at the top of each further page. A
+// heading's continuation rows name the headings around it as well: of those of
+// the open scopes, only the innermost scope's are placed, above the others.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,8 +60,10 @@ public:
     // The rows of the innermost scope stay together: they are held back until it ends and then placed as the
     // rows kept with each other are.
     void keepScopeTogether();
-    // A row placed again at the top of every further page on which the rows of the innermost scope go on.
-    void addContinuation(RowBox&& row);
+    // A row placed again at the top of every further page on which the rows of the innermost scope go on, or
+    // (`enclosing`) those of the scope around it: a heading is output in a scope of its own and continues the
+    // block it heads. A heading's row (`heading`) is placed only where no scope inside its own has one.
+    void addContinuation(RowBox&& row, bool heading = false, bool enclosing = false);
 
     void startNewPageIfUsed();
     void place(RowBox&& row);
@@ -94,8 +98,9 @@ private:
         bool valid = false;
         bool movable = false;  // it and the rows kept with it placed whole, without operations at page positions
         int block = 0;
-        int rows = 1;             // it and the rows kept with it
-        std::size_t firstOp = 0;  // of the first row kept with it
+        int rows = 1;                   // it and the rows kept with it
+        std::uint64_t firstNumber = 0;  // the number of the first row kept with it
+        std::size_t firstOp = 0;        // of the first row kept with it
         std::size_t endOp = 0;
         double y = 0.0;  // the top of the first row kept with it
         double bottom = 0.0;
@@ -120,9 +125,28 @@ private:
     struct Scope {
         std::uint64_t after = 0;  // the rows placed after this one belong to it
         bool keep = false;
-        bool begun = false;  // a row of it stands on a page
+        bool begun = false;          // a row of it stands on a page
+        std::uint64_t firstRow = 0;  // the number of its first row placed
         std::vector<RowBox> continuation;
+        std::vector<RowBox> heading;  // the continuation rows of its heading
     };
+    // The heading rows of a scope begun before a page, kept for the page: a row moved to the page's top may
+    // be the scope's first, and its headings then are those of the scope around it.
+    struct Chain {
+        std::uint64_t firstRow = 0;
+        std::vector<RowBox> rows;
+    };
+    // What the continuation rows at the top of the page hold.
+    struct PageTop {
+        std::size_t ops = 0;              // their operations, the page's first
+        double cursor = 0.0;              // where the page goes on below them
+        bool own = false;                 // rows of a row going on over the page, not of headings only
+        std::uint64_t chainFirstRow = 0;  // the first row of the scope whose heading rows stand there, 0 none
+        std::vector<Chain> chains;        // the heading rows of every scope begun before the page, outermost first
+    };
+    // Places the rows of a chain from `y` on into `ops`, on the current page; the cursor below them.
+    double putChain(const Chain& chain, double y, std::vector<DrawOp>& ops) const;
+    PageTop pageTop_;
     std::vector<Scope> scopes_;
     int keepingScopes_ = 0;       // of the open scopes, those that keep their rows together
     int continuedScopes_ = 0;     // of the open scopes, those with continuation rows

@@ -468,10 +468,16 @@ private:
             } else {
                 row.keepWithNext = !keep.empty() && keep != "nein";
             }
-            // A continuation row is not placed here, but at the top of each further page that part goes on on.
-            if (flag(a, Attr::fortsetzung, vars)) {
-                if (page == nullptr) composer_.addContinuation(std::move(row));
-                return;
+            // A continuation row is not placed here, but at the top of each further page that part goes on on;
+            // one of a heading ("ueberschrift") names the headings around it, and stands there only where no
+            // heading inside has one. A heading's continues the block it heads.
+            if (const AttributeSlot& slot = a[Attr::fortsetzung]; slot.text != nullptr) {
+                const std::string value = resolved(slot, vars);
+                const bool heading = value == "ueberschrift";
+                if (heading || isYes(value)) {
+                    if (page == nullptr) composer_.addContinuation(std::move(row), heading, inStaticContent_);
+                    return;
+                }
             }
         } else if (k == LayoutClass::DruckTrennlinie) {
             const double y = number(a, Attr::ypos, 0.5, vars, element.line);
@@ -930,7 +936,9 @@ private:
                 for (const auto& [name, text] : node.texts) entered.store().setStringVariable(name, text);
                 forEachAttendant([&](IteratorAttendant& a) { a.onStaticContent(&state_, &instance); });
                 composer_.beginScope();
+                inStaticContent_ = true;
                 output(node.layoutRef);
+                inStaticContent_ = false;
                 composer_.endScope();
                 return;
             }
@@ -1178,6 +1186,7 @@ private:
     std::string wrapKey_;                            // the key of the wrapping looked up last
     BaseIntrusivePtr<DataItemDataField> spareItem_;  // the data item of the field printed last
     int formNumber_ = 0;
+    bool inStaticContent_ = false;            // the layout of a static content is being output
     std::vector<std::string> pageVariables_;  // the names of the page variables, by number from 1
     std::vector<std::string> pageValues_;     // their values as the page drawn last leaves them
     bool pageValuesSet_ = false;              // the values were set for the page-fixed outputs

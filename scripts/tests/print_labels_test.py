@@ -100,27 +100,47 @@ class CommittedLabels(unittest.TestCase):
 
 class PrintedLabels(unittest.TestCase):
     """What the committed template prints: under its headings each field prints the rest of its label, and no
-    two fields of a form print the same label under the same headings."""
+    two fields of a form print the same label under the same headings. A block's heading is printed in the
+    style of a level ("blockEbene_N_ueberschrift") and closes the headings of its level and below."""
 
     @classmethod
     def setUpClass(cls):
         cls.labels = {f["pfad"]: f["text"] for f in gen_print_template.read_fields(LABELS)}
         cls.printed = []  # form, headings below the form's heading, field path, printed label
+        cls.chains = []  # the headings of each block below the form's, and what a page going on with it says
         root = ET.parse(TEMPLATE).getroot()
 
-        def walk(node, form, headings):
+        def walk(node, form, chain):
             for child in node:
                 if child.tag == "vordruck":
-                    walk(child, child.get("name"), None)
+                    walk(child, child.get("name"), ())
                 elif child.tag == "block":
-                    text = child.find("statischerinhalt/textvariable").text
-                    walk(child, form, () if headings is None else headings + (text,))
+                    heading = child.find("statischerinhalt")
+                    level = int(re.fullmatch(r"blockEbene_(\d)_ueberschrift", heading.get("vorlageRef")).group(1))
+                    texts = {t.get("varname"): t.text for t in heading.findall("textvariable")}
+                    own = tuple(h for h in chain if h[0] < level) + ((level, texts["block.text"]),)
+                    if level > 1:
+                        cls.chains.append((tuple(h for lv, h in own if lv > 1), texts.get("block.kette")))
+                    walk(child, form, own)
                 elif child.tag == "feld":
+                    headings = tuple(h for lv, h in chain if lv > 1)
                     cls.printed.append((form, headings, child.get("id"), child.find("textvariable").text))
                 else:
-                    walk(child, form, headings)
+                    walk(child, form, chain)
 
-        walk(root.find("laufdaten"), None, None)
+        walk(root.find("laufdaten"), None, ())
+
+    def test_a_page_going_on_with_a_group_names_every_heading_above_it(self):
+        self.assertGreater(len(self.chains), 100)
+        self.assertEqual([(h, c) for h, c in self.chains if c != " › ".join(h)], [])
+
+    def test_a_groups_totals_after_a_sub_group_print_under_the_groups_heading(self):
+        printed = {path: headings for _, headings, path, _ in self.printed}
+        self.assertEqual(printed["/AVEUER/AnlEÜRAnlV811/6007372"], ("Anlagevermögen", "Bewegliche Wirtschaftsgüter"))
+        self.assertEqual(printed["/ER/Minderbetraege/Summenfelder/6600889"], ("Ermittlung des Gewinns",))
+        self.assertEqual(printed["/EUER/AnlEÜR803/6007202"], ("Ermittlung des Gewinns",))
+        # A line's sum stands with its rows.
+        self.assertEqual(printed["/EUER/AnlEÜR803/6007302"], ("Ermittlung des Gewinns", "Aus 2013"))
 
     def test_every_field_prints_the_rest_of_its_label_under_headings_that_say_the_rest(self):
         self.assertEqual(len(self.printed), len(self.labels))
@@ -171,6 +191,37 @@ class TemplateGeneratorRefuses(unittest.TestCase):
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("6607011 and /ER/Mehrbetraege/Grund_und_Boden/6607012", result.stderr)
         self.assertIn("Mehrbeträge › Grund und Boden › Bezeichnung des Wirtschaftsguts", result.stderr)
+
+
+class TemplateGeneratorSeesWhatAReaderSees(unittest.TestCase):
+    """Without their own blocks, a group's fields after one of its sub-groups would print under the sub-group's
+    heading: the generator finds every such field and those that would print alike with the sub-group's."""
+
+    def test_fields_after_a_sub_group_are_found(self):
+        fields = gen_print_template.read_fields(LABELS)
+        original = gen_print_template.head_trailing_fields
+        gen_print_template.head_trailing_fields = lambda block, level: None
+        try:
+            with self.assertRaises(SystemExit) as refused:
+                gen_print_template.build_forms(fields)
+        finally:
+            gen_print_template.head_trailing_fields = original
+        message = str(refused.exception)
+        under = re.findall(r"(/\S+) prints under '([^']*)', not under the headings of its group '([^']*)'", message)
+        found = {path: (seen, own) for path, seen, own in under}
+        self.assertEqual(found["/AVEUER/AnlEÜRAnlV811/6007372"],
+                         ("AVEUER › Anlagevermögen › Bewegliche Wirtschaftsgüter › Andere",
+                          "AVEUER › Anlagevermögen › Bewegliche Wirtschaftsgüter"))
+        for path in ("/AVSE/AnlAVSE851/6507372", "/EUER/AnlEÜR803/6007202", "/EUER/AnlEÜR803/6008503",
+                     "/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307202", "/ER/Minderbetraege/Summenfelder/6600889",
+                     "/EUER/AnlEÜR803/6006801", "/AVEUER/AnlEÜRAnlV811/6017399", "/AVSE/AnlAVSE851/6517399"):
+            self.assertIn(path, found)
+        # The sums of a line whose rows are a group of their own stand with them.
+        self.assertNotIn("/EUER/AnlEÜR803/6007302", found)
+        self.assertIn("/AVEUER/AnlEÜRAnlV811/6007361 and /AVEUER/AnlEÜRAnlV811/6007372 print as "
+                      "'AVEUER › Anlagevermögen › Bewegliche Wirtschaftsgüter › Andere › Summe AfA/Auflösungsbetrag'",
+                      message)
+        self.assertIn("/AVSE/AnlAVSE851/6507361 and /AVSE/AnlAVSE851/6507372 print as", message)
 
 
 class GeneratorRefuses(unittest.TestCase):

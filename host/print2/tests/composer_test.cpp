@@ -2,6 +2,7 @@
 // needs, and rows of every kind mixed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <random>
@@ -170,6 +171,108 @@ TEST(Composer, RowsOfEveryKindDrawEveryLineOnceWithinTheArea) {
         for (const auto& [text, times] : drawn) EXPECT_EQ(times, 1) << text;
         EXPECT_GT(rows, 0);
     }
+}
+
+// Blocks nested at random, each with a heading that goes on at the top of every further page it goes on on:
+// every line of the rows stands once, within the area and clear of every other line of its page; the
+// continuation rows stand only at the tops of pages, one at most, the innermost open block's.
+TEST(Composer, HeadingsThatGoOnStandAtTheTopOfPagesClearOfTheRowsBelow) {
+    const double bottom = ravo::print2::detail::kPageHeight - kBottom;
+    int continuedPages = 0;
+    for (unsigned seed = 1; seed <= 80; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto uniform = [&](double from, double to) {
+            return std::uniform_real_distribution<double>(from, to)(random);
+        };
+        Composer composer;
+        composer.setArea(kTop, kBottom, 15.0, 15.0, 5.0);
+        std::map<std::string, int> drawn;
+        const auto textRow = [&](const std::string& text, int lines, double lineHeight) {
+            RowBox row;
+            row.before = uniform(0.0, 2.0);
+            row.after = uniform(0.0, 1.0);
+            for (int i = 0; i < lines; ++i) {
+                TextOp line;
+                line.x = 20.0;
+                line.y = i * lineHeight;
+                line.height = lineHeight;
+                line.text = text + "/" + std::to_string(i);
+                row.ops.emplace_back(line);
+            }
+            row.height = lines * lineHeight;
+            return row;
+        };
+        int open = 0;
+        int blocks = 0;
+        const int count = 60 + static_cast<int>(random() % 140);
+        for (int r = 0; r < count; ++r) {
+            if (open < 5 && random() % 6 == 0) {
+                // A block and its heading, output in a scope of its own; the heading goes on for the block.
+                const std::string name = "B" + std::to_string(++blocks);
+                composer.beginBlock();
+                composer.beginScope();
+                composer.beginScope();
+                RowBox heading = textRow(name, 1, 5.0);
+                heading.keepWithNext = true;
+                drawn[name + "/0"] = 0;
+                composer.place(std::move(heading));
+                composer.addContinuation(textRow("K" + name, 1 + static_cast<int>(random() % 2), 3.5), true, true);
+                composer.endScope();
+                ++open;
+            }
+            const std::string name = "R" + std::to_string(r);
+            const int lines = 1 + static_cast<int>(random() % 4);
+            for (int i = 0; i < lines; ++i) drawn[name + "/" + std::to_string(i)] = 0;
+            RowBox row = textRow(name, lines, uniform(3.0, 5.0));
+            row.keepWithNext = random() % 5 == 0;
+            composer.place(std::move(row));
+            if (open > 0 && random() % 5 == 0) {
+                composer.endScope();
+                composer.endBlock();
+                --open;
+            }
+        }
+        while (open-- > 0) {
+            composer.endScope();
+            composer.endBlock();
+        }
+        const std::vector<Page> pages = composer.finish();
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            std::vector<const TextOp*> lines;
+            std::string continued;  // the block whose heading goes on at the page's top
+            for (const DrawOp& op : pages[p].ops) {
+                const auto* t = std::get_if<TextOp>(&op);
+                if (t == nullptr) continue;
+                EXPECT_GE(t->y, kTop - 1e-6) << t->text;
+                EXPECT_LE(t->y + t->height, bottom + 1e-6) << t->text;
+                if (t->text[0] == 'K') {
+                    const std::string block = t->text.substr(1, t->text.find('/') - 1);
+                    EXPECT_TRUE(continued.empty() || continued == block) << t->text << " beside K" << continued;
+                    continued = block;
+                } else {
+                    ++drawn[t->text];
+                }
+                lines.push_back(t);
+            }
+            std::sort(lines.begin(), lines.end(), [](const TextOp* a, const TextOp* b) { return a->y < b->y; });
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                EXPECT_GE(lines[i]->y, lines[i - 1]->y + lines[i - 1]->height - 1e-6)
+                    << lines[i]->text << " overlaps " << lines[i - 1]->text;
+                // Nothing of the page's own stands above its continued heading.
+                if (lines[i]->text[0] == 'K') {
+                    EXPECT_EQ(lines[i - 1]->text[0], 'K') << lines[i]->text;
+                }
+            }
+            if (p == 0) {
+                EXPECT_TRUE(continued.empty()) << continued;
+            }
+            if (!continued.empty()) ++continuedPages;
+        }
+        for (const auto& [text, times] : drawn) EXPECT_EQ(times, 1) << text;
+    }
+    EXPECT_GT(continuedPages, 100);
 }
 
 }  // namespace

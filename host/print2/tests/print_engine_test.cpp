@@ -441,6 +441,74 @@ TEST_F(PrintEngineTest, ABlocksLastRowTakesTheRowBeforeItToTheNextPage) {
     }
 }
 
+// A page that goes on with a block begins with the headings of the blocks open there: the continuation row of
+// the innermost heading ("fortsetzung" "ueberschrift"), which names those around it, and no other. A block's
+// last row takes the row before it along below that row; where the rows moved begin the inner block, the page
+// begins with the outer block's instead.
+TEST_F(PrintEngineTest, APageThatGoesOnWithABlockBeginsWithTheHeadingsOpenThere) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <statischerinhalt vorlageRef="kette"><textvariable varname="block.text">Aussen</textvariable><textvariable varname="block.kette">Aussen</textvariable></statischerinhalt>
+      <mzi max="99" felderanzahl="1" vorlageRef="leer">
+        <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Fuellung</textvariable></feld>
+      </mzi>
+      <block name="2" uid="2">
+        <statischerinhalt vorlageRef="kette"><textvariable varname="block.text">Innen</textvariable><textvariable varname="block.kette">Aussen / Innen</textvariable></statischerinhalt>
+        <mzi max="99" felderanzahl="1" vorlageRef="leer">
+          <feld id="/A/C/2" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Zeile</textvariable></feld>
+        </mzi>
+      </block>
+      <feld id="/A/D/3" vorlageRef="spalte" zeilennummer="3"><textvariable varname="feldtext">Summe</textvariable></feld>
+    </block></vordruck>
+  </laufdaten>)";
+    const std::string text = templateWith(run, R"(<vorlage id="kette">
+      <Zeile zusammenMit="ja" platzDavor="2"><Text inhalt="block.text" breite="170" fontgroesse="12" fett="ja"/></Zeile>
+      <Zeile fortsetzung="ueberschrift" platzDanach="1"><Text inhalt="${block.kette} weiter" breite="170"/></Zeile>
+    </vorlage>)");
+    bool innerGoesOn = false;       // a page went on with the inner block
+    bool innerBeginsOnTop = false;  // the inner block's first rows moved to the top of a page
+    // An inner block of two rows after each number of rows before it that reaches the next page, and one of
+    // forty rows after some.
+    std::vector<std::pair<int, int>> cases;  // rows before, rows of the inner block
+    for (int filler = 45; filler <= 130; ++filler) cases.emplace_back(filler, 2);
+    for (int filler = 10; filler <= 130; filler += 15) cases.emplace_back(filler, 40);
+    for (const auto& [filler, inner] : cases) {
+        SCOPED_TRACE(std::to_string(filler) + " + " + std::to_string(inner));
+        data.values.clear();
+        for (int row = 1; row <= filler; ++row) add("/A/B/1", "F-" + std::to_string(row), {1, row});
+        for (int row = 1; row <= inner; ++row) add("/A/C/2", "I-" + std::to_string(row), {1, row});
+        add("/A/D/3", "S-1");
+        const auto pages = pdfPages(render(text));
+        ASSERT_GE(pages.size(), 2U);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(p);
+            const std::string& page = pages[p];
+            const auto first = page.find(" weiter");
+            EXPECT_EQ(page.find(" weiter", first + 1), std::string::npos) << page;
+            if (p == 0) {
+                EXPECT_EQ(first, std::string::npos) << page;
+                continue;
+            }
+            // The first of its running content, below the page number.
+            const auto top = page.find_first_not_of(" \n", page.find('\n', page.find("Seite")));
+            const bool innerRows = page.find("I-") != std::string::npos;
+            const bool innerHeading = page.find("Innen\n") != std::string::npos;
+            const std::string expected = innerRows && !innerHeading ? "Aussen / Innen weiter" : "Aussen weiter";
+            EXPECT_EQ(page.compare(top, expected.size(), expected), 0) << page;
+            innerGoesOn = innerGoesOn || (innerRows && !innerHeading);
+            innerBeginsOnTop = innerBeginsOnTop || (innerHeading && page.find("F-") == std::string::npos);
+        }
+        // The inner block's last row has the row before it on its page.
+        for (const auto& page : pages) {
+            if (page.find("I-" + std::to_string(inner) + "\n") == std::string::npos) continue;
+            EXPECT_NE(page.find("I-" + std::to_string(inner - 1) + "\n"), std::string::npos) << page;
+        }
+    }
+    EXPECT_TRUE(innerGoesOn);
+    EXPECT_TRUE(innerBeginsOnTop);
+}
+
 // A heading kept with the row after it never ends a page, wherever the rows before bring it: the room after
 // the heading and before the row count as the two are placed. (The block goes on after that row, so that its
 // last row does not take the row before it along.)

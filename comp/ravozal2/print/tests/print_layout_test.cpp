@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "PrintTestSupport.h"
+#include "PrintedHeadings.h"
 #include "comp/ravozal2/print/PrintOperation.h"
 #include "host/print2/tests/PrintTestSupport.h"
 #include "io/ErklaerungssteuerReader.h"
@@ -52,13 +53,8 @@ constexpr double kTolerance = 0.3;  // points
 constexpr double kFlowTop = 33.0;   // mm: above it the header, below it the flowing area
 constexpr double kFlowBottom = 281.0;  // mm: below it the footer
 
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-    [[nodiscard]] double size() const { return (yMax - yMin) / 1.164; }  // the font's ascent and descent
-};
-
-using Page = std::vector<Word>;
+using printed_headings::Page;
+using printed_headings::Word;
 
 using printtest::fileText;
 
@@ -386,10 +382,11 @@ struct ThreeParticipants {
     std::unique_ptr<ZALErklDaten> block;
     std::vector<RepeatedRow> rows;
     std::vector<std::string> amounts;  // every amount, as printed
+    std::size_t values = 0;
 };
 
 ThreeParticipants threeParticipants() {
-    ThreeParticipants d{erklaerung(), {}, {}};
+    ThreeParticipants d{erklaerung(), {}, {}, 0};
     const char* const names[] = {"Berger, Anna", "Berger, Paul", "Hofmann, Lea"};
     std::map<std::tuple<std::string, std::string, int, int>, std::size_t> rowOf;  // container, line, usb, row
     int n = 0;
@@ -405,6 +402,7 @@ ThreeParticipants threeParticipants() {
             for (int row = 1; row <= rows; ++row) {
                 const std::string value = name ? names[usb - 1] : ordinaryValue(r, ++n);
                 feld(*d.block, path, value, row, usb);
+                ++d.values;
                 if (r.formatTypeCode == 0) d.amounts.push_back(printedAmount(value));
                 if (r.maxZeile <= 1) continue;
                 const auto key = std::make_tuple(path.substr(0, path.rfind('/')), line, usb, row);
@@ -480,6 +478,7 @@ protected:
         files = creator.writtenFiles();
         std::vector<std::string> faults;
         pages = 0;
+        fieldsRead = 0;
         printed.clear();
         pageOwners.clear();
         for (const auto& file : files) {
@@ -497,9 +496,25 @@ protected:
             }
             std::vector<std::string> owners;
             for (auto& fault : ownerFaults(boxes, owners)) faults.push_back(fault);
+            // Every field under the headings of its own group, none alike on its page, every page that goes on
+            // with a group beginning with its headings.
+            for (auto& fault : printed_headings::headingFaults(boxes, owners, templateFields(), &fieldsRead)) {
+                faults.push_back(fault);
+            }
             pageOwners.insert(pageOwners.end(), owners.begin(), owners.end());
         }
         return faults;
+    }
+
+    // The fields of the template that prints, with the headings of their groups.
+    static const std::vector<printed_headings::TemplateField>& templateFields() {
+        static const std::vector<printed_headings::TemplateField> fields = [] {
+            const char* root = std::getenv("RAVO_TEST_DATA");
+            return printed_headings::templateFields(
+                fileText(std::string(root != nullptr ? root : ".") + "/comp/ravozal2/print/template/2016_77.xml"));
+        }();
+        EXPECT_GT(fields.size(), 800U);
+        return fields;
     }
 
     // The sole trader's example as read from its file.
@@ -521,6 +536,7 @@ protected:
     std::vector<std::string> files;
     std::vector<Page> printed;  // the words of every page printed last
     std::vector<std::string> pageOwners;  // whose each of them is, as its heading or running header says
+    std::size_t fieldsRead = 0;           // the fields read back from them, each under its headings
 };
 
 // The words of a page in the order they were drawn, separated by blanks.
@@ -639,6 +655,98 @@ TEST_F(PrintLayout, SectionsAreHeadedAtTheLevelOfTheirForms) {
     }
 }
 
+// A heading covers only its group: the sums and totals a group holds after one of its sub-groups print under
+// the group's heading again, not under the sub-group's, and never alike with the sub-group's own sums.
+TEST_F(PrintLayout, AGroupsTotalsAfterASubGroupPrintUnderTheGroupsHeading) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> paths;  // the sub-group's field first, then the group's totals after it
+        int usb;
+        std::string total;  // the label of the total, as printed
+        std::string group;  // the headings it stands under, below the form's
+    };
+    const int none = ravo::zal2::kUsbNichtGesetzt;
+    const std::vector<Case> cases = {
+        {"AVEÜR line 13 after line 12 of the other movable assets",
+         {"/AVEUER/AnlEÜRAnlV811/6007361", "/AVEUER/AnlEÜRAnlV811/6007359", "/AVEUER/AnlEÜRAnlV811/6007371",
+          "/AVEUER/AnlEÜRAnlV811/6007372"},
+         none, "Summe AfA/Auflösungsbetrag", "Anlagevermögen › Bewegliche Wirtschaftsgüter"},
+        {"AVSE line 16 after line 15",
+         {"/AVSE/AnlAVSE851/6507361", "/AVSE/AnlAVSE851/6507372"},
+         1, "Summe AfA/Auflösungsbetrag", "Sonderbetriebsvermögen › Bewegliche Wirtschaftsgüter (ohne GWG)"},
+        {"EÜR lines 82 to 85 after line 81",
+         {"/EUER/AnlEÜR803/6006902", "/EUER/AnlEÜR803/6006903", "/EUER/AnlEÜR803/6007002",
+          "/EUER/AnlEÜR803/6007202", "/EUER/AnlEÜR803/6008503"},
+         none, "Anzusetzender steuerpflichtiger Gewinn/Verlust", "Ermittlung des Gewinns"},
+        {"SE lines 82 to 85 after line 81",
+         {"/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6306902",
+          "/SE/SE_Gewinnermittlung_Sonderbetriebsausgaben/6307202"},
+         1, "Steuerpflichtiger Gewinn/Verlust der Sonderberechnung", "Ermittlung des Gewinns"},
+        {"EÜR line 80 after line 78",
+         {"/EUER/AnlEÜR803/6006705", "/EUER/AnlEÜR803/6006706", "/EUER/AnlEÜR803/6006801"},
+         none, "Korrigierter Gewinn/Verlust", "Ermittlung des Gewinns"},
+        {"ER line 39 after line 38",
+         {"/ER/Minderbetraege/Summenfelder/6600861", "/ER/Minderbetraege/Summenfelder/6600889"},
+         1, "Steuerpflichtiger Gewinn/Verlust der Ergänzungsrechnung", "Ermittlung des Gewinns"},
+        {"AVEÜR line 19 after the pooled items of 2012",
+         {"/AVEUER/AnlEÜRAnlV811/6017406", "/AVEUER/AnlEÜRAnlV811/6017399"},
+         none, "Gesamtsumme AfA/Auflösungsbeträge (Übertrag in Zeile 34 der Anlage EÜR)", "Anlagevermögen"},
+        {"AVSE line 26 after the pooled items of 2012",
+         {"/AVSE/AnlAVSE851/6517406", "/AVSE/AnlAVSE851/6517399"},
+         1, "Gesamtsumme AfA/Auflösungsbeträge (Übertrag in Zeile 34 der Anlage SE)", "Sonderbetriebsvermögen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = erklaerung();
+        int n = 0;
+        for (const auto& path : c.paths) feld(*block, path, std::to_string(1000 + ++n) + ",00", 1, c.usb);
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+        EXPECT_EQ(fieldsRead, c.paths.size());
+        // The total, the last field printed, stands under its group's headings.
+        std::vector<std::string> headings;
+        std::string last;
+        for (std::size_t p = 0; p < printed.size(); ++p) {
+            for (const auto& item : printed_headings::pageItems(printed[p], static_cast<int>(p) + 1)) {
+                if (item.kind == printed_headings::Item::Kind::Heading && item.level > 1) {
+                    headings.resize(std::min<std::size_t>(headings.size(), item.level - 2));
+                    headings.push_back(item.text);
+                }
+                if (item.kind == printed_headings::Item::Kind::Field) last = item.text;
+            }
+        }
+        EXPECT_EQ(printed_headings::unbroken(last), printed_headings::unbroken(c.total));
+        EXPECT_EQ(printed_headings::joinedHeadings(headings), c.group);
+    }
+}
+
+// A group that goes on over pages names itself at the top of each: the sole trader's 40 rows of land, the
+// rows from the third on with a description and an addition only.
+TEST_F(PrintLayout, PagesThatGoOnWithAGroupBeginWithItsHeadings) {
+    auto block = soleTrader();
+    for (int row = 3; row <= 40; ++row) {
+        feld(*block, "/AVEUER/AnlEÜRAnlV811/6007011", "Grundstück " + std::to_string(row), row);
+        feld(*block, "/AVEUER/AnlEÜRAnlV811/6007016", std::to_string(100 + row) + ",00", row);
+    }
+    std::size_t pages = 0;
+    const auto faults = print(std::move(block), pages);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+    std::size_t continued = 0;
+    for (std::size_t p = 0; p < printed.size(); ++p) {
+        const auto items = printed_headings::pageItems(printed[p], static_cast<int>(p) + 1);
+        ASSERT_FALSE(items.empty()) << "page " << p + 1;
+        if (items.front().kind != printed_headings::Item::Kind::Chain) continue;
+        ++continued;
+        if (pageOwners[p] == "Anlage AVEÜR" && items.size() > 1 &&
+            items[1].kind == printed_headings::Item::Kind::RowNumber) {
+            EXPECT_EQ(items.front().text,
+                      "Anlagevermögen › Grundstücke und grundstücksgleiche Rechte › Grund und Boden (Fortsetzung)");
+        }
+    }
+    EXPECT_GE(continued, 2U);
+}
+
 // Declarations as clients give them, each with what a reader of its print looks for: no page empty or ended
 // by a heading, every participant named where a Sachbereich of theirs begins, the preparer whole on the last
 // page.
@@ -736,6 +844,8 @@ TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
     }
     for (const auto& amount : declaration.amounts) EXPECT_EQ(words.count(amount), 1U) << amount;
     EXPECT_GT(declaration.amounts.size(), 2500U);
+    // Each of its values read back as a field, under the headings a reader sees above it.
+    EXPECT_EQ(fieldsRead, declaration.values);
     {
         // Left beside the test for a person to open.
         std::ofstream copy("euer2016_drei_beteiligte.pdf", std::ios::binary);
