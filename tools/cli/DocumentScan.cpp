@@ -164,6 +164,4 @@ DeclarationPlace declarationPlace(std::string_view xml) {
     return place;
 }
 
-bool holdsDeclaration(std::string_view xml) { return declarationPlace(xml) == DeclarationPlace::InEnvelope; }
-
 }  // namespace ravo::cli

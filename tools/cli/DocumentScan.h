@@ -36,7 +36,4 @@ enum class DeclarationPlace { InEnvelope, OutsideEnvelope, None };
 
 DeclarationPlace declarationPlace(std::string_view xml);
 
-// Whether the document may hold a declaration: one in its transfer envelope.
-bool holdsDeclaration(std::string_view xml);
-
 }  // namespace ravo::cli

@@ -79,7 +79,6 @@ class DeclarationPlaces : public testing::TestWithParam<PlaceCase> {};
 // for one: in the Nutzdaten of a Nutzdatenblock.
 TEST_P(DeclarationPlaces, InTheEnvelopeOutsideItOrNowhere) {
     EXPECT_EQ(ravo::cli::declarationPlace(GetParam().xml), GetParam().place);
-    EXPECT_EQ(ravo::cli::holdsDeclaration(GetParam().xml), GetParam().place == ravo::cli::DeclarationPlace::InEnvelope);
 }
 
 constexpr auto kIn = ravo::cli::DeclarationPlace::InEnvelope;
@@ -149,11 +148,14 @@ TEST_P(WideDocument, ShowsWhatItsTextShows) {
     const std::string reduced = encode(header + U"<Vordruck name=\"EUER\"><Feld nr=\"1\"/></Vordruck>", GetParam());
     EXPECT_EQ(formShown(reduced), "reduced");
     EXPECT_EQ(declaredDataType(reduced), "EUER");
-    EXPECT_TRUE(ravo::cli::holdsDeclaration(reduced));
+    EXPECT_EQ(ravo::cli::declarationPlace(reduced), ravo::cli::DeclarationPlace::InEnvelope);
     const std::string full = encode(header + U"<Feld nr=\"1\"/>", GetParam());
     EXPECT_EQ(formShown(full), "full");
     EXPECT_EQ(declaredDataType(encode(U"<?xml version=\"1.0\"?><DatenArt> \u00C4St </DatenArt>", GetParam())), "?St");
-    EXPECT_FALSE(ravo::cli::holdsDeclaration(encode(U"<?xml version=\"1.0\"?><html><p>2016</p></html>", GetParam())));
+    EXPECT_EQ(ravo::cli::declarationPlace(encode(U"<?xml version=\"1.0\"?><html><p>2016</p></html>", GetParam())),
+              ravo::cli::DeclarationPlace::None);
+    EXPECT_EQ(ravo::cli::declarationPlace(encode(U"<?xml version=\"1.0\"?><Jahressteuererklaerung/>", GetParam())),
+              ravo::cli::DeclarationPlace::OutsideEnvelope);
     // A unit cut off at the end is no character.
     std::string cut = full;
     cut.pop_back();
