@@ -52,7 +52,8 @@ struct DeclarationRun {
     std::string failure;     // what the failed step said, when the module's log does not tell
     std::string note;        // the command's own line on the failed step, where it has one
     // The command's line on a document that the module read but that holds
-    // no declaration of this data type (the module checks it as an empty one).
+    // no declaration of this data type, or none in its transfer envelope (the
+    // module checks it as an empty one).
     std::string documentNote;
     // The module read and processed the declaration (with or without
     // errors): the findings and their counts are a check's.

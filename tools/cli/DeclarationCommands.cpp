@@ -22,6 +22,7 @@
 #include "TextReport.h"
 #include "OutputGuard.h"
 #include "OutputPath.h"
+#include "ReadRefusal.h"
 #include "ravo/host/FileOutput.h"
 #include "ravo/host/HostProfile.h"
 #include "util/StatusCodes.h"
@@ -32,15 +33,38 @@ namespace ravo::cli {
 namespace {
 
 // The command's own line before a failed step's message, where it has one:
-// a refused test date, fields the module fills in itself, a PDF file the
-// system refused with its reason, a print template of the host profile that
-// cannot be used, or a --form that the declaration's elements contradict.
+// a document whose fields stand outside a transfer envelope, a refused test
+// date, fields the module fills in itself, a PDF file the system refused
+// with its reason, a print template of the host profile that cannot be used,
+// or a --form that the declaration's elements contradict.
 struct CommandNote {
     std::string text;
     bool moduleMessageFollows = false;  // on stderr the module's message follows as the line's reason
 };
 
+// The command's line on a document without a declaration where the module's
+// reader looks for one (in the transfer envelope), for a document the module
+// checks as an empty declaration (checked) and for one whose first field the
+// reader refused.
+std::string noDeclarationNote(const std::string& path, DeclarationPlace place, bool checked) {
+    const std::string document = "the document \"" + path + "\"";
+    if (place == DeclarationPlace::None && checked) {
+        return document +
+               " holds no declaration of this data type (no Nutzdatenblock with a Jahressteuererklaerung); the module "
+               "checks it as an empty declaration";
+    }
+    return document +
+           " holds no transfer envelope with a declaration (a Nutzdatenblock whose Nutzdaten hold the "
+           "Jahressteuererklaerung)" +
+           (checked ? "; the module checks it as an empty declaration" : ", and the module reads no field outside one");
+}
+
 CommandNote failureNote(const Options& opt, const std::string& xml, const DeclarationRun& run) {
+    if (run.failedStep == "read" && refusesAFieldUnread(run.status, failureReason(run))) {
+        if (const DeclarationPlace place = declarationPlace(xml); place != DeclarationPlace::InEnvelope) {
+            return {noDeclarationNote(opt.argument, place, false), true};
+        }
+    }
     if (run.failedStep == "process" && run.status == ravo::util::status::RAVO_IO_READER_UNERWARTETE_ELEMENTE) {
         std::vector<std::string> logTexts;
         for (const auto& line : ravo::host::hostLogger().lines()) logTexts.push_back(line.text);
@@ -216,13 +240,11 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     applyRunOptions(opt);
     if (output) applyPrintOptions(*output);
     DeclarationRun run;
-    const bool declarationHeld = holdsDeclaration(xml);
+    const DeclarationPlace place = declarationPlace(xml);
     runDeclaration(session, opt, xml, finish, output ? &*output : nullptr, run);
     // A document the reader refuses has the reader's line instead.
-    if (!declarationHeld && run.failedStep != "read") {
-        run.documentNote = "the document \"" + opt.argument +
-                           "\" holds no declaration of this data type (no Nutzdatenblock with a "
-                           "Jahressteuererklaerung); the module checks it as an empty declaration";
+    if (place != DeclarationPlace::InEnvelope && run.failedStep != "read") {
+        run.documentNote = noDeclarationNote(opt.argument, place, true);
     }
 
     if (run.dataBlock && !opt.output.empty()) {

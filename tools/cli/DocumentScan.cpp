@@ -148,15 +148,20 @@ std::optional<std::string> declaredDataType(std::string_view xml) {
     return std::nullopt;
 }
 
-bool holdsDeclaration(std::string_view xml) {
+DeclarationPlace declarationPlace(std::string_view xml) {
     const ScanText scan(xml);
     StartTags tags(scan.view());
     bool inBlock = false;
+    bool inData = false;
+    DeclarationPlace place = DeclarationPlace::None;
     for (std::string_view name = tags.next(); !name.empty(); name = tags.next()) {
         if (name == "Nutzdatenblock") inBlock = true;
-        if (inBlock && name == "Jahressteuererklaerung") return true;
+        if (inBlock && name == "Nutzdaten") inData = true;
+        if (name != "Jahressteuererklaerung") continue;
+        if (inData) return DeclarationPlace::InEnvelope;
+        place = DeclarationPlace::OutsideEnvelope;
     }
-    return false;
+    return place;
 }
 
 }  // namespace ravo::cli

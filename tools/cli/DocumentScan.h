@@ -24,10 +24,16 @@ std::optional<std::string> formShown(std::string_view xml);
 // names one before its data part (DatenTeil).
 std::optional<std::string> declaredDataType(std::string_view xml);
 
-// Whether the document may hold a declaration: a Jahressteuererklaerung
-// after the start of a Nutzdatenblock, the elements without which the
-// module's reader finds none and reads an empty declaration (an HTML page,
-// "<a/>"). The scan stops at the Jahressteuererklaerung.
-bool holdsDeclaration(std::string_view xml);
+// Where the document's declaration stands: in its transfer envelope (a
+// Jahressteuererklaerung after the start of a Nutzdaten after the start of
+// a Nutzdatenblock), where alone the module's reader looks for one; outside
+// it (a Jahressteuererklaerung as the root, in a Nutzdatenblock without
+// Nutzdaten, ...: a document of the declaration part alone); or nowhere (an
+// HTML page, "<a/>"). Without the envelope the reader finds no declaration
+// and reads an empty one, or refuses the first field it meets. The scan
+// stops at a Jahressteuererklaerung in the envelope.
+enum class DeclarationPlace { InEnvelope, OutsideEnvelope, None };
+
+DeclarationPlace declarationPlace(std::string_view xml);
 
 }  // namespace ravo::cli

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "ColumnText.h"
+
 namespace ravo::cli {
 namespace {
 
@@ -13,8 +15,8 @@ struct Reference {
     int occurrence = 1;
     int row = 1;
     // The participant as the text gives it: a number, or the Usb text the
-    // reader could not take ("x"); empty for none.
-    std::string_view participant;
+    // reader could not take ("x", also ""); none without "@".
+    std::optional<std::string_view> participant;
 };
 
 std::optional<int> numberOf(std::string_view text) {
@@ -59,13 +61,20 @@ bool isBareName(std::string_view text) {
 
 }  // namespace
 
-std::string participantText(std::string_view usb) {
-    if (usb.empty()) return {};
-    return std::string("Beteiligte(r) ").append(usb);
+std::string participantText(std::string_view usb, TextFor where) {
+    std::string text = "Beteiligte(r) ";
+    if (where == TextFor::Line) {
+        appendColumnText(text, usb, true);
+    } else {
+        text.append(usb.empty() ? std::string_view("\"\"") : usb);
+    }
+    return text;
 }
 
-std::string_view unknownFieldParticipant(int occurrence, int row, std::string_view participant) {
-    return occurrence == 0 && row == 0 && participant == "0" ? std::string_view() : participant;
+std::optional<std::string_view> unknownFieldParticipant(int occurrence, int row,
+                                                        const std::optional<std::string_view>& participant) {
+    if (occurrence == 0 && row == 0 && participant == "0") return std::nullopt;
+    return participant;
 }
 
 std::string rowWord(int row) { return "lfd. Nr. " + std::to_string(row); }
@@ -73,6 +82,13 @@ std::string rowWord(int row) { return "lfd. Nr. " + std::to_string(row); }
 std::string occurrenceWord(int occurrence) { return "Exemplar " + std::to_string(occurrence); }
 
 std::string describeField(const FieldInfo& field, int occurrence, int row, std::string_view participant) {
+    return describeField(field, occurrence, row,
+                         participant.empty() ? std::nullopt : std::optional<std::string_view>(participant),
+                         TextFor::Json);
+}
+
+std::string describeField(const FieldInfo& field, int occurrence, int row,
+                          const std::optional<std::string_view>& participant, TextFor where) {
     std::string out;
     if (*field.label != '\0') {
         out = field.label;
@@ -89,32 +105,51 @@ std::string describeField(const FieldInfo& field, int occurrence, int row, std::
     }
     if (field.maxRow > 1) out.append(", ").append(rowWord(row));
     if (occurrence != 1) out.append(", ").append(occurrenceWord(occurrence));
-    if (!participant.empty()) out.append(", ").append(participantText(participant));
+    if (participant) out.append(", ").append(participantText(*participant, where));
     return out;
 }
 
-std::string resolveFieldReferences(std::string_view text) {
+std::string resolveFieldReferences(std::string_view text, TextFor where,
+                                   const std::optional<std::string_view>& participant,
+                                   const std::optional<std::string_view>& leftOut) {
+    // The reference's end, after the finding's participant where that holds a
+    // dollar sign ("$6300001/1.1@a$b$"): the end as the reference gives it.
+    std::string ownEnd;
+    if (participant && participant->find('$') != std::string_view::npos) {
+        ownEnd.append("@").append(*participant).append("$");
+    }
+    const auto closeOf = [&](std::size_t open) {
+        const auto close = text.find('$', open + 1);
+        if (ownEnd.empty() || close == std::string_view::npos) return close;
+        const auto at = text.find(ownEnd, open + 1);
+        return at != std::string_view::npos && at < close ? at + ownEnd.size() - 1 : close;
+    };
     std::string out;
     out.reserve(text.size());
     std::size_t from = 0;
     while (from < text.size()) {
         const auto open = text.find('$', from);
-        const auto close = open == std::string_view::npos ? open : text.find('$', open + 1);
+        const auto close = open == std::string_view::npos ? open : closeOf(open);
         if (close == std::string_view::npos) break;
         const std::string_view inner = text.substr(open + 1, close - open - 1);
         out.append(text.substr(from, open - from));
         const auto ref = parseReference(inner);
         const FieldInfo* field = ref ? findField(ref->name) : nullptr;
         if (field != nullptr) {
-            out += describeField(*field, ref->occurrence, ref->row, ref->participant);
+            out +=
+                describeField(*field, ref->occurrence, ref->row, ref->participant ? ref->participant : leftOut, where);
         } else if (isBareName(inner)) {
             out.append(inner);
         } else if (ref) {
             // A field the data type does not know ("wird ... nicht unterstützt"):
             // named as the declaration names it, whatever its number holds.
-            out.append(ref->name);
-            const auto participant = unknownFieldParticipant(ref->occurrence, ref->row, ref->participant);
-            if (!participant.empty()) out.append(", ").append(participantText(participant));
+            if (where == TextFor::Line && !ref->name.empty()) {
+                appendColumnText(out, ref->name, false);
+            } else {
+                out.append(ref->name);
+            }
+            const auto given = unknownFieldParticipant(ref->occurrence, ref->row, ref->participant);
+            if (given) out.append(", ").append(participantText(*given, where));
         } else {
             // Not a reference: keep the first dollar sign and look again from the second.
             out += '$';

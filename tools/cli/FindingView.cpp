@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "ColumnText.h"
 #include "FieldReferences.h"
 #include "FieldTable.h"
 #include "FindingTexts.h"
@@ -24,24 +25,46 @@ int indexNumber(std::string_view text) {
 }
 
 // The finding as shown, made in place (its texts keep their memory from one
-// finding to the next). formLine is the finding's own, else the table's.
+// finding to the next). formLine is the finding's own, else the table's;
+// usb is the participant as the declaration gives it, none: nullopt.
+// A participant the text leaves out is named there too (leftOut).
 void fill(ShownFinding& s, std::string_view kind, std::string_view field, std::string_view formLine,
-          std::string_view usb, std::string_view firstIndex, std::string_view lastIndex, std::string_view ruleName,
-          std::string_view errorId, std::string_view text) {
+          const std::optional<std::string_view>& usb, bool leftOut, std::string_view firstIndex,
+          std::string_view lastIndex, std::string_view ruleName, std::string_view errorId, std::string_view text) {
     s.kind = kind;
     const FieldInfo* info = field.empty() ? nullptr : findField(field);
     s.form = info != nullptr ? info->form : "";
     s.formLine = !formLine.empty() || info == nullptr ? formLine : std::string_view(info->line);
-    s.participant = participantText(
-        info != nullptr ? usb : unknownFieldParticipant(indexNumber(firstIndex), indexNumber(lastIndex), usb));
+    const auto participant =
+        info != nullptr ? usb : unknownFieldParticipant(indexNumber(firstIndex), indexNumber(lastIndex), usb);
+    s.participant = participant ? participantText(*participant, TextFor::Line) : std::string();
     s.occurrence = occurrenceText(firstIndex);
     s.row = rowText(info, lastIndex);
-    s.field = field;
+    // The number of a field the data type does not know is as the declaration gives it.
+    s.field.clear();
+    if (!field.empty()) appendColumnText(s.field, field, false);
     s.rule = ruleText(ruleName, errorId);
-    s.text = resolveFieldReferences(text);
+    s.text = resolveFieldReferences(text, TextFor::Line, usb, leftOut ? usb : std::nullopt);
+}
+
+// The module's finding of a field whose participant is no number or none:
+// the reader takes an empty participant (Usb nr="", Kz usb="") for none.
+constexpr std::string_view kNoParticipantNumber = "keinUsbAngegeben";
+
+// The participant a record names: its usb where the module set one, and
+// the empty participant of the module's finding of a field given with none.
+std::optional<std::string_view> usbOf(const ravo::host::Finding& f) {
+    if (f.record.values.isSet(Slot::kUsb)) return valueOf(f, Slot::kUsb);
+    if (valueOf(f, Slot::kErrorId) == kNoParticipantNumber) return std::string_view();
+    return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<std::string_view> participantOf(const ravo::plugin2::iface::DetailedFinding& d) {
+    if (d.findingCode == kNoParticipantNumber || !d.fieldValue.empty()) return std::string_view(d.fieldValue);
+    return std::nullopt;
+}
 
 std::string rowText(const FieldInfo* field, std::string_view lastIndex) {
     const int row = indexNumber(lastIndex);
@@ -59,7 +82,8 @@ void appendPlace(std::string& out, const ShownFinding& f) {
     const std::size_t start = out.size();
     out += f.form;
     if (!f.formLine.empty()) out.append(out.size() == start ? "" : " ").append("Zeile ").append(f.formLine);
-    for (const std::string* part : {&f.participant, &f.occurrence, &f.row}) {
+    // In the order the texts name them: row, occurrence, participant.
+    for (const std::string* part : {&f.row, &f.occurrence, &f.participant}) {
         if (part->empty()) continue;
         if (out.size() != start) out += ", ";
         out += *part;
@@ -93,16 +117,16 @@ void forEachShownFinding(const ravo::host::ErrorCollector& collector,
                          const std::function<void(const ShownFinding&)>& show) {
     ShownFinding s;
     for (const auto& f : collector.findings) {
-        fill(s, f.kind, valueOf(f, Slot::kField), valueOf(f, Slot::kFormLine), valueOf(f, Slot::kUsb),
-             valueOf(f, Slot::kFirstIndex), valueOf(f, Slot::kLastIndex), valueOf(f, Slot::kRuleName),
-             valueOf(f, Slot::kErrorId), valueOf(f, Slot::kText));
+        fill(s, f.kind, valueOf(f, Slot::kField), valueOf(f, Slot::kFormLine), usbOf(f),
+             !f.record.values.isSet(Slot::kUsb), valueOf(f, Slot::kFirstIndex), valueOf(f, Slot::kLastIndex),
+             valueOf(f, Slot::kRuleName), valueOf(f, Slot::kErrorId), valueOf(f, Slot::kText));
         show(s);
     }
     // A detailed finding carries no form line; its field value is the
     // participant as the declaration gave it where the module could not
-    // take it as a number (the JSON's "usb").
+    // take it as a number (the JSON's "usb"), an empty one too.
     for (const auto& d : collector.detailedFindings) {
-        fill(s, "error", d.fieldName, d.furtherText, d.fieldValue, d.firstIndex, d.lastIndex, d.checkKind,
+        fill(s, "error", d.fieldName, d.furtherText, participantOf(d), false, d.firstIndex, d.lastIndex, d.checkKind,
              d.findingCode, d.message);
         show(s);
     }

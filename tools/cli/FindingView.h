@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,13 +18,17 @@ struct ShownFinding {
     std::string kind;         // "error" or "hint"
     std::string form;         // "EÜR", "SE", …; empty when the finding names no field of a form
     std::string formLine;     // the form line ("Zeile"), or empty
-    std::string participant;  // "Beteiligte(r) 3" (as the declaration gives it: "0", "x"), or empty
+    std::string participant;  // "Beteiligte(r) 3" (as the declaration gives it: "0", "x", "\"\""), or empty
     std::string occurrence;   // "Exemplar 2" for an occurrence from 2 on, else empty
     std::string row;          // "lfd. Nr. 5" for a field that repeats (or a row from 2 on), else empty
     std::string field;        // the field's name, or empty
     std::string rule;         // "Regel 600013", "formale Prüfung", or empty
     std::string text;         // the module's text with its field references resolved
 };
+
+// The texts of a shown finding are those of a line of the text report: a
+// participant or a field number that would break the line or its columns
+// stands quoted (ColumnText.h), in the place, the field and the text alike.
 
 // Every finding of the collector handed to show, one after another: the
 // error and hint records, the detailed findings, then the numbered findings,
@@ -48,9 +53,16 @@ std::string rowText(const FieldInfo* field, std::string_view lastIndex);
 // index) from 2 on; empty otherwise.
 std::string occurrenceText(std::string_view firstIndex);
 
+// The participant a detailed finding names, as the declaration gives it:
+// the field value of the module's finding of a participant that is no
+// number ("keinUsbAngegeben"), an empty one too; none (nullopt) otherwise.
+std::optional<std::string_view> participantOf(const ravo::plugin2::iface::DetailedFinding& d);
+
 // Where a finding is, as the text report's location column shows it:
-// "AVEÜR Zeile 3, lfd. Nr. 5", "AVSE Zeile 12, Beteiligte(r) 1, lfd. Nr. 2",
+// "AVEÜR Zeile 3, lfd. Nr. 5", "AVSE Zeile 12, lfd. Nr. 2, Beteiligte(r) 1",
 // "EÜR Zeile 16, Exemplar 2", "EÜR Zeile 14"; empty when it names no place.
+// Row, occurrence and participant come in the order in which the finding's
+// text names them.
 std::string placeText(const ShownFinding& f);
 
 // The same, appended to out (a report's buffer, kept from line to line).

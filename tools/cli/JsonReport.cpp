@@ -64,7 +64,9 @@ nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
          {Values::kUsb, Values::kPrivateNumber, Values::kRuleName, Values::kErrorId, Values::kText}) {
         put(j, slot);
     }
-    j["resolvedText"] = resolveFieldReferences(values.get(Values::kText));
+    j["resolvedText"] = resolveFieldReferences(
+        values.get(Values::kText), TextFor::Json,
+        values.isSet(Values::kUsb) ? std::optional<std::string_view>(values.get(Values::kUsb)) : std::nullopt);
     return j;
 }
 
@@ -85,7 +87,7 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
     j["ruleName"] = d.checkKind;
     j["errorId"] = d.findingCode;
     j["text"] = d.message;
-    j["resolvedText"] = resolveFieldReferences(d.message);
+    j["resolvedText"] = resolveFieldReferences(d.message, TextFor::Json, participantOf(d));
     return j;
 }
 

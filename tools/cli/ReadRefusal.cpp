@@ -39,6 +39,10 @@ ReadFault readFaultOf(std::uint32_t status, std::string_view text) {
     return ReadFault::NotWellFormed;
 }
 
+bool refusesAFieldUnread(std::uint32_t status, std::string_view text) {
+    return status == ravo::util::status::RAVO_IO_PARSE_FEHLER && text.ends_with(": lfdNr in Feld  nicht numerisch");
+}
+
 std::string readFaultLine(ReadFault fault, const std::string& path) {
     const std::string declaration = "the declaration \"" + path + "\"";
     switch (fault) {

@@ -22,4 +22,10 @@ ReadFault readFaultOf(std::uint32_t status, std::string_view text);
 // well-formed XML", and so on.
 std::string readFaultLine(ReadFault fault, const std::string& path);
 
+// Whether the reader refused a field whose attributes it did not read ("lfdNr
+// in Feld  nicht numerisch", without the field's number): it reads them only
+// in the declaration, so a document whose declaration stands outside its
+// transfer envelope (DocumentScan.h) is refused so at its first field.
+bool refusesAFieldUnread(std::uint32_t status, std::string_view text);
+
 }  // namespace ravo::cli

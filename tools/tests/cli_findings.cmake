@@ -60,7 +60,7 @@ set(text_cases
   "${WORK_DIR}/row-5.xml|1|(^|\n)error  EÜR Zeile 73, lfd\\. Nr\\. 5  6007305  Regel 600663  Das einzelne Wirtschaftsgut"
   "${WORK_DIR}/row-5.xml|1|(^|\n)error  AVEÜR Zeile 3, lfd\\. Nr\\. 5  6007011  Regel 606500  Bei der Einzelaufstellung"
   "${WORK_DIR}/row-5.xml|1|(^|\n)error  AVEÜR Zeile 3  6007015  Regel 606700  "
-  "${seeds}/avse-intangible-assets-first.xml|1|(^|\n)error  AVSE Zeile 12, Beteiligte\\(r\\) 1, lfd\\. Nr\\. 1  6507244  Regel 656515  [^\n]*\nerror  AVSE Zeile 12, Beteiligte\\(r\\) 1, lfd\\. Nr\\. 2  6507244  Regel 656515  "
+  "${seeds}/avse-intangible-assets-first.xml|1|(^|\n)error  AVSE Zeile 12, lfd\\. Nr\\. 1, Beteiligte\\(r\\) 1  6507244  Regel 656515  [^\n]*\nerror  AVSE Zeile 12, lfd\\. Nr\\. 2, Beteiligte\\(r\\) 1  6507244  Regel 656515  "
   "${WORK_DIR}/twice.xml|2|^not checked: reading failed: XML Reader: Zeile [0-9]+ \\(Spalte [0-9]+\\): Feld 6000401 lfdNr 1 Index 1 doppelt vorhanden. status 610301006 \\(RAVO_IO_PARSE_FEHLER\\)\n$"
   "${WORK_DIR}/version-3.xml|1|^error  -  -  -  finding 10432 of block EUER-2016-0001: Die Versionsnummer des Datensatzes \\(Attribut version von <Jahressteuererklaerung>\\) ist nicht 2\\.\n1 error, 0 hints. "
   "${WORK_DIR}/no-header.xml|1|(^|\n)error  -  -  -  finding 10422: Der Empfänger \\(Finanzamt\\) im NutzdatenHeader fehlt\\.\n"
@@ -186,7 +186,7 @@ foreach(seed IN LISTS seed_files)
     string(JSON row GET "${out}" findings ${i} lastIndex)
     if(row MATCHES "^[0-9]+$" AND row GREATER 1)
       list(GET text_lines ${i} line)
-      if(NOT line MATCHES "^[a-z]+  ([^ ][^\n]*, )?lfd\\. Nr\\. ${row}  ")
+      if(NOT line MATCHES "^[a-z]+  ([^ ][^\n]*, )?lfd\\. Nr\\. ${row}(, Exemplar [0-9]+)?(, Beteiligte\\(r\\) [^ ]+)?  ")
         message(FATAL_ERROR "check ${seed}: finding ${i} in row ${row} does not name it: ${line}")
       endif()
     endif()

@@ -67,30 +67,52 @@ INSTANTIATE_TEST_SUITE_P(
                     TypeCase{"cut_off", "<DatenArt>EUER", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct HoldsCase {
+struct PlaceCase {
     const char* name;
     std::string xml;
-    bool holds;
+    ravo::cli::DeclarationPlace place;
 };
 
-class HoldsDeclaration : public testing::TestWithParam<HoldsCase> {};
+class DeclarationPlaces : public testing::TestWithParam<PlaceCase> {};
 
-TEST_P(HoldsDeclaration, WhereABlockHoldsOne) {
-    EXPECT_EQ(ravo::cli::holdsDeclaration(GetParam().xml), GetParam().holds);
+// A declaration is in its transfer envelope where the module's reader looks
+// for one: in the Nutzdaten of a Nutzdatenblock.
+TEST_P(DeclarationPlaces, InTheEnvelopeOutsideItOrNowhere) {
+    EXPECT_EQ(ravo::cli::declarationPlace(GetParam().xml), GetParam().place);
 }
 
+constexpr auto kIn = ravo::cli::DeclarationPlace::InEnvelope;
+constexpr auto kOutside = ravo::cli::DeclarationPlace::OutsideEnvelope;
+constexpr auto kNone = ravo::cli::DeclarationPlace::None;
+
 INSTANTIATE_TEST_SUITE_P(
-    Documents, HoldsDeclaration,
+    Documents, DeclarationPlaces,
     testing::Values(
-        HoldsCase{"declaration", std::string(kHeader) + "<Nutzdatenblock><Nutzdaten><Jahressteuererklaerung/>", true},
-        HoldsCase{"block_as_root", "<Nutzdatenblock><Nutzdaten><Jahressteuererklaerung version=\"2\">", true},
-        HoldsCase{"prefixed", "<k:Nutzdatenblock xmlns:k=\"urn:x\"><k:Jahressteuererklaerung>", true},
-        HoldsCase{"empty_element", "<a/>", false},
-        HoldsCase{"html_page", "<html><body><p>Einnahmen 2016</p></body></html>", false},
-        HoldsCase{"header_only", std::string(kHeader) + "<Nutzdatenblock><NutzdatenHeader/></Nutzdatenblock>", false},
-        HoldsCase{"declaration_outside_a_block", "<Kavrel><Jahressteuererklaerung/><Nutzdatenblock/></Kavrel>", false},
-        HoldsCase{"in_comment", "<Nutzdatenblock><!-- <Jahressteuererklaerung> --></Nutzdatenblock>", false},
-        HoldsCase{"not_xml", "Einnahmen 2016", false}),
+        PlaceCase{"declaration", std::string(kHeader) + "<Nutzdatenblock><Nutzdaten><Jahressteuererklaerung/>", kIn},
+        PlaceCase{"block_as_root", "<Nutzdatenblock><Nutzdaten><Jahressteuererklaerung version=\"2\">", kIn},
+        PlaceCase{"prefixed", "<k:Nutzdatenblock xmlns:k=\"urn:x\"><k:Nutzdaten><k:Jahressteuererklaerung>", kIn},
+        PlaceCase{"after_one_outside",
+                  "<Kavrel><Jahressteuererklaerung/><Nutzdatenblock><Nutzdaten><Jahressteuererklaerung>", kIn},
+        PlaceCase{"empty_element", "<a/>", kNone},
+        PlaceCase{"html_page", "<html><body><p>Einnahmen 2016</p></body></html>", kNone},
+        PlaceCase{"header_only", std::string(kHeader) + "<Nutzdatenblock><NutzdatenHeader/></Nutzdatenblock>", kNone},
+        PlaceCase{"nutzdaten_without_declaration", "<Nutzdatenblock><Nutzdaten><Feld/></Nutzdaten>", kNone},
+        PlaceCase{"in_comment", "<Nutzdatenblock><!-- <Jahressteuererklaerung> --></Nutzdatenblock>", kNone},
+        PlaceCase{"not_xml", "Einnahmen 2016", kNone},
+        // The declaration part alone, or an envelope that lacks a part.
+        PlaceCase{"declaration_as_root", "<?xml version=\"1.0\"?><Jahressteuererklaerung version=\"2\"><Vorsatz/>",
+                  kOutside},
+        PlaceCase{"declaration_as_root_prefixed", "<e:Jahressteuererklaerung xmlns:e=\"urn:x\">", kOutside},
+        PlaceCase{"declaration_outside_a_block", "<Kavrel><Jahressteuererklaerung/><Nutzdatenblock/></Kavrel>",
+                  kOutside},
+        PlaceCase{"transfer_without_data_part",
+                  "<Kavrel><TransferHeader><DatenArt>EUER</DatenArt></TransferHeader><Jahressteuererklaerung "
+                  "version=\"2\"><Feld/></Kavrel>",
+                  kOutside},
+        PlaceCase{"data_part_without_block", "<Kavrel><DatenTeil><Jahressteuererklaerung>", kOutside},
+        PlaceCase{"block_without_nutzdaten", "<Nutzdatenblock><NutzdatenHeader/><Jahressteuererklaerung version=\"2\">",
+                  kOutside},
+        PlaceCase{"nutzdaten_outside_a_block", "<Kavrel><Nutzdaten><Jahressteuererklaerung>", kOutside}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A declaration in UTF-16 or UTF-32 shows its form, data type and
@@ -126,11 +148,14 @@ TEST_P(WideDocument, ShowsWhatItsTextShows) {
     const std::string reduced = encode(header + U"<Vordruck name=\"EUER\"><Feld nr=\"1\"/></Vordruck>", GetParam());
     EXPECT_EQ(formShown(reduced), "reduced");
     EXPECT_EQ(declaredDataType(reduced), "EUER");
-    EXPECT_TRUE(ravo::cli::holdsDeclaration(reduced));
+    EXPECT_EQ(ravo::cli::declarationPlace(reduced), ravo::cli::DeclarationPlace::InEnvelope);
     const std::string full = encode(header + U"<Feld nr=\"1\"/>", GetParam());
     EXPECT_EQ(formShown(full), "full");
     EXPECT_EQ(declaredDataType(encode(U"<?xml version=\"1.0\"?><DatenArt> \u00C4St </DatenArt>", GetParam())), "?St");
-    EXPECT_FALSE(ravo::cli::holdsDeclaration(encode(U"<?xml version=\"1.0\"?><html><p>2016</p></html>", GetParam())));
+    EXPECT_EQ(ravo::cli::declarationPlace(encode(U"<?xml version=\"1.0\"?><html><p>2016</p></html>", GetParam())),
+              ravo::cli::DeclarationPlace::None);
+    EXPECT_EQ(ravo::cli::declarationPlace(encode(U"<?xml version=\"1.0\"?><Jahressteuererklaerung/>", GetParam())),
+              ravo::cli::DeclarationPlace::OutsideEnvelope);
     // A unit cut off at the end is no character.
     std::string cut = full;
     cut.pop_back();

@@ -1,8 +1,10 @@
 // Field references of finding texts resolved as a host resolves them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "cli/FieldReferences.h"
 #include "cli/FieldTable.h"
@@ -113,6 +115,65 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"unclosed", "Betrag $6000401/1.1", "Betrag $6000401/1.1"},
                     Case{"malformed_index", "'$6000401/1.x$'", "'$6000401/1.x$'"}, Case{"empty", "", ""},
                     Case{"empty_reference", "$$", "$$"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same text for the JSON report, which gives a participant as the
+// declaration does, and for a line of the text report, where a participant
+// or an unknown field's number that would break the line stands quoted; and
+// with what the finding itself says of its participant.
+struct WhereCase {
+    const char* name;
+    std::string text;
+    ravo::cli::TextFor where;
+    std::optional<std::string_view> participant;  // the finding's own
+    std::optional<std::string_view> leftOut;      // the finding's participant that its text leaves out
+    std::string resolved;
+};
+
+void PrintTo(const WhereCase& c, std::ostream* os) { *os << c.name; }
+
+class ResolveFor : public testing::TestWithParam<WhereCase> {};
+
+TEST_P(ResolveFor, JsonOrLine) {
+    const WhereCase& c = GetParam();
+    EXPECT_EQ(resolveFieldReferences(c.text, c.where, c.participant, c.leftOut), c.resolved);
+}
+
+constexpr auto kJson = ravo::cli::TextFor::Json;
+constexpr auto kLine = ravo::cli::TextFor::Line;
+// How the references below name field 6300004 without a participant.
+const std::string kSe4 = named("6300004", 1, 1, "");
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ResolveFor,
+    testing::Values(WhereCase{"json_blank", "'$6300004/1.1@ 2$'", kJson, std::nullopt, std::nullopt,
+                              "'" + kSe4 + ", Beteiligte(r)  2'"},
+                    WhereCase{"line_blank", "'$6300004/1.1@ 2$'", kLine, std::nullopt, std::nullopt,
+                              "'" + kSe4 + ", Beteiligte(r) \" 2\"'"},
+                    WhereCase{"line_plain", "'$6300004/1.1@x$'", kLine, std::nullopt, std::nullopt,
+                              "'" + kSe4 + ", Beteiligte(r) x'"},
+                    WhereCase{"json_empty", "'$6300004/1.1@$'", kJson, std::nullopt, std::nullopt,
+                              "'" + kSe4 + ", Beteiligte(r) \"\"'"},
+                    WhereCase{"line_empty", "'$6300004/1.1@$'", kLine, std::nullopt, std::nullopt,
+                              "'" + kSe4 + ", Beteiligte(r) \"\"'"},
+                    // The finding's own participant holds a dollar sign: the reference ends after it.
+                    WhereCase{"json_own_dollar", "'$6300004/1.1@a$b$'", kJson, "a$b", std::nullopt,
+                              "'" + kSe4 + ", Beteiligte(r) a$b'"},
+                    WhereCase{"line_own_dollar_first", "'$6300004/1.1@$1$' und $6000025/1.1$", kLine, "$1",
+                              std::nullopt, "'" + kSe4 + ", Beteiligte(r) $1' und " + named("6000025", 1, 1, "")},
+                    WhereCase{"other_dollar_participant", "'$6300004/1.1@a$b$'", kJson, "c$d", std::nullopt,
+                              "'" + kSe4 + ", Beteiligte(r) ab$'"},
+                    // The module's finding of a field given with an empty participant, whose text gives none.
+                    WhereCase{"left_out", "'$6300004/1.1$'", kLine, std::string_view(), std::string_view(),
+                              "'" + kSe4 + ", Beteiligte(r) \"\"'"},
+                    WhereCase{"left_out_not_over_a_given_one", "'$6300004/1.1@2$'", kLine, "2", std::string_view(),
+                              "'" + kSe4 + ", Beteiligte(r) 2'"},
+                    WhereCase{"line_unknown_number", "Das Feld '$ 9/0.0$' wird", kLine, std::nullopt, std::nullopt,
+                              "Das Feld '\" 9\"' wird"},
+                    WhereCase{"json_unknown_number", "Das Feld '$ 9/0.0$' wird", kJson, std::nullopt, std::nullopt,
+                              "Das Feld ' 9' wird"},
+                    WhereCase{"line_unknown_participant", "'$9000000/1.1@a\tb$'", kLine, std::nullopt, std::nullopt,
+                              "'9000000, Beteiligte(r) \"a\\tb\"'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The generated table: ordered for the binary search, every field found.

@@ -1,17 +1,21 @@
 // Where a finding stands, as the location column shows it, and how its text
-// names the field: the form, its line, the participant as the declaration
-// gives it, the occurrence ("Exemplar") and the row ("lfd. Nr."), so that two
+// names the field: the form, its line, the row ("lfd. Nr."), the occurrence
+// ("Exemplar") and the participant as the declaration gives it, so that two
 // findings of one rule in two rows, two occurrences or for two participants
-// never read alike, and the place and the text use the same words.
+// never read alike, and the place and the text use the same words in the
+// same order. Whatever the participant's text, the line keeps its five
+// columns.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/FieldTable.h"
 #include "cli/FindingView.h"
+#include "cli/TextReport.h"
 #include "ravo/host/HostRequest.h"
 
 namespace {
@@ -113,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"RowOfARepeatedField", "6007014", "1", "5", "", ", lfd. Nr. 5", ", lfd. Nr. 5"},
         FindingCase{"FirstRowOfARepeatedField", "6007014", "1", "1", "", ", lfd. Nr. 1", ", lfd. Nr. 1"},
         FindingCase{"SecondOccurrence", "6000601", "2", "1", "", ", Exemplar 2", ", Exemplar 2"},
-        FindingCase{"OccurrenceAndRow", "6007014", "3", "2", "", ", Exemplar 3, lfd. Nr. 2",
+        FindingCase{"OccurrenceAndRow", "6007014", "3", "2", "", ", lfd. Nr. 2, Exemplar 3",
                     ", lfd. Nr. 2, Exemplar 3"},
         // An occurrence below 1 is a fault the text names; the place names occurrences from 2 on.
         FindingCase{"OccurrenceZero", "6000601", "0", "1", "", "", ", Exemplar 0"},
@@ -123,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"ParticipantMinusOne", "6600001", "1", "1", "-1", ", Beteiligte(r) -1", ", Beteiligte(r) -1"},
         FindingCase{"ParticipantMinusTwo", "6600001", "1", "1", "-2", ", Beteiligte(r) -2", ", Beteiligte(r) -2"},
         FindingCase{"ParticipantOccurrenceAndRow", "6607051", "2", "3", "2",
-                    ", Beteiligte(r) 2, Exemplar 2, lfd. Nr. 3", ", lfd. Nr. 3, Exemplar 2, Beteiligte(r) 2"}),
+                    ", lfd. Nr. 3, Exemplar 2, Beteiligte(r) 2", ", lfd. Nr. 3, Exemplar 2, Beteiligte(r) 2"},
+        FindingCase{"ParticipantAndRow", "6507244", "1", "2", "1", ", lfd. Nr. 2, Beteiligte(r) 1",
+                    ", lfd. Nr. 2, Beteiligte(r) 1"}),
     [](const testing::TestParamInfo<FindingCase>& info) { return std::string(info.param.name); });
 
 // The finding of a participant that is no number ("keinUsbAngegeben"): a
@@ -196,16 +202,188 @@ ravo::cli::ShownFinding at(const char* form, const char* line, const char* parti
     return f;
 }
 
-TEST(FindingPlace, JoinsFormLineParticipantOccurrenceAndRow) {
+TEST(FindingPlace, JoinsFormLineRowOccurrenceAndParticipant) {
     EXPECT_EQ(ravo::cli::placeText(at("AVEÜR", "3", "", "", "lfd. Nr. 5")), "AVEÜR Zeile 3, lfd. Nr. 5");
     EXPECT_EQ(ravo::cli::placeText(at("AVSE", "12", "Beteiligte(r) 1", "", "lfd. Nr. 2")),
-              "AVSE Zeile 12, Beteiligte(r) 1, lfd. Nr. 2");
+              "AVSE Zeile 12, lfd. Nr. 2, Beteiligte(r) 1");
+    EXPECT_EQ(ravo::cli::placeText(at("AVSE", "12", "Beteiligte(r) 1", "Exemplar 2", "lfd. Nr. 2")),
+              "AVSE Zeile 12, lfd. Nr. 2, Exemplar 2, Beteiligte(r) 1");
     EXPECT_EQ(ravo::cli::placeText(at("SE", "5", "Beteiligte(r) 3", "", "")), "SE Zeile 5, Beteiligte(r) 3");
     EXPECT_EQ(ravo::cli::placeText(at("EÜR", "14", "", "Exemplar 2", "")), "EÜR Zeile 14, Exemplar 2");
     EXPECT_EQ(ravo::cli::placeText(at("EÜR", "14", "", "", "")), "EÜR Zeile 14");
     EXPECT_EQ(ravo::cli::placeText(at("", "", "", "", "lfd. Nr. 4")), "lfd. Nr. 4");
     EXPECT_EQ(ravo::cli::placeText(at("", "", "Beteiligte(r) x", "", "")), "Beteiligte(r) x");
     EXPECT_EQ(ravo::cli::placeText(at("", "", "", "", "")), "");
+}
+
+// Participant texts as the declaration may give them, through the text
+// report: the line keeps its five columns two blanks apart and stays one
+// line, and the place and the text name the participant alike, as it is
+// where that keeps the line whole, else quoted. A reader that splits the
+// place at ", " finds the participant whole.
+struct ParticipantTextCase {
+    const char* name;
+    std::string usb;
+    const char* shown;  // after "Beteiligte(r) "
+};
+
+void PrintTo(const ParticipantTextCase& c, std::ostream* os) { *os << c.name; }
+
+// The line's columns, split at each two blanks.
+std::vector<std::string> columnsOf(const std::string& line) {
+    std::vector<std::string> columns;
+    std::size_t from = 0;
+    for (std::size_t at = line.find("  "); at != std::string::npos; at = line.find("  ", from)) {
+        columns.push_back(line.substr(from, at - from));
+        from = at + 2;
+    }
+    columns.push_back(line.substr(from));
+    return columns;
+}
+
+// The finding lines of the text report of a checked run with that collector.
+std::vector<std::string> reportLines(ravo::host::ErrorCollector collector) {
+    ravo::cli::DeclarationRun run;
+    run.checked = true;
+    run.status = 610001002;
+    run.rules = "all";
+    run.collector = std::move(collector);
+    std::ostringstream out;
+    ravo::cli::writeFindingsText(out, run);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_FALSE(lines.empty());
+    if (!lines.empty()) lines.pop_back();  // the summary
+    return lines;
+}
+
+// The one finding line's place and text, checked for its five columns.
+void expectNamed(const std::vector<std::string>& lines, const std::string& place, const std::string& field,
+                 const std::string& named) {
+    ASSERT_EQ(lines.size(), 1U) << (lines.empty() ? "" : lines[0]);
+    const std::vector<std::string> columns = columnsOf(lines[0]);
+    ASSERT_EQ(columns.size(), 5U) << lines[0];
+    EXPECT_EQ(columns[0], "error");
+    EXPECT_EQ(columns[1], place);
+    EXPECT_EQ(columns[2], field);
+    EXPECT_EQ(columns[3], "formale Prüfung");
+    EXPECT_NE(columns[4].find(named), std::string::npos) << columns[4];
+    EXPECT_EQ(lines[0].find_first_of("\t\r"), std::string::npos) << lines[0];
+}
+
+class ParticipantTexts : public testing::TestWithParam<ParticipantTextCase> {};
+
+TEST_P(ParticipantTexts, KeepTheLineAndItsFiveColumns) {
+    const ParticipantTextCase& c = GetParam();
+    const std::string participant = std::string("Beteiligte(r) ") + c.shown;
+    const std::string label = ravo::cli::findField("6600001")->label;
+    // The module's finding of a participant that is no number: a detailed
+    // finding that gives it as its field value and after "@" in its text.
+    ravo::host::ErrorCollector detailed;
+    ravo::plugin2::iface::DetailedFinding d;
+    d.fieldName = "6600001";
+    d.firstIndex = "1";
+    d.lastIndex = "1";
+    d.fieldValue = c.usb;
+    d.checkKind = "formalePruefung";
+    d.findingCode = "keinUsbAngegeben";
+    d.message = "Für das Feld '$6600001/1.1@" + c.usb + "$' wurde kein oder ein ungültiger USB angegeben.";
+    detailed.addDetailedFinding(d);
+    expectNamed(reportLines(std::move(detailed)), "ER Zeile 4, " + participant, "6600001",
+                "'" + label + ", " + participant + "' wurde");
+    // A rule's finding in a later row of that participant: the row first, the participant last.
+    ravo::host::ErrorCollector records;
+    std::unique_ptr<ravo::plugin2::iface::IErrorRecord> record;
+    records.newRecord(record);
+    record->setFieldName("6507244");
+    record->setFirstIndex("1");
+    record->setLastIndex("2");
+    record->setUsb(c.usb);
+    record->setRuleName("formalePruefung");
+    record->setText("Feld '$6507244/1.2@" + c.usb + "$': Format");
+    records.addError(*record);
+    const auto* avse = ravo::cli::findField("6507244");
+    expectNamed(reportLines(std::move(records)),
+                std::string(avse->form) + " Zeile " + avse->line + ", lfd. Nr. 2, " + participant, "6507244",
+                std::string("Feld '") + avse->label + ", lfd. Nr. 2, " + participant + "': Format");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParticipantTexts,
+    testing::Values(
+        // As the declaration gives them, where they keep the line whole.
+        ParticipantTextCase{"Number", "3", "3"}, ParticipantTextCase{"Letter", "x", "x"},
+        ParticipantTextCase{"OneBlankInside", "a b", "a b"}, ParticipantTextCase{"QuoteInside", "x\"y", "x\"y"},
+        ParticipantTextCase{"Backslash", "a\\b", "a\\b"}, ParticipantTextCase{"Dollar", "$1", "$1"},
+        ParticipantTextCase{"DollarInside", "a$b", "a$b"}, ParticipantTextCase{"Comma", "1,5", "1,5"},
+        ParticipantTextCase{"Umlaut", "Ä", "Ä"},
+        // Quoted, with what would break the line or a column escaped.
+        ParticipantTextCase{"Empty", "", "\"\""}, ParticipantTextCase{"LeadingBlank", " 3", "\" 3\""},
+        ParticipantTextCase{"TrailingBlank", "3 ", "\"3 \""}, ParticipantTextCase{"OnlyABlank", " ", "\" \""},
+        ParticipantTextCase{"TwoBlanks", "a  b", "\"a \\u0020b\""},
+        ParticipantTextCase{"ThreeBlanks", "a   b", "\"a \\u0020 b\""}, ParticipantTextCase{"Tab", "a\tb", "\"a\\tb\""},
+        ParticipantTextCase{"LineFeed", "a\nb", "\"a\\nb\""},
+        ParticipantTextCase{"CarriageReturnLineFeed", "a\r\nb", "\"a\\r\\nb\""},
+        ParticipantTextCase{"OtherControl",
+                            std::string("a\x01"
+                                        "b"),
+                            "\"a\\u0001b\""},
+        ParticipantTextCase{"Delete", "a\x7F", "\"a\\u007F\""},
+        ParticipantTextCase{"NextLine", "a\u0085b", "\"a\\u0085b\""},
+        ParticipantTextCase{"LineSeparator", "a\u2028b", "\"a\\u2028b\""},
+        ParticipantTextCase{"ParagraphSeparator", "a\u2029b", "\"a\\u2029b\""},
+        ParticipantTextCase{"QuoteFirst", "\"x", "\"\\\"x\""}, ParticipantTextCase{"TwoQuotes", "\"\"", "\"\\\"\\\"\""},
+        ParticipantTextCase{"BackslashWhenQuoted", " \\", "\" \\\\\""},
+        ParticipantTextCase{"CommaBlank", "a, lfd. Nr. 9", "\"a,\\u0020lfd. Nr. 9\""},
+        ParticipantTextCase{"DollarWhenQuoted", " $1", "\" $1\""}),
+    [](const testing::TestParamInfo<ParticipantTextCase>& info) { return std::string(info.param.name); });
+
+// The module's finding of a field given with an empty participant (Usb
+// nr="", Kz usb="", which its reader takes for none) carries none and its
+// text gives none: the line names the empty one.
+TEST(FindingPlace, NamesTheEmptyParticipantOfTheModulesFinding) {
+    ravo::host::ErrorCollector collector;
+    std::unique_ptr<ravo::plugin2::iface::IErrorRecord> record;
+    collector.newRecord(record);
+    record->setFieldName("6600001");
+    record->setFirstIndex("1");
+    record->setLastIndex("1");
+    record->setFormLine("4");
+    record->setRuleName("formalePruefung");
+    record->setErrorId("keinUsbAngegeben");
+    record->setText("Für das Feld '$6600001/1.1$' wurde kein oder ein ungültiger USB angegeben.");
+    collector.addError(*record);
+    expectNamed(reportLines(std::move(collector)), "ER Zeile 4, Beteiligte(r) \"\"", "6600001",
+                "des Beteiligten, Beteiligte(r) \"\"' wurde");
+}
+
+// The number of a field the data type does not know, as the declaration
+// gives it, in the field column and the text alike.
+TEST(FindingPlace, AnUnknownFieldNumberKeepsTheLineWhole) {
+    for (const auto& [given, shown] : std::vector<std::pair<std::string, std::string>>{{"8000000", "8000000"},
+                                                                                       {"a b", "a b"},
+                                                                                       {" 9", "\" 9\""},
+                                                                                       {"a  b", "\"a \\u0020b\""},
+                                                                                       {"1\n2", "\"1\\n2\""},
+                                                                                       {"1, 2", "1, 2"}}) {
+        ravo::host::ErrorCollector collector;
+        std::unique_ptr<ravo::plugin2::iface::IErrorRecord> record;
+        collector.newRecord(record);
+        record->setFieldName(given);
+        record->setFirstIndex("0");
+        record->setLastIndex("0");
+        record->setRuleName("formalePruefung");
+        record->setText("Das Feld '$" + given + "/0.0$' wird nicht unterstützt.");
+        collector.addError(*record);
+        const auto lines = reportLines(std::move(collector));
+        ASSERT_EQ(lines.size(), 1U) << given;
+        const auto columns = columnsOf(lines[0]);
+        ASSERT_EQ(columns.size(), 5U) << lines[0];
+        EXPECT_EQ(columns[1], "-");
+        EXPECT_EQ(columns[2], shown);
+        EXPECT_EQ(columns[4], "Das Feld '" + shown + "' wird nicht unterstützt.");
+    }
 }
 
 }  // namespace
