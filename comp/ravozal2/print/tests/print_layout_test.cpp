@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -654,7 +655,7 @@ TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
         std::vector<std::string> texts;     // somewhere in the print
         std::vector<std::string> lastPage;  // on the last page, whose words hold no "…"
     };
-    // A description of nearly the 999 characters its field allows: taller than a page.
+    // A description of nearly the 999 characters its field allows: across the body, its row stays on one page.
     std::string description;
     while (description.size() < 1100) {
         description += "Grundstücksverwaltungsgesellschaft Weißenburger Straße Öhringen-Süd Ärztehaus ";
@@ -672,7 +673,7 @@ TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
           {"/AVEUER/AnlEÜRAnlV811/6007016", "1000,00"},
           {"/AVEUER/AnlEÜRAnlV811/6007020", "1000,00"},
           {"/AVEUER/AnlEÜRAnlV811/6007022", "1000,00"}},
-         {"lfd. Nr. 1 (Fortsetzung)"},
+         {},
          {}},
         {"the annexes ER of two participants one after the other",
          {{"/ER/ER_Beteiligter/6600001", "Berger, Anna", 1, 1},
@@ -742,6 +743,126 @@ TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
         copy << fileText(files.at(0));
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+}
+
+// A description of about 990 characters, begun by a word of its own ("Wirtschaftsgut-17:").
+std::string longDescription(int n) {
+    std::string text = "Wirtschaftsgut-" + std::to_string(n) + ":";
+    const std::string words =
+        " Bürogebäude Nordflügel mit Tiefgarage und Außenanlagen, Baujahr 1998, erworben am 1. Juli 2016 von der "
+        "Grundstücksverwaltungsgesellschaft Weißenburger Straße, Flurstück 123/4, Gemarkung Öhringen-Süd;";
+    while (text.size() + words.size() < 990) text += words;
+    return text;
+}
+
+// A partnership of two participants with four or five rows in every repeated group (by its form line), each
+// asset's description (a repeated text whose field allows more than 400 characters) about 990 characters long;
+// with its rows and the descriptions.
+struct LongDescriptions {
+    std::unique_ptr<ZALErklDaten> block;
+    std::size_t rows = 0;
+    std::vector<std::string> descriptions;
+};
+
+LongDescriptions twoParticipantsWithLongDescriptions() {
+    LongDescriptions d{erklaerung(), 0, {}};
+    const char* const names[] = {"Berger, Anna", "Berger, Paul"};
+    std::set<std::tuple<std::string, std::string, int, int>> rows;  // container, line, usb, row
+    int n = 0;
+    forEachPrintedField([&](const kavrelrules_54_0::GeneratedFieldRecord& r, const std::string& path,
+                            bool perParticipant) {
+        if (path == "/AVSE/AVSE_Beteiligter/6500001") return;
+        const std::string line = r.vordruckZeilennummer != nullptr ? r.vordruckZeilennummer : "";
+        const int count = r.maxZeile > 1 ? 4 + std::atoi(line.c_str()) % 2 : 1;
+        const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
+        const int last = perParticipant ? 2 : first;
+        const bool name = path == "/SE/SE_Beteiligter/6300001" || path == "/ER/ER_Beteiligter/6600001";
+        const bool description =
+            r.maxZeile > 1 && r.formatTypeCode == 1 &&
+            static_cast<const kavrelrules_54_0::StringFormatBeschreibung*>(r.formatRecord)->checkedMaxLength > 400;
+        for (int usb = first; usb <= last; ++usb) {
+            for (int row = 1; row <= count; ++row) {
+                std::string value = name ? names[usb - 1] : description ? longDescription(++n) : ordinaryValue(r, ++n);
+                if (description) d.descriptions.push_back(value);
+                feld(*d.block, path, value, row, usb);
+                if (r.maxZeile > 1) rows.emplace(path.substr(0, path.rfind('/')), line, usb, row);
+            }
+        }
+    });
+    d.rows = rows.size();
+    return d;
+}
+
+// Where `text` stands on a page, its words one after another (a line may break it after "/" or "-" inside a
+// word): the page (from 0), the place of its first word and the number of its words there; the page count when
+// it stands nowhere.
+struct Found {
+    std::size_t page, first, count;
+};
+
+Found findText(const std::vector<Page>& pages, const std::string& text) {
+    std::string wanted;
+    std::istringstream in(text);
+    std::string head;
+    in >> head;
+    wanted = head;
+    for (std::string w; in >> w;) wanted += w;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const Page& page = pages[p];
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            if (page[i].text != head) continue;
+            std::string joined;
+            std::size_t k = i;
+            while (k < page.size() && joined.size() < wanted.size()) joined += page[k++].text;
+            if (joined == wanted) return {p, i, k - i};
+        }
+    }
+    return {pages.size(), 0, 0};
+}
+
+// A long value stands below its label across the body, from the label's column to the right edge: every word
+// inside the page's text area, its lines as wide as the body allows, none over another. Such a declaration
+// prints its 528 rows on at most 180 pages (in the value column beside the label they took 441).
+TEST_F(PrintLayout, LongDescriptionsStandAcrossTheBodyBelowTheirLabels) {
+    LongDescriptions declaration = twoParticipantsWithLongDescriptions();
+    ASSERT_GT(declaration.descriptions.size(), 100U);
+    std::size_t pages = 0;
+    const auto faults = print(std::move(declaration.block), pages, 40);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+    std::cout << declaration.rows << " rows on " << pages << " pages\n";
+    RecordProperty("rows", static_cast<int>(declaration.rows));
+    RecordProperty("pages", static_cast<int>(pages));
+    EXPECT_EQ(declaration.rows, 528U);
+    EXPECT_LE(pages, 180U);
+    {
+        // Left beside the test for a person to open.
+        std::ofstream copy("euer2016_lange_beschreibungen.pdf", std::ios::binary);
+        copy << fileText(files.at(0));
+    }
+    for (const std::string& description : declaration.descriptions) {
+        const auto [p, first, count] = findText(printed, description);
+        ASSERT_LT(p, printed.size()) << description.substr(0, 40) << " is not printed whole on one page";
+        const Page& page = printed[p];
+        const double origin = (kLeft + (p % 2 == 0 ? kBinding : 0.0)) * kPointsPerMm;
+        double right = 0.0;
+        std::set<double> lines;
+        for (std::size_t i = first; i < first + count; ++i) {
+            const Word& w = page[i];
+            EXPECT_GE(w.xMin, origin + 15.0 * kPointsPerMm - kTolerance) << "page " << p + 1 << ": " << describe(w);
+            EXPECT_LE(w.xMax, origin + kFlowWidth * kPointsPerMm + kTolerance) << "page " << p + 1 << ": " << describe(w);
+            EXPECT_GE(w.yMin, kFlowTop * kPointsPerMm) << "page " << p + 1 << ": " << describe(w);
+            EXPECT_LE(w.yMax, kFlowBottom * kPointsPerMm) << "page " << p + 1 << ": " << describe(w);
+            right = std::max(right, w.xMax);
+            lines.insert(std::round(w.yMin));
+        }
+        // Below its label, whose last word stands before it, and begun in the label's column.
+        ASSERT_GT(first, 0U);
+        EXPECT_GE(page[first].yMin, page[first - 1].yMax - kTolerance) << describe(page[first - 1]);
+        EXPECT_NEAR(page[first].xMin, origin + 15.0 * kPointsPerMm, 1.0) << describe(page[first]);
+        // Its lines reach to the right edge of the body: about 990 characters on at most 12 lines.
+        EXPECT_GT(right, origin + 165.0 * kPointsPerMm);
+        EXPECT_LE(lines.size(), 12U) << description.substr(0, 40);
+    }
 }
 
 // The first page's header in each of its variants: every text whole, none over another, and the flowing
