@@ -275,6 +275,20 @@ std::vector<std::string> strokeFaults(const Page& page, const std::vector<Stroke
     return faults;
 }
 
+// Where the running header begins on a page: its first line of 9 pt below the names (24 mm down, lower where
+// the names take more than their three lines).
+double runningHeaderTop(const Page& page) {
+    double top = 24.0 * kPointsPerMm;
+    bool found = false;
+    for (const Word& w : page) {
+        if (near(w.size(), 9.0) && w.yMin > 22.5 * kPointsPerMm && (!found || w.yMin < top)) {
+            top = w.yMin;
+            found = true;
+        }
+    }
+    return top;
+}
+
 // Whose each page is: the first page of a form says it in the form's heading ("Anlage SE, Beteiligte(r) 2 ·
 // Berger, Anna – Sonderbetriebseinnahmen …"), and every page but the print's first in its running header, which
 // says what the heading of its form said ("Anlage SE · Beteiligte(r) 2 · Berger, Anna"). The texts found, page
@@ -287,12 +301,14 @@ std::vector<std::string> ownerFaults(const std::vector<Page>& pages, std::vector
         std::string heading;
         std::string header;
         bool dash = false;
+        const double runningHeader = runningHeaderTop(pages[p]);
         for (const Word& w : pages[p]) {
             if (near(w.size(), 13.0) && !dash) {
                 dash = w.text == "–";
                 if (!dash) heading += (heading.empty() ? "" : " ") + w.text;
             }
-            if (near(w.size(), 9.0) && w.yMin > 22.5 * kPointsPerMm && w.yMin < 28.5 * kPointsPerMm) {
+            if (near(w.size(), 9.0) && w.yMin > runningHeader - 1.5 * kPointsPerMm &&
+                w.yMin < runningHeader + 4.5 * kPointsPerMm) {
                 header += (header.empty() ? "" : " ") + w.text;
             }
         }
@@ -862,6 +878,95 @@ TEST_F(PrintLayout, LongDescriptionsStandAcrossTheBodyBelowTheirLabels) {
         // Its lines reach to the right edge of the body: about 990 characters on at most 12 lines.
         EXPECT_GT(right, origin + 165.0 * kPointsPerMm);
         EXPECT_LE(lines.size(), 12U) << description.substr(0, 40);
+    }
+}
+
+// The number of characters of a text in UTF-8.
+std::size_t characters(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+}
+
+// The first word of a page that reads `text` at about `size` points, null when none does.
+const Word* wordOf(const Page& page, const std::string& text, double size) {
+    for (const Word& w : page) {
+        if (w.text == text && near(w.size(), size)) return &w;
+    }
+    return nullptr;
+}
+
+// The taxpayer's name whole in every page's header, at 6 pt or more: a name that takes more than its three
+// lines moves the header's rows below it down (the tax office and the transmission line on the first page, the
+// running header on the others), and the flowing area begins below all of them.
+TEST_F(PrintLayout, TheTaxpayersNameStandsWholeInEveryPagesHeader) {
+    const std::string words = "Weißenburger Bau- und Grundstücksverwaltung GbR Müller-Lüdenscheidt und Partner "
+                              "Immobilien/Beteiligungen Öhringen-Süd ";
+    std::string longest;
+    while (characters(longest) < 999) longest += words;
+    while (characters(longest) > 999 || longest.back() == ' ') {
+        do longest.pop_back();
+        while ((static_cast<unsigned char>(longest.back()) & 0xC0U) == 0x80U);
+        if ((static_cast<unsigned char>(longest.back()) & 0x80U) != 0U) longest.pop_back();
+    }
+    const std::string of107 = "Weißenburger Bau- und Grundstücksverwaltungsgesellschaft bürgerlichen Rechts "
+                              "Müller-Lüdenscheidt + Partner.";
+    struct Case {
+        std::string name;
+        std::size_t length;
+    };
+    const std::vector<Case> cases = {{"Weißenburger Bau- und Grundstücksverwaltung GbR", 47U}, {of107, 107U},
+                                     {longest, 999U}};
+    settings.record.transmissionTime = "20170315093000";
+    converter.offices["9198"] = {"Musterstadt-Nord mit Außenstelle Lindenhof", "Zentrale Stelle für Personengesellschaften"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        ASSERT_EQ(characters(c.name), c.length);
+        auto block = soleTrader();
+        feld(*block, "/EUER/AnlEÜR801/6000016", c.name);
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages, 4);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+        ASSERT_GE(printed.size(), 3U);
+        const std::string header = c.name + " Jürgen";
+        for (std::size_t p = 0; p < printed.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const Page& page = printed[p];
+            EXPECT_EQ(wordsOf(page).find("…"), std::string::npos) << wordsOf(page);
+            const Found at = findText({page}, header);
+            ASSERT_EQ(at.page, 0U) << wordsOf(page);
+            double bottom = 0.0;
+            for (std::size_t i = at.first; i < at.first + at.count; ++i) {
+                EXPECT_GT(page[i].size(), 5.8) << describe(page[i]);
+                bottom = std::max(bottom, page[i].yMax);
+            }
+            // In the header: begun on the line below the tax number, ended above what stands below it.
+            EXPECT_NEAR(page[at.first].yMin, 12.0 * kPointsPerMm, 1.0 * kPointsPerMm) << describe(page[at.first]);
+            if (p == 0) {
+                const Word* office = wordOf(page, "Finanzamt", 9.0);
+                const Word* officeEnd = wordOf(page, "Personengesellschaften", 9.0);
+                const Word* transmission = wordOf(page, "übermittelt", 7.0);
+                ASSERT_TRUE(office != nullptr && officeEnd != nullptr && transmission != nullptr) << wordsOf(page);
+                const Word* heading = nullptr;
+                for (const Word& w : page) {
+                    if (heading == nullptr && near(w.size(), 13.0)) heading = &w;
+                }
+                ASSERT_NE(heading, nullptr);
+                EXPECT_GE(office->yMin, bottom) << describe(*office);
+                EXPECT_GE(transmission->yMin, officeEnd->yMax) << describe(*transmission);
+                EXPECT_GE(heading->yMin, transmission->yMax) << describe(*heading);
+                continue;
+            }
+            // On the further pages the running header below the names, and nothing else between them.
+            const double running = runningHeaderTop(page);
+            EXPECT_GE(running, bottom - kTolerance);
+            for (std::size_t i = 0; i < page.size(); ++i) {
+                const Word& w = page[i];
+                if (i >= at.first && i < at.first + at.count) continue;
+                if (w.yMin > 22.5 * kPointsPerMm && w.yMin < running - kTolerance) {
+                    ADD_FAILURE() << describe(w) << " stands between the names and the running header";
+                }
+            }
+        }
     }
 }
 
