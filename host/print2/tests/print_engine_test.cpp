@@ -697,11 +697,10 @@ TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
         int words;   // of the names
         bool grows;  // past their three lines
     };
-    const Case cases[] = {{"one line", 2, false}, {"three lines", 8, false}, {"twenty lines", 60, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // The template with names of so many words.
+    const auto withNames = [&](int words) {
         std::string names;
-        for (int i = 1; i <= c.words; ++i) names += (i > 1 ? " Name" : "Name") + std::to_string(i);
+        for (int i = 1; i <= words; ++i) names += (i > 1 ? " Name" : "Name") + std::to_string(i);
         std::string text = templateWith(run, R"(<vorlage id="teil">
       <Zeile><Text inhalt="block.text" breite="100"/><Text inhalt="Laufkopf ${block.text}" seitenvariable="laufkopf"/></Zeile>
     </vorlage>
@@ -716,9 +715,13 @@ TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
         const std::string globals = R"(<variable varname="k_global" varstringwert="G"/>)";
         text.replace(text.find(globals), globals.size(), globals + R"(<variable varname="k_namen" varstringwert=")" +
                                                               names + R"("/>)");
-        data.values.clear();
-        for (int row = 1; row <= 99; ++row) add("/A/B/1", "Wert-" + std::to_string(row), {1, row});
-        const auto pages = placedWords(render(text));
+        return text;
+    };
+    for (int row = 1; row <= 99; ++row) add("/A/B/1", "Wert-" + std::to_string(row), {1, row});
+    const Case cases[] = {{"one line", 2, false}, {"three lines", 8, false}, {"twenty lines", 60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pages = placedWords(render(withNames(c.words)));
         ASSERT_GE(pages.size(), 2U);
         for (std::size_t p = 0; p < pages.size(); ++p) {
             SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -753,6 +756,13 @@ TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
             // The flowing area below the running header's room (its height, 4 mm) and 1 mm more.
             EXPECT_NEAR(body->top, running->top + 5.0, 0.6) << body->text;
         }
+    }
+    // A header that leaves the flowing area no room is refused with a clear error.
+    try {
+        static_cast<void>(render(withNames(1500)));
+        ADD_FAILURE() << "no error";
+    } catch (const PrintException& e) {
+        EXPECT_NE(std::string(e.what()).find("Kopfbereich reicht bis"), std::string::npos) << e.what();
     }
 }
 
