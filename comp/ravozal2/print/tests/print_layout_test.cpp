@@ -8,7 +8,10 @@
 // trader's with every variant of the first page's header, a partnership of
 // three with two or three rows in every repeated group, a few declarations as
 // clients give them, and a large generated one with every field of the forms,
-// long texts and the widest amounts, for twelve participants.
+// long texts and the widest amounts, for twelve participants; beside them the
+// sole trader's with taxpayer's names of up to 999 characters, whole in every
+// page's header, and a partnership of two whose long descriptions stand across
+// the body.
 
 #include <gtest/gtest.h>
 
