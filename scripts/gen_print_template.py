@@ -133,7 +133,9 @@ OWN_SECTIONS = {
     "/ER/Minderbetraege/Summenfelder": (0, "ER_Ermittlung_des_Gewinns", "Ermittlung des Gewinns"),
 }
 
-LONG_TEXT = {"T10", "T14"}
+# A text field whose format allows more than this many characters (an asset's description, an explanation) holds
+# long texts: its value, where it is that long, prints across the body below its label.
+LONG_TEXT_LENGTH = 400
 
 # The columns of the forms' repeated rows, in the forms' order: a row's fields print in the order of the first
 # list that names all of them (by the last part of their labels). A row no list describes is refused.
@@ -178,7 +180,7 @@ def column_layout(field):
     typ, kz = field["typ"], field["kz"]
     if typ.startswith("N"):
         return "spaltenformat_5_7"
-    if typ in LONG_TEXT:
+    if field["kind"] == "String" and field["length"] > LONG_TEXT_LENGTH:
         return "spaltenformat_5_7_kz_links" if kz else "spaltenformat_3_links"
     return "spaltenformat_5_7_links" if kz else "spaltenformat_3"
 
@@ -223,6 +225,11 @@ def line_key(form_line):
     return (1, 0, "") if not m else (0, int(m.group(1)), m.group(2))
 
 
+def max_length(fmt):
+    """The most characters a text format allows (its checked maximum length; 0 for other formats)."""
+    return fmt["numbers"][1] if fmt["kind"] == "String" else 0
+
+
 def read_fields(labels_path):
     """The fields of the printed forms from the field table, per container in form-line order."""
     try:
@@ -237,7 +244,8 @@ def read_fields(labels_path):
         sb, kz = f["position"] if f["position"] is not None else ("", "")
         fields.append(dict(pfad=f["path"], container=f["container"], zeile=f["form_line"], max=f["max_row"],
                            sb=sb, kz=kz, typ=f["format"]["label"], kind=f["format"]["kind"],
-                           values=f["format"].get("values", []), text="", number=f["number"]))
+                           values=f["format"].get("values", []), text="", number=f["number"],
+                           length=max_length(f["format"])))
     labels = read_labels(labels_path, {f["pfad"] for f in fields})
     for f in fields:
         f["text"] = labels.get(f["pfad"], "")
@@ -639,10 +647,10 @@ def column_layouts():
     lines += conditional("spaltenformat_3", [(cond("Bedingung_hatUSB"), three()),
                                              (cond("Bedingung_istWahr"), three())])
 
-    # A long value gets rows of its own below its label, in the column of the values.
+    # A long value gets rows of its own below its label, across the body from the label's column to the right edge.
     long_value = (row(field_start() + [text("feldtext", 15, 100, textumbruch="ja")],
                       platzDavor="${haru.platzDavor}", zusammenMit="ja")
-                  + row([text("feld.wert", 129, 46, "9", textumbruch="ja")], platzDanach="1"))
+                  + row([text("feld.wert", 15, 160, "9", textumbruch="ja")], platzDavor="0.3", platzDanach="1"))
     lines += conditional("spaltenformat_3_links", [
         (cond("Bedingung_arithmetisch", wert1="${feld.wert.laenge}", operation="groesser", wert2="400"), long_value),
         (cond("Bedingung_hatUSB"), three()),

@@ -53,6 +53,19 @@ void Composer::setArea(double top, double bottom, double left, double right, dou
     if (bottom_ - top_ < 10.0 || kPageWidth - left_ - right_ - duplex_ < 10.0) {
         fail("Laufdatenbereich ist zu klein", 0);
     }
+    firstTop_ = furtherTop_ = cursor_ = top_;
+}
+
+void Composer::setTops(double first, double further) {
+    for (const double top : {first, further}) {
+        if (bottom_ - top < 10.0) {
+            fail("Kopfbereich reicht bis " + std::to_string(static_cast<int>(top)) +
+                     " mm herab, zu tief fuer den Laufdatenbereich", 0);
+        }
+    }
+    firstTop_ = first;
+    furtherTop_ = further;
+    if (pages_.empty()) top_ = cursor_ = first;
 }
 
 void Composer::startNewPageIfUsed() {
@@ -277,6 +290,7 @@ void Composer::newPage() {
     if (!pages_.empty()) opsPerPage_ = std::max(opsPerPage_, pages_.back().ops.size());
     pages_.emplace_back();
     pages_.back().ops.reserve(opsPerPage_);
+    top_ = pages_.size() == 1 ? firstTop_ : furtherTop_;
     cursor_ = top_;
     used_ = false;
     drawnRows_ = false;

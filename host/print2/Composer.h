@@ -45,6 +45,9 @@ void shift(DrawOp& op, double dx, double dy);
 class Composer {
 public:
     void setArea(double top, double bottom, double left, double right, double duplex);
+    // The tops of the flowing area on the first page and on the further pages, where the header reaches lower
+    // than the area's own top; set before the first row is placed.
+    void setTops(double first, double further);
     [[nodiscard]] double left() const { return left_; }
     [[nodiscard]] double width() const { return kPageWidth - left_ - right_ - duplex_; }
     // The horizontal shift of a page against an odd page: the binding margin moves to the other side.
@@ -108,7 +111,9 @@ private:
         double before = 0.0;
     };
 
-    double top_ = 20.0;
+    double top_ = 20.0;  // of the page being filled
+    double firstTop_ = 20.0;
+    double furtherTop_ = 20.0;
     double bottom_ = kPageHeight - 20.0;
     double left_ = 15.0;
     double right_ = 15.0;

@@ -111,6 +111,7 @@ public:
 
         forEachAttendant([&](IteratorAttendant& a) { a.onDocumentBegin(&state_); });
         runFixation();
+        placeFlowAreaBelowHeader();
         for (const RunNode& node : template_->run) walk(node, Filter{});
         if (fixation_) fixation_->evaluateAfterLayout(&state_);
 
@@ -262,6 +263,28 @@ private:
                           number(a, Attr::randLinks, 15.0, *globals, area->line),
                           number(a, Attr::randRechts, 15.0, *globals, area->line),
                           number(a, Attr::duplexVerschiebung, 0.0, *globals, area->line));
+        areaTop_ = number(a, Attr::randOben, 20.0, *globals, area->line);
+        headerGap_ = find(a, Attr::abstandKopf) != nullptr
+                         ? std::max(0.0, number(a, Attr::abstandKopf, 0.0, *globals, area->line))
+                         : -1.0;
+    }
+
+    // With "abstandKopf", the flowing area begins that far below the header where the header reaches lower than
+    // the area's top: the header rows ("imKopf") as the page-fixed outputs lay them out on the first page and on
+    // a further page, with the values the fixation leaves (a header row whose text the running content sets keeps
+    // its room by its "hoehe").
+    void placeFlowAreaBelowHeader() {
+        if (headerGap_ < 0.0) return;
+        std::vector<DrawOp> scratch;
+        measuring_ = true;
+        pageOutputs(1, 2, scratch);
+        const double first = headerBottom_;
+        pageOutputs(2, 3, scratch);
+        const double further = headerBottom_;
+        measuring_ = false;
+        forgetFixedOutputs();
+        composer_.setTops(std::max(areaTop_, first > 0.0 ? first + headerGap_ : 0.0),
+                          std::max(areaTop_, further > 0.0 ? further + headerGap_ : 0.0));
     }
 
     // The condition of an alternative, made and given its parameters once per document: a condition keeps
@@ -299,6 +322,7 @@ private:
         }
         // The text of each choice is made once per document.
         const auto record = [&](std::uint32_t& place, auto&& text) {
+            if (measuring_) return;
             if (place == kNoText) {
                 place = static_cast<std::uint32_t>(choices_.texts.size());
                 choices_.texts.push_back(text());
@@ -497,6 +521,12 @@ private:
         }
         if (absolute) {
             if (page != nullptr) {
+                if (isRow && flag(a, Attr::imKopf, vars)) {
+                    const double y = number(a, Attr::ypos, 0.0, vars, element.line);
+                    const double least = y + number(a, Attr::hoehe, 0.0, vars, element.line);
+                    headerRows_.push_back({page->size(), page->size() + row.ops.size(), y,
+                                           std::max(row.height, least), row.before});
+                }
                 for (auto& op : row.ops) page->push_back(std::move(op));
                 composer_.giveBack(row.ops);
             } else {
@@ -585,6 +615,7 @@ private:
         bool underline = false;
         bool ignoreEmpty = false;
         bool drop = false;
+        bool grow = false;  // a text too tall for its height even at its smallest size grows at that size
         bool free = false;
         Align align = Align::Left;
         Color color;
@@ -614,6 +645,8 @@ private:
         // Nothing runs out of its box: a line too wide is shortened, or the text left out where a shortened
         // text would mislead ("zuBreit" = "weglassen").
         t.drop = attribute(a, Attr::zuBreit, vars) == "weglassen";
+        // A text that may not be cut ("zuHoch" = "wachsen") grows past its height at its smallest size.
+        t.grow = attribute(a, Attr::zuHoch, vars) == "wachsen";
         t.ignoreEmpty = flag(a, Attr::ignoriereKeinInhalt, vars);
         t.ypos = number(a, Attr::ypos, 0.0, vars, line);
         t.underline = flag(a, Attr::unterstrichen, vars);
@@ -743,7 +776,8 @@ private:
             };
             if (style.maxHeight > 0.0 && tooTall(single ? 1 : source->size())) {
                 // A text that may not grow past its height is set smaller until it fits, down to its smallest
-                // size; the lines that do not fit even then are left out, the last one kept ending in "…".
+                // size; the lines that do not fit even then are left out, the last one kept ending in "…" (or,
+                // for a text that may not be cut, kept: it grows at its smallest size).
                 lines = single ? std::vector<std::string>{text} : std::vector<std::string>(*source);
                 while (tooTall(lines.size()) && size > style.minSize) {
                     size = font.size = std::max(style.minSize, size - 0.5);
@@ -752,7 +786,7 @@ private:
                 }
                 const auto fit = static_cast<std::size_t>(
                     std::max(1.0, std::floor((style.maxHeight - 2 * padding + 1e-6) / lineHeight)));
-                if (lines.size() > fit) {
+                if (lines.size() > fit && !style.grow) {
                     lines.resize(fit);
                     lines.back() = shortenToFit(lines.back() + "…", inner, measure);
                 }
@@ -1028,9 +1062,11 @@ private:
     // was set in any store since (but the page number and count of its own store), its layout did not
     // read the page number or count (the texts that show them are resolved on each page anyway), and it
     // names the pages of its elements without references. The conditions are asked and the attendants
-    // called on every page as before.
+    // called on every page as before. The header rows are stacked at the end (stackHeader). While the
+    // header is measured, no attendant is called, no choice recorded and nothing kept.
     void pageOutputs(int pageNumber, int pages, std::vector<DrawOp>& ops) {
         ops.clear();
+        headerRows_.clear();
         fixedOutputs_.resize(template_->outputs.size());
         for (std::size_t at = 0; at < template_->outputs.size(); ++at) {
             const auto& out = template_->outputs[at];
@@ -1053,9 +1089,13 @@ private:
                 }
                 if (!held.range.covers(pageNumber, pages)) continue;
             }
-            forEachAttendant([&](IteratorAttendant& a) { a.onOutput(&state_, &instance, pageNumber); });
+            if (!measuring_) {
+                forEachAttendant([&](IteratorAttendant& a) { a.onOutput(&state_, &instance, pageNumber); });
+            }
             const std::vector<LayoutElement>& elements = choose(out.layoutRef);
-            forEachAttendant([&](IteratorAttendant& a) { a.onLayoutChosen(&state_, &instance, out.layoutRef); });
+            if (!measuring_) {
+                forEachAttendant([&](IteratorAttendant& a) { a.onLayoutChosen(&state_, &instance, out.layoutRef); });
+            }
             if (detail::variableWrites() != writesSeen_) {
                 forgetFixedOutputs();
                 writesSeen_ = detail::variableWrites();
@@ -1063,9 +1103,15 @@ private:
             columns_.clear();
             const std::size_t first = ops.size();
             FixedOutput& kept = fixedOutputs_[at];
-            const bool keepable = printedElements(elements, store, pageNumber, pages, printed_);
+            const std::size_t firstHeaderRow = headerRows_.size();
+            const bool keepable = !measuring_ && printedElements(elements, store, pageNumber, pages, printed_);
             if (keepable && kept.kept && kept.elements == &elements && kept.printed == printed_) {
                 ops.insert(ops.end(), kept.ops.begin(), kept.ops.end());
+                for (HeaderRow row : kept.header) {
+                    row.first += first;
+                    row.end += first;
+                    headerRows_.push_back(row);
+                }
             } else {
                 detail::VariableWatch watch;
                 watch.names[0] = &pageNumberName();
@@ -1083,6 +1129,12 @@ private:
                     kept.elements = &elements;
                     kept.printed = printed_;
                     kept.ops.assign(ops.begin() + static_cast<std::ptrdiff_t>(first), ops.end());
+                    kept.header.assign(headerRows_.begin() + static_cast<std::ptrdiff_t>(firstHeaderRow),
+                                       headerRows_.end());
+                    for (HeaderRow& row : kept.header) {
+                        row.first -= first;
+                        row.end -= first;
+                    }
                 }
             }
             for (std::size_t i = first; i < ops.size(); ++i) {
@@ -1092,6 +1144,31 @@ private:
                 }
             }
         }
+        stackHeader(ops);
+    }
+
+    // The header rows of a page one below the other: each stands at its ypos or, where a header row that
+    // begins higher up reaches down to it, its platzDavor below the lowest of them; rows that begin at the
+    // same height stand beside each other. Sets where the header ends (0 without header rows).
+    void stackHeader(std::vector<DrawOp>& ops) {
+        headerBottom_ = 0.0;
+        std::stable_sort(headerRows_.begin(), headerRows_.end(),
+                         [](const HeaderRow& a, const HeaderRow& b) { return a.top < b.top; });
+        double above = 0.0;    // the lowest point of the rows that begin higher up
+        double reached = 0.0;  // the same, with the rows that begin at the height of the current one
+        double height = -1.0;  // where the current rows begin
+        for (const HeaderRow& row : headerRows_) {
+            if (row.top > height) {
+                above = reached;
+                height = row.top;
+            }
+            const double dy = above > 0.0 ? std::max(0.0, above + row.before - row.top) : 0.0;
+            if (dy > 0.0) {
+                for (std::size_t i = row.first; i < row.end && i < ops.size(); ++i) detail::shift(ops[i], 0.0, dy);
+            }
+            reached = std::max(reached, row.bottom + dy);
+        }
+        headerBottom_ = reached;
     }
 
     // Which of a page output's elements print on the page, into `printed`; false when that cannot be
@@ -1170,12 +1247,24 @@ private:
     std::string range_;                // the pages of the page-fixed output being drawn, as its store gives them
     std::array<std::string, 3> info_;  // the document's title, author and subject as set last
     bool infoSet_ = false;
+    // A row of the header as a page-fixed output laid it out: its operations, where it begins (its ypos) and
+    // ends (its content or its "hoehe"), and the room it keeps below the header rows above it.
+    struct HeaderRow {
+        std::size_t first, end;
+        double top, bottom, before;
+    };
+    std::vector<HeaderRow> headerRows_;  // of the page whose outputs are laid out
+    double headerBottom_ = 0.0;          // where its header ends
+    double headerGap_ = -1.0;            // the flowing area's least room below the header; -1: it keeps its top
+    double areaTop_ = 20.0;              // the flowing area's own top
+    bool measuring_ = false;             // the header is being measured, before the running content
     // What a page-fixed output drew on a page before, to be taken again on a page alike.
     struct FixedOutput {
         bool kept = false;
         const std::vector<LayoutElement>* elements = nullptr;  // the layout chosen
         std::vector<bool> printed;                             // which of its elements printed
         std::vector<DrawOp> ops;                               // page references not yet resolved
+        std::vector<HeaderRow> header;                         // its header rows, by their ops in `ops`
         bool rangeRead = false;                                // the pages of the output read before
         std::string rangeText;                                 // from this text
         PageRange range;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -701,6 +703,135 @@ TEST_F(PrintEngineTest, PageVariablesCarryWhatTheRunningContentSetsToThePageFixe
         EXPECT_EQ(pages[p].find("Laufkopf Erster Teil\n"), std::string::npos) << pages[p];
     }
     EXPECT_EQ(part, "Zweiter Teil");
+}
+
+// The words of each page of a PDF with their tops and bottoms, in millimetres from the top (pdftotext -bbox).
+struct Placed {
+    std::string text;
+    double top, bottom;
+};
+
+std::vector<std::vector<Placed>> placedWords(const std::string& pdf) {
+    char name[] = "/tmp/print2-test-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return {};
+    close(fd);
+    {
+        std::ofstream out(name, std::ios::binary);
+        out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+    }
+    const std::string command = std::string("pdftotext -bbox -enc UTF-8 ") + name + " - 2>/dev/null";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+        pclose(pipe);
+    }
+    std::remove(name);
+    std::vector<std::vector<Placed>> pages;
+    std::istringstream in(text);
+    const double mm = 72.0 / 25.4;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("<page ") != std::string::npos) pages.emplace_back();
+        const auto word = line.find("<word ");
+        if (word == std::string::npos || pages.empty()) continue;
+        const auto number = [&](const char* key) {
+            const auto at = line.find(key, word);
+            return std::stod(line.substr(at + std::strlen(key))) / mm;
+        };
+        const auto from = line.find('>', word) + 1;
+        pages.back().push_back({line.substr(from, line.find('<', from) - from), number("yMin=\""), number("yMax=\"")});
+    }
+    return pages;
+}
+
+// A header that grows: the names wrap within their three lines, or grow past them where they may not be cut; the
+// header row below them moves down, keeping its room before it, and the flowing area begins below the header on
+// every page (at least at its own top). A header row whose text the running content sets keeps its room by its
+// height while the header is measured.
+TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <statischerinhalt vorlageRef="teil"><textvariable varname="block.text">Erster Teil</textvariable></statischerinhalt>
+      <mzi max="99" felderanzahl="1" vorlageRef="leer">
+        <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Zeilentext</textvariable></feld>
+      </mzi>
+    </block></vordruck>
+  </laufdaten>)";
+    struct Case {
+        const char* name;
+        int words;   // of the names
+        bool grows;  // past their three lines
+    };
+    // The template with names of so many words.
+    const auto withNames = [&](int words) {
+        std::string names;
+        for (int i = 1; i <= words; ++i) names += (i > 1 ? " Name" : "Name") + std::to_string(i);
+        std::string text = templateWith(run, R"(<vorlage id="teil">
+      <Zeile><Text inhalt="block.text" breite="100"/><Text inhalt="Laufkopf ${block.text}" seitenvariable="laufkopf"/></Zeile>
+    </vorlage>
+    <vorlage id="namen">
+      <Zeile xpos="20" ypos="8" imKopf="ja"><Text inhalt="k_namen" breite="40" fontgroesse="9" textumbruch="ja" hoeheMax="11.5" fontgroesseMin="6" zuHoch="wachsen"/></Zeile>
+      <Zeile xpos="20" ypos="20" imKopf="ja" platzDavor="0.5" hoehe="4"><Text inhalt="laufkopf" breite="170" ignoriereKeinInhalt="ja"/></Zeile>
+    </vorlage>)");
+        const std::string area = R"(<Bereich randOben="20" )";
+        text.replace(text.find(area), area.size(), R"(<Bereich abstandKopf="1" randOben="20" )");
+        const std::string outputs = R"(<ausgabe vorlageRef="kopf"/>)";
+        text.replace(text.find(outputs), outputs.size(), R"(<ausgabe vorlageRef="namen"/><ausgabe vorlageRef="kopf"/>)");
+        const std::string globals = R"(<variable varname="k_global" varstringwert="G"/>)";
+        text.replace(text.find(globals), globals.size(), globals + R"(<variable varname="k_namen" varstringwert=")" +
+                                                              names + R"("/>)");
+        return text;
+    };
+    for (int row = 1; row <= 99; ++row) add("/A/B/1", "Wert-" + std::to_string(row), {1, row});
+    const Case cases[] = {{"one line", 2, false}, {"three lines", 8, false}, {"twenty lines", 60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pages = placedWords(render(withNames(c.words)));
+        ASSERT_GE(pages.size(), 2U);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            double namesEnd = 0.0;
+            int found = 0;
+            const Placed* running = nullptr;
+            const Placed* body = nullptr;
+            for (const Placed& w : pages[p]) {
+                if (w.text.rfind("Name", 0) == 0) {
+                    namesEnd = std::max(namesEnd, w.bottom);
+                    ++found;
+                }
+                if (w.text == "Laufkopf" && running == nullptr) running = &w;
+            }
+            EXPECT_EQ(found, c.words);
+            ASSERT_NE(running, nullptr);
+            // The running content's first line: the part's heading on the first page, a row on the others.
+            for (const Placed& w : pages[p]) {
+                if ((w.text == "Erster" || w.text == "Zeilentext") && w.top > running->bottom &&
+                    (body == nullptr || w.top < body->top)) {
+                    body = &w;
+                }
+            }
+            ASSERT_NE(body, nullptr);
+            if (c.grows) {
+                EXPECT_GT(namesEnd, 30.0);
+                EXPECT_GE(running->top, namesEnd + 0.4);
+            } else {
+                EXPECT_LE(namesEnd, 19.6);
+                EXPECT_NEAR(running->top, 20.0, 0.5);
+            }
+            // The flowing area below the running header's room (its height, 4 mm) and 1 mm more.
+            EXPECT_NEAR(body->top, running->top + 5.0, 0.6) << body->text;
+        }
+    }
+    // A header that leaves the flowing area no room is refused with a clear error.
+    try {
+        static_cast<void>(render(withNames(1500)));
+        ADD_FAILURE() << "no error";
+    } catch (const PrintException& e) {
+        EXPECT_NE(std::string(e.what()).find("Kopfbereich reicht bis"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(PrintEngineTest, PageFixedOutputsFollowEachPagesNumberAndRange) {

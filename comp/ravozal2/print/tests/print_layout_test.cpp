@@ -8,7 +8,10 @@
 // trader's with every variant of the first page's header, a partnership of
 // three with two or three rows in every repeated group, a few declarations as
 // clients give them, and a large generated one with every field of the forms,
-// long texts and the widest amounts, for twelve participants.
+// long texts and the widest amounts, for twelve participants; beside them the
+// sole trader's with taxpayer's names of up to 999 characters, whole in every
+// page's header, and a partnership of two whose long descriptions stand across
+// the body.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -270,6 +274,20 @@ std::vector<std::string> strokeFaults(const Page& page, const std::vector<Stroke
     return faults;
 }
 
+// Where the running header begins on a page: its first line of 9 pt below the names (24 mm down, lower where
+// the names take more than their three lines).
+double runningHeaderTop(const Page& page) {
+    double top = 24.0 * kPointsPerMm;
+    bool found = false;
+    for (const Word& w : page) {
+        if (near(w.size(), 9.0) && w.yMin > 22.5 * kPointsPerMm && (!found || w.yMin < top)) {
+            top = w.yMin;
+            found = true;
+        }
+    }
+    return top;
+}
+
 // Whose each page is: the first page of a form says it in the form's heading ("Anlage SE, Beteiligte(r) 2 ·
 // Berger, Anna – Sonderbetriebseinnahmen …"), and every page but the print's first in its running header, which
 // says what the heading of its form said ("Anlage SE · Beteiligte(r) 2 · Berger, Anna"). The texts found, page
@@ -282,12 +300,14 @@ std::vector<std::string> ownerFaults(const std::vector<Page>& pages, std::vector
         std::string heading;
         std::string header;
         bool dash = false;
+        const double runningHeader = runningHeaderTop(pages[p]);
         for (const Word& w : pages[p]) {
             if (near(w.size(), 13.0) && !dash) {
                 dash = w.text == "–";
                 if (!dash) heading += (heading.empty() ? "" : " ") + w.text;
             }
-            if (near(w.size(), 9.0) && w.yMin > 22.5 * kPointsPerMm && w.yMin < 28.5 * kPointsPerMm) {
+            if (near(w.size(), 9.0) && w.yMin > runningHeader - 1.5 * kPointsPerMm &&
+                w.yMin < runningHeader + 4.5 * kPointsPerMm) {
                 header += (header.empty() ? "" : " ") + w.text;
             }
         }
@@ -762,7 +782,7 @@ TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
         std::vector<std::string> texts;     // somewhere in the print
         std::vector<std::string> lastPage;  // on the last page, whose words hold no "…"
     };
-    // A description of nearly the 999 characters its field allows: taller than a page.
+    // A description of nearly the 999 characters its field allows: across the body, its row stays on one page.
     std::string description;
     while (description.size() < 1100) {
         description += "Grundstücksverwaltungsgesellschaft Weißenburger Straße Öhringen-Süd Ärztehaus ";
@@ -780,7 +800,7 @@ TEST_F(PrintLayout, DeclarationsOfClientsPrintWhole) {
           {"/AVEUER/AnlEÜRAnlV811/6007016", "1000,00"},
           {"/AVEUER/AnlEÜRAnlV811/6007020", "1000,00"},
           {"/AVEUER/AnlEÜRAnlV811/6007022", "1000,00"}},
-         {"lfd. Nr. 1 (Fortsetzung)"},
+         {},
          {}},
         {"the annexes ER of two participants one after the other",
          {{"/ER/ER_Beteiligter/6600001", "Berger, Anna", 1, 1},
@@ -852,6 +872,215 @@ TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
         copy << fileText(files.at(0));
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+}
+
+// A description of about 990 characters, begun by a word of its own ("Wirtschaftsgut-17:").
+std::string longDescription(int n) {
+    std::string text = "Wirtschaftsgut-" + std::to_string(n) + ":";
+    const std::string words =
+        " Bürogebäude Nordflügel mit Tiefgarage und Außenanlagen, Baujahr 1998, erworben am 1. Juli 2016 von der "
+        "Grundstücksverwaltungsgesellschaft Weißenburger Straße, Flurstück 123/4, Gemarkung Öhringen-Süd;";
+    while (text.size() + words.size() < 990) text += words;
+    return text;
+}
+
+// A partnership of two participants with four or five rows in every repeated group (by its form line), each
+// asset's description (a repeated text whose field allows more than 400 characters) about 990 characters long;
+// with its rows and the descriptions.
+struct LongDescriptions {
+    std::unique_ptr<ZALErklDaten> block;
+    std::size_t rows = 0;
+    std::vector<std::string> descriptions;
+};
+
+LongDescriptions twoParticipantsWithLongDescriptions() {
+    LongDescriptions d{erklaerung(), 0, {}};
+    const char* const names[] = {"Berger, Anna", "Berger, Paul"};
+    std::set<std::tuple<std::string, std::string, int, int>> rows;  // container, line, usb, row
+    int n = 0;
+    forEachPrintedField([&](const kavrelrules_54_0::GeneratedFieldRecord& r, const std::string& path,
+                            bool perParticipant) {
+        if (path == "/AVSE/AVSE_Beteiligter/6500001") return;
+        const std::string line = r.vordruckZeilennummer != nullptr ? r.vordruckZeilennummer : "";
+        const int count = r.maxZeile > 1 ? 4 + std::atoi(line.c_str()) % 2 : 1;
+        const int first = perParticipant ? 1 : ravo::zal2::kUsbNichtGesetzt;
+        const int last = perParticipant ? 2 : first;
+        const bool name = path == "/SE/SE_Beteiligter/6300001" || path == "/ER/ER_Beteiligter/6600001";
+        const bool description =
+            r.maxZeile > 1 && r.formatTypeCode == 1 &&
+            static_cast<const kavrelrules_54_0::StringFormatBeschreibung*>(r.formatRecord)->checkedMaxLength > 400;
+        for (int usb = first; usb <= last; ++usb) {
+            for (int row = 1; row <= count; ++row) {
+                std::string value = name ? names[usb - 1] : description ? longDescription(++n) : ordinaryValue(r, ++n);
+                if (description) d.descriptions.push_back(value);
+                feld(*d.block, path, value, row, usb);
+                if (r.maxZeile > 1) rows.emplace(path.substr(0, path.rfind('/')), line, usb, row);
+            }
+        }
+    });
+    d.rows = rows.size();
+    return d;
+}
+
+// Where `text` stands on a page, its words one after another (a line may break it after "/" or "-" inside a
+// word): the page (from 0), the place of its first word and the number of its words there; the page count when
+// it stands nowhere.
+struct Found {
+    std::size_t page, first, count;
+};
+
+Found findText(const std::vector<Page>& pages, const std::string& text) {
+    std::string wanted;
+    std::istringstream in(text);
+    std::string head;
+    in >> head;
+    wanted = head;
+    for (std::string w; in >> w;) wanted += w;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const Page& page = pages[p];
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            if (page[i].text != head) continue;
+            std::string joined;
+            std::size_t k = i;
+            while (k < page.size() && joined.size() < wanted.size()) joined += page[k++].text;
+            if (joined == wanted) return {p, i, k - i};
+        }
+    }
+    return {pages.size(), 0, 0};
+}
+
+// A long value stands below its label across the body, from the label's column to the right edge: every word
+// inside the page's text area, its lines as wide as the body allows, none over another. Such a declaration
+// prints its 528 rows on at most 180 pages (in the value column beside the label they took 441).
+TEST_F(PrintLayout, LongDescriptionsStandAcrossTheBodyBelowTheirLabels) {
+    LongDescriptions declaration = twoParticipantsWithLongDescriptions();
+    ASSERT_GT(declaration.descriptions.size(), 100U);
+    std::size_t pages = 0;
+    const auto faults = print(std::move(declaration.block), pages, 40);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+    std::cout << declaration.rows << " rows on " << pages << " pages\n";
+    RecordProperty("rows", static_cast<int>(declaration.rows));
+    RecordProperty("pages", static_cast<int>(pages));
+    EXPECT_EQ(declaration.rows, 528U);
+    EXPECT_LE(pages, 180U);
+    {
+        // Left beside the test for a person to open.
+        std::ofstream copy("euer2016_lange_beschreibungen.pdf", std::ios::binary);
+        copy << fileText(files.at(0));
+    }
+    for (const std::string& description : declaration.descriptions) {
+        const auto [p, first, count] = findText(printed, description);
+        ASSERT_LT(p, printed.size()) << description.substr(0, 40) << " is not printed whole on one page";
+        const Page& page = printed[p];
+        const double origin = (kLeft + (p % 2 == 0 ? kBinding : 0.0)) * kPointsPerMm;
+        double right = 0.0;
+        std::set<double> lines;
+        for (std::size_t i = first; i < first + count; ++i) {
+            const Word& w = page[i];
+            EXPECT_GE(w.xMin, origin + 15.0 * kPointsPerMm - kTolerance) << "page " << p + 1 << ": " << describe(w);
+            EXPECT_LE(w.xMax, origin + kFlowWidth * kPointsPerMm + kTolerance) << "page " << p + 1 << ": " << describe(w);
+            EXPECT_GE(w.yMin, kFlowTop * kPointsPerMm) << "page " << p + 1 << ": " << describe(w);
+            EXPECT_LE(w.yMax, kFlowBottom * kPointsPerMm) << "page " << p + 1 << ": " << describe(w);
+            right = std::max(right, w.xMax);
+            lines.insert(std::round(w.yMin));
+        }
+        // Below its label, whose last word stands before it, and begun in the label's column.
+        ASSERT_GT(first, 0U);
+        EXPECT_GE(page[first].yMin, page[first - 1].yMax - kTolerance) << describe(page[first - 1]);
+        EXPECT_NEAR(page[first].xMin, origin + 15.0 * kPointsPerMm, 1.0) << describe(page[first]);
+        // Its lines reach to the right edge of the body: about 990 characters on at most 12 lines.
+        EXPECT_GT(right, origin + 165.0 * kPointsPerMm);
+        EXPECT_LE(lines.size(), 12U) << description.substr(0, 40);
+    }
+}
+
+// The number of characters of a text in UTF-8.
+std::size_t characters(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; }));
+}
+
+// The first word of a page that reads `text` at about `size` points, null when none does.
+const Word* wordOf(const Page& page, const std::string& text, double size) {
+    for (const Word& w : page) {
+        if (w.text == text && near(w.size(), size)) return &w;
+    }
+    return nullptr;
+}
+
+// The taxpayer's name whole in every page's header, at 6 pt or more: a name that takes more than its three
+// lines moves the header's rows below it down (the tax office and the transmission line on the first page, the
+// running header on the others), and the flowing area begins below all of them.
+TEST_F(PrintLayout, TheTaxpayersNameStandsWholeInEveryPagesHeader) {
+    const std::string words = "Weißenburger Bau- und Grundstücksverwaltung GbR Müller-Lüdenscheidt und Partner "
+                              "Immobilien/Beteiligungen Öhringen-Süd ";
+    std::string longest;
+    while (characters(longest) < 999) longest += words;
+    while (characters(longest) > 999 || longest.back() == ' ') {
+        do longest.pop_back();
+        while ((static_cast<unsigned char>(longest.back()) & 0xC0U) == 0x80U);
+        if ((static_cast<unsigned char>(longest.back()) & 0x80U) != 0U) longest.pop_back();
+    }
+    const std::string of107 = "Weißenburger Bau- und Grundstücksverwaltungsgesellschaft bürgerlichen Rechts "
+                              "Müller-Lüdenscheidt + Partner.";
+    struct Case {
+        std::string name;
+        std::size_t length;
+    };
+    const std::vector<Case> cases = {{"Weißenburger Bau- und Grundstücksverwaltung GbR", 47U}, {of107, 107U},
+                                     {longest, 999U}};
+    settings.record.transmissionTime = "20170315093000";
+    converter.offices["9198"] = {"Musterstadt-Nord mit Außenstelle Lindenhof", "Zentrale Stelle für Personengesellschaften"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        ASSERT_EQ(characters(c.name), c.length);
+        auto block = soleTrader();
+        feld(*block, "/EUER/AnlEÜR801/6000016", c.name);
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages, 4);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+        ASSERT_GE(printed.size(), 3U);
+        const std::string header = c.name + " Jürgen";
+        for (std::size_t p = 0; p < printed.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const Page& page = printed[p];
+            EXPECT_EQ(wordsOf(page).find("…"), std::string::npos) << wordsOf(page);
+            const Found at = findText({page}, header);
+            ASSERT_EQ(at.page, 0U) << wordsOf(page);
+            double bottom = 0.0;
+            for (std::size_t i = at.first; i < at.first + at.count; ++i) {
+                EXPECT_GT(page[i].size(), 5.8) << describe(page[i]);
+                bottom = std::max(bottom, page[i].yMax);
+            }
+            // In the header: begun on the line below the tax number, ended above what stands below it.
+            EXPECT_NEAR(page[at.first].yMin, 12.0 * kPointsPerMm, 1.0 * kPointsPerMm) << describe(page[at.first]);
+            if (p == 0) {
+                const Word* office = wordOf(page, "Finanzamt", 9.0);
+                const Word* officeEnd = wordOf(page, "Personengesellschaften", 9.0);
+                const Word* transmission = wordOf(page, "übermittelt", 7.0);
+                ASSERT_TRUE(office != nullptr && officeEnd != nullptr && transmission != nullptr) << wordsOf(page);
+                const Word* heading = nullptr;
+                for (const Word& w : page) {
+                    if (heading == nullptr && near(w.size(), 13.0)) heading = &w;
+                }
+                ASSERT_NE(heading, nullptr);
+                EXPECT_GE(office->yMin, bottom) << describe(*office);
+                EXPECT_GE(transmission->yMin, officeEnd->yMax) << describe(*transmission);
+                EXPECT_GE(heading->yMin, transmission->yMax) << describe(*heading);
+                continue;
+            }
+            // On the further pages the running header below the names, and nothing else between them.
+            const double running = runningHeaderTop(page);
+            EXPECT_GE(running, bottom - kTolerance);
+            for (std::size_t i = 0; i < page.size(); ++i) {
+                const Word& w = page[i];
+                if (i >= at.first && i < at.first + at.count) continue;
+                if (w.yMin > 22.5 * kPointsPerMm && w.yMin < running - kTolerance) {
+                    ADD_FAILURE() << describe(w) << " stands between the names and the running header";
+                }
+            }
+        }
+    }
 }
 
 // The first page's header in each of its variants: every text whole, none over another, and the flowing
