@@ -65,6 +65,11 @@ struct Command {
 
 };
 
+// A path, read as a file: "-" is a file of that name, and a named pipe is
+// read once its writer opens it.
+constexpr const char* kDeclarationArgumentHelp =
+    "The declaration (XML): a path; \"-\" is a file of that name, /dev/stdin reads standard input";
+
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"info",
@@ -86,7 +91,7 @@ const std::vector<Command>& commands() {
         {"check",
          "Read, process and report a declaration",
          "FILE",
-         "The declaration (XML)",
+         kDeclarationArgumentHelp,
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::MaxInputSize},
          runCheck,
@@ -94,7 +99,7 @@ const std::vector<Command>& commands() {
         {"write",
          "Read and process a declaration, then write the data block that is sent",
          "FILE",
-         "The declaration (XML)",
+         kDeclarationArgumentHelp,
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
          runWrite,
@@ -102,7 +107,7 @@ const std::vector<Command>& commands() {
         {"print",
          "Read and process a declaration, then print it into one PDF file",
          "FILE",
-         "The declaration (XML)",
+         kDeclarationArgumentHelp,
          true,
          {Opt::Form, Opt::Rules, Opt::TestCase, Opt::TestDate, Opt::Output, Opt::MaxInputSize},
          runPrint,
@@ -119,7 +124,34 @@ const std::vector<Command>& commands() {
     return table;
 }
 
+constexpr const char* kCommandHelpFooter =
+    "The exit statuses of info, schema and select-list, and the argument of each subcommand: "
+    "run euer2016 SUBCOMMAND --help.";
+
 constexpr const char* kHelpFlagHelp = "Print this help (with --json in one JSON document) and exit";
+
+// "check, write and print": the subcommands that take the option, in the
+// table's order.
+std::string takenBy(Opt opt) {
+    std::vector<std::string> names;
+    for (const Command& command : commands()) {
+        if (std::find(command.options.begin(), command.options.end(), opt) != command.options.end()) {
+            names.emplace_back(command.name);
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text;
+}
+
+// The command's own help lists each option under the subcommands that take
+// it: those of every subcommand, then one group per set of subcommands.
+void groupOptions(CLI::App& app) {
+    for (const Opt o : kSharedOptions) app.get_option(optionName(o))->group("Options of every subcommand");
+    for (const Opt o : kCommandOptions) app.get_option(optionName(o))->group("Options of " + takenBy(o));
+}
 
 // Refuses an option given before the subcommand that the subcommand does not take.
 void checkOptionsApply(const CLI::App& app, const Command& command) {
@@ -203,7 +235,7 @@ int main(int argc, char** argv) {
     CLI::App app{"euer2016: runs the EUER 2016 module through the stand-in host"};
     app.set_help_flag("-h,--help", kHelpFlagHelp);
     app.require_subcommand(0, 1);
-    app.footer(kExitStatusHelp);
+    app.footer(std::string(kExitStatusHelp) + "\n" + kCommandHelpFooter);
     Options opt;
     opt.modulePath = defaultModulePath();
 
@@ -214,6 +246,7 @@ int main(int argc, char** argv) {
     for (const Opt o : kCommandOptions) addOption(app, o, opt);
     app.add_flag("--version", opt.version,
                  "Print the versions of the command and of the module (with --json in one JSON document), then exit");
+    groupOptions(app);
     std::vector<std::pair<CLI::App*, const Command*>> subcommands;
     for (const Command& command : commands()) {
         CLI::App* sub = app.add_subcommand(command.name, command.description);

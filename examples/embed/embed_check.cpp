@@ -7,8 +7,11 @@
 //   embed_check MODULE DECLARATION [PDF]
 //
 // MODULE is libravo_euer2016.so, DECLARATION a declaration in the full form
-// (fields by number), PDF where the print goes: a file, or an existing
-// directory (left out: no print). The module's texts name fields by
+// (fields by number) or the reduced form (fields grouped by form, Vordruck
+// elements), told apart by its first element that carries fields, PDF where
+// the print goes: a file, or an existing directory (left out: no print). When
+// the module cannot read the declaration, the reader's reason is shown from
+// the host's logger. The module's texts name fields by
 // references between dollar signs; the program shows them resolved with the
 // table of the fields installed beside the module
 // (../share/euer2016/fields.tsv), as a host does. Exit status: 0 no errors,
@@ -34,6 +37,7 @@
 #include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/PdfOutput.h"
+#include "ravo/host/StandInHost.h"
 #include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
 #include "ravo/print2/HaruPdfCreator.h"
 
@@ -46,9 +50,47 @@ constexpr std::uint32_t STATUS_OK = 0;
 constexpr std::uint32_t STATUS_ERRORS = 610001002;
 constexpr std::uint32_t STATUS_HINTS = 610001003;
 
+// The last error line (level 4) the module gave the host's logger: why a
+// step failed, in the module's words ("XML Reader: Zeile 3 (Spalte 9): ...").
+std::string lastModuleError() {
+    const auto lines = ravo::host::hostLogger().lines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->level >= 4) return it->text;
+    }
+    return {};
+}
+
 int fail(const std::string& what, std::uint32_t status) {
-    std::cerr << "embed_check: " << what << " ended with status " << status << "\n";
+    const std::string reason = lastModuleError();
+    std::cerr << "embed_check: " << what << " ended with status " << status << (reason.empty() ? "" : ": " + reason)
+              << "\n";
     return 2;
+}
+
+// Whether the declaration is in the reduced form: its first element that
+// carries fields is a Vordruck (the full form has Feld and Usb elements).
+// Start tags are read from the top; comments, processing instructions,
+// CDATA and the document type are skipped.
+bool reducedForm(const std::string& xml) {
+    for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        const auto skip = [&](const char* open, const char* close) {
+            if (xml.compare(at, std::char_traits<char>::length(open), open) != 0) return false;
+            const std::size_t end = xml.find(close, at);
+            at = end == std::string::npos ? xml.size() : end;
+            return true;
+        };
+        if (skip("<!--", "-->") || skip("<![CDATA[", "]]>") || skip("<?", "?>") || skip("<!", ">")) continue;
+        std::size_t end = at + 1;
+        while (end < xml.size() && xml[end] != '>' && xml[end] != '/' &&
+               std::isspace(static_cast<unsigned char>(xml[end])) == 0) {
+            ++end;
+        }
+        std::string name = xml.substr(at + 1, end - at - 1);
+        if (const auto colon = name.find(':'); colon != std::string::npos) name.erase(0, colon + 1);
+        if (name == "Vordruck") return true;
+        if (name == "Feld" || name == "Usb") return false;
+    }
+    return false;
 }
 
 // A line of the table of the fields: field, form, zeile, kz, label, rows.
@@ -188,7 +230,7 @@ int main(int argc, char** argv) {
             ravo::host::setActiveProfile(profile);
         }
 
-        // 3. Read the declaration into the request.
+        // 3. Read the declaration into the request, by its form.
         std::ifstream in(argv[2], std::ios::binary);
         if (!in) {
             std::cerr << "embed_check: cannot read " << argv[2] << "\n";
@@ -197,8 +239,9 @@ int main(int argc, char** argv) {
         std::ostringstream xml;
         xml << in.rdbuf();
         ravo::host::Request request(xml.str());
-        const std::uint32_t read = service->readEds(request);
-        if (read != STATUS_OK) return fail("reading", read);
+        const bool reduced = reducedForm(request.inputXml);
+        const std::uint32_t read = reduced ? service->readNds(request) : service->readEds(request);
+        if (read != STATUS_OK) return fail(reduced ? "reading the reduced form" : "reading the full form", read);
 
         // 4. Process: checks, enrichments and the rules; findings go to the collector.
         ravo::host::TaxNumberService taxNumbers;

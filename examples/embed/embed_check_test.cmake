@@ -2,7 +2,9 @@
 # a directory; declarations with faults, whose findings it shows with their
 # field references resolved from the table of the fields beside the module,
 # as euer2016 check resolves them (a row of a repeated group, a participant's
-# field, fields of the main form), and a finding by number alone; a print
+# field, fields of the main form, a declaration in the reduced form), and a
+# finding by number alone; declarations in either form that the module cannot
+# read, refused with the reader's reason as the command gives it; a print
 # into a directory that does not exist, refused as such; and a module without
 # the table beside it.
 # EMBED is the example, MODULE the module, CLI the command-line host,
@@ -51,6 +53,11 @@ file(WRITE ${WORK_DIR}/participant.xml "${partnership}")
 file(READ ${examples}/small-business-full.xml small)
 string(REPLACE "Jahressteuererklaerung version=\"2\"" "Jahressteuererklaerung version=\"3\"" version "${small}")
 file(WRITE ${WORK_DIR}/version-3.xml "${version}")
+# The reduced form: an amount with letters O in the main form.
+file(READ ${examples}/small-business-reduced.xml reduced)
+string(REPLACE "nr=\"6000401\" index=\"1\" wert=\"48600,00\"" "nr=\"6000401\" index=\"1\" wert=\"48600,OO\""
+  reduced_fault "${reduced}")
+file(WRITE ${WORK_DIR}/reduced.xml "${reduced_fault}")
 # A participant whose number is no number: named as the declaration gives it.
 string(REPLACE "<Usb nr=\"2\">" "<Usb nr=\"x\">" partnership "${partnership}")
 file(WRITE ${WORK_DIR}/participant-x.xml "${partnership}")
@@ -61,6 +68,7 @@ set(cases
   "${WORK_DIR}/participant.xml|, Beteiligte(r) 2'"
   "${WORK_DIR}/participant-x.xml|, Beteiligte(r) x'"
   "${examples}/typical-errors.xml|Feld 'Umsatzsteuerpflichtige Betriebseinnahmen'"
+  "${WORK_DIR}/reduced.xml|Feld 'Umsatzsteuerpflichtige Betriebseinnahmen'"
   "${WORK_DIR}/version-3.xml|\n  error: finding 10432 of block ")
 foreach(entry IN LISTS cases)
   string(REPLACE "|" ";" fields "${entry}")
@@ -95,6 +103,43 @@ foreach(entry IN LISTS cases)
   string(FIND "${embedded}" "${shown}" shown_at)
   if(at EQUAL -1 OR embedded MATCHES "[$]" OR shown_at EQUAL -1)
     message(FATAL_ERROR "embed_check ${declaration} shows\n${embedded}\nthe command resolves\n${lines}")
+  endif()
+endforeach()
+
+# A declaration in the reduced form without faults is read and printed as the full one is.
+run(${EMBED} ${MODULE} ${examples}/small-business-reduced.xml ${WORK_DIR}/out/)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT EXISTS ${WORK_DIR}/out/small-business-reduced.pdf
+   OR NOT out MATCHES "^0 findings, status 0\ndata block of [1-9][0-9]* bytes\nwrote [^\n]*/out/small-business-reduced\\.pdf\n$")
+  message(FATAL_ERROR "embed_check reduced form: exit ${rc}, stdout ${out}, stderr ${err}")
+endif()
+
+# Declarations the module's reader refuses, one of each form: the reason is
+# the reader's, the one the command gives.
+string(REPLACE "<Feld nr=\"6000016\" index=\"1\" wert=\"Kramer\"/>"
+  "<Feld nr=\"6000016\" index=\"1\" wert=\"Kramer\"/><Feld nr=\"6000016\" index=\"1\" wert=\"Kramer\"/>"
+  reduced_twice "${reduced}")
+file(WRITE ${WORK_DIR}/reduced-twice.xml "${reduced_twice}")
+string(REPLACE "nr=\"6007306\" index=\"2\" lfdNr=\"1\"" "nr=\"6007306\" index=\"2\" lfdNr=\"x\"" sole_index "${sole}")
+file(WRITE ${WORK_DIR}/full-index.xml "${sole_index}")
+# declaration | form | the reader's words
+set(refusals
+  "${WORK_DIR}/reduced-twice.xml|reduced|Feld 6000016 lfdNr 1 Index 1 doppelt vorhanden"
+  "${WORK_DIR}/full-index.xml|full|lfdNr in Feld 6007306 nicht numerisch")
+foreach(entry IN LISTS refusals)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 declaration)
+  list(GET fields 1 form)
+  list(GET fields 2 words)
+  run(${CLI} check ${declaration} --json)
+  string(JSON reason ERROR_VARIABLE no_reason GET "${out}" failure reason)
+  string(FIND "${reason}" "${words}" words_at)
+  if(no_reason OR words_at EQUAL -1)
+    message(FATAL_ERROR "euer2016 check ${declaration} gives no reader's reason with \"${words}\": ${out}")
+  endif()
+  run(${EMBED} ${MODULE} ${declaration})
+  if(NOT rc EQUAL 2 OR NOT out STREQUAL ""
+     OR NOT err STREQUAL "embed_check: reading the ${form} form ended with status 610301006: ${reason}\n")
+    message(FATAL_ERROR "embed_check ${declaration}: exit ${rc}, stdout ${out}, stderr ${err}; the reason is ${reason}")
   endif()
 endforeach()
 

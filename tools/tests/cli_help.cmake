@@ -1,6 +1,7 @@
 # What the command says of itself: an unknown subcommand, --version, the
 # help of each subcommand with what its options and argument are, and the
-# footer with the exit statuses.
+# footer with the exit statuses; the command's own help lists each option
+# under the subcommands that take it.
 
 # ARGS (separated by '|')|EXIT|a regular expression of stdout and stderr together.
 set(cases
@@ -10,6 +11,12 @@ set(cases
   "|2|a subcommand is required"
   "--version|0|^euer2016 [0-9]+\\.[0-9]+\nmodule [^\n]*libravo_euer2016\\.so: product version [0-9, ]+. file version [0-9, ]+. interface version [0-9.]+\n$"
   "--help|0|\nExit status: 0 no errors \\(hints at most\\). 1 errors found. 2 the declaration was not checked"
+  "--help|0|\nThe exit statuses of info, schema and select-list, and the argument of each subcommand: run euer2016 SUBCOMMAND --help\\.\n$"
+  "--help|0|\nOptions:\n  -h,--help [^\n]*\n  --version [^\n]*\n\n"
+  "--help|0|\nOptions of every subcommand:\n  --module [^\n]*\n[^\n]*\n  --host [^\n]*\n  --json [^\n]*\n  --log [^\n]*\n\n"
+  "--help|0|\nOptions of check, write and print:\n  --form [^\n]*\n  --rules [^\n]*\n[^\n]*\n  --test-case [^\n]*\n  --test-date [^\n]*\n  --max-input-size [^\n]*\n\n"
+  "--help|0|\nOptions of write and print:\n  -o TEXT +write: file of the data block [^\n]*\n\nSubcommands:\n"
+  "check|--help|0|FILE TEXT REQUIRED +The declaration \\(XML\\): a path. \"-\" is a file of that name, /dev/stdin reads standard input\n"
   "check|--help|0|\nExit status: 0 no errors"
   "check|--help|0|--test-date TEXT +Test date the rules check against: YYYYMMDD, YYYYMMDDhhmmss or YYYY-MM-DD \\(midnight when no time is given\\)\\. A test date needs a test case \\(--test-case\\)\\."
   "check|--help|0|--host TEXT +Host profile: [^\n]*examples/host-profile\\.json shows every entry with its default"

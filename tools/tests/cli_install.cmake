@@ -69,8 +69,11 @@ string(REGEX MATCH "\\((RUNPATH|RPATH)\\)[^\n]*\\[([^]\n]*)\\]" runpath "${out}"
 if(NOT CMAKE_MATCH_2 STREQUAL "${tree}/lib/pkgconfig/../../lib")
   message(FATAL_ERROR "embed_check: RUNPATH \"${CMAKE_MATCH_2}\" is not the tree's library folder")
 endif()
-must("embed_check" ${WORK_DIR}/embed_check ${tree}/lib/libravo_euer2016.so
-  ${SOURCE_DIR}/examples/small-business-full.xml)
-if(NOT out MATCHES "^0 findings, status 0\ndata block of [1-9][0-9]* bytes\n$")
-  message(FATAL_ERROR "embed_check: ${out}")
-endif()
+# It reads either form of a declaration.
+foreach(form full reduced)
+  must("embed_check" ${WORK_DIR}/embed_check ${tree}/lib/libravo_euer2016.so
+    ${SOURCE_DIR}/examples/small-business-${form}.xml)
+  if(NOT out MATCHES "^0 findings, status 0\ndata block of [1-9][0-9]* bytes\n$")
+    message(FATAL_ERROR "embed_check, ${form} form: ${out}")
+  endif()
+endforeach()
