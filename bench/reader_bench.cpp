@@ -40,8 +40,8 @@ std::string declaration(const std::string& inner) {
 void expectRead(benchmark::State& state, const std::string& xml, bool refused) {
     const std::uint32_t code = read(xml);
     if ((code != 0) != refused) {
-        state.SkipWithError(("reading answered status " + std::to_string(code) +
-                             (refused ? ", not a refusal" : ", not 0")).c_str());
+        state.SkipWithError(
+            ("reading answered status " + std::to_string(code) + (refused ? ", not a refusal" : ", not 0")).c_str());
     }
 }
 

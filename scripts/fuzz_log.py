@@ -14,8 +14,8 @@ import sys
 
 FINAL = re.compile(r"^stat::number_of_executed_units: *([0-9]+)$", re.M)
 FORK_PROGRESS = re.compile(r"^#([0-9]+): cov: .* job: [0-9]+", re.M)
-SUMMARY = re.compile(r"^(Done .*|stat::(number_of_executed_units|peak_rss_mb|slowest_unit_time_sec):.*|#[0-9]+: cov: .*)$",
-                     re.M)
+SUMMARY = re.compile(
+    r"^(Done .*|stat::(number_of_executed_units|peak_rss_mb|slowest_unit_time_sec):.*|#[0-9]+: cov: .*)$", re.M)
 
 
 def executed(text):

@@ -10,9 +10,7 @@ void BM_Runs(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(sum += 1);
 }
 
-void BM_FailsBeforeRunning(benchmark::State& state) {
-    state.SkipWithError("the service could not be loaded");
-}
+void BM_FailsBeforeRunning(benchmark::State& state) { state.SkipWithError("the service could not be loaded"); }
 
 void BM_FailsAfterRunning(benchmark::State& state) {
     int sum = 0;

@@ -93,7 +93,8 @@ class BuildFolder(unittest.TestCase):
         return sorted(os.path.relpath(os.path.join(d, f), build) for d, _, fs in os.walk(build) for f in fs)
 
     def test_a_fault_below_is_found_and_the_build_folder_is_left_as_it_was(self):
-        build = self.build([add_test("Suite.Test", "Suite.Test")], [add_test("Cases/Suite.Test/0", "Cases/Suite.Test/0")])
+        build = self.build([add_test("Suite.Test", "Suite.Test")],
+                           [add_test("Cases/Suite.Test/0", "Cases/Suite.Test/0")])
         before = self.files(build)
         status, out = self.check(build)
         self.assertEqual(status, 1, out)

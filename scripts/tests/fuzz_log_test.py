@@ -13,7 +13,7 @@ SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 START = """INFO: Running with entropic power schedule (0xFF, 100).
 INFO: Seed: 539539695
-INFO: Loaded 2 modules   (11564 inline 8-bit counters): 10749 [0x7f86f39e07a0, 0x7f86f39e319d), 815 [0x556e226607b0, 0x556e22660adf),
+INFO: Loaded 2 modules   (11564 inline 8-bit counters): 10749 [0x7f86f39e07a0, 0x7f86f39e319d), 815 [...],
 """
 # One process (-print_final_stats=1), as a 30-second run of CI ends.
 ONE_PROCESS = START + """INFO:       10 files found in fuzz/seeds/transcode
