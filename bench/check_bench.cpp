@@ -109,7 +109,8 @@ void BM_BareSaxParse(benchmark::State& state) {
 
 // ---- The whole check through the module.
 
-ravo::host::LoadedModule& module() {
+// The module, loaded and initialised once; null when it does not initialise.
+ravo::host::LoadedModule* module() {
     // The same call the command (euer2016) makes at start, so that the heap
     // is kept between requests as in the command.
     static const bool heapKept = ravo::host::keepFreedHeap();
@@ -119,8 +120,7 @@ ravo::host::LoadedModule& module() {
         ravo::host::Registry registry;
         return loaded.initialize(registry);
     }();
-    (void)initialised;
-    return loaded;
+    return initialised ? &loaded : nullptr;
 }
 
 // What the whole check is made of: reading alone (readOnly), or reading and
@@ -128,10 +128,11 @@ ravo::host::LoadedModule& module() {
 // bytes and then the check, in processor time of the thread, so that both
 // meet the same load; x_bare is the check's time over the bare parse's.
 void runCheck(benchmark::State& state, bool readOnly) {
+    ravo::host::LoadedModule* loaded = module();
     const auto getter = reinterpret_cast<ravo::plugin2::iface::DataProcessingServiceGetter>(
-        module().symbol("ravo_plugin_get_dataprocessing_service_euer"));
+        loaded == nullptr ? nullptr : loaded->symbol("ravo_plugin_get_dataprocessing_service_euer"));
     if (getter == nullptr) {
-        state.SkipWithError("the module exports no data-processing service");
+        state.SkipWithError("the module does not initialise or exports no data-processing service");
         return;
     }
     std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService> service(
@@ -162,6 +163,11 @@ void runCheck(benchmark::State& state, bool readOnly) {
             findings = collector.findings.size();
         }
         const double t2 = threadSeconds();
+        // A declaration that does not read is no measurement of the check.
+        if (readStatus != 0) {
+            state.SkipWithError(("reading answered status " + std::to_string(readStatus)).c_str());
+            break;
+        }
         peak = std::max(peak, meter.peakAbove());
         bare += t1 - t0;
         own += t2 - t1;
@@ -171,8 +177,9 @@ void runCheck(benchmark::State& state, bool readOnly) {
         ravo::host::clearRecordedCalls();
         state.ResumeTiming();
     }
-    const auto n = static_cast<double>(state.iterations());
     state.SetLabel(shapeName(state));
+    if (state.error_occurred()) return;
+    const auto n = static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
     state.counters["inputBytes"] = static_cast<double>(xml.size());
     state.counters["bare_ms"] = bare / n * 1e3;

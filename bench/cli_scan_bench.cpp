@@ -33,6 +33,11 @@ void BM_PlainScan(benchmark::State& state) {
         benchmark::DoNotOptimize(ravo::cli::declaredDataType(xml));
     }
     label(state);
+    // A scan that misses the form measured something else. (The corpus's
+    // transfer header names no data type: both searches look for it in vain.)
+    if (ravo::cli::formShown(xml) != (state.range(1) == 0 ? "full" : "reduced")) {
+        state.SkipWithError("the scan does not find the declaration's form");
+    }
 }
 
 // The search the command made before: both patterns over the whole text.
@@ -46,6 +51,9 @@ void BM_RegexSearch(benchmark::State& state) {
         benchmark::DoNotOptimize(std::regex_search(xml, m, datenArt));
     }
     label(state);
+    if (std::regex_search(xml, vordruck) != (state.range(1) == 1)) {
+        state.SkipWithError("the search does not find the declaration's form");
+    }
 }
 
 void BM_BareParse(benchmark::State& state) {

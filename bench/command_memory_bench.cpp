@@ -7,6 +7,10 @@
 // working memory and store of findings, and the report; the check of the
 // typical declaration gives the floor that every run of the command has.
 //
+// A run that does not end as its declaration must (exit status 1 for the
+// findings of the unknown fields, 0 or 1 for the typical declaration) is
+// no measurement: the benchmark reports it as its error.
+//
 // Counters: inputMB, peakMB (the check's peak resident set), floorMB (that
 // of the typical declaration's check) and aboveFloorMB.
 
@@ -26,16 +30,22 @@
 
 namespace {
 
-// The peak resident kilobytes of `euer2016 check FILE [--json]`, or -1 when
-// it does not end with exit status 0 or 1 (findings).
-long checkPeakKilobytes(const std::string& file, bool json) {
+// How `euer2016 check FILE [--json]` ended: its exit status (-1 when it did
+// not start or did not exit, e.g. killed by a signal) and its peak resident
+// kilobytes.
+struct CheckRun {
+    int status = -1;
+    long peakKilobytes = 0;
+};
+
+CheckRun runCheck(const std::string& file, bool json) {
     std::vector<std::string> args{RAVO_CLI_PATH, "check", file};
     if (json) args.emplace_back("--json");
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     const pid_t pid = fork();
-    if (pid < 0) return -1;
+    if (pid < 0) return {};
     if (pid == 0) {
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
@@ -45,8 +55,17 @@ long checkPeakKilobytes(const std::string& file, bool json) {
     }
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
-    return usage.ru_maxrss;
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return {};
+    return {WEXITSTATUS(status), usage.ru_maxrss};
+}
+
+// Why a run is no measurement of the check it stands for, or empty: the
+// declaration of unknown fields ends with its findings (exit status 1), the
+// typical declaration with exit status 0 or 1.
+std::string fault(const CheckRun& run, const char* declaration, bool findings) {
+    if (findings ? run.status == 1 : run.status == 0 || run.status == 1) return {};
+    return std::string("euer2016 check of the ") + declaration + " declaration ended with status " +
+           std::to_string(run.status) + (findings ? ", not 1 (findings)" : ", not 0 or 1");
 }
 
 // The declaration written to a file of its own.
@@ -62,24 +81,28 @@ void BM_CommandPeakMemory(benchmark::State& state) {
     const std::string xml = check_bench::unknownFields(count);
     const std::string file = writtenDeclaration(std::to_string(count), xml);
     const std::string typical = writtenDeclaration("typical", check_bench::declarationOf("typical"));
-    long peak = 0, floor = 0;
+    CheckRun peak, floor;
+    std::string failure;
     for (auto _ : state) {
-        peak = checkPeakKilobytes(file, json);
+        peak = runCheck(file, json);
         state.PauseTiming();
-        floor = checkPeakKilobytes(typical, json);
+        floor = runCheck(typical, json);
         state.ResumeTiming();
+        failure = fault(peak, "unknown-fields", true);
+        if (failure.empty()) failure = fault(floor, "typical", false);
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
     }
     std::remove(file.c_str());
     std::remove(typical.c_str());
-    if (peak < 0 || floor < 0) {
-        state.SkipWithError("euer2016 check did not end with exit status 0 or 1");
-        return;
-    }
+    if (!failure.empty()) return;
     // MB of 2^20 bytes, as check_bench_processes.py reports the peaks of whole processes.
     state.counters["inputMB"] = static_cast<double>(xml.size()) / 1048576.0;
-    state.counters["peakMB"] = static_cast<double>(peak) / 1024.0;
-    state.counters["floorMB"] = static_cast<double>(floor) / 1024.0;
-    state.counters["aboveFloorMB"] = static_cast<double>(peak - floor) / 1024.0;
+    state.counters["peakMB"] = static_cast<double>(peak.peakKilobytes) / 1024.0;
+    state.counters["floorMB"] = static_cast<double>(floor.peakKilobytes) / 1024.0;
+    state.counters["aboveFloorMB"] = static_cast<double>(peak.peakKilobytes - floor.peakKilobytes) / 1024.0;
 }
 
 }  // namespace

@@ -31,7 +31,8 @@
 
 namespace {
 
-ravo::host::LoadedModule& module() {
+// The module, loaded and initialised once; null when it does not initialise.
+ravo::host::LoadedModule* module() {
     // The same call the command (euer2016) makes at start, so that the heap
     // is kept between requests as in the command.
     static const bool heapKept = ravo::host::keepFreedHeap();
@@ -41,15 +42,15 @@ ravo::host::LoadedModule& module() {
         ravo::host::Registry registry;
         return loaded.initialize(registry);
     }();
-    (void)initialised;
-    return loaded;
+    return initialised ? &loaded : nullptr;
 }
 
 void BM_FindingsPeakMemory(benchmark::State& state) {
+    ravo::host::LoadedModule* loaded = module();
     const auto getter = reinterpret_cast<ravo::plugin2::iface::DataProcessingServiceGetter>(
-        module().symbol("ravo_plugin_get_dataprocessing_service_euer"));
+        loaded == nullptr ? nullptr : loaded->symbol("ravo_plugin_get_dataprocessing_service_euer"));
     if (getter == nullptr) {
-        state.SkipWithError("the module exports no data-processing service");
+        state.SkipWithError("the module does not initialise or exports no data-processing service");
         return;
     }
     std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService> service(

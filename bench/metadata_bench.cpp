@@ -84,29 +84,41 @@ static void BM_MaxUsbAndIndices(benchmark::State& state) {
 BENCHMARK(BM_MaxUsbAndIndices);
 
 // One check of a value by the format of the field, as the formal check runs it.
-static void BM_Validate(benchmark::State& state, const char* field, const char* value) {
+// A valid value must pass (0) and an invalid one not: a case that does not is
+// no measurement of it and is reported as an error.
+static void BM_Validate(benchmark::State& state, const char* field, const char* value, bool valid) {
     IMetaDataValidierung* v = meta().getMetaDataValidierung();
     const IFormatDefinition* format = v->getFormatDefinition(field);
+    if (format == nullptr) {
+        state.SkipWithError((std::string("no format for the field ") + field).c_str());
+        return;
+    }
     const DarstellungsOptionen options(',', DarstellungsInformation(), 2016);
     const RtExternalIdentifier id(field, {1, 1}, -2);
+    std::int32_t result = 0;
     for (auto _ : state) {
         FormalCheckContext context(value, id, nullptr, true, &options, nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(format->validate(context, v));
+        benchmark::DoNotOptimize(result = format->validate(context, v));
+    }
+    if ((result == 0) != valid) {
+        const std::string what =
+            std::string("\"") + value + "\" in " + field + " validates as " + std::to_string(result);
+        state.SkipWithError(what.c_str());
     }
 }
-BENCHMARK_CAPTURE(BM_Validate, number_valid, "6000101", "1234,56");
-BENCHMARK_CAPTURE(BM_Validate, number_invalid, "6000101", "1234,5");
-BENCHMARK_CAPTURE(BM_Validate, string_valid, "6000027", "Bürobedarf");
-BENCHMARK_CAPTURE(BM_Validate, string_invalid, "6000027", "Zeile\nZeile");
-BENCHMARK_CAPTURE(BM_Validate, pattern_valid, "Erstellzeit", "101500");
-BENCHMARK_CAPTURE(BM_Validate, pattern_invalid, "Erstellzeit", "251500");
-BENCHMARK_CAPTURE(BM_Validate, enumeration_valid, "6000602", "42");
-BENCHMARK_CAPTURE(BM_Validate, enumeration_invalid, "6000602", "99");
-BENCHMARK_CAPTURE(BM_Validate, date_valid, "6000303", "24.12.2016");
-BENCHMARK_CAPTURE(BM_Validate, date_invalid, "6000303", "31.04.2016");
-BENCHMARK_CAPTURE(BM_Validate, yes_valid, "6000021", "X");
-BENCHMARK_CAPTURE(BM_Validate, yes_invalid, "6000021", "x");
-BENCHMARK_CAPTURE(BM_Validate, yes_no_valid, "6000019", "2");
-BENCHMARK_CAPTURE(BM_Validate, yes_no_invalid, "6000019", "3");
-BENCHMARK_CAPTURE(BM_Validate, predefined_valid, "ID", "86095742719");
-BENCHMARK_CAPTURE(BM_Validate, predefined_invalid, "ID", "86095742718");
+BENCHMARK_CAPTURE(BM_Validate, number_valid, "6000101", "1234,56", true);
+BENCHMARK_CAPTURE(BM_Validate, number_invalid, "6000101", "1234,5", false);
+BENCHMARK_CAPTURE(BM_Validate, string_valid, "6000027", "Bürobedarf", true);
+BENCHMARK_CAPTURE(BM_Validate, string_invalid, "6000027", "Zeile\nZeile", false);
+BENCHMARK_CAPTURE(BM_Validate, pattern_valid, "Erstellzeit", "101500", true);
+BENCHMARK_CAPTURE(BM_Validate, pattern_invalid, "Erstellzeit", "251500", false);
+BENCHMARK_CAPTURE(BM_Validate, enumeration_valid, "6000602", "42", true);
+BENCHMARK_CAPTURE(BM_Validate, enumeration_invalid, "6000602", "99", false);
+BENCHMARK_CAPTURE(BM_Validate, date_valid, "6000303", "24.12.2016", true);
+BENCHMARK_CAPTURE(BM_Validate, date_invalid, "6000303", "31.04.2016", false);
+BENCHMARK_CAPTURE(BM_Validate, yes_valid, "6000021", "X", true);
+BENCHMARK_CAPTURE(BM_Validate, yes_invalid, "6000021", "x", false);
+BENCHMARK_CAPTURE(BM_Validate, yes_no_valid, "6000019", "2", true);
+BENCHMARK_CAPTURE(BM_Validate, yes_no_invalid, "6000019", "3", false);
+BENCHMARK_CAPTURE(BM_Validate, predefined_valid, "ID", "86095742719", true);
+BENCHMARK_CAPTURE(BM_Validate, predefined_invalid, "ID", "86095742718", false);

@@ -94,7 +94,8 @@ std::string declaration(int participants, int rows = 3) {
     return xml + check_bench::tail();
 }
 
-ravo::host::LoadedModule& module() {
+// The module, loaded and initialised once; null when it does not initialise.
+ravo::host::LoadedModule* module() {
     // The same call the command (euer2016) makes at start, so that the heap
     // is kept between requests as in the command.
     static const bool heapKept = ravo::host::keepFreedHeap();
@@ -104,13 +105,15 @@ ravo::host::LoadedModule& module() {
         ravo::host::Registry registry;
         return loaded.initialize(registry);
     }();
-    (void)initialised;
-    return loaded;
+    return initialised ? &loaded : nullptr;
 }
 
+// The module's data-processing service, or null.
 std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService> service() {
+    ravo::host::LoadedModule* loaded = module();
+    if (loaded == nullptr) return nullptr;
     const auto getter = reinterpret_cast<ravo::plugin2::iface::DataProcessingServiceGetter>(
-        module().symbol("ravo_plugin_get_dataprocessing_service_euer"));
+        loaded->symbol("ravo_plugin_get_dataprocessing_service_euer"));
     if (getter == nullptr) return nullptr;
     // The host as the command runs it without --log: it logs and keeps only
     // the errors and records none of its calls.
@@ -150,11 +153,26 @@ void clearHost(benchmark::State& state) {
     state.ResumeTiming();
 }
 
+// A step that answers another status than 0 is an error of the benchmark,
+// not a measurement; true when it did.
+bool failed(benchmark::State& state, const char* step, std::uint32_t status) {
+    if (status == 0) return false;
+    state.SkipWithError((std::string(step) + " answered status " + std::to_string(status)).c_str());
+    return true;
+}
+
+// A print is measured only when it wrote pages.
+int printedPages(benchmark::State& state, const std::string& pdf) {
+    const int pages = pagesOf(pdf);
+    if (pages == 0 && !state.error_occurred()) state.SkipWithError("the print wrote no page");
+    return pages;
+}
+
 // Reading and processing (check), optionally followed by the print.
 void runWhole(benchmark::State& state, bool print) {
     const auto dps = service();
     if (!dps) {
-        state.SkipWithError("the module exports no data-processing service");
+        state.SkipWithError("the module does not initialise or exports no data-processing service");
         return;
     }
     const std::string xml = declaration(static_cast<int>(state.range(0)));
@@ -164,18 +182,18 @@ void runWhole(benchmark::State& state, bool print) {
         ravo::host::Request request(xml);
         ravo::host::ErrorCollector collector;
         ravo::host::TaxNumberService taxNumbers;
-        if (dps->readEds(request) == 0) {
-            static_cast<void>(dps->process(request, &taxNumbers, collector));
-            if (print) {
-                ravo::host::TaxNumberConverter converter(taxNumbers);
-                ravo::print2::HaruPdfCreator creator;
-                printStatus = dps->print(request, &converter, &creator);
-            }
+        if (failed(state, "reading", dps->readEds(request))) break;
+        static_cast<void>(dps->process(request, &taxNumbers, collector));
+        if (print) {
+            ravo::host::TaxNumberConverter converter(taxNumbers);
+            ravo::print2::HaruPdfCreator creator;
+            printStatus = dps->print(request, &converter, &creator);
+            if (failed(state, "the print", printStatus)) break;
         }
         clearHost(state);
     }
     state.counters["printStatus"] = printStatus;
-    if (print) state.counters["pages"] = pagesOf(pdf);
+    if (print) state.counters["pages"] = printedPages(state, pdf);
     std::remove(pdf.c_str());
 }
 
@@ -186,7 +204,7 @@ void BM_CheckThenPrint(benchmark::State& state) { runWhole(state, true); }
 void printEach(benchmark::State& state, const std::string& xml) {
     const auto dps = service();
     if (!dps) {
-        state.SkipWithError("the module exports no data-processing service");
+        state.SkipWithError("the module does not initialise or exports no data-processing service");
         return;
     }
     const std::string pdf = pdfPath();
@@ -203,9 +221,10 @@ void printEach(benchmark::State& state, const std::string& xml) {
         ravo::host::TaxNumberConverter converter(taxNumbers);
         ravo::print2::HaruPdfCreator creator;
         printStatus = dps->print(request, &converter, &creator);
+        if (failed(state, "the print", printStatus)) break;
         clearHost(state);
     }
-    const int pages = pagesOf(pdf);
+    const int pages = printedPages(state, pdf);
     state.counters["printStatus"] = printStatus;
     state.counters["pages"] = pages;
     state.counters["pagesPerSecond"] = benchmark::Counter(

@@ -35,6 +35,16 @@ std::string declaration(const std::string& inner) {
            inner + "</Jahressteuererklaerung></Nutzdaten></Nutzdatenblock></DatenTeil>";
 }
 
+// A benchmark whose reading does not end as the case must (read, or refused)
+// measured something else: reported as its error.
+void expectRead(benchmark::State& state, const std::string& xml, bool refused) {
+    const std::uint32_t code = read(xml);
+    if ((code != 0) != refused) {
+        state.SkipWithError(
+            ("reading answered status " + std::to_string(code) + (refused ? ", not a refusal" : ", not 0")).c_str());
+    }
+}
+
 }  // namespace
 
 // A declaration of the given number of fields.
@@ -46,6 +56,7 @@ static void BM_ReadFields(benchmark::State& state) {
     const std::string xml = declaration(felder);
     for (auto _ : state) benchmark::DoNotOptimize(read(xml));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(xml.size()));
+    expectRead(state, xml, false);
 }
 BENCHMARK(BM_ReadFields)->Arg(100)->Arg(10000);
 
@@ -54,6 +65,7 @@ static void BM_RefuseDeepNesting(benchmark::State& state) {
     std::string xml;
     for (std::int64_t i = 0; i < state.range(0); ++i) xml += "<a>";
     for (auto _ : state) benchmark::DoNotOptimize(read(xml));
+    expectRead(state, xml, true);
 }
 BENCHMARK(BM_RefuseDeepNesting)->Arg(1000)->Arg(200000);
 

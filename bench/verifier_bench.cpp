@@ -57,10 +57,16 @@ struct VerifierCase {
     const char* invalid;
 };
 
-void checkValue(benchmark::State& state, const std::string* type, std::string value) {
+// A valid value must check as valid (error id 0), an invalid one not: a
+// case that does not is no measurement of it and is reported as an error.
+void checkValue(benchmark::State& state, const std::string* type, std::string value, bool valid) {
     const IFeldtypVordefiniert& verifier = verifierForType(*type);
     for (auto _ : state) {
         benchmark::DoNotOptimize(verifier.check(value, &kReferenz));
+    }
+    const int error = verifier.check(value, &kReferenz);
+    if ((error == 0) != valid) {
+        state.SkipWithError(("\"" + value + "\" checks with error id " + std::to_string(error)).c_str());
     }
 }
 
@@ -86,8 +92,9 @@ const int kRegistered = [] {
         {&T::IBAN_INTERNATIONAL, "BR1800360305000010009795493C1", "BR1800360305000010009795493C2"},
     };
     for (const VerifierCase& c : cases) {
-        benchmark::RegisterBenchmark(("BM_Check/" + *c.type + "/valid").c_str(), checkValue, c.type, c.valid);
-        benchmark::RegisterBenchmark(("BM_Check/" + *c.type + "/invalid").c_str(), checkValue, c.type, c.invalid);
+        benchmark::RegisterBenchmark(("BM_Check/" + *c.type + "/valid").c_str(), checkValue, c.type, c.valid, true);
+        benchmark::RegisterBenchmark(("BM_Check/" + *c.type + "/invalid").c_str(), checkValue, c.type, c.invalid,
+                                     false);
     }
     return 0;
 }();

@@ -21,13 +21,29 @@ bench="$build/bin/check_bench"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# benchmark name, shape, dump function -> the count of the second run
+# benchmark name, shape, dump function -> the count of the second run; a run
+# that fails, reports an error or runs no benchmark gives no count and ends
+# the script.
 count() {
-    rm -f "$out"/run.*
-    valgrind --tool=callgrind --callgrind-out-file="$out/run.%p" "--dump-after=*$3*" "$bench" \
+    rm -f "$out"/run.* "$out/report.json"
+    if ! valgrind --tool=callgrind --callgrind-out-file="$out/run.%p" "--dump-after=*$3*" "$bench" \
         --benchmark_filter="^$1/shape:$2(/|\$)" --benchmark_min_time=0.0001 --benchmark_repetitions=2 \
-        > /dev/null 2>&1
-    awk '/^(summary|totals):/ {print $2; exit}' "$out"/run.*.2
+        --benchmark_out="$out/report.json" --benchmark_out_format=json > "$out/log" 2>&1; then
+        tail -n 20 "$out/log" >&2
+        echo "check-bench-counts: $1 of shape $2 failed under callgrind" >&2
+        return 1
+    fi
+    if grep -q '"error_occurred": true' "$out/report.json"; then
+        grep '"error_message"' "$out/report.json" >&2
+        echo "check-bench-counts: $1 of shape $2 reported an error" >&2
+        return 1
+    fi
+    local second=("$out"/run.*.2)
+    if [ ! -f "${second[0]}" ]; then
+        echo "check-bench-counts: $1 of shape $2 ran no second time (is there such a shape?)" >&2
+        return 1
+    fi
+    awk '/^(summary|totals):/ {print $2; exit}' "${second[0]}"
 }
 
 names=(typical participants rows row1 row99 rows-1mb rows-10mb rows-50mb)  # kShapes

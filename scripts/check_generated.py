@@ -6,9 +6,13 @@ Usage: check_generated.py [SOURCE_ROOT]   (default: the tree this script is in)
 
 Each entry of GENERATORS names a script in scripts/ and the committed file it
 writes; the script is run with the path of a temporary output file as its
-only argument. A new generator is added here with its output.
+only argument. A new generator is added here with its output. A generator
+(scripts/gen_*.py, scripts/embed_*.py) that is neither here nor among those
+the build runs (BUILT) fails the check: nothing would check its output. So
+does a generator that writes no output.
 """
 import filecmp
+import glob
 import os
 import subprocess
 import sys
@@ -29,17 +33,31 @@ GENERATORS = [
     ("gen_host_profile_example.py", "examples/host-profile.json"),
 ]
 
+# Generators the build runs, whose output is not committed.
+BUILT = [
+    "gen_cli_field_table.py",  # tools/CMakeLists.txt
+    "embed_print_template.py",  # comp/ravozal2/print/template/CMakeLists.txt
+]
+
 
 def main():
     if len(sys.argv) > 2:
         sys.exit("usage: check_generated.py [SOURCE_ROOT]")
     root = os.path.realpath(sys.argv[1] if len(sys.argv) == 2 else os.path.join(os.path.dirname(__file__), ".."))
     failed = []
+    known = {script for script, _ in GENERATORS} | set(BUILT)
+    for path in sorted(glob.glob(os.path.join(root, "scripts", "gen_*.py")) +
+                       glob.glob(os.path.join(root, "scripts", "embed_*.py"))):
+        if os.path.basename(path) not in known:
+            failed.append(f"scripts/{os.path.basename(path)} is checked by nothing: add it and the file it writes "
+                          f"to GENERATORS (or to BUILT when the build runs it)")
     with tempfile.TemporaryDirectory() as tmp:
         for script, committed in GENERATORS:
             out = os.path.join(tmp, os.path.basename(committed))
             subprocess.run([sys.executable, os.path.join(root, "scripts", script), out], check=True, cwd=root)
-            if not filecmp.cmp(out, os.path.join(root, committed), shallow=False):
+            if not os.path.isfile(out):
+                failed.append(f"{script} wrote nothing to the file it was given (it should write {committed})")
+            elif not filecmp.cmp(out, os.path.join(root, committed), shallow=False):
                 failed.append(f"{script} no longer reproduces {committed}")
             else:
                 print(f"{script}: {committed} reproduced")

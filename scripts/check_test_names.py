@@ -7,13 +7,21 @@ needs a name of its own (a name generator on its INSTANTIATE_TEST_SUITE_P):
 cases named by their index alone ("/0", "/1", …) or by the bytes of their
 parameter ("GetParam() = 120-byte object <…>") are refused.
 
+CTest is asked in a scratch copy of the build's test files (CTestTestfile.cmake
+of the build folder and of the folders it names), so that nothing in the build
+folder is written: ctest would write even a listing's log over the last run's
+Testing/Temporary/LastTest.log. A build that lists no GoogleTest case fails:
+there was nothing to check.
+
 Usage: check_test_names.py BUILD_DIR [CTEST]   (CTEST: the ctest to ask, by default the one in PATH)
 """
 
 import json
+import os
 import re
 import subprocess
 import sys
+import tempfile
 
 PART = r"[A-Za-z0-9_]+"
 GTEST_NAME = re.compile(rf"^(?:{PART}/)?{PART}\.{PART}(?:/({PART}))?$")
@@ -47,19 +55,52 @@ def faults(tests):
     return out
 
 
+TESTFILE = "CTestTestfile.cmake"
+SUBDIRS = re.compile(r'^subdirs\("([^"]*)"\)$', re.M)
+
+
+def copy_test_files(build_dir, scratch):
+    """Copies the build's CTestTestfile.cmake and those of the folders it names, as subdirs() names them,
+    into scratch at the same relative places. A folder named by an absolute path is read where it is."""
+    pending = [""]
+    while pending:
+        rel = pending.pop()
+        with open(os.path.join(build_dir, rel, TESTFILE), encoding="utf-8") as f:
+            text = f.read()
+        os.makedirs(os.path.join(scratch, rel), exist_ok=True)
+        with open(os.path.join(scratch, rel, TESTFILE), "w", encoding="utf-8") as f:
+            f.write(text)
+        for sub in SUBDIRS.findall(text):
+            if not os.path.isabs(sub) and os.path.isfile(os.path.join(build_dir, rel, sub, TESTFILE)):
+                pending.append(os.path.normpath(os.path.join(rel, sub)))
+
+
+def listed_tests(build_dir, ctest):
+    """The tests of the build as ctest lists them in JSON, asked in a scratch copy of its test files."""
+    if not os.path.isfile(os.path.join(build_dir, TESTFILE)):
+        sys.exit(f"{build_dir}: no {TESTFILE}, not the folder of a build with tests")
+    with tempfile.TemporaryDirectory(prefix="check_test_names_") as scratch:
+        copy_test_files(build_dir, scratch)
+        listed = subprocess.run([ctest, "--show-only=json-v1"], cwd=scratch, stdout=subprocess.PIPE, check=True)
+    return json.loads(listed.stdout)["tests"]
+
+
 def main(argv):
     if len(argv) not in (2, 3):
         sys.exit(__doc__)
     ctest = argv[2] if len(argv) == 3 else "ctest"
-    listed = subprocess.run([ctest, "--show-only=json-v1"], cwd=argv[1], stdout=subprocess.PIPE, check=True)
-    tests = json.loads(listed.stdout)["tests"]
+    tests = listed_tests(argv[1], ctest)
+    cases = sum(1 for test in tests if any(arg.startswith("--gtest_filter=") for arg in test.get("command", [])))
+    if cases == 0:
+        print(f"{argv[1]} lists no GoogleTest case ({len(tests)} tests): no name was checked")
+        sys.exit(1)
     found = faults(tests)
     for fault in found:
         print(fault)
     if found:
         print("these test names are not the cases' own; testing/TestNames.h says how to name a case")
         sys.exit(1)
-    print("every test name is the case's own")
+    print(f"every test name is the case's own ({cases} GoogleTest cases)")
 
 
 if __name__ == "__main__":

@@ -18,10 +18,14 @@ bench="$build/bin/io_bench"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-count() {  # operation size form -> instructions
+count() {  # operation size form -> instructions; a failed run ends the script
     local file="$out/$1-$2-$3.out"
-    valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
-        --toggle-collect="ravo_count_$1" "$bench" --count "$1" "$2" "$3" > /dev/null 2>&1
+    if ! valgrind --tool=callgrind --callgrind-out-file="$file" --collect-atstart=no \
+        --toggle-collect="ravo_count_$1" "$bench" --count "$1" "$2" "$3" > "$out/log" 2>&1; then
+        tail -n 20 "$out/log" >&2
+        echo "io-bench-counts: $1 of size $2, form $3 failed" >&2
+        return 1
+    fi
     awk '/^(summary|totals):/ {print $2; exit}' "$file"
 }
 

@@ -18,6 +18,8 @@
 #
 #   FUZZ_TARGETS=fuzz_whole_path FUZZ_WORKERS=8 bash scripts/run-fuzz.sh 3600
 #
+# A target whose log shows no input run fails too (scripts/fuzz_log.py).
+#
 # An input that failed a target belongs in fuzz/regressions/<target>/, where
 # every build's tests replay it (docs/fuzzing.md).
 set -euo pipefail
@@ -27,6 +29,11 @@ workers="${FUZZ_WORKERS:-1}"
 targets="${FUZZ_TARGETS:-fuzz_reader_eds fuzz_reader_nds fuzz_transcode fuzz_whole_path}"
 if ! [[ "$workers" =~ ^[1-9][0-9]*$ ]]; then
     echo "run-fuzz: FUZZ_WORKERS must be a whole number from 1 on, not \"$workers\"" >&2
+    exit 2
+fi
+# libFuzzer takes a time it cannot read, or 0, as no limit at all.
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "run-fuzz: the seconds per target must be a whole number from 1 on, not \"$seconds\"" >&2
     exit 2
 fi
 
@@ -73,8 +80,12 @@ run() {
     saved="$(find build-fuzz/artifacts -maxdepth 1 -type f -name "$target-*" -newer "$before" | wc -l)"
     rm -f "$before"
     if [ "$rc" -eq 0 ] && [ "$saved" -eq 0 ]; then
-        grep -E '^(Done|stat::(number_of_executed_units|peak_rss_mb|slowest_unit_time_sec))|^#[0-9]+: cov' "$log" \
-            | tail -n 5 || true
+        # A run that ran no input (the target ended before fuzzing) is no pass.
+        if ! python3 scripts/fuzz_log.py "$log"; then
+            tail -n 50 "$log"
+            echo "run-fuzz: $target ran no input; its log is $log" >&2
+            return 1
+        fi
     else
         tail -n 200 "$log"
         echo "run-fuzz: $target saved $saved failing input(s) in build-fuzz/artifacts/" >&2
@@ -95,7 +106,7 @@ for target in $targets; do
     esac
 done
 if [ "$status" -ne 0 ]; then
-    echo "run-fuzz: a target failed; its input is in build-fuzz/artifacts/" >&2
+    echo "run-fuzz: a target failed (its failing inputs are in build-fuzz/artifacts/, its log in build-fuzz/logs/)" >&2
     exit 1
 fi
 echo "run-fuzz: $targets ran ${seconds}s each without a failure"

@@ -26,6 +26,18 @@ if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT EXISTS ${WORK_DIR}/out/euer2016_
    OR NOT out MATCHES "^0 findings, status 0\ndata block of [1-9][0-9]* bytes\nwrote [^\n]*/out/euer2016_einzelunternehmen\\.pdf\n$")
   message(FATAL_ERROR "embed_check print: exit ${rc}, stdout ${out}, stderr ${err}")
 endif()
+# What it wrote is a whole PDF, not an empty or cut-off file: "%PDF-" first, "%%EOF" last.
+set(pdf ${WORK_DIR}/out/euer2016_einzelunternehmen.pdf)
+file(SIZE ${pdf} size)
+file(READ ${pdf} head LIMIT 5 HEX)
+math(EXPR tail_at "${size} - 8")
+if(tail_at LESS 0)
+  set(tail_at 0)
+endif()
+file(READ ${pdf} tail OFFSET ${tail_at} HEX)
+if(NOT head STREQUAL "255044462d" OR NOT tail MATCHES "2525454f46(0d)?(0a)?$")
+  message(FATAL_ERROR "embed_check print: the file written (${size} bytes) is no whole PDF: ${head} … ${tail}")
+endif()
 
 # Faulty values: an amount with letters O in row 2 of an asset list, and in
 # the annex SE of participant 2.

@@ -116,6 +116,14 @@ out
             checked = self.run_script("check", readme, build)
             self.assertEqual(checked.returncode, 0, checked.stdout)
 
+    def test_a_readme_without_samples_checked_nothing(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            readme, build = self.tree(tmp, "# A README\n\n```text\nno marker before this block\n```\n")
+            for mode in ("check", "update"):
+                done = self.run_script(mode, readme, build)
+                self.assertEqual(done.returncode, 1, done.stdout)
+                self.assertIn("README.md: no sample markers", done.stdout)
+
 
 class StderrAndStatus(SampleTree):
     CASES = [

@@ -165,6 +165,9 @@ endforeach()
 # in a row from 2 on names its row where it stands (the text's lines and the
 # JSON's findings come in one order).
 file(GLOB seed_files ${seeds}/*.xml)
+if(NOT seed_files)
+  message(FATAL_ERROR "${seeds} holds no declaration: nothing to check")
+endif()
 foreach(seed IN LISTS seed_files)
   run(check ${seed})
   string(REPLACE ";" "," lines "${out}")
