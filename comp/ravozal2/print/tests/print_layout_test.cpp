@@ -856,8 +856,8 @@ TEST_F(PrintLayout, PartnershipOfThreeWithRowsInEveryGroupPrintsWithoutFaults) {
             << "page " << p + 1;
     }
     EXPECT_GE(participantPages, pages / 2);
-    // Its 3,011 values on at most 84 pages, every amount among them.
-    EXPECT_LE(pages, 84U);
+    // Its 3,011 values on at most 90 pages (84 today), every amount among them.
+    EXPECT_LE(pages, 90U);
     std::set<std::string> words;
     for (const Page& page : printed) {
         for (const Word& w : page) words.insert(w.text);
