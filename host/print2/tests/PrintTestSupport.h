@@ -341,8 +341,8 @@ inline std::string fileText(const std::string& path) {
     return buffer.str();
 }
 
-// The text of a PDF, page by page (pdftotext -layout; pages end with a form feed).
-inline std::vector<std::string> pdfPages(const std::string& pdf) {
+// What pdftotext with OPTIONS prints of a PDF (its text as UTF-8).
+inline std::string pdftotext(const std::string& pdf, const std::string& options) {
     char name[] = "/tmp/print2-test-XXXXXX";
     const int fd = mkstemp(name);
     if (fd < 0) return {};
@@ -351,7 +351,7 @@ inline std::vector<std::string> pdfPages(const std::string& pdf) {
         std::ofstream out(name, std::ios::binary);
         out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
     }
-    const std::string command = std::string("pdftotext -layout -enc UTF-8 ") + name + " - 2>/dev/null";
+    const std::string command = "pdftotext " + options + " -enc UTF-8 " + name + " - 2>/dev/null";
     std::string text;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -360,6 +360,12 @@ inline std::vector<std::string> pdfPages(const std::string& pdf) {
         pclose(pipe);
     }
     std::remove(name);
+    return text;
+}
+
+// The text of a PDF, page by page (pdftotext -layout; pages end with a form feed).
+inline std::vector<std::string> pdfPages(const std::string& pdf) {
+    const std::string text = pdftotext(pdf, "-layout");
     std::vector<std::string> pages;
     std::size_t start = 0;
     for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', start)) {

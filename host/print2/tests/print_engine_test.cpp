@@ -712,23 +712,7 @@ struct Placed {
 };
 
 std::vector<std::vector<Placed>> placedWords(const std::string& pdf) {
-    char name[] = "/tmp/print2-test-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return {};
-    close(fd);
-    {
-        std::ofstream out(name, std::ios::binary);
-        out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-    }
-    const std::string command = std::string("pdftotext -bbox -enc UTF-8 ") + name + " - 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    std::remove(name);
+    const std::string text = pdftotext(pdf, "-bbox");
     std::vector<std::vector<Placed>> pages;
     std::istringstream in(text);
     const double mm = 72.0 / 25.4;
