@@ -9,6 +9,7 @@
 #include "CliBasics.h"
 #include "ReadRefusal.h"
 #include "TextReport.h"
+#include "ravo/host/ModuleLoader.h"
 #include "util/ExceptionText.h"
 #include "util/StatusCodes.h"
 
@@ -124,7 +125,9 @@ std::vector<std::string> runFailureLines(const std::exception& e, bool showInter
     // The host's own words, which may quote what the user gave.
     if (dynamic_cast<const UsageError*>(&e) != nullptr) return {text};
     std::vector<std::string> lines;
-    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr || isMemoryShortage(text)) {
+    const auto* moduleLoad = dynamic_cast<const ravo::host::ModuleLoadError*>(&e);
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr || (moduleLoad != nullptr && moduleLoad->outOfMemory()) ||
+        isMemoryShortage(text)) {
         lines.push_back("the run ran out of memory");
     } else if (text.empty()) {
         lines.push_back("the run ended on an internal fault");
