@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "CliBasics.h"
+#include "OutputPath.h"
 #include "ReadRefusal.h"
 #include "TextReport.h"
 #include "ravo/host/ModuleLoader.h"
@@ -102,6 +103,10 @@ std::string printTemplateNote(const std::string& detail, const std::string& sett
 
 std::string pdfFileRefusalNote(std::uint32_t status, const std::optional<ravo::host::FileSystemRefusal>& refusal) {
     if (status != ravo::util::status::RAVO_PRINT_UNGUELTIGER_DATEI_PFAD || !refusal) return {};
+    if (const auto target = linkToNothing(refusal->path)) {
+        return "the PDF file \"" + refusal->path + "\" is a symbolic link to \"" + *target +
+               "\", which does not exist; no file is made through such a link (the link is left as it is)";
+    }
     return "the PDF file \"" + refusal->path + "\" cannot be written: " + std::strerror(refusal->error);
 }
 
