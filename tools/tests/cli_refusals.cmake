@@ -248,6 +248,8 @@ set(json_refusals
   "print onto the input|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml"
   "write onto the host profile|output|610301001|RAVO_IO_FEHLER|write decl.xml --host host.json -o host.json"
   "print onto the module|output|610301001|RAVO_IO_FEHLER|print decl.xml --module mod.so -o mod.so"
+  "write onto a link to no file|output|610301001|RAVO_IO_FEHLER|write decl.xml -o nowhere.xml"
+  "print onto a link to no file|output|610301001|RAVO_IO_FEHLER|print decl.xml -o nowhere.pdf"
   "an option the subcommand does not take|usage|610001001|RAVO_GLOBAL_UNKNOWN|check decl.xml -o x"
   "an unknown option|usage|610001001|RAVO_GLOBAL_UNKNOWN|write decl.xml --bogus"
   "host profile that is no JSON|usage|610001001|RAVO_GLOBAL_UNKNOWN|--host bad-profile.json check decl.xml"
