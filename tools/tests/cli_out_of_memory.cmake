@@ -9,9 +9,9 @@
 # document on stdout whose failure says it) and leaves no PDF file behind;
 # never an abort, another status or a text that blames the declaration.
 #
-# The module sets its metadata up without the C library's once-function:
-# unwinding a std::bad_alloc through it needs the unwinder library loaded
-# anew, which a process out of memory cannot do.
+# No part of the command runs a set-up in the C library's once-function
+# (std::call_once): unwinding a std::bad_alloc through it needs the unwinder
+# library loaded anew, which a process out of memory cannot do.
 #
 # Arguments: CLI, MODULE, NM, PRLIMIT, SOURCE_DIR, WORK_DIR, STEP_KB.
 
@@ -20,13 +20,18 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(failures "")
 
-execute_process(COMMAND ${NM} -D --undefined-only ${MODULE} OUTPUT_VARIABLE imported RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT imported MATCHES "operator new|_Znwm")
-  message(FATAL_ERROR "nm did not list the module's imported symbols: exit ${rc}")
-endif()
-if(imported MATCHES "pthread_once|__once_proxy")
-  string(APPEND failures "the module calls the C library's once-function (std::call_once)\n")
-endif()
+# The command, the module and the host's libraries beside it.
+get_filename_component(lib_dir ${MODULE} DIRECTORY)
+file(GLOB libraries ${lib_dir}/libravo_*.so)
+foreach(object ${CLI} ${MODULE} ${libraries})
+  execute_process(COMMAND ${NM} -D --undefined-only ${object} OUTPUT_VARIABLE imported RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT imported MATCHES "@GLIBC_")
+    message(FATAL_ERROR "nm did not list the imported symbols of ${object}: exit ${rc}")
+  endif()
+  if(imported MATCHES "pthread_once|__once_proxy")
+    string(APPEND failures "${object} calls the C library's once-function (std::call_once)\n")
+  endif()
+endforeach()
 
 set(declaration ${SOURCE_DIR}/examples/euer2016_einzelunternehmen.xml)
 # Far above what a run of the example needs; a sweep that reaches it failed.
