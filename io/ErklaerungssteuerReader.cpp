@@ -20,6 +20,7 @@
 #include "io/ReaderException.h"
 #include "plugin/model/ZALErklDaten.h"
 #include "plugin/model/ZALNutzdatenListe.h"
+#include "ravo/print2/XmlParserSetUp.h"
 #include "ravo/plugin2/iface/Factory.h"
 #include "ravo/plugin2/iface/IHostServices.h"
 #include "ravo/plugin2/iface/IRequest.h"
@@ -33,16 +34,6 @@ namespace {
 
 constexpr const char* kReadErklXmlDatenName = "ravo::zal2::ErklaerungssteuerReader::readErklXmlDaten";
 constexpr std::int32_t kProgressStageRead = 10;
-
-// The parser library is set up once for the process and stays set up; the
-// set-up counts, so a host that set it up itself is not disturbed.
-void ensureXercesInitialised() {
-    static const bool initialised = [] {
-        xercesc::XMLPlatformUtils::Initialize();
-        return true;
-    }();
-    static_cast<void>(initialised);
-}
 
 // The parser's own UTF-8 decoder passes over some ill-formed sequences (a
 // four-byte form beyond U+10FFFF) and places its other decoding errors at
@@ -158,8 +149,6 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
                                                                std::string_view input,
                                                                const kavrelrules_54_0::IMetaDatenartVZApp* metadata) {
     const util::TraceScope trace(util::loglevel::kInfo, kReadErklXmlDatenName);
-    ensureXercesInitialised();
-
     const auto inputLength = static_cast<std::uint64_t>(input.size());
     std::unique_ptr<plugin2::iface::IProgressReporter> progress = createProgressReporter(hostContext_);
     if (progress) {
@@ -170,36 +159,43 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
     // where entities would be declared, is refused); referenced by the
     // parser, so it outlives it.
     xercesc::SecurityManager securityManager;
-    std::unique_ptr<xercesc::SAX2XMLReader> parser(
-        xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
-
+    std::unique_ptr<xercesc::SAX2XMLReader> parser;
     std::unique_ptr<ErklHandler> handler;
-    if (mode == 0) {
-        handler = std::make_unique<ErklEdsHandler>(&target, inputLength, progress.get(), parser.get());
-    } else {
-        handler = std::make_unique<ErklNdsHandler>(&target, inputLength, progress.get(), parser.get());
+    std::unique_ptr<xercesc::MemBufInputSource> source;
+    // The parser library reports a memory that ran out in its own type, here
+    // as in the parse below.
+    try {
+        print2::setUpXmlParser();
+        parser.reset(xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
+        if (mode == 0) {
+            handler = std::make_unique<ErklEdsHandler>(&target, inputLength, progress.get(), parser.get());
+        } else {
+            handler = std::make_unique<ErklNdsHandler>(&target, inputLength, progress.get(), parser.get());
+        }
+        handler->setMetadata(metadata);
+        handler->setFeldNamenCache(feldNamen_);
+
+        parser->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
+        parser->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
+        parser->setFeature(xercesc::XMLUni::fgXercesCalculateSrcOfs, true);
+        parser->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+        // No external entity is fetched, and entity expansion is bounded.
+        parser->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        parser->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &securityManager);
+
+        parser->setContentHandler(handler.get());
+        parser->setErrorHandler(handler.get());
+        // Refuses a document type declaration before its declarations are read.
+        parser->setLexicalHandler(handler.get());
+
+        source = std::make_unique<xercesc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(input.data()),
+                                                              static_cast<XMLSize_t>(input.size()), "EDS (in memory)",
+                                                              false, xercesc::XMLPlatformUtils::fgMemoryManager);
+        // The parser reads the caller's bytes in place rather than a copy.
+        source->setCopyBufToStream(false);
+    } catch (const xercesc::OutOfMemoryException&) {
+        throw std::bad_alloc();
     }
-    handler->setMetadata(metadata);
-    handler->setFeldNamenCache(feldNamen_);
-
-    parser->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
-    parser->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, true);
-    parser->setFeature(xercesc::XMLUni::fgXercesCalculateSrcOfs, true);
-    parser->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
-    // No external entity is fetched, and entity expansion is bounded.
-    parser->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    parser->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &securityManager);
-
-    parser->setContentHandler(handler.get());
-    parser->setErrorHandler(handler.get());
-    // Refuses a document type declaration before its declarations are read.
-    parser->setLexicalHandler(handler.get());
-
-    auto source = std::make_unique<xercesc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(input.data()),
-                                                               static_cast<XMLSize_t>(input.size()), "EDS (in memory)",
-                                                               false, xercesc::XMLPlatformUtils::fgMemoryManager);
-    // The parser reads the caller's bytes in place rather than a copy.
-    source->setCopyBufToStream(false);
 
     // The parser counts its source offsets behind a byte-order mark; the
     // recorded offsets are offsets into the input as given.

@@ -18,8 +18,8 @@ KXValidator_ravo_77_2016::KXValidator_ravo_77_2016() = default;
 KXValidator_ravo_77_2016::~KXValidator_ravo_77_2016() = default;
 
 void KXValidator_ravo_77_2016::initOnce() const {
-    // A throwing initialisation leaves the flag unset: the next call tries again.
-    std::call_once(once_, [this] { initialise(); });
+    // A throwing initialisation leaves the guard unset: the next call tries again.
+    once_.run([this] { initialise(); });
 }
 
 void KXValidator_ravo_77_2016::initialise() const {

@@ -9,13 +9,13 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include <boost/any.hpp>
 
 #include "rules-runtime/meta/IKXValidator.h"
 #include "util/ModuleExport.h"
+#include "util/OnceGuard.h"
 
 namespace kavrelrules_54_0 {
 class IMetaDataValidierung;
@@ -55,7 +55,7 @@ private:
     void initOnce() const;
     void initialise() const;
 
-    mutable std::once_flag once_;
+    mutable ravo::util::OnceGuard once_;
     mutable const Meta_ravo_77_2016* metadata_ = nullptr;
     mutable kavrelrules_54_0::IMetaDataValidierung* validation_ = nullptr;
     mutable std::unique_ptr<R_ravo_77_2016> rules_;

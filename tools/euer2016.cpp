@@ -27,6 +27,7 @@
 // an unreadable file or bad usage (with a message on stderr).
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@
 #include "cli/Commands.h"
 #include "cli/FailureText.h"
 #include "cli/JsonText.h"
+#include "cli/MemoryReserve.h"
 #include "cli/RefusalJson.h"
 #include "cli/Options.h"
 #include "cli/Session.h"
@@ -226,17 +228,12 @@ int afterOutput(int status) {
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // The command owns its process: it keeps freed heap for the next request
-    // (the host library leaves that to the program that embeds it).
-    ravo::host::keepFreedHeap();
+// The command line taken apart and the subcommand run; answers the exit status.
+int runCommand(int argc, char** argv, Options& opt) {
     CLI::App app{"euer2016: runs the EUER 2016 module through the stand-in host"};
     app.set_help_flag("-h,--help", kHelpFlagHelp);
     app.require_subcommand(0, 1);
     app.footer(std::string(kExitStatusHelp) + "\n" + kCommandHelpFooter);
-    Options opt;
     opt.modulePath = defaultModulePath();
 
     // Every option is known before the subcommand; the subcommand knows the
@@ -313,4 +310,29 @@ int main(int argc, char** argv) {
     }
     return refuse(opt, json, named, "usage",
                   {"a subcommand is required; run euer2016 --help for the subcommands"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The command owns its process: it keeps freed heap for the next request
+    // (the host library leaves that to the program that embeds it).
+    ravo::host::keepFreedHeap();
+    // It also keeps some memory aside for saying that a run ran out of it.
+    keepMemoryReserve();
+    Options opt;
+    try {
+        return runCommand(argc, argv, opt);
+    } catch (const std::exception& e) {
+        // The memory ran out while the command line was taken apart or a
+        // refusal was written: the run's failure, in a document when one
+        // was asked for.
+        try {
+            return refuse(opt, opt.json || jsonAsked(argc, argv), subcommandWord(argc, argv), "run",
+                          runFailureLines(e, false));
+        } catch (...) {
+            std::fputs("euer2016: the run ran out of memory\n", stderr);
+            return EXIT_USAGE;
+        }
+    }
 }

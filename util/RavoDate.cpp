@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <mutex>
 
 #include <boost/numeric/conversion/cast.hpp>
 
@@ -152,8 +151,8 @@ int getTimeOfDay(TimeValue* timeValue, TimeZoneInfo* timeZone) {
         fileTimeToTimeValue(timeValue, &ticks);
     }
     if (timeZone != nullptr) {
-        static std::once_flag initialised;
-        std::call_once(initialised, [] { tzset(); });
+        static const bool initialised = (tzset(), true);
+        static_cast<void>(initialised);
         timeZone->minutesWest = static_cast<std::int32_t>(timezone / 60);
         timeZone->dstFlag = daylight;
     }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -338,6 +339,8 @@ void PdfDocument::check(const char* what) const {
         const auto detail = static_cast<unsigned>(impl_->error & 0xFFFFFFFFU);
         impl_->error = 0;
         HPDF_ResetError(impl_->doc);
+        // The library's allocation failed: the memory ran out, as for any other allocation.
+        if (code == HPDF_FAILD_TO_ALLOC_MEM) throw std::bad_alloc();
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "0x%04X/%u", code, detail);
         throw PrintException(std::string("PDF-Fehler bei ") + what + ": " + buffer, kSource, __LINE__);

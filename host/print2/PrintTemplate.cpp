@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <set>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -21,6 +22,7 @@
 
 #include "ravo/print2/PrintException.h"
 #include "ravo/print2/PrintNames.h"
+#include "ravo/print2/XmlParserSetUp.h"
 
 namespace ravo::print2::detail {
 
@@ -32,14 +34,6 @@ constexpr const char* kSource = "PrintTemplate";
     std::string text = "Druckvorlage: " + message;
     if (line > 0) text += " (Zeile " + std::to_string(line) + ")";
     throw PrintException(text, kSource, __LINE__);
-}
-
-void ensureXercesInitialised() {
-    static const bool initialised = [] {
-        xercesc::XMLPlatformUtils::Initialize();
-        return true;
-    }();
-    static_cast<void>(initialised);
 }
 
 std::string transcodedUtf8(const XMLCh* text, XMLSize_t length) {
@@ -432,10 +426,16 @@ std::unique_ptr<XmlNode> parseTemplateXml(const std::string& text) {
                  ")",
              0);
     }
-    ensureXercesInitialised();
     xercesc::SecurityManager securityManager;
-    std::unique_ptr<xercesc::SAX2XMLReader> parser(
-        xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
+    std::unique_ptr<xercesc::SAX2XMLReader> parser;
+    // The parser library reports a memory that ran out in its own type, here
+    // as in the parse below.
+    try {
+        setUpXmlParser();
+        parser.reset(xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
+    } catch (const xercesc::OutOfMemoryException&) {
+        throw std::bad_alloc();
+    }
     TreeHandler handler;
     parser->setFeature(xercesc::XMLUni::fgSAX2CoreValidation, false);
     parser->setFeature(xercesc::XMLUni::fgSAX2CoreNameSpaces, false);

@@ -48,12 +48,15 @@ std::string siblingName(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> writeWholeFile(const std::string& given, std::string_view bytes) {
-    // Through a link, the file it leads to is replaced, not the link.
+    // Through a link, the file it leads to is replaced, not the link; a link
+    // that leads to no file is refused as the system refuses to resolve it,
+    // so that neither is the link replaced nor a file made where it leads.
     std::string path = given;
     struct stat link {};
     if (::lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         char resolved[PATH_MAX];
-        if (::realpath(given.c_str(), resolved) != nullptr) path = resolved;
+        if (::realpath(given.c_str(), resolved) == nullptr) return reasonOf(errno);
+        path = resolved;
     }
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;

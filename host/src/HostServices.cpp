@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -52,27 +51,43 @@ public:
 
 class FileSystemObject : public IFileSystemObject {
 public:
-    ~FileSystemObject() override { recordCall("FileSystem.~FileSystem()"); }
+    ~FileSystemObject() override {
+        recordCall("FileSystem.~FileSystem()");
+        forgetCreated();
+    }
     void setPath(const std::string& path) override {
         recordCall("FileSystem.setPath(" + path + ")");
         path_ = path;
+        forgetCreated();
     }
+    // Makes the file only where no name is: a link that leads nowhere is
+    // not followed (its target is not made), and a name that is there
+    // already is not taken over, so afterCreation removes only what this
+    // object made.
     std::uint32_t create() override {
         recordCall("FileSystem.create()");
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        forgetCreated();
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             noteRefusal(path_, errno);
             return kFailure;
         }
-        ::close(fd);
-        created_ = true;
+        created_ = fd;
         return 0;
     }
+    // Removes the file that create made, when the name still leads to it
+    // (held open until now, it keeps its identity: a file made in its place
+    // meanwhile is another one, and stays).
     std::uint32_t afterCreation() override {
         recordCall("FileSystem.afterCreation()");
-        if (created_) {
-            std::remove(path_.c_str());
-            created_ = false;
+        if (created_ >= 0) {
+            struct stat made {};
+            struct stat named {};
+            if (::fstat(created_, &made) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+                made.st_dev == named.st_dev && made.st_ino == named.st_ino) {
+                ::unlink(path_.c_str());
+            }
+            forgetCreated();
         }
         return 0;
     }
@@ -100,8 +115,13 @@ public:
     }
 
 private:
+    void forgetCreated() {
+        if (created_ >= 0) ::close(created_);
+        created_ = -1;
+    }
+
     std::string path_;
-    bool created_ = false;
+    int created_ = -1;  // the file create made, open until afterCreation
 };
 
 class ProgressReporter : public IProgressReporter {

@@ -72,6 +72,15 @@ TEST_F(FileOutput, ThroughALinkTheFileItLeadsToIsReplaced) {
     EXPECT_EQ(contentOf(file), "neu");
 }
 
+TEST_F(FileOutput, ALinkToNoFileIsNeitherFollowedNorReplaced) {
+    const fs::path link = dir / "link.pdf";
+    fs::create_symlink("fehlt.pdf", link);
+    EXPECT_EQ(writeWholeFile(link, "neu"), std::optional<std::string>("No such file or directory"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "fehlt.pdf");
+    EXPECT_EQ(names(), std::vector<std::string>{"link.pdf"});
+}
+
 TEST_F(FileOutput, AFailedWriteNamesTheReasonAndLeavesNothingHalfWritten) {
     const fs::path file = dir / "datei";
     std::ofstream(file) << "davor";

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -183,6 +185,77 @@ TEST_F(HostServices, FileSystemObjectWorksOnRealFiles) {
     EXPECT_TRUE(fs->readContent(content));
     EXPECT_EQ(content, "<?xml version=\"1.0\"?><x/>");
     std::remove(path.c_str());
+}
+
+// The write test makes a file only where no name is, and removes only the
+// file it made: a link that leads nowhere is neither followed (its target is
+// not made) nor removed, a name that is there already is left as it was,
+// and a file that took the name of the one it made after create is kept.
+TEST_F(HostServices, FileSystemObjectMakesAndRemovesOnlyItsOwnFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ::testing::TempDir() + "host_fs_own_" + std::to_string(::getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void(const fs::path&)> before;  // what is there before the test
+        std::function<void(const fs::path&)> between;  // what happens between create and afterCreation
+        std::uint32_t created;                         // create's answer
+        int refusal;                                   // errno kept for a refused create, or 0
+    };
+    const auto linkToNothing = [](const fs::path& p) { fs::create_symlink("gone.pdf", p); };
+    const auto nothing = [](const fs::path&) {};
+    const Case cases[] = {
+        {"a link that leads nowhere", "link.pdf", linkToNothing, nothing, 610001001, EEXIST},
+        {"a link that leads into a folder that does not exist", "deep.pdf",
+         [](const fs::path& p) { fs::create_symlink("fehlt/gone.pdf", p); }, nothing, 610001001, EEXIST},
+        {"a file that is there when create comes", "there.pdf",
+         [](const fs::path& p) { std::ofstream(p) << "kept"; }, nothing, 610001001, EEXIST},
+        {"a file put in the place of the one made", "swapped.pdf", nothing,
+         [](const fs::path& p) {
+             fs::remove(p);
+             std::ofstream(p) << "kept";
+         },
+         0, 0},
+        {"a link put in the place of the one made", "relinked.pdf", nothing,
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_symlink("gone.pdf", p);
+         },
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / c.name;
+        c.before(file);
+        const auto before = fs::symlink_status(file).type();
+        ravo::host::clearFileSystemRefusal();
+        auto object = make<IFileSystemObject>(FACTORY_FILE_SYSTEM, &context);
+        object->setPath(file.string());
+        EXPECT_EQ(object->create(), c.created) << c.what;
+        const auto refusal = ravo::host::lastFileSystemRefusal();
+        EXPECT_EQ(refusal ? refusal->error : 0, c.refusal) << c.what;
+        c.between(file);
+        const auto afterCreate = fs::symlink_status(file).type();
+        EXPECT_EQ(object->afterCreation(), 0u) << c.what;
+        EXPECT_EQ(fs::symlink_status(file).type(), c.created == 0 ? afterCreate : before) << c.what;
+        if (fs::is_regular_file(fs::symlink_status(file))) {
+            std::ifstream in(file);
+            std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(content, "kept") << c.what;
+        }
+        EXPECT_FALSE(fs::exists(dir / "gone.pdf")) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "fehlt")) << c.what;
+    }
+    // What it made and nobody touched it removes.
+    auto object = make<IFileSystemObject>(FACTORY_FILE_SYSTEM, &context);
+    object->setPath((dir / "own.pdf").string());
+    EXPECT_EQ(object->create(), 0u);
+    EXPECT_TRUE(fs::is_regular_file(dir / "own.pdf"));
+    EXPECT_EQ(object->afterCreation(), 0u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "own.pdf")));
+    ravo::host::clearFileSystemRefusal();
+    fs::remove_all(dir);
 }
 
 // What the system refused the file-system object is kept with errno, for a

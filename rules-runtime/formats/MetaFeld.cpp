@@ -153,11 +153,11 @@ int MetaFeld::assessmentYear() const {
 const boost::any& MetaFeld::getWert(const std::string& key) const {
     if (key == KEY_DezimalTrenner()) return owner_->getWert(MetaDatenartKeys::KEY_Dezimaltrenner());
     if (key == KEY_Name()) {
-        std::call_once(name_.once, [this] { name_.value = getTypName(); });
+        name_.once.run([this] { name_.value = getTypName(); });
         return name_.value;
     }
     if (key == KEY_IndexFieldRequired4SbKzQuery()) {
-        std::call_once(indexField_.once, [this] {
+        indexField_.once.run([this] {
             indexField_.value =
                 static_cast<const IMetaFeld*>(owner_->findField(text(KEY_IndexFieldRequired4SbKzQuery())));
         });
@@ -168,7 +168,7 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
 
     const std::string& type = feldtyp();
     if (key == KEY_EnumerationCategoryValues()) {
-        std::call_once(categoryValues_.once, [this, &type] {
+        categoryValues_.once.run([this, &type] {
             if (type == "Enumeration") {
                 categoryValues_.value = format_->getWert(KEY_EnumerationCategoryValues());
             } else {
@@ -179,13 +179,13 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
     }
     const auto* string = dynamic_cast<const FormatDefinitionString*>(format_.get());
     if (key == KEY_Fehlertext() && type == "Enumeration" && string != nullptr) {
-        std::call_once(enumFehlertext_.once, [this, string] { enumFehlertext_.value = string->getFehlertext(); });
+        enumFehlertext_.once.run([this, string] { enumFehlertext_.value = string->getFehlertext(); });
         return enumFehlertext_.value;
     }
     const bool lengthKey = key == KEY_MinLaenge() || key == KEY_MaxLaenge();
     if (!lengthKey) return format_->getWert(key);
     if (type == "Enumeration") {
-        std::call_once(enumLengths_.once, [this] {
+        enumLengths_.once.run([this] {
             const auto* codes = boost::any_cast<std::vector<std::string>>(&getWert(KEY_EnumerationWerte()));
             int min = 0;
             int max = 0;
@@ -204,11 +204,10 @@ const boost::any& MetaFeld::getWert(const std::string& key) const {
     }
     if (type == "String" && string != nullptr) {
         if (key == KEY_MinLaenge()) {
-            std::call_once(stringMinLaenge_.once,
-                           [this, string] { stringMinLaenge_.value = string->getMetaMinLaenge(); });
+            stringMinLaenge_.once.run([this, string] { stringMinLaenge_.value = string->getMetaMinLaenge(); });
             return stringMinLaenge_.value;
         }
-        std::call_once(stringMaxLaenge_.once, [this, string] { stringMaxLaenge_.value = string->getMetaMaxLaenge(); });
+        stringMaxLaenge_.once.run([this, string] { stringMaxLaenge_.value = string->getMetaMaxLaenge(); });
         return stringMaxLaenge_.value;
     }
     return format_->getWert(key);

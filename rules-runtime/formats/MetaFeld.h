@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -20,6 +19,7 @@
 
 #include "rules-runtime/meta/GeneratedTables.h"
 #include "rules-runtime/meta/MetaEntity.h"
+#include "util/OnceGuard.h"
 
 namespace kavrelrules_54_0 {
 
@@ -86,7 +86,7 @@ public:
 
 private:
     struct OnceValue {
-        std::once_flag once;
+        ravo::util::OnceGuard once;
         boost::any value;
     };
 

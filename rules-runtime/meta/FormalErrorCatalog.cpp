@@ -5,13 +5,13 @@
 
 #include "rules-runtime/meta/FormalErrorPlaceholders.h"
 #include "rules-runtime/meta/FormalErrorTable.h"
+#include "util/OnceGuard.h"
 
 #include <boost/optional.hpp>
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
 #include <atomic>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,7 +31,7 @@ public:
 struct LoadedCatalog {
     FormalErrorTextMap formalErrors;
     KeyedErrorTextMap keyedErrors;
-    std::once_flag loadFlag;
+    ravo::util::OnceGuard loadFlag;
     std::atomic<bool> loaded{false};
     std::atomic<detail::CatalogDocumentSource> source{nullptr};
 };
@@ -56,8 +56,8 @@ void loadCatalog() {
 
 const LoadedCatalog& loadedCatalog() {
     LoadedCatalog& c = catalog();
-    // A load that throws leaves the flag unset, so the next lookup loads again.
-    std::call_once(c.loadFlag, &loadCatalog);
+    // A load that throws leaves the guard unset, so the next lookup loads again.
+    c.loadFlag.run(&loadCatalog);
     return c;
 }
 

@@ -185,6 +185,17 @@ void refuseTicketPlaceholder(const Options& opt) {
                      "output");
 }
 
+// Refuses an output file that is a symbolic link to no file: the run would
+// make the file it leads to, or replace the link.
+void refuseLinkToNothing(const std::string& file) {
+    if (const auto target = linkToNothing(file)) {
+        throw UsageError("-o: output \"" + file + "\" is a symbolic link to \"" + *target +
+                             "\", which does not exist; the command makes no file through such a link (the link is "
+                             "left as it is)",
+                         "output");
+    }
+}
+
 // The file of the PDF files that -o names, or its refusal: a file in a
 // directory that does not exist, one of the run's inputs.
 ravo::host::PdfOutput printOutput(const Options& opt) {
@@ -194,6 +205,7 @@ ravo::host::PdfOutput printOutput(const Options& opt) {
     } catch (const std::invalid_argument& e) {
         throw UsageError(std::string("-o: ") + e.what(), "output");
     }
+    refuseLinkToNothing(output.pattern);
     refuseOutputOntoInputs(opt.output, output.pattern, runInputs(opt, true));
     return output;
 }
@@ -213,6 +225,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
         if (const auto reason = unwritableOutput(opt.output)) {
             throw UsageError("-o: cannot write the data block to \"" + opt.output + "\": " + *reason, "output");
         }
+        refuseLinkToNothing(opt.output);
         refuseOutputOntoInputs(opt.output, opt.output, runInputs(opt, false));
     }
     std::string xml;

@@ -7,8 +7,10 @@
 #include <system_error>
 
 #include "CliBasics.h"
+#include "OutputPath.h"
 #include "ReadRefusal.h"
 #include "TextReport.h"
+#include "ravo/host/ModuleLoader.h"
 #include "util/ExceptionText.h"
 #include "util/StatusCodes.h"
 
@@ -101,6 +103,10 @@ std::string printTemplateNote(const std::string& detail, const std::string& sett
 
 std::string pdfFileRefusalNote(std::uint32_t status, const std::optional<ravo::host::FileSystemRefusal>& refusal) {
     if (status != ravo::util::status::RAVO_PRINT_UNGUELTIGER_DATEI_PFAD || !refusal) return {};
+    if (const auto target = linkToNothing(refusal->path)) {
+        return "the PDF file \"" + refusal->path + "\" is a symbolic link to \"" + *target +
+               "\", which does not exist; no file is made through such a link (the link is left as it is)";
+    }
     return "the PDF file \"" + refusal->path + "\" cannot be written: " + std::strerror(refusal->error);
 }
 
@@ -124,7 +130,9 @@ std::vector<std::string> runFailureLines(const std::exception& e, bool showInter
     // The host's own words, which may quote what the user gave.
     if (dynamic_cast<const UsageError*>(&e) != nullptr) return {text};
     std::vector<std::string> lines;
-    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr || isMemoryShortage(text)) {
+    const auto* moduleLoad = dynamic_cast<const ravo::host::ModuleLoadError*>(&e);
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr || (moduleLoad != nullptr && moduleLoad->outOfMemory()) ||
+        isMemoryShortage(text)) {
         lines.push_back("the run ran out of memory");
     } else if (text.empty()) {
         lines.push_back("the run ended on an internal fault");

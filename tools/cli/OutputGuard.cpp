@@ -1,6 +1,10 @@
 #include "OutputGuard.h"
 
+#include <link.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "CliBasics.h"
 #include "ravo/host/HostProfile.h"
@@ -23,6 +27,21 @@ const RunInput* inputAt(const std::string& file, const std::vector<RunInput>& in
     return nullptr;
 }
 
+// The file's absolute name without links, or the name as given.
+std::string resolved(const char* name) {
+    char buffer[PATH_MAX];
+    return ::realpath(name, buffer) != nullptr ? std::string(buffer) : std::string(name);
+}
+
+// The shared objects loaded into the process, by the names the loader found
+// them under; the program itself and the kernel's object, which are no
+// files of that name, are left out.
+int addLoadedObject(dl_phdr_info* info, std::size_t, void* data) {
+    const char* name = info->dlpi_name;
+    if (name != nullptr && name[0] == '/') static_cast<std::vector<RunInput>*>(data)->push_back({"library", resolved(name)});
+    return 0;
+}
+
 }  // namespace
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -43,6 +62,10 @@ std::vector<RunInput> runInputs(const Options& opt, bool printing) {
             inputs.push_back({"print template", it->second});
         }
     }
+    // The command's own file and the libraries it loaded: an output over
+    // one of them would leave a command that cannot start again.
+    inputs.push_back({"command", resolved("/proc/self/exe")});
+    ::dl_iterate_phdr(&addLoadedObject, &inputs);
     return inputs;
 }
 

@@ -1,8 +1,8 @@
 // Outputs never overwrite what the run reads: the declaration, the host
-// profile, the module, and for print the external print template that the
-// host profile names. An output file that is one of them, by the same name,
-// another path, a hard link or a symbolic link, is refused before anything
-// is written.
+// profile, the module, for print the external print template that the host
+// profile names, and the command's own file and the libraries loaded into
+// it. An output file that is one of them, by the same name, another path, a
+// hard link or a symbolic link, is refused before anything is written.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,11 @@ struct RunInput {
 };
 
 // The files a run of write (printing false) or print reads: the declaration,
-// the host profile (--host) when one is given, the module, and when printing
+// the host profile (--host) when one is given, the module, when printing
 // the file of the active host profile's setting "druck.vorlage" when it
-// names one (a text without "<?xml" is the name of the template's file).
+// names one (a text without "<?xml" is the name of the template's file),
+// then the command ("command", /proc/self/exe) and every shared object
+// loaded into the process ("library"), by their names without links.
 std::vector<RunInput> runInputs(const Options& opt, bool printing);
 
 // Throws UsageError when the file that -o (given as option) makes the

@@ -1,6 +1,7 @@
 #include "OutputPath.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,17 @@ std::optional<std::string> unwritableOutput(const std::string& path) {
     if (::stat(folder.c_str(), &st) != 0) return std::string(std::strerror(errno));
     if (!S_ISDIR(st.st_mode)) return std::string(std::strerror(ENOTDIR));
     return std::nullopt;
+}
+
+std::optional<std::string> linkToNothing(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
+    struct stat led {};
+    if (::stat(path.c_str(), &led) == 0 || errno != ENOENT) return std::nullopt;
+    std::string target(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 0) + 256, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    target.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return target;
 }
 
 }  // namespace ravo::cli

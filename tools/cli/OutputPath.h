@@ -15,4 +15,10 @@ namespace ravo::cli {
 // a full disk, a refused permission).
 std::optional<std::string> unwritableOutput(const std::string& path);
 
+// Where the symbolic link at path leads (its text as it holds it) when it
+// leads to no file; nothing for any other path. A run makes no file through
+// such a link and does not replace it: a link that leads nowhere may have
+// been put there to have a file made where the user did not mean to.
+std::optional<std::string> linkToNothing(const std::string& path);
+
 }  // namespace ravo::cli

@@ -1,8 +1,10 @@
 # Each refusal of euer2016 at the edges: a declaration beyond the input limit
 # or one that does not end, an output that holds "%t" (for write and print
 # alike), one that names an input of the run (the declaration, the host
-# profile, the module, the print template; also through another path or a
-# link), an output that cannot be written, and a
+# profile, the module, the print template, the command and the libraries it
+# loaded; also through another path or a link), an output that is a symbolic
+# link to no file (which stays as it was, and nothing is made where it
+# leads), an output that cannot be written, and a
 # host profile that cannot be used. Each case gives its exit status and a
 # message on stderr that names what went wrong; no message shows C++ or
 # library internals (the module's own text that quotes a caught exception
@@ -41,6 +43,11 @@ file(WRITE ${WORK_DIR}/tmpl-profile.json "{\"settings\": {\"druck.vorlage\": \"t
 # Print templates that cannot be used: a file, a name of no file, a text.
 file(WRITE ${WORK_DIR}/no-tmpl-profile.json "{\"settings\": {\"druck.vorlage\": \"none/tmpl.xml\"}}")
 file(WRITE ${WORK_DIR}/text-tmpl-profile.json "{\"settings\": {\"druck.vorlage\": \"<?xml version=\\\"1.0\\\"?><v>\"}}")
+# Symbolic links that lead to no file, as -o and as the host profile's PDF
+# target of a check that asks for the print.
+file(CREATE_LINK gone.pdf ${WORK_DIR}/nowhere.pdf SYMBOLIC)
+file(CREATE_LINK none/gone.xml ${WORK_DIR}/nowhere.xml SYMBOLIC)
+file(WRITE ${WORK_DIR}/nowhere-profile.json "{\"flags\": {\"printWanted\": true}, \"texts\": {\"pdfTarget\": \"nowhere.pdf\"}}")
 set(inputs decl.xml mod.so out/mod.pdf host.json tmpl.xml tmpl-profile.json)
 foreach(input IN LISTS inputs)
   file(MD5 ${WORK_DIR}/${input} before_${input})
@@ -76,6 +83,9 @@ set(cases
   "write -o in a directory holding %t|2|^euer2016: -o: output \"a%t/x.xml\" holds \"%t\", the place of the ticket|write decl.xml -o a%t/x.xml"
   "print -o in a directory holding %t|2|^euer2016: -o: output \"a%t/x.pdf\" holds \"%t\", the place of the ticket|print decl.xml -o a%t/x.pdf"
   "print -o a directory holding %t|2|^euer2016: -o: output \"a%t\" holds \"%t\", the place of the ticket|print decl.xml -o a%t"
+  "write onto a link to no file|2|^euer2016: -o: output \"nowhere.xml\" is a symbolic link to \"none/gone.xml\", which does not exist. the command makes no file through such a link \\(the link is left as it is\\)\n$|write decl.xml -o nowhere.xml"
+  "print onto a link to no file|2|^euer2016: -o: output \"nowhere.pdf\" is a symbolic link to \"gone.pdf\", which does not exist. the command makes no file through such a link \\(the link is left as it is\\)\n$|print decl.xml -o nowhere.pdf"
+  "check whose PDF target is a link to no file|2|^euer2016: the PDF file \"nowhere.pdf\" is a symbolic link to \"gone.pdf\", which does not exist. no file is made through such a link \\(the link is left as it is\\)\neuer2016: processing the declaration \"decl.xml\" ended with status 610501004 \\(RAVO_PRINT_UNGUELTIGER_DATEI_PFAD\\)|--host nowhere-profile.json check decl.xml"
   "write to a full disk|2|writing the declaration \"decl.xml\" ended with status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to \"/dev/full\": No space left on device|write decl.xml -o /dev/full"
   "write into a missing folder|2|^euer2016: -o: cannot write the data block to \"none/block.xml\": No such file or directory\n$|write decl.xml -o none/block.xml"
   "print into a missing folder|2|^euer2016: -o: output \"none/x.pdf\" is in a directory that does not exist\n$|print decl.xml -o none/x.pdf"
@@ -133,6 +143,71 @@ execute_process(COMMAND ${CLI} write decl.xml WORKING_DIRECTORY ${WORK_DIR} OUTP
 if(NOT err MATCHES "status 610301001 \\(RAVO_IO_FEHLER\\): cannot write the data block to stdout: No space left on device")
   string(APPEND failures "write into a full stdout: ${err}\n")
 endif()
+# The links to no file are there as they were, and nothing where they lead.
+foreach(link nowhere.pdf nowhere.xml)
+  if(NOT IS_SYMLINK ${WORK_DIR}/${link})
+    string(APPEND failures "the link ${link} was replaced or removed\n")
+    continue()
+  endif()
+  file(READ_SYMLINK ${WORK_DIR}/${link} target)
+  if(NOT target MATCHES "^(gone.pdf|none/gone.xml)$")
+    string(APPEND failures "the link ${link} was changed: it leads to \"${target}\"\n")
+  endif()
+endforeach()
+if(EXISTS ${WORK_DIR}/gone.pdf OR EXISTS ${WORK_DIR}/none)
+  string(APPEND failures "a run made the file that a link to no file leads to\n")
+endif()
+
+# The command's own file and the libraries it loaded are inputs of the run
+# too: an output over one of them would leave a command that cannot start.
+# Met in a copy of the command, whose libraries are copies as well (the
+# module is the copy above, through a link).
+file(MAKE_DIRECTORY ${WORK_DIR}/cmd/bin ${WORK_DIR}/cmd/lib)
+file(COPY ${CLI} DESTINATION ${WORK_DIR}/cmd/bin)
+file(COPY ${bin_dir}/../lib/libravo_host.so ${bin_dir}/../lib/libravo_print2.so DESTINATION ${WORK_DIR}/cmd/lib)
+get_filename_component(cli_name ${CLI} NAME)
+get_filename_component(module_name ${built_module} NAME)
+file(CREATE_LINK ${WORK_DIR}/mod.so ${WORK_DIR}/cmd/lib/${module_name} SYMBOLIC)
+file(CREATE_LINK ${WORK_DIR}/cmd/lib/libravo_host.so ${WORK_DIR}/host-lib-link.so SYMBOLIC)
+set(copy ${WORK_DIR}/cmd/bin/${cli_name})
+set(own_files cmd/bin/${cli_name} cmd/lib/libravo_host.so cmd/lib/libravo_print2.so)
+foreach(own IN LISTS own_files)
+  file(MD5 ${WORK_DIR}/${own} before_${own})
+endforeach()
+# name | stderr pattern (no ";") | arguments
+set(own_cases
+  "write onto the command|^euer2016: -o \"cmd/bin/${cli_name}\" is the command \"${WORK_DIR}/cmd/bin/${cli_name}\" itself. name another file \\(the command is left as it is\\)\n$|write decl.xml -o cmd/bin/${cli_name}"
+  "print onto the command by another path|-o \"cmd/lib/../bin/${cli_name}\" is the command \"${WORK_DIR}/cmd/bin/${cli_name}\" itself|print decl.xml -o cmd/lib/../bin/${cli_name}"
+  "write onto a host library|^euer2016: -o \"cmd/lib/libravo_host.so\" is the library \"${WORK_DIR}/cmd/lib/libravo_host.so\" itself. name another file \\(the library is left as it is\\)\n$|write decl.xml -o cmd/lib/libravo_host.so"
+  "write onto a link to a host library|-o \"host-lib-link.so\" is the library \"${WORK_DIR}/cmd/lib/libravo_host.so\" itself|write decl.xml -o host-lib-link.so"
+  "print onto the print engine's library|-o \"cmd/lib/libravo_print2.so\" is the library \"${WORK_DIR}/cmd/lib/libravo_print2.so\" itself|print decl.xml -o cmd/lib/libravo_print2.so"
+)
+foreach(entry IN LISTS own_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 pattern)
+  list(GET fields 2 argtext)
+  separate_arguments(args UNIX_COMMAND "${argtext}")
+  execute_process(COMMAND ${copy} ${args} WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(changed "")
+  foreach(own IN LISTS own_files)
+    file(MD5 ${WORK_DIR}/${own} after)
+    if(NOT after STREQUAL before_${own})
+      list(APPEND changed ${own})
+    endif()
+  endforeach()
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "${pattern}")
+    string(APPEND failures "${name}: exit ${rc}, expected 2 and stderr matching \"${pattern}\": ${err}\n")
+  elseif(changed)
+    string(APPEND failures "${name}: the command's files changed: ${changed}\n")
+  endif()
+endforeach()
+execute_process(COMMAND ${copy} check decl.xml WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  string(APPEND failures "the copy of the command no longer runs: exit ${rc}: ${err}\n")
+endif()
+
 file(GLOB left ${WORK_DIR}/*%t.* ${WORK_DIR}/a%t/*)
 if(EXISTS ${WORK_DIR}/none OR left)
   string(APPEND failures "a refused or failed write left a file behind: ${left}\n")
@@ -177,6 +252,8 @@ set(json_refusals
   "print onto the input|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml"
   "write onto the host profile|output|610301001|RAVO_IO_FEHLER|write decl.xml --host host.json -o host.json"
   "print onto the module|output|610301001|RAVO_IO_FEHLER|print decl.xml --module mod.so -o mod.so"
+  "write onto a link to no file|output|610301001|RAVO_IO_FEHLER|write decl.xml -o nowhere.xml"
+  "print onto a link to no file|output|610301001|RAVO_IO_FEHLER|print decl.xml -o nowhere.pdf"
   "an option the subcommand does not take|usage|610001001|RAVO_GLOBAL_UNKNOWN|check decl.xml -o x"
   "an unknown option|usage|610001001|RAVO_GLOBAL_UNKNOWN|write decl.xml --bogus"
   "host profile that is no JSON|usage|610001001|RAVO_GLOBAL_UNKNOWN|--host bad-profile.json check decl.xml"
@@ -209,7 +286,11 @@ foreach(entry IN LISTS json_refusals)
   members("${json}" got_members)
   string(JSON got_name GET "${json}" statusName)
   string(JSON got_checked GET "${json}" checked)
-  string(JSON got_step GET "${json}" failure step)
+  string(JSON got_step ERROR_VARIABLE no_failure GET "${json}" failure step)
+  if(no_failure)
+    string(APPEND failures "${name}: the document holds no failure (exit ${json_rc}): ${json}\n")
+    continue()
+  endif()
   string(JSON reason GET "${json}" failure reason)
   # The reason is stderr's first line; a usage fault adds where its help is.
   string(FIND "${err}" "euer2016: ${reason}\n" reason_at)

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/FailureText.h"
 #include "cli/ReadRefusal.h"
+#include "ravo/host/ModuleLoader.h"
 
 namespace {
 
@@ -173,6 +176,23 @@ TEST(StepFailureNote, OnlyWhereTheModuleTextNeedsOne) {
     EXPECT_EQ(ravo::cli::stepFailureNote("print", "d.xml", 610001001,
                                          "Es wurde eine Ausnahme beim Druck erzeugt und gefangen: std::bad_alloc"),
               "printing the declaration \"d.xml\" ran out of memory");
+}
+
+// A run that fails outside a step: the memory running out is said in words,
+// also where the module could not be mapped for the lack of it, and the
+// library's text follows only when asked for.
+TEST(RunFailureLines, SayThatTheMemoryRanOut) {
+    using ravo::cli::runFailureLines;
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(runFailureLines(std::bad_alloc(), false), Lines{"the run ran out of memory"});
+    const ravo::host::ModuleLoadError unmapped(
+        "cannot load module \"m.so\": not enough memory to map it (m.so: failed to map segment from shared object)",
+        true);
+    EXPECT_EQ(runFailureLines(unmapped, false), Lines{"the run ran out of memory"});
+    EXPECT_EQ(runFailureLines(unmapped, true), (Lines{"the run ran out of memory", unmapped.what()}));
+    // A module that cannot be loaded for another reason is named as it is.
+    const ravo::host::ModuleLoadError missing("cannot load module \"m.so\": m.so: cannot open shared object file");
+    EXPECT_EQ(runFailureLines(missing, false), Lines{missing.what()});
 }
 
 }  // namespace

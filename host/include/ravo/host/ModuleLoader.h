@@ -16,7 +16,13 @@ namespace ravo::host {
 
 class RAVO_HOST_API ModuleLoadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ModuleLoadError(const std::string& what, bool outOfMemory = false)
+        : std::runtime_error(what), outOfMemory_(outOfMemory) {}
+    // Whether the process had no room left to map the module.
+    bool outOfMemory() const noexcept { return outOfMemory_; }
+
+private:
+    bool outOfMemory_;
 };
 
 // Whether the module leaves the process when its LoadedModule is destroyed,
