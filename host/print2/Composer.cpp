@@ -112,6 +112,54 @@ void Composer::addContinuation(RowBox&& row, bool heading, bool enclosing) {
     row.number = 0;
     row.keepWithNext = false;
     (heading ? scope.heading : scope.continuation).push_back(std::move(row));
+    if (heading) {
+        scope.chain = chainOf(scope.heading);
+        if (headingDepth_ > 0) heldChain_ = scope.chain;
+    }
+}
+
+std::uint32_t Composer::chainOf(const std::vector<RowBox>& rows) {
+    std::string key;
+    for (const RowBox& row : rows) {
+        for (const DrawOp& op : row.ops) {
+            if (const auto* t = std::get_if<TextOp>(&op)) key += t->text + '\n';
+        }
+        key += '\f';
+    }
+    const auto [known, added] = chains_.try_emplace(std::move(key), static_cast<std::uint32_t>(chains_.size() + 2));
+    return known->second;
+}
+
+void Composer::beginHeading() {
+    beginScope();
+    if (headingDepth_++ == 0) heldChain_ = 1;
+}
+
+void Composer::endHeading() {
+    if (headingDepth_ == 0) return;
+    endScope();
+    if (--headingDepth_ > 0) return;
+    std::vector<RowBox> rows = std::move(heldHeading_);
+    heldHeading_.clear();
+    // The heading the reader sees last: of the rows held back to be kept with the next, or placed.
+    std::uint32_t seen = currentChain_;
+    for (auto row = kept_.rbegin(); row != kept_.rend(); ++row) {
+        if (row->heading != 0) {
+            seen = row->heading;
+            break;
+        }
+    }
+    const bool repeats = heldChain_ > 1 && heldChain_ == seen;
+    if (!rows.empty()) rows.front().opensHeading = true;
+    for (RowBox& row : rows) {
+        if (repeats) {
+            giveBack(row.ops);
+            giveBack(row.absolute);
+            continue;
+        }
+        row.heading = heldChain_;
+        place(std::move(row));
+    }
 }
 
 double Composer::putChain(const Chain& chain, double y, std::vector<DrawOp>& ops) const {
@@ -132,11 +180,14 @@ double Composer::putChain(const Chain& chain, double y, std::vector<DrawOp>& ops
 void Composer::placeContinuations() {
     pageTop_ = PageTop{};
     pageTop_.cursor = cursor_;
+    currentChain_ = 0;
     if (continuedScopes_ == 0 || continuing_) return;
     continuing_ = true;
     // The headings first: the innermost scope's name those around it.
     for (const Scope& scope : scopes_) {
-        if (scope.begun && !scope.heading.empty()) pageTop_.chains.push_back({scope.firstRow, scope.heading});
+        if (scope.begun && !scope.heading.empty()) {
+            pageTop_.chains.push_back({scope.firstRow, scope.heading, scope.chain});
+        }
     }
     const auto placeAll = [&](const std::vector<RowBox>& rows) {
         for (const RowBox& row : rows) {
@@ -150,6 +201,7 @@ void Composer::placeContinuations() {
     };
     if (!pageTop_.chains.empty()) {
         pageTop_.chainFirstRow = pageTop_.chains.back().firstRow;
+        currentChain_ = pageTop_.chains.back().chain;
         placeAll(pageTop_.chains.back().rows);
     }
     for (const Scope& scope : scopes_) {
@@ -234,6 +286,10 @@ void Composer::keepLastRowWithBlock(int block) {
 }
 
 void Composer::place(RowBox&& row) {
+    if (headingDepth_ > 0) {
+        heldHeading_.push_back(std::move(row));
+        return;
+    }
     row.block = blocks_.empty() ? 0 : blocks_.back();
     row.number = ++rowsPlaced_;
     const bool keep = row.keepWithNext || keepingScopes_ > 0;
@@ -331,6 +387,11 @@ double Composer::xShift() const {
 
 void Composer::emit(RowBox&& row) {
     ensurePage();
+    // A heading placed after a page began with the same chain at its top, with nothing between, is not drawn.
+    if (row.heading != 0) {
+        if (row.opensHeading) skippingHeading_ = row.heading > 1 && row.heading == currentChain_;
+        if (skippingHeading_) return;
+    }
     for (;;) {
         const double before = used_ ? row.before : 0.0;
         if (cursor_ + before + row.height <= bottom_ + 1e-6) {
@@ -396,6 +457,7 @@ void Composer::split(RowBox& row) {
         std::sort(here.begin(), here.end());
         RowBox part;
         part.number = row.number;
+        part.heading = row.heading;
         part.variables = row.variables;
         part.block = row.block;
         part.ops.reserve(here.size());
@@ -469,6 +531,7 @@ void Composer::put(RowBox& row, double y) {
     }
     lastOnPage_ = placed;
     lastKeptWithNext_ = row.keepWithNext;
+    if (row.heading != 0) currentChain_ = row.heading;
     ++rowsOnPage_;
     // A row that draws nothing (a spacer) does not make the page one that holds rows.
     drawnRows_ = drawnRows_ || draws;

@@ -10,10 +10,16 @@
 // continuation rows are placed first at the top of each further page. A
 // heading's continuation rows name the headings around it as well: of those of
 // the open scopes, only the innermost scope's are placed, above the others.
+// A heading that would say again what the reader sees as the current heading
+// (the same continuation rows as the heading placed last, with nothing but rows
+// of no heading since, or as those placed at the page's top) is not placed; its
+// continuation rows go on for its block all the same.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "PdfDocument.h"
@@ -32,6 +38,8 @@ struct RowBox {
     bool keepWithNext = false;
     int block = 0;                 // the innermost block the row belongs to, 0 outside blocks
     std::uint64_t number = 0;      // rows count from 1 in the order they are placed; 0 for a continuation row
+    std::uint32_t heading = 0;     // of a heading's rows its chain (1: none, see Composer); 0 of other rows
+    bool opensHeading = false;     // the first row of a heading's
     bool variables = false;        // some of its ops may be page variables
     std::vector<DrawOp> ops;       // y relative to the row's top
     std::vector<DrawOp> absolute;  // page positions, on the page the row lands on
@@ -67,6 +75,13 @@ public:
     // (`enclosing`) those of the scope around it: a heading is output in a scope of its own and continues the
     // block it heads. A heading's row (`heading`) is placed only where no scope inside its own has one.
     void addContinuation(RowBox&& row, bool heading = false, bool enclosing = false);
+    // The rows placed between these are a heading's, held until its end: they are placed then, unless the
+    // heading's continuation rows (its chain, what they draw) are those of the heading the reader sees as the
+    // current one, placed last in the flow or named by the continuation rows at the top of the page with no
+    // other heading since; then the heading draws nothing and takes no room. A heading without continuation
+    // rows is always placed, and no heading after it repeats one before it.
+    void beginHeading();
+    void endHeading();
 
     void startNewPageIfUsed();
     void place(RowBox&& row);
@@ -134,12 +149,14 @@ private:
         std::uint64_t firstRow = 0;  // the number of its first row placed
         std::vector<RowBox> continuation;
         std::vector<RowBox> heading;  // the continuation rows of its heading
+        std::uint32_t chain = 0;      // theirs
     };
     // The heading rows of a scope begun before a page, kept for the page: a row moved to the page's top may
     // be the scope's first, and its headings then are those of the scope around it.
     struct Chain {
         std::uint64_t firstRow = 0;
         std::vector<RowBox> rows;
+        std::uint32_t chain = 0;
     };
     // What the continuation rows at the top of the page hold.
     struct PageTop {
@@ -152,6 +169,14 @@ private:
     // Places the rows of a chain from `y` on into `ops`, on the current page; the cursor below them.
     double putChain(const Chain& chain, double y, std::vector<DrawOp>& ops) const;
     PageTop pageTop_;
+    // A heading's chain: the texts its continuation rows draw, numbered from 2 as they first occur (1: none).
+    std::uint32_t chainOf(const std::vector<RowBox>& rows);
+    std::unordered_map<std::string, std::uint32_t> chains_;
+    int headingDepth_ = 0;             // open headings; only the outermost holds its rows
+    std::vector<RowBox> heldHeading_;  // the rows of the open heading
+    std::uint32_t heldChain_ = 1;      // the chain of the open heading
+    std::uint32_t currentChain_ = 0;   // of the heading last placed in the flow or at the page's top; 0 none
+    bool skippingHeading_ = false;     // the rows of the heading being placed are left out
     std::vector<Scope> scopes_;
     int keepingScopes_ = 0;       // of the open scopes, those that keep their rows together
     int continuedScopes_ = 0;     // of the open scopes, those with continuation rows

@@ -969,11 +969,12 @@ private:
                 Entered entered(state_, &instance);
                 for (const auto& [name, text] : node.texts) entered.store().setStringVariable(name, text);
                 forEachAttendant([&](IteratorAttendant& a) { a.onStaticContent(&state_, &instance); });
-                composer_.beginScope();
+                // A block's heading: not placed where it says again the heading the reader sees as current.
+                composer_.beginHeading();
                 inStaticContent_ = true;
                 output(node.layoutRef);
                 inStaticContent_ = false;
-                composer_.endScope();
+                composer_.endHeading();
                 return;
             }
             case RunKind::Feld: {

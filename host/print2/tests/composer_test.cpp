@@ -1,5 +1,6 @@
 // The flow of rows over pages: a row taller than a page over the pages it
-// needs, and rows of every kind mixed.
+// needs, rows of every kind mixed, and a heading left out where it would say
+// again the heading a reader sees as current.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,5 +275,95 @@ TEST(Composer, HeadingsThatGoOnStandAtTheTopOfPagesClearOfTheRowsBelow) {
     }
     EXPECT_GT(continuedPages, 100);
 }
+
+// A heading said again: a group's heading repeated for its fields after a sub-group prints only where the
+// sub-group printed something between; right below the page's top that names the same heading it prints not
+// at all. A heading left out takes no room and still goes on at the top of a further page for its block.
+struct RepeatedHeadingCase {
+    const char* name;
+    bool subGroup;        // a sub-group's heading and a field of it between the group's fields and its trailing ones
+    double fill;          // the height of the group's first field: near a page it puts the break before the trailing
+    int trailing;         // the trailing fields, enough to go on over a page
+    std::vector<std::string> expected;  // the texts of the pages, one string a page, in the order they stand
+};
+
+class RepeatedHeading : public testing::TestWithParam<RepeatedHeadingCase> {};
+
+TEST_P(RepeatedHeading, PrintsOnlyWhereSomethingElseStandsBetween) {
+    const RepeatedHeadingCase& c = GetParam();
+    Composer composer;
+    composer.setArea(kTop, kBottom, 15.0, 15.0, 0.0);
+    const auto textRow = [](const std::string& text, double height) {
+        RowBox row;
+        TextOp t;
+        t.height = height;
+        t.text = text;
+        row.ops.emplace_back(t);
+        row.height = height;
+        return row;
+    };
+    // A block with its heading, as the engine outputs it: the heading in a scope of its own, continued for the
+    // block, its row kept with the next.
+    const auto heading = [&](const std::string& text, const std::string& chain) {
+        composer.beginBlock();
+        composer.beginScope();
+        composer.beginHeading();
+        RowBox row = textRow(text, 5.0);
+        row.keepWithNext = true;
+        composer.place(std::move(row));
+        composer.addContinuation(textRow(chain + " (Fortsetzung)", 3.0), true, true);
+        composer.endHeading();
+    };
+    const auto end = [&] {
+        composer.endScope();
+        composer.endBlock();
+    };
+    heading("Gewinn", "Gewinn");
+    composer.place(textRow("71", c.fill));
+    if (c.subGroup) {
+        heading("Hinzurechnung", "Gewinn › Hinzurechnung");
+        composer.place(textRow("78", 5.0));
+        end();
+    }
+    heading("Gewinn", "Gewinn");  // the trailing fields' block, headed as their group
+    for (int i = 0; i < c.trailing; ++i) composer.place(textRow("8" + std::to_string(i), 5.0));
+    end();
+    end();
+    const std::vector<Page> pages = composer.finish();
+    std::vector<std::string> texts;
+    for (const Page& page : pages) {
+        std::vector<const TextOp*> lines;
+        for (const DrawOp& op : page.ops) {
+            if (const auto* t = std::get_if<TextOp>(&op)) lines.push_back(t);
+        }
+        std::stable_sort(lines.begin(), lines.end(), [](const TextOp* a, const TextOp* b) { return a->y < b->y; });
+        std::string text;
+        for (const TextOp* t : lines) text += (text.empty() ? "" : " | ") + t->text;
+        texts.push_back(text);
+        // What is left out takes no room: the rows follow each other without a gap.
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_NEAR(lines[i]->y, lines[i - 1]->y + lines[i - 1]->height, 1e-6) << text;
+        }
+    }
+    EXPECT_EQ(texts, c.expected);
+}
+
+// The area holds 247 mm: 49 rows of 5 mm and 2 mm more.
+const RepeatedHeadingCase kRepeatedHeadingCases[] = {
+    {"SubGroupEmpty", false, 5.0, 2, {"Gewinn | 71 | 80 | 81"}},
+    {"SubGroupBetween", true, 5.0, 1, {"Gewinn | 71 | Hinzurechnung | 78 | Gewinn | 80"}},
+    // The sub-group ends its page; the next begins with the group's chain, which the trailing heading says.
+    {"SubGroupEndsThePage", true, 232.0, 1,
+     {"Gewinn | 71 | Hinzurechnung | 78", "Gewinn (Fortsetzung) | 80"}},
+    // The trailing fields go on over a page: the heading left out goes on for them all the same.
+    {"TrailingFieldsGoOnOverAPage", false, 5.0, 50,
+     {"Gewinn | 71 | 80 | 81 | 82 | 83 | 84 | 85 | 86 | 87 | 88 | 89 | 810 | 811 | 812 | 813 | 814 | 815 | 816 | "
+      "817 | 818 | 819 | 820 | 821 | 822 | 823 | 824 | 825 | 826 | 827 | 828 | 829 | 830 | 831 | 832 | 833 | 834 | "
+      "835 | 836 | 837 | 838 | 839 | 840 | 841 | 842 | 843 | 844 | 845 | 846",
+      "Gewinn (Fortsetzung) | 847 | 848 | 849"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Composer, RepeatedHeading, testing::ValuesIn(kRepeatedHeadingCases),
+                         [](const testing::TestParamInfo<RepeatedHeadingCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -7,8 +7,11 @@
 // form line and its label, read from the words of the page as pdftotext -bbox
 // gives them. Against the template's fields, each with the headings of its own
 // groups, a print's faults are: a field under the headings of another group,
-// two fields of one page that print alike under the same headings, and a page
-// that goes on with a group without naming it.
+// two fields of one page that print alike under the same headings, a page
+// that goes on with a group without naming it, and a heading that says again
+// what the reader sees as the current headings already (the same headings
+// printed twice with nothing but their fields between, or a page's
+// "… (Fortsetzung)" followed by its own last heading).
 
 #include <algorithm>
 #include <cmath>
@@ -280,15 +283,23 @@ inline std::vector<std::string> headingFaults(const std::vector<Page>& pages, co
                     }
                     break;
                 }
-                case Item::Kind::Heading:
+                case Item::Kind::Heading: {
                     if (i == 0 && item.level > 2) {
                         faults.push_back(where + "goes on with a group without its headings, beginning with \"" +
                                          item.text + "\"");
                     }
+                    const std::vector<std::string> before = headings;
                     headings.resize(std::min<std::size_t>(headings.size(), item.level > 1 ? item.level - 2 : 0));
                     if (item.level > 1) headings.push_back(item.text);
+                    // Only fields stand between the headings the reader sees and this one, which says them again.
+                    if (item.level > 1 && i != 0 && headings == before) {
+                        faults.push_back(where + "\"" + item.text + "\" repeats the headings \"" +
+                                         joinedHeadings(headings) + "\" that stand above it" +
+                                         (items[i - 1].kind == Item::Kind::Chain ? ", right below them" : ""));
+                    }
                     row.clear();
                     break;
+                }
                 case Item::Kind::RowNumber:
                     if (i == 0) {
                         faults.push_back(where + "goes on with a group without its headings, beginning with \"" +

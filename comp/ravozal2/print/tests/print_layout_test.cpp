@@ -517,7 +517,7 @@ protected:
             std::vector<std::string> owners;
             for (auto& fault : ownerFaults(boxes, owners)) faults.push_back(fault);
             // Every field under the headings of its own group, none alike on its page, every page that goes on
-            // with a group beginning with its headings.
+            // with a group beginning with its headings, no heading saying again the headings above it.
             for (auto& fault : printed_headings::headingFaults(boxes, owners, templateFields(), &fieldsRead)) {
                 faults.push_back(fault);
             }
