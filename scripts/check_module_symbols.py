@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks what the built module takes from the host's libraries when it is
 loaded: every symbol the module leaves undefined and a host library defines
-must be one that the list names for that library, and every one the list
-names must be one the module takes, so that the list says what a host must
-export for the module to load.
+must be one that the list names for that library, so that the list says what
+a host must export for the module to load. A build may take less than the
+list names (the sanitizers' type checks take more type information than the
+others do).
 
 Usage: check_module_symbols.py MODULE LIST HOST_LIBRARY...
 
@@ -74,8 +75,6 @@ def main(argv):
             faults.append(f"{os.path.basename(module)} takes nothing of {name}: nothing was checked")
         for symbol in sorted(taken - allowed):
             faults.append(f"{os.path.basename(module)} takes {symbol} from {name}, which {list_path} does not name")
-        for symbol in sorted(allowed - taken):
-            faults.append(f"{list_path} names {symbol} of {name}, which {os.path.basename(module)} does not take")
         taken_total += len(taken)
     for name in sorted(listed):
         faults.append(f"{list_path} names the library {name}, which is none of the host's libraries given")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Tests of the check of what the module takes from the host's libraries: a
 small host library and modules built against it here; a symbol taken that
-the list does not name fails the check, as does a listed one not taken and a
-host library of which nothing is taken.
+the list does not name fails the check, as does a host library of which
+nothing is taken; a listed symbol that a build does not take does not.
 
 Usage: check_module_symbols_test.py [CXX]   (CXX: the C++ compiler, by default c++)
 """
@@ -90,8 +90,10 @@ class ModuleSymbols(unittest.TestCase):
              "libmodule.so takes 5 symbols of 1 host libraries, all of them listed"),
             ("TakesAnInternal", self.internal, LIST, [self.host], False,
              "libinternal.so takes ravo::print2::internal from host, which"),
-            ("ListNamesWhatIsNotTaken", self.module, LIST + "host\travo::print2::internal\n", [self.host], False,
-             "names ravo::print2::internal of host, which libmodule.so does not take"),
+            ("ListNamesMoreThanIsTaken", self.module, LIST + "host\travo::print2::internal\n", [self.host], True,
+             "libmodule.so takes 5 symbols of 1 host libraries, all of them listed"),
+            ("InternalListed", self.internal, LIST + "host\travo::print2::internal\n", [self.host], True,
+             "libinternal.so takes 6 symbols of 1 host libraries, all of them listed"),
             ("NothingTakenOfAHostLibrary", self.module, LIST, [self.host, self.other], False,
              "libmodule.so takes nothing of other: nothing was checked"),
             ("ListNamesAnotherLibrary", self.module, LIST + "print\tx\n", [self.host], False,
