@@ -20,13 +20,13 @@
 #include "io/ReaderException.h"
 #include "plugin/model/ZALErklDaten.h"
 #include "plugin/model/ZALNutzdatenListe.h"
-#include "ravo/print2/XmlParserSetUp.h"
 #include "ravo/plugin2/iface/Factory.h"
 #include "ravo/plugin2/iface/IHostServices.h"
 #include "ravo/plugin2/iface/IRequest.h"
 #include "util/Convert.h"
 #include "util/Logger.h"
 #include "util/Utf8Validation.h"
+#include "util/XmlParserSetUp.h"
 
 namespace ravo::zal2 {
 
@@ -165,7 +165,7 @@ util::HostStatusCode ErklaerungssteuerReader::readErklXmlDaten(ZALErklDaten& tar
     // The parser library reports a memory that ran out in its own type, here
     // as in the parse below.
     try {
-        print2::setUpXmlParser();
+        util::setUpXmlParser();
         parser.reset(xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
         if (mode == 0) {
             handler = std::make_unique<ErklEdsHandler>(&target, inputLength, progress.get(), parser.get());

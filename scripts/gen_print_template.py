@@ -40,6 +40,7 @@ LABELS and SKELETON default to comp/ravozal2/print/template/felder.tsv and
 import os
 import re
 import sys
+import tempfile
 from xml.sax.saxutils import quoteattr, escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -675,8 +676,31 @@ def main(argv):
         args = [os.path.join(here, "felder.tsv"), os.path.join(here, "2016_77.xml.in"), args[0]]
     if len(args) != 3:
         sys.exit(__doc__)
-    with open(args[2], "wb") as f:
-        f.write(generate(args[0], args[1]))
+    write_whole(args[2], generate(args[0], args[1]))
+
+
+def write_whole(path, data):
+    """Replaces the file at path (through a link, its target) with data, whole: the bytes go to a new file beside
+    it, which takes its place only once they are all written. On a fault the old file stays as it was."""
+    path = os.path.realpath(path)
+    folder = os.path.dirname(path)
+    try:
+        mode = os.stat(path).st_mode & 0o777
+    except FileNotFoundError:
+        umask = os.umask(0)
+        os.umask(umask)
+        mode = 0o666 & ~umask
+    fd, temp = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".", dir=folder)
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+            f.flush()
+            os.fsync(f.fileno())
+        os.chmod(temp, mode)
+        os.replace(temp, path)
+    except BaseException:
+        os.unlink(temp)
+        raise
 
 
 if __name__ == "__main__":

@@ -3,11 +3,14 @@
 every kind of JSON document with every member it can have, and fails on a
 member that the document's section of docs/json-format.md does not name.
 
-A section names a member as `member` (a table's first column, or in the
-text) or inside a listing of an object's members, `{level, text}`. The
-section of a document is its heading with everything below it up to the
-next heading of its level or above. The keys of an object that holds data
-rather than members (a registration's "properties") are not members.
+Each member is looked for in the table of the object that holds it. The
+members of a document are the first column (`member`) of the tables that
+stand right below its section's heading, before the next heading. The
+members of an object that a member holds (or of the objects in the array it
+holds) are those its row names: in a listing, `{level, text}`, or in the
+tables of the section its row links to (`see [failure](#failure)`). A word
+elsewhere in the section names no member. The keys of an object that holds
+data rather than members (a registration's "properties") are not members.
 
 Usage:
   json_format_members.py BUILD_DIR [DOC]   DOC defaults to docs/json-format.md of this tree
@@ -70,27 +73,74 @@ def members(value, found):
     return found
 
 
-def section(doc, heading):
-    lines = doc.split("\n")
-    for i, line in enumerate(lines):
-        m = re.match(r"^(#+) (.*)$", line)
-        if m and m.group(2) == heading:
-            level = len(m.group(1))
-            end = i + 1
-            while end < len(lines):
-                n = re.match(r"^(#+) ", lines[end])
-                if n and len(n.group(1)) <= level:
-                    break
-                end += 1
-            return "\n".join(lines[i:end])
-    raise SystemExit(f"no section \"{heading}\"")
+def anchor(title):
+    """The anchor of a heading, as the rendered page makes it."""
+    return re.sub(r"[^a-z0-9 _-]", "", title.lower()).replace(" ", "-")
 
 
-def named(text):
-    names = set(re.findall(r"`([A-Za-z]+)`", text))
-    for listing in re.findall(r"\{([A-Za-z, ]+)\}", text):
-        names.update(word.strip() for word in listing.split(","))
-    return names
+def headings(lines):
+    """(level, title, line) of every heading."""
+    return [(len(m.group(1)), m.group(2), i) for i, line in enumerate(lines)
+            for m in [re.match(r"^(#+) (.*)$", line)] if m]
+
+
+def own_rows(lines, at):
+    """The rows of the tables that stand right below the heading on line at, up to the next heading: for each
+    member its first column names (`member`), the text of the rest of its row."""
+    rows = {}
+    for line in lines[at + 1:]:
+        if re.match(r"^#+ ", line):
+            break
+        if not line.startswith("|") or re.match(r"^\|[\s|:-]*$", line):
+            continue
+        cells = line.strip().strip("|").split("|")
+        for name in re.findall(r"`([A-Za-z]+)`", cells[0]):
+            rows[name] = rows.get(name, "") + " " + "|".join(cells[1:])
+    return rows
+
+
+class Doc:
+    def __init__(self, text):
+        self.lines = text.split("\n")
+        self.heads = headings(self.lines)
+
+    def rows_of(self, title=None, link=None):
+        for _, own, at in self.heads:
+            if own == title or (link is not None and anchor(own) == link):
+                return own_rows(self.lines, at)
+        return None
+
+    def inner(self, row):
+        """The members of the object a row's member holds: those of its listings and of the sections it links to."""
+        names = {}
+        for listing in re.findall(r"\{([A-Za-z, ]+)\}", row):
+            names.update((word.strip(), "") for word in listing.split(",") if word.strip())
+        for link in re.findall(r"\]\(#([^)]+)\)", row):
+            names.update(self.rows_of(link=link) or {})
+        return names
+
+
+def undocumented(doc, heading, document):
+    """The members of document that its section of doc does not name where they stand, as dotted paths."""
+    top = doc.rows_of(title=heading)
+    if top is None:
+        raise SystemExit(f"no section \"{heading}\"")
+    missing = []
+
+    def walk(value, rows, path):
+        if isinstance(value, dict):
+            for key, inner in value.items():
+                here = path + [key]
+                if key not in rows:
+                    missing.append(".".join(here))
+                elif key not in DATA_OBJECTS:
+                    walk(inner, doc.inner(rows[key]), here)
+        elif isinstance(value, list):
+            for inner in value:
+                walk(inner, rows, path)
+
+    walk(document, top, [])
+    return sorted(set(missing))
 
 
 def run(command, build_dir, examples):
@@ -115,15 +165,18 @@ def main(argv):
     with open(path, encoding="utf-8") as f:
         doc = f.read()
     examples = os.path.join(ROOT, "examples")
+    doc = Doc(doc)
     faults = []
     for heading, commands in RUNS:
-        documented = named(section(doc, heading))
         found = set()
+        missing = set()
         for command in commands:
-            found |= members(run(command, build_dir, examples), set())
+            document = run(command, build_dir, examples)
+            found |= members(document, set())
+            missing.update(undocumented(doc, heading, document))
         if not found:
             faults.append(f"{heading}: the commands wrote no member")
-        for key in sorted(found - documented):
+        for key in sorted(missing):
             faults.append(f"{path}, section \"{heading}\": the member \"{key}\" is not named")
     for fault in faults:
         print(fault)

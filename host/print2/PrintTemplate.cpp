@@ -22,7 +22,7 @@
 
 #include "ravo/print2/PrintException.h"
 #include "ravo/print2/PrintNames.h"
-#include "ravo/print2/XmlParserSetUp.h"
+#include "XmlParserSetUp.h"
 
 namespace ravo::print2::detail {
 

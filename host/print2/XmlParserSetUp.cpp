@@ -1,4 +1,4 @@
-#include "ravo/print2/XmlParserSetUp.h"
+#include "XmlParserSetUp.h"
 
 #include <exception>
 #include <mutex>

@@ -172,25 +172,61 @@ class PrintedLabels(unittest.TestCase):
 
 
 class TemplateGeneratorRefuses(unittest.TestCase):
-    """The template generator refuses labels that two fields of a form would print alike under one heading."""
+    """The template generator refuses labels that two fields of a form would print alike under one heading, and
+    a refusal leaves the template it was to write as it was."""
 
-    def test_two_fields_printing_alike_under_one_heading(self):
+    @staticmethod
+    def alike_labels():
         with open(LABELS, encoding="utf-8") as f:
             rows = f.read().split("\n")
         # A field of the ER's surplus amounts on land whose label leaves out the kind of amount, and names the
         # column of its neighbour: its full label is its own, its printed one is not.
         at = next(i for i, r in enumerate(rows) if r.startswith("/ER/Mehrbetraege/Grund_und_Boden/6607012\t"))
         rows[at] = "/ER/Mehrbetraege/Grund_und_Boden/6607012\tGrund und Boden: Bezeichnung des Wirtschaftsguts"
+        return rows
+
+    def generate(self, tmp, rows):
+        labels, out = os.path.join(tmp, "felder.tsv"), os.path.join(tmp, "2016_77.xml")
+        with open(labels, "w", encoding="utf-8", newline="\n") as f:
+            f.write("\n".join(rows))
+        return subprocess.run([sys.executable, os.path.join(SCRIPTS, "gen_print_template.py"), labels,
+                               os.path.join(TEMPLATE_DIR, "2016_77.xml.in"), out], capture_output=True, text=True)
+
+    def test_two_fields_printing_alike_under_one_heading(self):
         with tempfile.TemporaryDirectory() as tmp:
-            labels, out = os.path.join(tmp, "felder.tsv"), os.path.join(tmp, "2016_77.xml")
-            with open(labels, "w", encoding="utf-8", newline="\n") as f:
-                f.write("\n".join(rows))
-            result = subprocess.run([sys.executable, os.path.join(SCRIPTS, "gen_print_template.py"), labels,
-                                     os.path.join(TEMPLATE_DIR, "2016_77.xml.in"), out],
-                                    capture_output=True, text=True)
+            result = self.generate(tmp, self.alike_labels())
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("6607011 and /ER/Mehrbetraege/Grund_und_Boden/6607012", result.stderr)
         self.assertIn("Mehrbeträge › Grund und Boden › Bezeichnung des Wirtschaftsguts", result.stderr)
+
+    def test_a_refusal_leaves_the_old_template(self):
+        with open(TEMPLATE, "rb") as f:
+            old = f.read()
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "2016_77.xml")
+            with open(out, "wb") as f:
+                f.write(old)
+            result = self.generate(tmp, self.alike_labels())
+            self.assertNotEqual(result.returncode, 0, result.stderr)
+            with open(out, "rb") as f:
+                self.assertEqual(f.read(), old)
+            # Nothing half-written is left beside it.
+            self.assertEqual(sorted(os.listdir(tmp)), ["2016_77.xml", "felder.tsv"])
+
+    def test_the_committed_labels_write_the_committed_template_over_another(self):
+        with open(LABELS, encoding="utf-8") as f:
+            rows = f.read().split("\n")
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "2016_77.xml")
+            with open(out, "wb") as f:
+                f.write(b"an older template")
+            os.chmod(out, 0o640)
+            result = self.generate(tmp, rows)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(out, "rb") as f, open(TEMPLATE, "rb") as committed:
+                self.assertEqual(f.read(), committed.read())
+            self.assertEqual(os.stat(out).st_mode & 0o777, 0o640)
+            self.assertEqual(sorted(os.listdir(tmp)), ["2016_77.xml", "felder.tsv"])
 
 
 class TemplateGeneratorSeesWhatAReaderSees(unittest.TestCase):

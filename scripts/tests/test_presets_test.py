@@ -4,14 +4,18 @@ selects and fails when its filter, or one given on the command line, selects
 none (a run of nothing is no pass).
 
 Each preset runs in a scratch copy of the presets, against a build folder of
-its own that holds a few passing tests, one of them a test of threads that the
-tsan preset selects; nothing of the real build folders is read or written.
+its own that holds a few passing tests: a plain one and one of every test
+suite of threads in the tree, which the tsan preset must select, and whose
+test programs its build preset must build. A suite of threads is named so:
+its name ends in "Threads" or "Concurrency". Nothing of the real build
+folders is read or written.
 
 Usage: test_presets_test.py [CTEST]   (CTEST: the ctest to run, by default the one in PATH)
 """
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -21,8 +25,32 @@ import unittest
 ROOT = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CTEST = "ctest"
 
+# The test cases of a suite of threads, in a test source (tests/*_test.cpp).
+THREAD_SUITE = re.compile(r"^\s*(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\(\s*(\w*(?:Threads|Concurrency))\s*,",
+                          re.M)
+
+
+def thread_suites():
+    """Every test suite of threads in the tree, with the test program its file is built into (the library's folder
+    name and the file's, as the build names it)."""
+    suites = {}
+    for dirpath, dirnames, filenames in os.walk(ROOT):
+        dirnames[:] = [d for d in dirnames if not d.startswith((".", "build"))]
+        if os.path.basename(dirpath) != "tests":
+            continue
+        area = os.path.basename(os.path.dirname(dirpath))
+        for fn in filenames:
+            if not fn.endswith("_test.cpp"):
+                continue
+            with open(os.path.join(dirpath, fn), encoding="utf-8", errors="replace") as f:
+                for suite in THREAD_SUITE.findall(f.read()):
+                    suites[suite] = f"{area}_{fn[:-len('.cpp')]}".replace("-", "_")
+    return suites
+
+
+SUITES = thread_suites()
 # Passing tests: a plain one and one of each suite of threads.
-TEST_NAMES = ["plain_passes", "ModuleConcurrency.Passes", "FormalErrorCatalogThreads.Passes"]
+TEST_NAMES = ["plain_passes"] + [f"{suite}.Passes" for suite in sorted(SUITES)]
 
 
 def binary_dirs(presets):
@@ -83,11 +111,18 @@ class TestPresets(unittest.TestCase):
                     self.assertIn("No tests were found", out)
 
     def test_the_tsan_preset_selects_the_tests_of_threads_alone(self):
+        self.assertTrue(SUITES, "no test suite of threads in the tree")
         status, out = self.ctest("--preset", "tsan", "-N")
         self.assertEqual(status, 0, out)
-        self.assertIn("ModuleConcurrency.Passes", out)
-        self.assertIn("FormalErrorCatalogThreads.Passes", out)
-        self.assertNotIn("plain_passes", out)
+        listed = re.findall(r"Test\s+#\d+: (\S+)", out)
+        self.assertEqual(sorted(listed), sorted(f"{suite}.Passes" for suite in SUITES), out)
+
+    def test_the_tsan_build_builds_the_tests_of_threads(self):
+        self.assertTrue(SUITES, "no test suite of threads in the tree")
+        build = next(p for p in self.presets["buildPresets"] if p["name"] == "tsan")
+        for suite, target in sorted(SUITES.items()):
+            with self.subTest(suite=suite):
+                self.assertIn(target, build.get("targets", []))
 
 
 if __name__ == "__main__":

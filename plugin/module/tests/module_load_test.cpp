@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include "ravo/host/HostRequest.h"
 #include "ravo/host/ModuleLoader.h"
 #include "ravo/host/StandInHost.h"
+#include "ravo/plugin2/iface/IKavrelDataProcessingService.h"
 #include "ravo/plugin2/iface/IProcessingInfoService.h"
 #include "ravo/plugin2/iface/ISchemaResolverService.h"
 
@@ -145,6 +151,44 @@ TEST(ModuleFile, ModuleKeptUntilExitStaysMappedAfterItsLoaderIsGone) {
     void* handle = ::dlopen(RAVO_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
     EXPECT_NE(handle, nullptr);
     if (handle) ::dlclose(handle);
+}
+
+// Ends the child process with 1 and the fault on stderr when a condition does not hold.
+void require(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "does not hold: %s\n", what);
+        std::exit(1);
+    }
+}
+
+// The module sets the XML parser library up with a handler of its own when it
+// reads; the library, which this process keeps loaded, outlives the module.
+void unloadAfterReading() {
+    require(xercesc::XMLPlatformUtils::fgMemoryManager == nullptr, "the parser library not set up at the start");
+    {
+        LoadedModule module(RAVO_MODULE_PATH);
+        Registry registry;
+        require(module.initialize(registry), "the module initialised");
+        const auto getter = registeredGetter<ravo::plugin2::iface::IKavrelDataProcessingService>(module, registry, 2);
+        require(getter != nullptr, "the data-processing getter found");
+        std::unique_ptr<ravo::plugin2::iface::IKavrelDataProcessingService> service(
+            getter(new ravo::host::HostContext()));
+        require(service != nullptr, "the data-processing service made");
+        ravo::host::Request request("<Kavrel/>");
+        service->readEds(request);
+        require(xercesc::XMLPlatformUtils::fgMemoryManager != nullptr, "the reader set the parser library up");
+        require(xercesc::XMLPlatformUtils::fgUserPanicHandler != nullptr, "the reader gave it its handler");
+    }
+    void* const still = ::dlopen(RAVO_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
+    require(still == nullptr, "the module left the process");
+    require(xercesc::XMLPlatformUtils::fgMemoryManager != nullptr, "the parser library still set up");
+    require(xercesc::XMLPlatformUtils::fgUserPanicHandler == nullptr, "the library keeps no handler of the module");
+    std::exit(0);
+}
+
+TEST(ModuleFile, AModuleUnloadedAfterReadingLeavesTheXmlParserNoHandlerInIt) {
+    // In a child process of its own, which starts with the library not set up.
+    EXPECT_EXIT(unloadAfterReading(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ModuleFile, MissingModuleIsAClearError) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The XML parser library set up for the process, by whoever reads XML first
-// (the print engine's template reader, the module's declaration reader).
+// The XML parser library set up for the process before the engine reads a
+// print template. The engine's own: a module sets the library up itself.
 
 namespace ravo::print2 {
 
