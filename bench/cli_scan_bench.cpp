@@ -9,7 +9,7 @@
 #include <string>
 
 #include "DeclarationCorpus.h"
-#include "cli/DocumentScan.h"
+#include "hostside/DocumentScan.h"
 
 namespace {
 

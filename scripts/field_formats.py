@@ -62,6 +62,22 @@ EXAMPLES = {
     "E4": ("1", "4"),
 }
 
+# Values that every format refuses, each made from the format's accepted
+# example, with the finding's errorId: (what the legend says of them, the
+# value, the errorId). The test of docs/fields.md runs each in a field of
+# every format.
+EVERY_FORMAT_REFUSED = (
+    ("is empty", lambda accepted: "", "feldLeer"),
+    ("has a blank before it", lambda accepted: " " + accepted, "fuehrendesBlank"),
+    ("has a blank after it", lambda accepted: accepted + " ", "nachfolgendesBlank"),
+)
+
+# Values a format refuses besides its refused example, with the finding's
+# errorId; the test runs them too.
+MORE_REFUSED = {
+    "N1": (("-0,00", "zahlNullEnthaeltVorzeichen"),),
+}
+
 # What a value of a predefined type is, by the type's name.
 PREDEFINED = {
     "Steuernummer": "a tax number in its 13-digit form for the tax office: the 4-digit number of the tax office "
@@ -96,7 +112,10 @@ def _amount_rule(f, sep):
     before, decimals, _, check_min, _, check_max, _ = f["numbers"]
     parts = [f"an amount: digits, \"{sep}\" and exactly {decimals} decimal places, at most {before} digits "
              f"before the \"{sep}\"; no thousands separators, blanks or plus sign"]
-    parts.append("may be negative (a leading \"-\")" if sign else "never negative")
+    if sign:
+        parts.append("may be negative (a leading \"-\")" + ("" if not zero else f", but not -0{sep}{'0' * decimals}"))
+    else:
+        parts.append("never negative")
     if not zero:
         parts.append(f"never 0{sep}{'0' * decimals}")
     if not leading:
@@ -161,10 +180,12 @@ def _rule(f, descriptor):
 
 def legend():
     """Every format in the order of formats.tsv, as a dict: label, kind (the English word), rule, accepted,
-    refused (the value the check refuses), refused_shown (how the doc shows it) and fields (their names)."""
+    refused (the value the check refuses), refused_shown (how the doc shows it), more_refused (further values
+    it refuses, as (value, errorId) pairs) and fields (their names)."""
     descriptor, _, formats, fields = _load()
-    if set(EXAMPLES) != set(formats):
-        sys.exit(f"field_formats.py: examples for {sorted(EXAMPLES)}, formats {sorted(formats)}")
+    if set(EXAMPLES) != set(formats) or not set(MORE_REFUSED) <= set(formats):
+        sys.exit(f"field_formats.py: examples for {sorted(EXAMPLES)} and {sorted(MORE_REFUSED)}, "
+                 f"formats {sorted(formats)}")
     out = []
     for label, f in formats.items():
         accepted, refused = EXAMPLES[label]
@@ -175,9 +196,15 @@ def legend():
             length = f["numbers"][1] + 1
             refused, shown = "x" * length, f"any {length} characters"
         out.append(dict(label=label, kind=KIND_NAMES[f["kind"]], rule=_rule(f, descriptor), accepted=accepted,
-                        refused=refused, refused_shown=shown or refused,
+                        refused=refused, refused_shown=shown or refused, more_refused=list(MORE_REFUSED.get(label, ())),
                         fields=[x["name"] for x in fields if x["format"]["label"] == label]))
     return out
+
+
+def every_format_refused(accepted):
+    """The values every format refuses, made from a format's accepted example, as dicts: what (the legend's
+    words), value and error_id."""
+    return [dict(what=what, value=make(accepted), error_id=error_id) for what, make, error_id in EVERY_FORMAT_REFUSED]
 
 
 def code_point_ranges():

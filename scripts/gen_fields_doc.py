@@ -52,6 +52,13 @@ def formats_section(rows):
         "`ZeichenNichtImZeichensatz`): " + "; ".join(
             (f"U+{a:04X}" if a == b else f"U+{a:04X}–U+{b:04X}") + f" ({what})" for a, b, what in ranges) + ".",
         width=100, break_on_hyphens=False)
+    example = next(e["accepted"] for e in legend if e["label"] == "N2")
+    every = field_formats.every_format_refused(example)
+    out += [""] + textwrap.wrap(
+        "Every value, of whatever format, is refused when it " + ", when it ".join(
+            f"{r['what']} (`wert=\"{r['value']}\"` gets `{r['error_id']}`)" for r in every) +
+        ": a field without a value is left out of the declaration.",
+        width=100, break_on_hyphens=False)
     out += [
         "",
         "| Format | Kind | A value must be | Accepted | Refused | Fields |",
@@ -59,6 +66,7 @@ def formats_section(rows):
     ]
     for e in legend:
         refused = e["refused_shown"] if e["refused_shown"] != e["refused"] else code(e["refused"])
+        refused = "; ".join([refused] + [f"{code(value)} (`{error_id}`)" for value, error_id in e["more_refused"]])
         out.append("| " + " | ".join(cell(v) for v in (
             e["label"], e["kind"], e["rule"], code(e["accepted"]), refused, field_list(e["fields"]))) + " |")
     return out
@@ -77,7 +85,10 @@ def coded_section(rows):
         "",
         f"{len(coded)} fields take one of a few codes: the yes fields (one code; for no the field is left out),",
         "the yes/no fields and the enumerations. The check refuses any other value. An enumeration code's",
-        "text is its text in the field table; a yes or no code's text the print's word for it.",
+        "text is its text in the field table; a yes or no code's text the print's word for it. Beside a",
+        "field's Kennzahl the print sets, small and grey, the value as the paper form's box of that",
+        "Kennzahl takes it: a code as the code (\"120 2\" before \"Nein\"), a date by its digits, an amount",
+        "as it prints.",
         "",
         "`euer2016 select-list` gives no list for any of these fields, and none for any other: the module",
         "offers select lists only for fields of an open enumeration, whose codes are suggestions while any",
@@ -88,7 +99,10 @@ def coded_section(rows):
         where = ", ".join(x for x in (f["form"], "Zeile " + f["line"] if f["line"] else "",
                                       "Kz " + f["kz"] if f["kz"] else "") if x)
         title = f" — {f['label']}" if f["label"] else ""
-        out += ["", f"### {c['name']}{title} ({where}; format {c['format']})", "", shown[c["print"]], "",
+        said = shown[c["print"]]
+        if c["print"] == "text" and f["kz"]:
+            said = said[:-1] + f", and the code small and grey beside its Kennzahl {f['kz']}."
+        out += ["", f"### {c['name']}{title} ({where}; format {c['format']})", "", said, "",
                 "| Code | Text |", "|---|---|"]
         out += [f"| {code(value)} | {cell(text)} |" for value, text in c["codes"]]
     return out

@@ -9,7 +9,7 @@ PACKAGES=(
   zlib1g-dev libpcre2-dev libxerces-c-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
-  libhpdf-dev fonts-dejavu-core poppler-utils
+  libhpdf-dev fonts-dejavu-core poppler-utils libxml2-utils
   clang libclang-rt-14-dev
 )
 

@@ -23,7 +23,8 @@ sample whose command writes on stderr or ends with another status than it
 shows is not true.
 
 Each command runs with bash in a new, empty directory that holds `examples`
-(a link to the repository's examples/) and an empty `out/`, with the build's
+(a link to the repository's examples/), `host/schemas` (a link to the
+stand-in host's schemas) and an empty `out/`, with the build's
 bin/ first in PATH (so `euer2016` and `embed_check` are the built ones) and
 BUILD set to the build directory. In the output the build directory is
 written "…" and the scratch directory ".", so that the samples do not depend
@@ -84,9 +85,13 @@ def find_samples(lines):
 
 def run(command, build_dir, examples):
     build_dir = os.path.realpath(build_dir)
+    schemas = os.path.join(os.path.dirname(examples), "host", "schemas")
     with tempfile.TemporaryDirectory() as scratch:
         scratch = os.path.realpath(scratch)
         os.symlink(examples, os.path.join(scratch, "examples"))
+        if os.path.isdir(schemas):
+            os.mkdir(os.path.join(scratch, "host"))
+            os.symlink(schemas, os.path.join(scratch, "host", "schemas"))
         os.mkdir(os.path.join(scratch, "out"))
         env = dict(os.environ, BUILD=build_dir, LC_ALL="C.UTF-8")
         env["PATH"] = os.path.join(build_dir, "bin") + os.pathsep + env.get("PATH", "")

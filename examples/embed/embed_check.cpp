@@ -8,30 +8,36 @@
 //
 // MODULE is libravo_euer2016.so, DECLARATION a declaration in the full form
 // (fields by number) or the reduced form (fields grouped by form, Vordruck
-// elements), told apart by its first element that carries fields, PDF where
-// the print goes: a file, or an existing directory (left out: no print). When
-// the module cannot read the declaration, the reader's reason is shown from
-// the host's logger. The module's texts name fields by
+// elements), told apart by its first element that carries fields, in any
+// encoding, PDF where the print goes: a file, or an existing directory (left
+// out: no print). When the module cannot read the declaration, the reader's
+// reason is shown from the host's logger. The module's texts name fields by
 // references between dollar signs; the program shows them resolved with the
 // table of the fields installed beside the module
 // (../share/euer2016/fields.tsv), as a host does. Exit status: 0 no errors,
 // 1 errors found, 2 any other status.
+//
+// The form and the texts are told as euer2016 tells them: the program is
+// built with the command's own code for them (tools/hostside/).
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "DocumentScan.h"
+#include "FieldInfo.h"
+#include "FindingText.h"
 #include "ravo/host/HostObjects.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/HostRequest.h"
@@ -67,120 +73,65 @@ int fail(const std::string& what, std::uint32_t status) {
     return 2;
 }
 
-// Whether the declaration is in the reduced form: its first element that
-// carries fields is a Vordruck (the full form has Feld and Usb elements).
-// Start tags are read from the top; comments, processing instructions,
-// CDATA and the document type are skipped.
-bool reducedForm(const std::string& xml) {
-    for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
-        const auto skip = [&](const char* open, const char* close) {
-            if (xml.compare(at, std::char_traits<char>::length(open), open) != 0) return false;
-            const std::size_t end = xml.find(close, at);
-            at = end == std::string::npos ? xml.size() : end;
-            return true;
-        };
-        if (skip("<!--", "-->") || skip("<![CDATA[", "]]>") || skip("<?", "?>") || skip("<!", ">")) continue;
-        std::size_t end = at + 1;
-        while (end < xml.size() && xml[end] != '>' && xml[end] != '/' &&
-               std::isspace(static_cast<unsigned char>(xml[end])) == 0) {
-            ++end;
-        }
-        std::string name = xml.substr(at + 1, end - at - 1);
-        if (const auto colon = name.find(':'); colon != std::string::npos) name.erase(0, colon + 1);
-        if (name == "Vordruck") return true;
-        if (name == "Feld" || name == "Usb") return false;
-    }
-    return false;
-}
-
-// A line of the table of the fields: field, form, zeile, kz, label, rows.
-struct Field {
-    std::string zeile, kz, label;
+// A line of the table of the fields, as the host keeps it: field, form,
+// zeile, kz, label, rows (a later column, filledBy, is not needed here).
+struct FieldRow {
+    std::string name, form, zeile, kz, label;
     int rows = 1;
 };
-using FieldTable = std::map<std::string, Field>;
 
-FieldTable readFieldTable(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read the table of the fields \"" + path + "\"");
-    FieldTable table;
-    std::string line;
-    std::getline(in, line);  // the header line
-    while (std::getline(in, line)) {
-        std::vector<std::string> columns;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) columns.push_back(cell);
-        columns.resize(6);
-        table[columns[0]] = {columns[2], columns[3], columns[4], columns[5].empty() ? 1 : std::stoi(columns[5])};
-    }
-    return table;
-}
-
-// A whole number, as the module writes one: an optional minus sign, digits.
-bool wholeNumber(const std::string& text) {
-    const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
-    return text.size() > digits &&
-           std::all_of(text.begin() + static_cast<long>(digits), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-// What the text between two dollar signs stands for: FIELD/OCCURRENCE.ROW,
-// FIELD/OCCURRENCE.ROW@PARTICIPANT or a bare name; nothing when it is no
-// reference. The numbers follow the first "/" after which come two whole
-// numbers joined by ".", then "@" or the end; the participant is the rest,
-// as the declaration gives it.
-std::optional<std::string> resolveReference(const std::string& ref, const FieldTable& fields) {
-    for (std::size_t slash = ref.find('/'); slash != std::string::npos; slash = ref.find('/', slash + 1)) {
-        const std::size_t at = ref.find('@', slash);
-        const std::string numbers = ref.substr(slash + 1, at == std::string::npos ? std::string::npos : at - slash - 1);
-        const std::size_t dot = numbers.find('.');
-        if (dot == std::string::npos || !wholeNumber(numbers.substr(0, dot)) || !wholeNumber(numbers.substr(dot + 1))) {
-            continue;
+// The table of the fields beside the module, read whole: a header line that
+// names the columns, then one line per field. A table that is not one (a
+// line of too few columns, rows that are no number, a field twice) is
+// refused with its line, rather than taken for a table that knows no field.
+class FieldTable {
+public:
+    explicit FieldTable(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read the table of the fields \"" + path + "\"");
+        const auto broken = [&](int lineNo, const std::string& why) {
+            return std::runtime_error("the table of the fields \"" + path + "\" is broken at line " +
+                                      std::to_string(lineNo) + ": " + why);
+        };
+        std::string line;
+        std::set<std::string, std::less<>> names;
+        if (!std::getline(in, line) || !line.starts_with(kHeader)) {
+            throw broken(1, "no header line of the columns field, form, zeile, kz, label, rows");
         }
-        const std::string name = ref.substr(0, slash), occurrence = numbers.substr(0, dot), row = numbers.substr(dot + 1);
-        const std::optional<std::string> participant =
-            at == std::string::npos ? std::nullopt : std::optional<std::string>(ref.substr(at + 1));
-        const auto it = fields.find(name);
-        if (it == fields.end()) {  // a field the data type does not know, reported once as 0.0@0
-            const bool once = occurrence == "0" && row == "0" && participant == "0";
-            return participant && !once ? name + ", Beteiligte(r) " + *participant : name;
+        for (int lineNo = 2; std::getline(in, line); ++lineNo) {
+            std::vector<std::string> cells;
+            std::istringstream columns(line);
+            for (std::string cell; std::getline(columns, cell, '\t');) cells.push_back(cell);
+            if (cells.size() < 6 || cells[0].empty()) throw broken(lineNo, "no field of six columns");
+            const std::string& rows = cells[5];
+            const bool number = !rows.empty() && rows.size() < 6 && rows[0] != '0' &&
+                                std::all_of(rows.begin(), rows.end(), [](unsigned char c) { return std::isdigit(c); });
+            if (!number) throw broken(lineNo, "rows \"" + rows + "\" is no number from 1");
+            if (!names.insert(cells[0]).second) throw broken(lineNo, "field " + cells[0] + " stands twice");
+            rows_.push_back({cells[0], cells[1], cells[2], cells[3], cells[4], std::stoi(rows)});
         }
-        const Field& field = it->second;
-        std::string text = field.label;
-        if (text.empty()) {
-            if (!field.zeile.empty()) text = "Zeile " + field.zeile;
-            if (!field.kz.empty()) text += (text.empty() ? "Kz " : ", Kz ") + field.kz;
-            text = text.empty() ? name : text + " (" + name + ")";
-        }
-        if (field.rows > 1) text += ", lfd. Nr. " + row;
-        if (occurrence != "1") text += ", Exemplar " + occurrence;
-        if (participant) text += ", Beteiligte(r) " + *participant;
-        return text;
-    }
-    const bool name = !ref.empty() && std::all_of(ref.begin(), ref.end(), [](unsigned char c) {
-        return std::isalnum(c) != 0 || c == '_';
-    });
-    return name ? std::optional<std::string>(ref) : std::nullopt;
-}
-
-// The text as the host shows it: every field reference resolved; a dollar
-// sign that begins no reference stays as it is.
-std::string resolveFieldReferences(const std::string& text, const FieldTable& fields) {
-    std::string out;
-    std::size_t from = 0;
-    for (;;) {
-        const auto open = text.find('$', from);
-        const auto close = open == std::string::npos ? open : text.find('$', open + 1);
-        if (close == std::string::npos) break;
-        if (const auto resolved = resolveReference(text.substr(open + 1, close - open - 1), fields)) {
-            out += text.substr(from, open - from) + *resolved;
-            from = close + 1;
-        } else {
-            out += text.substr(from, open + 1 - from);
-            from = open + 1;
+        if (rows_.empty()) throw broken(1, "it holds no field");
+        // The entries the module's texts are resolved with, by name; they
+        // point into rows_, which stays as it is from here on.
+        for (const FieldRow& row : rows_) {
+            const ravo::cli::FieldInfo info{row.name.c_str(), row.form.c_str(), row.zeile.c_str(),
+                                            row.kz.c_str(),   row.rows,         row.label.c_str()};
+            byName_.emplace(row.name, info);
         }
     }
-    return out + text.substr(from);
-}
+    FieldTable(const FieldTable&) = delete;
+    FieldTable& operator=(const FieldTable&) = delete;
+
+    const ravo::cli::FieldInfo* find(std::string_view name) const {
+        const auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : &it->second;
+    }
+
+private:
+    static constexpr std::string_view kHeader = "field\tform\tzeile\tkz\tlabel\trows";
+    std::vector<FieldRow> rows_;
+    std::map<std::string, ravo::cli::FieldInfo, std::less<>> byName_;
+};
 
 }  // namespace
 
@@ -190,8 +141,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const FieldTable fields = readFieldTable(
+        const FieldTable table(
             (std::filesystem::path(argv[1]).parent_path() / ".." / "share" / "euer2016" / "fields.tsv").string());
+        const ravo::cli::FieldLookup fields = [&table](std::string_view name) { return table.find(name); };
 
         // 1. Initialise: load the module and let it register its services.
         ravo::host::LoadedModule module(argv[1], ravo::host::Residence::KeepUntilExit);
@@ -239,7 +191,7 @@ int main(int argc, char** argv) {
         std::ostringstream xml;
         xml << in.rdbuf();
         ravo::host::Request request(xml.str());
-        const bool reduced = reducedForm(request.inputXml);
+        const bool reduced = ravo::cli::detectForm(request.inputXml) == "reduced";
         const std::uint32_t read = reduced ? service->readNds(request) : service->readEds(request);
         if (read != STATUS_OK) return fail(reduced ? "reading the reduced form" : "reading the full form", read);
 
@@ -253,11 +205,11 @@ int main(int argc, char** argv) {
         std::cout << collector.findings.size() + collector.detailedFindings.size() + collector.numberedFindings.size()
                   << " findings, status " << processed << "\n";
         for (const auto& f : collector.findings) {
-            std::cout << "  " << f.kind << ": " << resolveFieldReferences(f.record.values.at("text"), fields) << "\n";
+            std::cout << "  " << f.kind << ": " << ravo::cli::resolvedText(f, fields, ravo::cli::TextFor::Json) << "\n";
         }
         // Findings with their values one by one, such as a participant the module cannot read: errors too.
         for (const auto& d : collector.detailedFindings) {
-            std::cout << "  error: " << resolveFieldReferences(d.message, fields) << "\n";
+            std::cout << "  error: " << ravo::cli::resolvedText(d, fields, ravo::cli::TextFor::Json) << "\n";
         }
         // Findings by number alone, such as the header's data-set version: the number and the block's ticket.
         for (const auto& [ticket, id] : collector.numberedFindings) {

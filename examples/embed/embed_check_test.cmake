@@ -58,15 +58,26 @@ file(READ ${examples}/small-business-reduced.xml reduced)
 string(REPLACE "nr=\"6000401\" index=\"1\" wert=\"48600,00\"" "nr=\"6000401\" index=\"1\" wert=\"48600,OO\""
   reduced_fault "${reduced}")
 file(WRITE ${WORK_DIR}/reduced.xml "${reduced_fault}")
-# A participant whose number is no number: named as the declaration gives it.
-string(REPLACE "<Usb nr=\"2\">" "<Usb nr=\"x\">" partnership "${partnership}")
-file(WRITE ${WORK_DIR}/participant-x.xml "${partnership}")
+# A participant whose number is no number, one with a dollar sign, an empty
+# one, and a participant's field outside any Usb: each named as the
+# declaration gives it, the last two Beteiligte(r) "".
+foreach(shape "x|<Usb nr=\"x\">" "dollar|<Usb nr=\"$x\">" "empty|<Usb nr=\"\">"
+    "outside|<Feld nr=\"6600001\" index=\"1\" lfdNr=\"1\" wert=\"Berger\"/><Usb nr=\"2\">")
+  string(REPLACE "|" ";" shape "${shape}")
+  list(GET shape 0 name)
+  list(GET shape 1 given)
+  string(REPLACE "<Usb nr=\"2\">" "${given}" changed "${partnership}")
+  file(WRITE ${WORK_DIR}/participant-${name}.xml "${changed}")
+endforeach()
 
 # declaration | what its texts must show
 set(cases
   "${WORK_DIR}/row.xml|, lfd. Nr. 2'"
   "${WORK_DIR}/participant.xml|, Beteiligte(r) 2'"
   "${WORK_DIR}/participant-x.xml|, Beteiligte(r) x'"
+  "${WORK_DIR}/participant-dollar.xml|, Beteiligte(r) $x'"
+  "${WORK_DIR}/participant-empty.xml|, Beteiligte(r) \"\"'"
+  "${WORK_DIR}/participant-outside.xml|, Beteiligte(r) \"\"'"
   "${examples}/typical-errors.xml|Feld 'Umsatzsteuerpflichtige Betriebseinnahmen'"
   "${WORK_DIR}/reduced.xml|Feld 'Umsatzsteuerpflichtige Betriebseinnahmen'"
   "${WORK_DIR}/version-3.xml|\n  error: finding 10432 of block ")
@@ -98,10 +109,10 @@ foreach(entry IN LISTS cases)
       string(APPEND lines "  ${kind}: ${text}\n")
     endforeach()
   endforeach()
-  # Every text as the command shows it, no reference left raw.
+  # Every text as the command shows it, no reference left raw ($6000401/1.1).
   string(FIND "${embedded}" "${lines}" at)
   string(FIND "${embedded}" "${shown}" shown_at)
-  if(at EQUAL -1 OR embedded MATCHES "[$]" OR shown_at EQUAL -1)
+  if(at EQUAL -1 OR embedded MATCHES "[$][0-9A-Za-z]+/[0-9]+\\.[0-9]+" OR shown_at EQUAL -1)
     message(FATAL_ERROR "embed_check ${declaration} shows\n${embedded}\nthe command resolves\n${lines}")
   endif()
 endforeach()
@@ -112,6 +123,31 @@ if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT EXISTS ${WORK_DIR}/out/small-bus
    OR NOT out MATCHES "^0 findings, status 0\ndata block of [1-9][0-9]* bytes\nwrote [^\n]*/out/small-business-reduced\\.pdf\n$")
   message(FATAL_ERROR "embed_check reduced form: exit ${rc}, stdout ${out}, stderr ${err}")
 endif()
+
+# Either form in UTF-16, with and without a byte-order mark, is told apart as
+# the command tells it, and read clean.
+string(REPLACE "encoding=\"UTF-8\"" "encoding=\"UTF-16\"" reduced_16 "${reduced}")
+string(REPLACE "encoding=\"UTF-8\"" "encoding=\"UTF-16\"" small_16 "${small}")
+file(WRITE ${WORK_DIR}/reduced-16-utf8.xml "${reduced_16}")
+file(WRITE ${WORK_DIR}/full-16-utf8.xml "${small_16}")
+foreach(case "reduced|UTF-16" "reduced|UTF-16BE" "full|UTF-16LE")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 form)
+  list(GET case 1 encoding)
+  execute_process(COMMAND iconv -f UTF-8 -t ${encoding} ${WORK_DIR}/${form}-16-utf8.xml
+    OUTPUT_FILE ${WORK_DIR}/${form}-${encoding}.xml RESULT_VARIABLE iconv_rc)
+  if(NOT iconv_rc EQUAL 0)
+    message(FATAL_ERROR "iconv to ${encoding} failed")
+  endif()
+  run(${CLI} check ${WORK_DIR}/${form}-${encoding}.xml)
+  set(command_out "${out}")
+  run(${EMBED} ${MODULE} ${WORK_DIR}/${form}-${encoding}.xml)
+  if(NOT command_out STREQUAL "0 errors, 0 hints; status 0 (RAVO_OK)\n" OR NOT rc EQUAL 0 OR NOT err STREQUAL ""
+     OR NOT out MATCHES "^0 findings, status 0\ndata block of [1-9][0-9]* bytes\n$")
+    message(FATAL_ERROR "embed_check, ${form} form in ${encoding}: exit ${rc}, stdout ${out}, stderr ${err}; "
+      "the command: ${command_out}")
+  endif()
+endforeach()
 
 # Declarations the module's reader refuses, one of each form: the reason is
 # the reader's, the one the command gives.
@@ -149,6 +185,33 @@ if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR EXISTS ${WORK_DIR}/missing
    OR NOT err STREQUAL "embed_check: output \"${WORK_DIR}/missing/\" names a directory that does not exist\n")
   message(FATAL_ERROR "embed_check into a missing directory: exit ${rc}, stdout ${out}, stderr ${err}")
 endif()
+
+# A table of the fields that is none is refused with its line, not taken for
+# a table that knows no field.
+file(MAKE_DIRECTORY ${WORK_DIR}/broken/lib ${WORK_DIR}/broken/share/euer2016)
+file(COPY ${MODULE} DESTINATION ${WORK_DIR}/broken/lib)
+get_filename_component(module_name ${MODULE} NAME)
+file(READ ${SOURCE_DIR}/tools/data/fields.tsv table)
+string(REPLACE "\n6000401\tEÜR\t14\t112\t" "\n6000401\tEÜR\t14\n" short_line "${table}")
+set(twice "${table}6000401\tEÜR\t14\t112\tUmsätze\t1\t\n")
+# what the table holds | what is refused
+set(broken_tables
+  "garbage\n|line 1: no header line of the columns field, form, zeile, kz, label, rows"
+  "field\tform\tzeile\tkz\tlabel\trows\tfilledBy\n|line 1: it holds no field"
+  "field\tform\tzeile\tkz\tlabel\trows\tfilledBy\n6000401\tEÜR\t14\t112\tUmsätze\tx\t\n|line 2: rows \"x\" is no number from 1"
+  "${short_line}|line [0-9]+: no field of six columns"
+  "${twice}|line [0-9]+: field 6000401 stands twice")
+foreach(entry IN LISTS broken_tables)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 content)
+  list(GET entry 1 refused)
+  file(WRITE ${WORK_DIR}/broken/share/euer2016/fields.tsv "${content}")
+  run(${EMBED} ${WORK_DIR}/broken/lib/${module_name} ${examples}/typical-errors.xml)
+  if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES
+     "^embed_check: the table of the fields \"[^\"]*/broken/lib/../share/euer2016/fields.tsv\" is broken at ${refused}\n$")
+    message(FATAL_ERROR "embed_check with a broken table (${refused}): exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+endforeach()
 
 # A module without the table of the fields beside it.
 file(MAKE_DIRECTORY ${WORK_DIR}/alone/lib)

@@ -121,7 +121,8 @@ class Legend(unittest.TestCase):
         code_rows = re.findall(r"^\| `[^`]+` \|", coded, re.M)
         self.assertEqual(len(code_rows), 1 + 2 + 1 + 1 + 2 + 43 + 3 + 3 + 2)
         # What a user finds by trial: which code of a yes/no field is yes, and which legal forms there are.
-        self.assertRegex(coded, r"### 6000019 [^\n]*\n\nThe print shows the code's text in its place\.\n\n"
+        self.assertRegex(coded, r"### 6000019 [^\n]*\n\nThe print shows the code's text in its place, and the code "
+                                r"small and grey beside its Kennzahl 120\.\n\n"
                                 r"\| Code \| Text \|\n\|---\|---\|\n\| `1` \| Ja \|\n\| `2` \| Nein \|\n")
         self.assertIn("| `12` | Sonstige(r) Einzelgewerbetreibende(r)", coded)
         self.assertNotIn("| `99` |", coded)
@@ -146,6 +147,32 @@ class Legend(unittest.TestCase):
                     else:
                         self.assertIn(name, found)
 
+    def test_the_values_every_format_refuses_get_the_findings_the_doc_names(self):
+        # An empty value and one with a blank before or after it, in a field of every format, and a format's
+        # further refused values (-0,00 in N1): each refused with the errorId the legend gives it.
+        fields = field_reference.fields()
+        with open(BASE, encoding="utf-8") as f:
+            base = f.read()
+        legend = field_formats.legend()
+        chosen = {entry["label"]: field_for(entry["label"], fields) for entry in legend}
+        runs = []
+        for index in range(len(field_formats.EVERY_FORMAT_REFUSED)):
+            runs.append({e["label"]: field_formats.every_format_refused(e["accepted"])[index] for e in legend})
+        more = [(e["label"], value, error_id) for e in legend for value, error_id in e["more_refused"]]
+        self.assertTrue(more)
+        for label, value, error_id in more:
+            runs.append({label: dict(value=value, error_id=error_id)})
+        self.assertEqual(len(runs), 3 + len(more))
+        for run in runs:
+            xml = base
+            for label, refused in run.items():
+                xml = set_value(xml, chosen[label], refused["value"])
+            found = formal_findings(xml)
+            for label, refused in run.items():
+                name = chosen[label]["name"]
+                with self.subTest(format=label, field=name, value=refused["value"]):
+                    self.assertIn(refused["error_id"], found.get(name, []))
+
     def test_the_print_shows_the_texts_of_the_doc(self):
         # A legal form whose text in the field table is not the one of the print's unused key list, and the
         # yes/no field's no.
@@ -157,6 +184,7 @@ class Legend(unittest.TestCase):
             xml = set_value(set_value(f.read(), fields["6000602"], "23"), fields["6000019"], "2")
         text = printed_text(xml)
         self.assertRegex(text, r"Rechtsform des Betriebs " + re.escape(legal_form) + r"\n")
+        # The code small beside the Kennzahl, then its text.
         self.assertRegex(text, r"Grundstücke/ 120 2 " + re.escape(no) + r"\n")
 
     def test_a_value_shown_in_the_doc_is_the_one_tested(self):
@@ -167,6 +195,13 @@ class Legend(unittest.TestCase):
                 self.assertIn(f"`{entry['accepted']}`", row)
                 self.assertIn(entry["refused_shown"] if entry["refused_shown"] != entry["refused"]
                               else f"`{entry['refused']}`", row)
+                for value, error_id in entry["more_refused"]:
+                    self.assertIn(f"`{value}` (`{error_id}`)", row)
+        # The values every format refuses, each with the errorId it gets, in the words above the table.
+        words = re.sub(r"\s+", " ", formats.split("\n| Format |", 1)[0])
+        for refused in field_formats.every_format_refused("1234,56"):
+            with self.subTest(refused=refused["error_id"]):
+                self.assertIn(f"`wert=\"{refused['value']}\"` gets `{refused['error_id']}`", words)
 
 
 if __name__ == "__main__":

@@ -7,16 +7,9 @@
 #include <span>
 #include <string_view>
 
-namespace ravo::cli {
+#include "FieldInfo.h"
 
-struct FieldInfo {
-    const char* name;   // field number or header name, "6000401"
-    const char* form;   // "EÜR", "AVEÜR", "SZE", "SE", "AVSE", "ER", "Vorsatz", "ESt 1 A"
-    const char* line;   // form line ("Zeile"), or empty
-    const char* kz;     // Kennzahl, or empty
-    int maxRow;         // 1, or the rows the field may repeat in
-    const char* label;  // the print's label, or empty
-};
+namespace ravo::cli {
 
 // Every field, ordered by name (byte order).
 std::span<const FieldInfo> fieldTable();

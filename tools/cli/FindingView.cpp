@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "ColumnText.h"
 #include "FieldReferences.h"
 #include "FieldTable.h"
+#include "FindingText.h"
 #include "FindingTexts.h"
 
 namespace ravo::cli {
@@ -26,45 +28,29 @@ int indexNumber(std::string_view text) {
 
 // The finding as shown, made in place (its texts keep their memory from one
 // finding to the next). formLine is the finding's own, else the table's;
-// usb is the participant as the declaration gives it, none: nullopt.
-// A participant the text leaves out is named there too (leftOut).
+// participant is the one the finding names (FindingText.h), none: nullopt;
+// text is its text with the references resolved.
 void fill(ShownFinding& s, std::string_view kind, std::string_view field, std::string_view formLine,
-          const std::optional<std::string_view>& usb, bool leftOut, std::string_view firstIndex,
-          std::string_view lastIndex, std::string_view ruleName, std::string_view errorId, std::string_view text) {
+          const std::optional<std::string_view>& participant, std::string_view firstIndex, std::string_view lastIndex,
+          std::string_view ruleName, std::string_view errorId, std::string text) {
     s.kind = kind;
     const FieldInfo* info = field.empty() ? nullptr : findField(field);
     s.form = info != nullptr ? info->form : "";
     s.formLine = !formLine.empty() || info == nullptr ? formLine : std::string_view(info->line);
-    const auto participant =
-        info != nullptr ? usb : unknownFieldParticipant(indexNumber(firstIndex), indexNumber(lastIndex), usb);
-    s.participant = participant ? participantText(*participant, TextFor::Line) : std::string();
+    const auto shown = info != nullptr
+                           ? participant
+                           : unknownFieldParticipant(indexNumber(firstIndex), indexNumber(lastIndex), participant);
+    s.participant = shown ? participantText(*shown, TextFor::Line) : std::string();
     s.occurrence = occurrenceText(firstIndex);
     s.row = rowText(info, lastIndex);
     // The number of a field the data type does not know is as the declaration gives it.
     s.field.clear();
     if (!field.empty()) appendColumnText(s.field, field, false);
     s.rule = ruleText(ruleName, errorId);
-    s.text = resolveFieldReferences(text, TextFor::Line, usb, leftOut ? usb : std::nullopt);
-}
-
-// The module's finding of a field whose participant is no number or none:
-// the reader takes an empty participant (Usb nr="", Kz usb="") for none.
-constexpr std::string_view kNoParticipantNumber = "keinUsbAngegeben";
-
-// The participant a record names: its usb where the module set one, and
-// the empty participant of the module's finding of a field given with none.
-std::optional<std::string_view> usbOf(const ravo::host::Finding& f) {
-    if (f.record.values.isSet(Slot::kUsb)) return valueOf(f, Slot::kUsb);
-    if (valueOf(f, Slot::kErrorId) == kNoParticipantNumber) return std::string_view();
-    return std::nullopt;
+    s.text = std::move(text);
 }
 
 }  // namespace
-
-std::optional<std::string_view> participantOf(const ravo::plugin2::iface::DetailedFinding& d) {
-    if (d.findingCode == kNoParticipantNumber || !d.fieldValue.empty()) return std::string_view(d.fieldValue);
-    return std::nullopt;
-}
 
 std::string rowText(const FieldInfo* field, std::string_view lastIndex) {
     const int row = indexNumber(lastIndex);
@@ -117,17 +103,15 @@ void forEachShownFinding(const ravo::host::ErrorCollector& collector,
                          const std::function<void(const ShownFinding&)>& show) {
     ShownFinding s;
     for (const auto& f : collector.findings) {
-        fill(s, f.kind, valueOf(f, Slot::kField), valueOf(f, Slot::kFormLine), usbOf(f),
-             !f.record.values.isSet(Slot::kUsb), valueOf(f, Slot::kFirstIndex), valueOf(f, Slot::kLastIndex),
-             valueOf(f, Slot::kRuleName), valueOf(f, Slot::kErrorId), valueOf(f, Slot::kText));
+        fill(s, f.kind, valueOf(f, Slot::kField), valueOf(f, Slot::kFormLine), participantOf(f).named,
+             valueOf(f, Slot::kFirstIndex), valueOf(f, Slot::kLastIndex), valueOf(f, Slot::kRuleName),
+             valueOf(f, Slot::kErrorId), resolvedText(f, findField, TextFor::Line));
         show(s);
     }
-    // A detailed finding carries no form line; its field value is the
-    // participant as the declaration gave it where the module could not
-    // take it as a number (the JSON's "usb"), an empty one too.
+    // A detailed finding carries no form line.
     for (const auto& d : collector.detailedFindings) {
-        fill(s, "error", d.fieldName, d.furtherText, participantOf(d), false, d.firstIndex, d.lastIndex, d.checkKind,
-             d.findingCode, d.message);
+        fill(s, "error", d.fieldName, d.furtherText, participantOf(d).named, d.firstIndex, d.lastIndex, d.checkKind,
+             d.findingCode, resolvedText(d, findField, TextFor::Line));
         show(s);
     }
     s = ShownFinding();

@@ -53,11 +53,6 @@ std::string rowText(const FieldInfo* field, std::string_view lastIndex);
 // index) from 2 on; empty otherwise.
 std::string occurrenceText(std::string_view firstIndex);
 
-// The participant a detailed finding names, as the declaration gives it:
-// the field value of the module's finding of a participant that is no
-// number ("keinUsbAngegeben"), an empty one too; none (nullopt) otherwise.
-std::optional<std::string_view> participantOf(const ravo::plugin2::iface::DetailedFinding& d);
-
 // Where a finding is, as the text report's location column shows it:
 // "AVEÜR Zeile 3, lfd. Nr. 5", "AVSE Zeile 12, lfd. Nr. 2, Beteiligte(r) 1",
 // "EÜR Zeile 16, Exemplar 2", "EÜR Zeile 14"; empty when it names no place.

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "CliBasics.h"
 
@@ -37,22 +38,20 @@ std::uint64_t parseSize(const std::string& text) {
     std::uint64_t value = 0;
     const char* const end = text.data() + text.size();
     const auto [rest, ec] = std::from_chars(text.data(), end, value);
-    const std::string suffix(rest, end);
+    std::string_view suffix(rest, static_cast<std::size_t>(end - rest));
+    // A unit of K, M or G in either case, 1024 times the one before; then
+    // "B" or "iB" for bytes, which a number alone may carry as "B".
     unsigned shift = 0;
-    if (suffix.empty() || suffix == "B") {
-        shift = 0;
-    } else if (suffix == "K" || suffix == "k" || suffix == "KiB") {
-        shift = 10;
-    } else if (suffix == "M" || suffix == "MiB") {
-        shift = 20;
-    } else if (suffix == "G" || suffix == "GiB") {
-        shift = 30;
-    } else {
-        shift = 64;  // not a size
+    if (!suffix.empty()) {
+        const char unit = static_cast<char>(suffix.front() | 0x20);
+        shift = unit == 'k' ? 10 : unit == 'm' ? 20 : unit == 'g' ? 30 : 0;
+        if (shift != 0) suffix.remove_prefix(1);
     }
-    if (ec != std::errc() || rest == text.data() || shift == 64 || value == 0 || value > (kLargest >> shift)) {
+    const bool unitOk = suffix.empty() || suffix == "B" || (shift != 0 && suffix == "iB");
+    if (ec != std::errc() || rest == text.data() || !unitOk || value == 0 || value > (kLargest >> shift)) {
         throw OptionError("--max-input-size \"" + text +
-                         "\" is no size: give a number of bytes from 1, or a number with K, M or G");
+                          "\" is no size: give a number of bytes from 1, or a number with K, M or G (1K is "
+                          "1024 bytes; k, KB and KiB alike)");
     }
     return value << shift;
 }

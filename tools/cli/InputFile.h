@@ -12,8 +12,10 @@ namespace ravo::cli {
 inline constexpr std::uint64_t kDefaultMaxInputSize = std::uint64_t{256} << 20;
 
 // A size as the option --max-input-size takes it: a number of bytes, or a
-// number with the suffix K, M or G (KiB, MiB, GiB; "k", "KiB" and the like
-// too). Throws UsageError for anything else, for 0 and for more than 2^63.
+// number with the unit K, M or G, in either case, for KiB, MiB and GiB, each
+// also followed by "B" or "iB" ("4k", "4KB", "4KiB"); a number of bytes may
+// end in "B". Throws OptionError for anything else, for 0 and for more than
+// 2^63 bytes.
 std::uint64_t parseSize(const std::string& text);
 
 // The size for people: "256 MiB" when it is a whole number of KiB, MiB or

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "BlockOutput.h"
-#include "FieldReferences.h"
+#include "FieldTable.h"
+#include "FindingText.h"
 #include "FindingTexts.h"
 #include "FindingView.h"
 #include "JsonText.h"
@@ -64,9 +65,7 @@ nlohmann::ordered_json findingJson(const ravo::host::Finding& f) {
          {Values::kUsb, Values::kPrivateNumber, Values::kRuleName, Values::kErrorId, Values::kText}) {
         put(j, slot);
     }
-    j["resolvedText"] = resolveFieldReferences(
-        values.get(Values::kText), TextFor::Json,
-        values.isSet(Values::kUsb) ? std::optional<std::string_view>(values.get(Values::kUsb)) : std::nullopt);
+    j["resolvedText"] = resolvedText(f, findField, TextFor::Json);
     return j;
 }
 
@@ -87,7 +86,7 @@ nlohmann::ordered_json detailedJson(const ravo::plugin2::iface::DetailedFinding&
     j["ruleName"] = d.checkKind;
     j["errorId"] = d.findingCode;
     j["text"] = d.message;
-    j["resolvedText"] = resolveFieldReferences(d.message, TextFor::Json, participantOf(d));
+    j["resolvedText"] = resolvedText(d, findField, TextFor::Json);
     return j;
 }
 

@@ -60,8 +60,13 @@ set(ENV{PKG_CONFIG_PATH} ${tree}/lib/pkgconfig)
 must("pkg-config" ${PKG_CONFIG} --cflags --libs ravo-host)
 string(STRIP "${out}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
-must("building the embedding example" ${CXX} ${EXTRA_FLAGS} ${SOURCE_DIR}/examples/embed/embed_check.cpp ${flags}
-  -o ${WORK_DIR}/embed_check)
+# It is built as the README builds it: with the command's sources it shares.
+file(GLOB hostside_sources ${SOURCE_DIR}/tools/hostside/*.cpp)
+if(NOT hostside_sources)
+  message(FATAL_ERROR "no sources in ${SOURCE_DIR}/tools/hostside")
+endif()
+must("building the embedding example" ${CXX} ${EXTRA_FLAGS} ${SOURCE_DIR}/examples/embed/embed_check.cpp
+  ${hostside_sources} -I${SOURCE_DIR}/tools/hostside ${flags} -o ${WORK_DIR}/embed_check)
 # pkg-config gives the linker the tree's path as it stands: the program built
 # through it looks for the host library there, not relative to itself.
 must("readelf embed_check" readelf -d ${WORK_DIR}/embed_check)

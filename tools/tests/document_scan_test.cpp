@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/DocumentScan.h"
+#include "hostside/DocumentScan.h"
 
 namespace {
 

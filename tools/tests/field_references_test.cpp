@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/FieldReferences.h"
+#include "hostside/FieldReferences.h"
 #include "cli/FieldTable.h"
 
 namespace {
@@ -71,7 +71,9 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Resolve : public testing::TestWithParam<Case> {};
 
-TEST_P(Resolve, AsTheHostShowsIt) { EXPECT_EQ(resolveFieldReferences(GetParam().text), GetParam().resolved); }
+TEST_P(Resolve, AsTheHostShowsIt) {
+    EXPECT_EQ(resolveFieldReferences(GetParam().text, findField), GetParam().resolved);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Resolve,
@@ -136,7 +138,7 @@ class ResolveFor : public testing::TestWithParam<WhereCase> {};
 
 TEST_P(ResolveFor, JsonOrLine) {
     const WhereCase& c = GetParam();
-    EXPECT_EQ(resolveFieldReferences(c.text, c.where, c.participant, c.leftOut), c.resolved);
+    EXPECT_EQ(resolveFieldReferences(c.text, findField, c.where, c.participant, c.leftOut), c.resolved);
 }
 
 constexpr auto kJson = ravo::cli::TextFor::Json;

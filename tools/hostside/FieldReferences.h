@@ -1,7 +1,8 @@
 // Field references in the module's finding texts ("$6000401/1.1$",
 // "$6300002/1.1@3$": field, occurrence, row and participant) resolved as a
 // host resolves them: the field's label where one is known, else its form
-// line, Kennzahl and number.
+// line, Kennzahl and number, from a table of the fields (the command's own,
+// or the one a host installs).
 //
 // The words: a repeated field's row (the attribute index of the full form)
 // is "lfd. Nr.", as the print and the paper form number it; the occurrence
@@ -13,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "FieldTable.h"
+#include "FieldInfo.h"
 
 namespace ravo::cli {
 
@@ -33,10 +34,10 @@ std::string describeField(const FieldInfo& field, int occurrence, int row, std::
 std::string describeField(const FieldInfo& field, int occurrence, int row,
                           const std::optional<std::string_view>& participant, TextFor where);
 
-// The text with every reference between dollar signs resolved: a known
-// field as describeField says, a bare name ("$Copyright$") by its name, a
-// field the data type does not know ("$8000000/0.0$") by its name and the
-// participant unknownFieldParticipant names ("$9000000/1.1@x$": "9000000,
+// The text with every reference between dollar signs resolved: a field that
+// fields finds as describeField says, a bare name ("$Copyright$") by its
+// name, any other field ("$8000000/0.0$", one the data type does not know)
+// by its name and the participant unknownFieldParticipant names ("$9000000/1.1@x$": "9000000,
 // Beteiligte(r) x"). Text that is no reference stays as it is. A reference
 // ends at the first dollar sign after it begins; where the finding's own
 // participant (participant) holds a dollar sign, a reference that gives
@@ -44,7 +45,7 @@ std::string describeField(const FieldInfo& field, int occurrence, int row,
 // whose text leaves it out (the module's finding of a field given with an
 // empty participant, "$6300001/1.1$"): a reference to a known field that
 // gives no participant names it.
-std::string resolveFieldReferences(std::string_view text, TextFor where = TextFor::Json,
+std::string resolveFieldReferences(std::string_view text, const FieldLookup& fields, TextFor where = TextFor::Json,
                                    const std::optional<std::string_view>& participant = std::nullopt,
                                    const std::optional<std::string_view>& leftOut = std::nullopt);
 

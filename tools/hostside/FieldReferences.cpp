@@ -109,7 +109,7 @@ std::string describeField(const FieldInfo& field, int occurrence, int row,
     return out;
 }
 
-std::string resolveFieldReferences(std::string_view text, TextFor where,
+std::string resolveFieldReferences(std::string_view text, const FieldLookup& fields, TextFor where,
                                    const std::optional<std::string_view>& participant,
                                    const std::optional<std::string_view>& leftOut) {
     // The reference's end, after the finding's participant where that holds a
@@ -134,7 +134,7 @@ std::string resolveFieldReferences(std::string_view text, TextFor where,
         const std::string_view inner = text.substr(open + 1, close - open - 1);
         out.append(text.substr(from, open - from));
         const auto ref = parseReference(inner);
-        const FieldInfo* field = ref ? findField(ref->name) : nullptr;
+        const FieldInfo* field = ref ? fields(ref->name) : nullptr;
         if (field != nullptr) {
             out +=
                 describeField(*field, ref->occurrence, ref->row, ref->participant ? ref->participant : leftOut, where);
