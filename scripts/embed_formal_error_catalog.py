@@ -11,6 +11,8 @@ Usage: python3 scripts/embed_formal_error_catalog.py [OUTPUT]
 import os
 import sys
 
+from whole_file import write_whole
+
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "rules-runtime", "meta", "generated")
 DELIM = "fec"
 MAX_PIECE = 4000
@@ -43,8 +45,7 @@ def main():
     out.append("    }\n")
     out.append("    return document;\n}\n\n}  // namespace kavrelrules_54_0\n")
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "FormalErrorCatalogDocument.cpp")
-    with open(target, "w", encoding="utf-8") as f:
-        f.write("".join(out))
+    write_whole(target, "".join(out))
 
 if __name__ == "__main__":
     main()

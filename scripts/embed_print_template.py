@@ -9,6 +9,8 @@ import os
 import sys
 import zlib
 
+from whole_file import write_whole
+
 
 def main(argv):
     if len(argv) != 3:
@@ -42,8 +44,7 @@ def main(argv):
             with open(path, encoding="utf-8") as f:
                 old = f.read()
         if old != content:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(content)
+            write_whole(path, content)
 
 
 if __name__ == "__main__":

@@ -11,9 +11,12 @@ without a case counterpart are the module's own data below.
 Usage: python3 scripts/gen_char_table.py [output.cpp]
 """
 
+import io
 import os
 import sys
 import unicodedata
+
+from whole_file import write_whole
 
 REPERTOIRE = """
 0009-000A 000D 0020-007E 00A0-00AC 00AE-017E 0187-0188 018F 0192 0197
@@ -147,8 +150,9 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "util", "generated", "CharacterTable.cpp")
     rows = build_rows()
-    with open(target, "w", encoding="utf-8", newline="\n") as out:
-        emit(rows, out)
+    out = io.StringIO()
+    emit(rows, out)
+    write_whole(target, out.getvalue())
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import field_reference  # noqa: E402
+from whole_file import write_whole  # noqa: E402
 
 
 def c_text(text):
@@ -64,8 +65,7 @@ def main(argv):
         with open(argv[1], encoding="utf-8") as f:
             if f.read() == text:
                 return
-    with open(argv[1], "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    write_whole(argv[1], text)
 
 
 if __name__ == "__main__":

@@ -28,6 +28,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import field_reference  # noqa: E402
+from whole_file import write_whole  # noqa: E402
 
 DEFAULT_OUT = os.path.join(field_reference.ROOT, "tools", "data", "fields.tsv")
 COLUMNS = ("field", "form", "zeile", "kz", "label", "rows", "filledBy")
@@ -49,8 +50,7 @@ def main(argv):
     if len(argv) > 2:
         sys.exit(__doc__)
     path = argv[1] if len(argv) == 2 else DEFAULT_OUT
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(document())
+    write_whole(path, document())
 
 
 if __name__ == "__main__":

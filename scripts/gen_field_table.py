@@ -18,6 +18,8 @@ Usage: python3 scripts/gen_field_table.py [output.cpp]
 import os
 import sys
 
+from whole_file import write_whole
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLES_DIR = os.path.join(ROOT, "rules-generated", "tables")
 SOURCE_DIR = os.path.join(TABLES_DIR, "source")
@@ -631,8 +633,7 @@ def main():
         text = source_text(*load())
     except SourceError as e:
         raise SystemExit(f"gen_field_table.py: {e}")
-    with open(target, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    write_whole(target, text)
 
 
 if __name__ == "__main__":

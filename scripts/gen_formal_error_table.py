@@ -18,6 +18,8 @@ import json
 import os
 import sys
 
+from whole_file import write_whole
+
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "rules-runtime", "meta", "generated")
 NONE = None
 
@@ -77,8 +79,7 @@ def main():
     out.append("std::span<const FormalErrorRow> formalErrorRows() { return kRows; }\n\n")
     out.append("}  // namespace kavrelrules_54_0\n")
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "FormalErrorTable.cpp")
-    with open(target, "w", encoding="utf-8", newline="\n") as f:
-        f.write("".join(out))
+    write_whole(target, "".join(out))
 
 
 if __name__ == "__main__":

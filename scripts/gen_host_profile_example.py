@@ -23,6 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_tax_reference  # noqa: E402
+from whole_file import write_whole  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HOST_PROFILE = os.path.join(ROOT, "host", "src", "HostProfile.cpp")
@@ -112,8 +113,7 @@ def main(argv):
     if len(argv) > 2:
         sys.exit(__doc__)
     text = "\n".join(lines_of(defaults(), "")) + "\n"
-    with open(argv[1] if len(argv) == 2 else DEFAULT_OUT, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    write_whole(argv[1] if len(argv) == 2 else DEFAULT_OUT, text)
 
 
 if __name__ == "__main__":

@@ -14,11 +14,13 @@ start state"; 255 rejects; other values name the next state.
 Usage: python3 scripts/gen_permitted_text.py [output.cpp]
 """
 
+import io
 import os
 import random
 import sys
 
 from gen_char_table import parse_ranges
+from whole_file import write_whole
 
 SINGLES = """
 0009 000A 000D 0020-007E 00A0-00AC 00AE-017E 0187-0188 018F 0192 0197
@@ -305,8 +307,9 @@ def main():
     self_check(table, words)
     runs = compress(table)
     print(f"{len(table)} states, {len(runs)} runs", file=sys.stderr)
-    with open(target, "w", encoding="utf-8", newline="\n") as out:
-        emit(runs, len(table), out)
+    out = io.StringIO()
+    emit(runs, len(table), out)
+    write_whole(target, out.getvalue())
 
 
 if __name__ == "__main__":

@@ -31,6 +31,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_field_table  # noqa: E402  (the reader of the field table's source)
+from whole_file import write_whole  # noqa: E402
 
 PRINTED_FORMS = ("EUER", "AVEUER", "SZE", "SE", "AVSE", "ER")
 KINDS = ("wörtlich", "sinngemäß", "übersetzt", "gleiche Kennzahl", "gleiche Zeile", "Gegenstück")
@@ -138,9 +139,7 @@ def main(argv):
         args = [os.path.join(here, "felder-quellen.tsv"), args[0]]
     if len(args) != 2:
         sys.exit(__doc__)
-    data = generate(args[0])
-    with open(args[1], "wb") as f:
-        f.write(data)
+    write_whole(args[1], generate(args[0]))
 
 
 if __name__ == "__main__":

@@ -40,11 +40,11 @@ LABELS and SKELETON default to comp/ravozal2/print/template/felder.tsv and
 import os
 import re
 import sys
-import tempfile
 from xml.sax.saxutils import quoteattr, escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_field_table  # noqa: E402  (the reader of the field table's source)
+from whole_file import write_whole  # noqa: E402
 
 FORM_ORDER = ["Vorsatzdat", "EUER", "AVEUER", "SZE", "SE", "AVSE", "ER"]
 SUB_AREA_FORMS = {"SE", "AVSE", "ER"}
@@ -677,30 +677,6 @@ def main(argv):
     if len(args) != 3:
         sys.exit(__doc__)
     write_whole(args[2], generate(args[0], args[1]))
-
-
-def write_whole(path, data):
-    """Replaces the file at path (through a link, its target) with data, whole: the bytes go to a new file beside
-    it, which takes its place only once they are all written. On a fault the old file stays as it was."""
-    path = os.path.realpath(path)
-    folder = os.path.dirname(path)
-    try:
-        mode = os.stat(path).st_mode & 0o777
-    except FileNotFoundError:
-        umask = os.umask(0)
-        os.umask(umask)
-        mode = 0o666 & ~umask
-    fd, temp = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".", dir=folder)
-    try:
-        with os.fdopen(fd, "wb") as f:
-            f.write(data)
-            f.flush()
-            os.fsync(f.fileno())
-        os.chmod(temp, mode)
-        os.replace(temp, path)
-    except BaseException:
-        os.unlink(temp)
-        raise
 
 
 if __name__ == "__main__":

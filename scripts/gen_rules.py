@@ -144,6 +144,8 @@ import os
 import re
 import sys
 
+from whole_file import write_whole
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_DIR = os.path.join(ROOT, "rules-generated", "source")
 FIELD_TABLE = os.path.join(ROOT, "rules-generated", "tables", "source", "fields.tsv")
@@ -1810,9 +1812,12 @@ def main(argv):
     except OSError as e:
         print(f"gen_rules.py: {e}", file=sys.stderr)
         return 1
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with open(out, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    try:
+        os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+        write_whole(out, text)
+    except OSError as e:
+        print(f"gen_rules.py: {e}", file=sys.stderr)
+        return 1
     return 0
 
 

@@ -18,6 +18,8 @@ import os
 import re
 import sys
 
+from whole_file import write_whole
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REFERENCE = os.path.join(ROOT, "host", "data", "tax-number-reference.tsv")
 OFFICES = os.path.join(ROOT, "host", "data", "tax-offices.txt")
@@ -188,8 +190,7 @@ def main():
     lines.append("std::span<const std::uint16_t> defaultKnownTaxOffices() { return kKnownTaxOffices; }")
     lines.append("")
     lines.append("}  // namespace ravo::host")
-    with open(out_path, "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(lines) + "\n")
+    write_whole(out_path, "\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

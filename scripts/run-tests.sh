@@ -3,8 +3,9 @@
 # times: a normal build (warnings are errors), a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer, where any report fails the run, and a
 # build with clang (warnings are errors); then a ThreadSanitizer build of the
-# tests of threads alone (concurrent checks and prints through the module, the
-# formal-error catalogue's first lookups), where any report fails the run;
+# tests of threads alone (every test that starts threads: concurrent checks and
+# prints through the module, first uses of the shared caches and catalogue),
+# where any report fails the run;
 # last, each fuzzing target runs for a short time (scripts/run-fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."

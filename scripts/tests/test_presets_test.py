@@ -7,8 +7,11 @@ Each preset runs in a scratch copy of the presets, against a build folder of
 its own that holds a few passing tests: a plain one and one of every test
 suite of threads in the tree, which the tsan preset must select, and whose
 test programs its build preset must build. A suite of threads is named so:
-its name ends in "Threads" or "Concurrency". Nothing of the real build
-folders is read or written.
+its name ends in "Threads" or "Concurrency". Every test that starts threads
+must be in one: the test sources are scanned for thread starts (a std::thread
+or std::jthread made, std::async, pthread_create), and one in a test of
+another suite, or outside a test where the check cannot tell which test
+starts them, fails. Nothing of the real build folders is read or written.
 
 Usage: test_presets_test.py [CTEST]   (CTEST: the ctest to run, by default the one in PATH)
 """
@@ -46,6 +49,84 @@ def thread_suites():
                 for suite in THREAD_SUITE.findall(f.read()):
                     suites[suite] = f"{area}_{fn[:-len('.cpp')]}".replace("-", "_")
     return suites
+
+
+# A thread started: a thread object (std::thread, std::jthread; not its id or std::thread::hardware_concurrency),
+# a task of std::async, a POSIX thread.
+THREAD_START = re.compile(r"\bstd::(?:thread|jthread)\b(?!::(?:id|hardware_concurrency)\b)|\bstd::async\b"
+                          r"|\bpthread_create\s*\(")
+TEST_CASE = re.compile(r"\b(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)")
+THREAD_SUITE_NAME = re.compile(r"(?:Threads|Concurrency)$")
+# What is no code: comments, texts and character literals (a raw text's delimiter is group 1).
+NO_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                     re.S)
+
+
+def code_only(text):
+    """The text with its comments, texts and character literals blanked out, lines and offsets kept."""
+    return NO_CODE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def body_end(code, start):
+    """The offset after the brace that closes the block opened at or after start (the end if none does)."""
+    opened = code.find("{", start)
+    if opened < 0:
+        return len(code)
+    depth = 0
+    for i in range(opened, len(code)):
+        if code[i] == "{":
+            depth += 1
+        elif code[i] == "}":
+            depth -= 1
+            if depth == 0:
+                return i + 1
+    return len(code)
+
+
+def unnamed_thread_starts(name, text, is_test_file=True):
+    """The thread starts of a test source that no suite of threads holds, one text each: in a test of another
+    suite; outside a test (a helper, a fixture) of a file with a test of another suite, or of a helper file."""
+    code = code_only(text)
+
+    def line(offset):
+        return code.count("\n", 0, offset) + 1
+
+    cases = []  # (start, end, suite, test)
+    for m in TEST_CASE.finditer(code):
+        cases.append((m.start(), body_end(code, m.end()), m.group(1), m.group(2)))
+    others = [f"{suite}.{test}" for _, _, suite, test in cases if not THREAD_SUITE_NAME.search(suite)]
+    out = []
+    told = set()  # the tests already reported: one fault each, at its first thread start
+    for m in THREAD_START.finditer(code):
+        holder = next((c for c in cases if c[0] <= m.start() < c[1]), None)
+        where = f"{name}:{line(m.start())}"
+        if holder is not None:
+            if not THREAD_SUITE_NAME.search(holder[2]) and holder not in told:
+                told.add(holder)
+                out.append(f"{where}: {holder[2]}.{holder[3]} starts threads but its suite is not named "
+                           f"...Threads or ...Concurrency")
+        elif not is_test_file:
+            out.append(f"{where}: a helper of the tests starts threads; start them in the test of threads itself")
+        elif others:
+            out.append(f"{where}: starts threads outside a test, in a file with tests of other suites "
+                       f"({', '.join(others)})")
+    return out
+
+
+def tree_thread_starts():
+    """The thread starts of the tree's test sources (tests/ folders, testing/) that no suite of threads holds."""
+    out = []
+    for dirpath, dirnames, filenames in os.walk(ROOT):
+        dirnames[:] = [d for d in dirnames if not d.startswith((".", "build"))]
+        rel = os.path.relpath(dirpath, ROOT)
+        if os.path.basename(dirpath) != "tests" and rel.split(os.sep)[0] != "testing":
+            continue
+        for fn in sorted(filenames):
+            if not fn.endswith((".cpp", ".h", ".hpp", ".cc")):
+                continue
+            with open(os.path.join(dirpath, fn), encoding="utf-8", errors="replace") as f:
+                out += unnamed_thread_starts(os.path.join(rel, fn), f.read(), fn.endswith("_test.cpp"))
+    return out
 
 
 SUITES = thread_suites()
@@ -123,6 +204,60 @@ class TestPresets(unittest.TestCase):
         for suite, target in sorted(SUITES.items()):
             with self.subTest(suite=suite):
                 self.assertIn(target, build.get("targets", []))
+
+
+class ThreadStarts(unittest.TestCase):
+    CASES = [
+        # name, test source, the fault's words (None: no fault)
+        ("in a suite of threads", "TEST(CacheThreads, Once) { std::vector<std::thread> t; t.emplace_back(f); }", None),
+        ("in a fixture's suite of concurrency", "TEST_F(ModuleConcurrency, Runs) { std::jthread t(f); }", None),
+        ("in a plain suite", "TEST(Cache, Once) {\n  std::thread t(f);\n  for (std::thread& u : v) u.join();\n}",
+         "x_test.cpp:2: Cache.Once starts threads but its suite is not named"),
+        ("a jthread", "TEST(Cache, Once) { if (a) { x(); } std::jthread t(f); }", "Cache.Once starts threads"),
+        ("std::async", "TEST_P(Cache, Once) { auto r = std::async(std::launch::async, f); }",
+         "Cache.Once starts threads"),
+        ("pthread_create", "TEST(Cache, Once) { pthread_create (&t, nullptr, f, nullptr); }",
+         "Cache.Once starts threads"),
+        ("after a test of threads, in the next test",
+         "TEST(CacheThreads, A) { std::thread t(f); }\nTEST(Cache, B) { std::thread t(f); }", "x_test.cpp:2: Cache.B"),
+        ("in a helper of a file with a plain test",
+         "void run() { std::thread t(f); t.join(); }\nTEST(Cache, Once) { run(); }",
+         "x_test.cpp:1: starts threads outside a test, in a file with tests of other suites (Cache.Once)"),
+        ("in a helper of a file with tests of threads alone",
+         "void run() { std::thread t(f); }\nTEST(CacheThreads, Once) { run(); }", None),
+        ("only its id, the cores, a pause",
+         "TEST(Cache, Once) { std::thread::id i; std::thread::hardware_concurrency(); std::this_thread::yield(); }",
+         None),
+        ("in comments and texts",
+         "// std::thread t(f);\n/* std::jthread */ TEST(Cache, Once) { f(\"std::async(\"); f(R\"(std::thread)\"); }",
+         None),
+        ("a brace in a text does not end the test", "TEST(Cache, Once) { f(\"}\"); f('}'); std::thread t(f); }",
+         "Cache.Once starts threads"),
+    ]
+
+    def test_cases(self):
+        for name, text, says in self.CASES:
+            with self.subTest(name):
+                found = unnamed_thread_starts("x_test.cpp", text)
+                if says is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertEqual(len(found), 1, found)
+                    self.assertIn(says, found[0])
+
+    def test_a_helper_file_that_starts_threads_fails(self):
+        found = unnamed_thread_starts("Fake.h", "inline void run() { std::thread t(f); }", is_test_file=False)
+        self.assertEqual(len(found), 1, found)
+        self.assertIn("Fake.h:1: a helper of the tests starts threads", found[0])
+
+    def test_every_test_of_the_tree_that_starts_threads_is_in_a_suite_of_threads(self):
+        self.assertEqual(tree_thread_starts(), [])
+        # The scan sees the tree's tests of threads: blanked into a plain suite, each is reported.
+        with open(os.path.join(ROOT, "util", "tests", "once_guard_test.cpp"), encoding="utf-8") as f:
+            text = f.read()
+        found = unnamed_thread_starts("once_guard_test.cpp", text.replace("TEST(OnceGuardThreads,", "TEST(OnceGuard,"))
+        self.assertTrue(found)
+        self.assertTrue(all("OnceGuard." in fault for fault in found), found)
 
 
 if __name__ == "__main__":

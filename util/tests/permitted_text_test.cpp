@@ -235,7 +235,7 @@ TEST(PermittedTextRecogniser, TableShape) {
     EXPECT_EQ(entry(states - 1, 255), 255);
 }
 
-TEST(PermittedTextRecogniser, ConcurrentFirstUse) {
+TEST(PermittedTextRecogniserThreads, ConcurrentFirstUse) {
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {

@@ -164,7 +164,7 @@ TEST(WrappedMetadata, FieldsAndContainersInEitherSpelling) {
     EXPECT_EQ(boost::any_cast<std::vector<const IMetaFeld*>>(children[0]->getWert("FelderListe")).at(0), feld("z"));
 }
 
-TEST(WrappedMetadata, HostNamesAreComputedOnceAlsoUnderConcurrentFirstRequests) {
+TEST(WrappedMetadataThreads, HostNamesAreComputedOnceAlsoUnderConcurrentFirstRequests) {
     const MetaDatenartVZApp wrapped(&kDescriptor, kChunks, kContainers, nullptr);
     const ZEdazivMetaDatenartVZApp meta(&wrapped);
     const IMetaFeld* x =

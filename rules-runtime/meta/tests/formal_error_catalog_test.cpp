@@ -48,7 +48,7 @@ std::string messageOf(const std::function<void()>& f) {
 }
 
 // Must see the process-wide catalogue before anything else loads it.
-TEST(FormalErrorCatalogLoading, LoadsLazilyOnceAndRetriesAfterAFailedLoad) {
+TEST(FormalErrorCatalogLoadingThreads, LoadsLazilyOnceAndRetriesAfterAFailedLoad) {
     if (detail::formalErrorCatalogLoaded()) {
         GTEST_SKIP() << "catalogue already loaded by an earlier test";
     }

@@ -140,7 +140,7 @@ Regex countingFailingCompile(const std::string& pattern) {
     return Regex(pattern, 0);
 }
 
-TEST(PatternCache, ConcurrentFirstUseCompilesOnce) {
+TEST(PatternCacheThreads, ConcurrentFirstUseCompilesOnce) {
     g_compilations = 0;
     PatternCache cache(&slowCountingCompile);
     constexpr int kThreads = 8;

@@ -234,7 +234,7 @@ TEST(SteuernummerHelpers, TaxOfficeTextAndDistrict) {
     EXPECT_EQ(readStreamInteger("99999999999", -1), 2147483647);
 }
 
-TEST(SteuernummerLayoutCache, OnePatternPerDistinctText) {
+TEST(SteuernummerLayoutCacheThreads, OnePatternPerDistinctText) {
     const Layout a = verify_test::beispielLayout();
     const Layout b = verify_test::beispielLayout();
     const Layout c(2, 3, 4, "", "/", "/", "");
