@@ -45,6 +45,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from whole_file import write_whole  # noqa: E402
+
 ROOT = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 MARKER = re.compile(r"^<!-- sample( elided)?(?: exit ([0-9]+))?: (.*) -->$")
 FENCE = re.compile(r"^```[a-z]*$")
@@ -176,8 +179,7 @@ def main(argv):
         if faults:
             failed.append("\n".join(faults))
     if mode == "update":
-        with open(readme, "w", encoding="utf-8", newline="\n") as f:
-            f.write("\n".join(lines))
+        write_whole(readme, "\n".join(lines))
     for f in reversed(failed):
         print(f)
     if failed:
