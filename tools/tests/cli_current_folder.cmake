@@ -2,7 +2,8 @@
 # holds files named like every library the command, the module and the
 # embedding example load (a few bytes each: loading one would end the run),
 # euer2016 check, write and print and the embedding example give what they
-# give elsewhere.
+# give elsewhere. --module loads the file it names: a name without "/" is a
+# file in the current folder, never a library looked for on the search path.
 #
 # Arguments: CLI, EMBED, MODULE, SOURCE_DIR, WORK_DIR.
 
@@ -69,6 +70,36 @@ endforeach()
 foreach(pdf out.pdf out-embed.pdf)
   if(NOT EXISTS ${WORK_DIR}/hostile/${pdf})
     string(APPEND failures "no ${pdf} was printed in the folder of files named like libraries\n")
+  endif()
+endforeach()
+
+# --module NAME is the file NAME in the current folder: a copy of the module
+# there is loaded, a file there named like the module is what is loaded (and
+# refused), and a library's name with no file of that name there loads no
+# library from the search path.
+file(MAKE_DIRECTORY ${WORK_DIR}/own)
+file(COPY_FILE ${MODULE} ${WORK_DIR}/own/m.so)
+get_filename_component(module_name ${MODULE} NAME)
+# name | folder | module | exit status | stderr pattern
+set(modules
+  "a module in the current folder|own|m.so|0|^$"
+  "a file named like the module in the current folder|hostile|${module_name}|2|^euer2016: cannot load module \"${module_name}\": \\./${module_name}: file too short\n$"
+  "a library's name without the file|clean|libc.so.6|2|^euer2016: cannot load module \"libc.so.6\": \\./libc.so.6: cannot open shared object file: No such file or directory\n$"
+  "the module's name without the file|clean|${module_name}|2|^euer2016: cannot load module \"${module_name}\": \\./${module_name}: cannot open shared object file: No such file or directory\n$"
+)
+foreach(entry IN LISTS modules)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 folder)
+  list(GET fields 2 module)
+  list(GET fields 3 expected)
+  list(GET fields 4 pattern)
+  execute_process(COMMAND ${CLI} --module ${module} check ${decl} WORKING_DIRECTORY ${WORK_DIR}/${folder}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected OR NOT err MATCHES "${pattern}")
+    string(APPEND failures "--module ${module}, ${name}: exit ${rc} (expected ${expected}), stderr \"${err}\"\n")
+  elseif(expected EQUAL 0 AND NOT out STREQUAL "0 errors, 0 hints; status 0 (RAVO_OK)\n")
+    string(APPEND failures "--module ${module}, ${name}: stdout \"${out}\"\n")
   endif()
 endforeach()
 
