@@ -245,6 +245,9 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     ravo::host::hostLogger().setKeptLevel(opt.log ? 0 : kErrorLogLevel);
     ravo::host::hostLogger().setMinimumLevel(opt.log ? 0 : kErrorLogLevel);
     Session session(opt.modulePath);
+    // The names were checked before; what they lead to when a file is
+    // written is checked there again, with every library now loaded.
+    keepInputsUnwritten(runInputs(opt, finish == Finish::Print));
     try {
         checkDataType(session, opt.argument, xml);
     } catch (const UsageError& e) {

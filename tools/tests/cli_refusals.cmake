@@ -2,7 +2,8 @@
 # or one that does not end, an output that holds "%t" (for write and print
 # alike), one that names an input of the run (the declaration, the host
 # profile, the module, the print template, the command and the libraries it
-# loaded; also through another path or a link), an output that is a symbolic
+# loaded; also through another path or a link), one that becomes a link to
+# an input while the run reads the declaration, an output that is a symbolic
 # link to no file (which stays as it was, and nothing is made where it
 # leads), an output that cannot be written, and a
 # host profile that cannot be used. Each case gives its exit status and a
@@ -157,6 +158,62 @@ endforeach()
 if(EXISTS ${WORK_DIR}/gone.pdf OR EXISTS ${WORK_DIR}/none)
   string(APPEND failures "a run made the file that a link to no file leads to\n")
 endif()
+
+# An -o name that is no file when the command checks it, and becomes a link
+# to an input (or a hard link of one) while the command reads the
+# declaration: the declaration is a pipe, and the process that feeds it makes
+# the link once the command has opened it, before it sends the declaration.
+# What the name leads to when the output is written is refused.
+file(MAKE_DIRECTORY ${WORK_DIR}/race)
+execute_process(COMMAND mkfifo ${WORK_DIR}/race/decl.xml RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mkfifo: exit ${rc}")
+endif()
+set(race_inputs host.json mod.so)
+file(MD5 ${built_module} before_race_mod.so)
+string(MD5 before_race_host.json "{}")
+# name | arguments before -o | -o | ln's option (-s: symbolic) | the input the link leads to | stderr pattern
+set(race_cases
+  "write onto a name that becomes a link to the host profile|write decl.xml|block.xml|-s|host.json|cannot write the data block to \"block.xml\": it leads to the host profile \"host.json\" \\(left as it is\\)\n$"
+  "write onto a name that becomes a hard link of the host profile|write decl.xml|block.xml|-P|host.json|cannot write the data block to \"block.xml\": it leads to the host profile \"host.json\" \\(left as it is\\)\n$"
+  "write onto a name that becomes a link to the module|write decl.xml --module mod.so|block.xml|-s|mod.so|cannot write the data block to \"block.xml\": it leads to the module \"mod.so\" \\(left as it is\\)\n$"
+  "print onto a name that becomes a link to the host profile|print decl.xml|block.pdf|-s|host.json|the PDF file \"block.pdf\" would overwrite the host profile \"host.json\"\n$"
+)
+foreach(entry IN LISTS race_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 argtext)
+  list(GET fields 2 output)
+  list(GET fields 3 how)
+  list(GET fields 4 input)
+  list(GET fields 5 pattern)
+  separate_arguments(args UNIX_COMMAND "${argtext}")
+  # Each case meets the inputs as they were, whatever the one before did.
+  file(REMOVE ${WORK_DIR}/race/${output} ${WORK_DIR}/race/host.json ${WORK_DIR}/race/mod.so)
+  file(WRITE ${WORK_DIR}/race/host.json "{}")
+  file(COPY_FILE ${built_module} ${WORK_DIR}/race/mod.so)
+  # A command that ends without opening the pipe leaves its feeder waiting:
+  # the time limit ends both.
+  execute_process(
+    COMMAND sh -c "exec 3>decl.xml && ln ${how} ${input} ${output} && cat '${WORK_DIR}/decl.xml' >&3"
+    COMMAND ${CLI} --host host.json ${args} -o ${output}
+    WORKING_DIRECTORY ${WORK_DIR}/race TIMEOUT 30 RESULTS_VARIABLE rcs OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(changed "")
+  foreach(other IN LISTS race_inputs)
+    file(MD5 ${WORK_DIR}/race/${other} after)
+    if(NOT after STREQUAL before_race_${other})
+      list(APPEND changed ${other})
+    endif()
+  endforeach()
+  string(REPLACE ";" "." err "${err}")
+  if(NOT rcs STREQUAL "0;2" OR NOT err MATCHES "${pattern}")
+    string(APPEND failures "${name}: exit ${rcs}, expected 0;2 and stderr matching \"${pattern}\": ${err}\n")
+  elseif(changed)
+    string(APPEND failures "${name}: the input changed: ${changed}\n")
+  elseif(how STREQUAL "-s" AND NOT IS_SYMLINK ${WORK_DIR}/race/${output})
+    string(APPEND failures "${name}: the link was replaced\n")
+  endif()
+endforeach()
 
 # The command's own file and the libraries it loaded are inputs of the run
 # too: an output over one of them would leave a command that cannot start.
