@@ -10,6 +10,7 @@
 #include "ravo/host/FileOutput.h"
 #include "ravo/host/HostProfile.h"
 #include "ravo/plugin2/iface/IPrintDaten.h"
+#include "ravo/print2/PrintEngine.h"
 
 namespace ravo::cli {
 
@@ -78,6 +79,11 @@ std::vector<RunInput> runInputs(const Options& opt, bool printing) {
         if (it != settings.end() && !it->second.empty() && it->second.find(kTemplateText) == std::string::npos) {
             inputs.push_back(fileInput("print template", it->second));
         }
+        // The print engine reads its fonts with every print: a PDF in their
+        // place would leave no print that works.
+        const auto engine = ravo::print2::PrintEngineSettings::defaults();
+        inputs.push_back(fileInput("font", engine.fontRegular));
+        inputs.push_back(fileInput("font", engine.fontBold));
     }
     // The command's own file and the libraries it loaded: an output over
     // one of them would leave a command that cannot start again.

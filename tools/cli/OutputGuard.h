@@ -1,7 +1,7 @@
 // Outputs never overwrite what the run reads: the declaration, the host
 // profile, the module, for print the external print template that the host
-// profile names, and the command's own file and the libraries loaded into
-// it. An output file that is one of them, by the same name, another path, a
+// profile names and the print's fonts, and the command's own file and the
+// libraries loaded into it. An output file that is one of them, by the same name, another path, a
 // hard link or a symbolic link, is refused before anything is written, and
 // again by the host's file output at the moment it would replace the file
 // (keepInputsUnwritten).
@@ -18,9 +18,9 @@
 namespace ravo::cli {
 
 // A file the run reads: what it is to the user ("declaration", "host
-// profile", "module", "print template", "command", "library"), its path as
-// given, and the identity of the file it was when the list was made (none
-// when it was no file then).
+// profile", "module", "print template", "font", "command", "library"), its
+// path as given, and the identity of the file it was when the list was made
+// (none when it was no file then).
 struct RunInput {
     std::string what;
     std::string path;
@@ -33,8 +33,9 @@ struct RunInput {
 // declaration, the host profile (--host) when one is given, the module, when
 // printing the file of the active host profile's setting "druck.vorlage"
 // when it names one (a text without "<?xml" is the name of the template's
-// file), then the command ("command", /proc/self/exe) and every shared
-// object loaded into the process ("library"), by their names without links.
+// file) and the print engine's two fonts, then the command ("command",
+// /proc/self/exe) and every shared object loaded into the process
+// ("library"), by their names without links.
 std::vector<RunInput> runInputs(const Options& opt, bool printing);
 
 // "the declaration "decl.xml"".

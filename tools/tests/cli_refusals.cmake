@@ -1,18 +1,19 @@
 # Each refusal of euer2016 at the edges: a declaration beyond the input limit
 # or one that does not end, an output that holds "%t" (for write and print
 # alike), one that names an input of the run (the declaration, the host
-# profile, the module, the print template, the command and the libraries it
-# loaded; also through another path or a link), one that becomes a link to
-# an input while the run reads the declaration, an output that is a symbolic
-# link to no file (which stays as it was, and nothing is made where it
-# leads), an output that cannot be written, and a
-# host profile that cannot be used. Each case gives its exit status and a
-# message on stderr that names what went wrong; no message shows C++ or
-# library internals (the module's own text that quotes a caught exception
-# comes after a line of euer2016's own), and every input stays byte for
-# byte.
+# profile, the module, the print template, the print's fonts, the command and
+# the libraries it loaded; also through another path or a link), one that
+# becomes a link to an input while the run reads the declaration, an output
+# that is a symbolic link to no file (which stays as it was, and nothing is
+# made where it leads), an output that cannot be written, and a host profile
+# that cannot be used. Each case gives its exit status and a message on
+# stderr that names what went wrong; no message shows C++ or library
+# internals (the module's own text that quotes a caught exception comes
+# after a line of euer2016's own), and every input stays byte for byte.
 #
-# Arguments: CLI, SOURCE_DIR, WORK_DIR.
+# Arguments: CLI, SOURCE_DIR, WORK_DIR, FONT_REGULAR, FONT_BOLD (the fonts the
+# print reads: never written by this test, which meets them only through a
+# hard link, or as a user who may not write them).
 
 cmake_policy(SET CMP0054 NEW)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -157,6 +158,76 @@ foreach(link nowhere.pdf nowhere.xml)
 endforeach()
 if(EXISTS ${WORK_DIR}/gone.pdf OR EXISTS ${WORK_DIR}/none)
   string(APPEND failures "a run made the file that a link to no file leads to\n")
+endif()
+
+# The fonts the print reads are inputs of print too. The test never writes
+# them: it meets them through hard links, whose replacement would leave the
+# font itself as it is, and through other names only as a user who may not
+# write them (root may write every file).
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(as_nobody "")
+if(uid EQUAL 0)
+  find_program(SETPRIV setpriv REQUIRED)
+  set(as_nobody ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
+endif()
+execute_process(COMMAND ${as_nobody} ${CLI} check decl.xml WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE nobody_rc
+  OUTPUT_QUIET ERROR_QUIET)
+set(fonts ${FONT_REGULAR} ${FONT_BOLD})
+foreach(font IN LISTS fonts)
+  file(MD5 ${font} before_font_${font})
+endforeach()
+# name | user (nobody: one who may not write the fonts) | -o
+set(font_cases "")
+set(font_runs 0)
+foreach(font IN LISTS fonts)
+  get_filename_component(font_name ${font} NAME)
+  get_filename_component(font_dir ${font} DIRECTORY)
+  get_filename_component(font_dir_name ${font_dir} NAME)
+  file(CREATE_LINK ${font} ${WORK_DIR}/hard-${font_name} RESULT hard_result)
+  if(hard_result EQUAL 0)
+    list(APPEND font_cases "print onto a hard link of the font ${font_name}|self|hard-${font_name}|${font}")
+  else()
+    message(STATUS "no hard link of ${font} can be made here (${hard_result}): met only through other names")
+  endif()
+  if(nobody_rc EQUAL 0)
+    file(CREATE_LINK ${font} ${WORK_DIR}/link-${font_name} SYMBOLIC)
+    list(APPEND font_cases "print onto a link to the font ${font_name}|nobody|link-${font_name}|${font}"
+      "print onto the font ${font_name} by another path|nobody|${font_dir}/../${font_dir_name}/${font_name}|${font}"
+      "print onto the font ${font_name}|nobody|${font}|${font}")
+  endif()
+endforeach()
+if(NOT nobody_rc EQUAL 0)
+  message(STATUS "the user nobody cannot run ${CLI}: the fonts are met only through hard links")
+endif()
+foreach(entry IN LISTS font_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 who)
+  list(GET fields 2 output)
+  list(GET fields 3 font)
+  set(as "")
+  if(who STREQUAL "nobody")
+    set(as ${as_nobody})
+  endif()
+  string(REPLACE "." "\\." font_pattern "${font}")
+  string(REPLACE "." "\\." output_pattern "${output}")
+  set(pattern "^euer2016: -o \"${output_pattern}\" is the font \"${font_pattern}\" itself. name another file \\(the font is left as it is\\)\n$")
+  execute_process(COMMAND ${as} ${CLI} print decl.xml -o ${output} WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  math(EXPR font_runs "${font_runs} + 1")
+  string(REPLACE ";" "." err "${err}")
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "${pattern}")
+    string(APPEND failures "${name}: exit ${rc}, expected 2 and stderr matching \"${pattern}\": ${err}\n")
+  endif()
+endforeach()
+foreach(font IN LISTS fonts)
+  file(MD5 ${font} after)
+  if(NOT after STREQUAL before_font_${font})
+    string(APPEND failures "the font ${font} changed\n")
+  endif()
+endforeach()
+if(font_runs EQUAL 0)
+  string(APPEND failures "no print onto a font could be tried: no hard link of them, and no user who may not write them\n")
 endif()
 
 # An -o name that is no file when the command checks it, and becomes a link
