@@ -206,7 +206,7 @@ ravo::host::PdfOutput printOutput(const Options& opt) {
         throw UsageError(std::string("-o: ") + e.what(), "output");
     }
     refuseLinkToNothing(output.pattern);
-    refuseOutputOntoInputs(opt.output, output.pattern, runInputs(opt, true));
+    refuseOutputOntoInputs(opt.output, output.pattern, runInputs(opt, true), true);
     return output;
 }
 
@@ -226,7 +226,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
             throw UsageError("-o: cannot write the data block to \"" + opt.output + "\": " + *reason, "output");
         }
         refuseLinkToNothing(opt.output);
-        refuseOutputOntoInputs(opt.output, opt.output, runInputs(opt, false));
+        refuseOutputOntoInputs(opt.output, opt.output, runInputs(opt, false), false);
     }
     std::string xml;
     try {

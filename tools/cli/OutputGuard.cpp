@@ -50,6 +50,20 @@ RunInput fileInput(std::string what, std::string path) {
     return identified(std::move(what), std::move(path), result, st);
 }
 
+// The null device takes whatever is written and keeps nothing: an output
+// there loses nothing of the report, so stdout there is no reason to refuse it.
+bool isNullDevice(const struct stat& st) {
+    struct stat null {};
+    return S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           st.st_rdev == null.st_rdev;
+}
+
+void addStream(std::vector<RunInput>& inputs, int fd, const char* what) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || isNullDevice(st)) return;
+    inputs.push_back(identified(what, std::string(), 0, st));
+}
+
 // The file's absolute name without links, or the name as given.
 std::string resolved(const char* name) {
     char buffer[PATH_MAX];
@@ -61,13 +75,19 @@ std::string resolved(const char* name) {
 // files of that name, are left out.
 int addLoadedObject(dl_phdr_info* info, std::size_t, void* data) {
     const char* name = info->dlpi_name;
-    if (name != nullptr && name[0] == '/') static_cast<std::vector<RunInput>*>(data)->push_back(fileInput("library", resolved(name)));
+    if (name != nullptr && name[0] == '/')
+        static_cast<std::vector<RunInput>*>(data)->push_back(fileInput("library", resolved(name)));
     return 0;
 }
 
+bool isStream(const RunInput& input) { return input.path.empty(); }
+
 }  // namespace
 
-std::string describeInput(const RunInput& input) { return input.what + " \"" + input.path + "\""; }
+std::string describeInput(const RunInput& input) {
+    if (isStream(input)) return "command's " + input.what;
+    return input.what + " \"" + input.path + "\"";
+}
 
 std::vector<RunInput> runInputs(const Options& opt, bool printing) {
     std::vector<RunInput> inputs{fileInput("declaration", opt.argument)};
@@ -89,14 +109,29 @@ std::vector<RunInput> runInputs(const Options& opt, bool printing) {
     // one of them would leave a command that cannot start again.
     inputs.push_back(fileInput("command", resolved("/proc/self/exe")));
     ::dl_iterate_phdr(&addLoadedObject, &inputs);
+    // The report goes to stdout (with write -o, and with --json), the
+    // messages to stderr: an output written there would be mixed into them.
+    addStream(inputs, STDOUT_FILENO, "standard output");
+    addStream(inputs, STDERR_FILENO, "standard error");
     return inputs;
 }
 
-void refuseOutputOntoInputs(const std::string& option, const std::string& file, const std::vector<RunInput>& inputs) {
+void refuseOutputOntoInputs(const std::string& option, const std::string& file, const std::vector<RunInput>& inputs,
+                            bool printing) {
     const RunInput* const input = inputAt(file, inputs);
     if (input == nullptr) return;
     const std::string what =
         option == file ? "-o \"" + option + "\" is" : "-o \"" + option + "\" would write \"" + file + "\", which is";
+    if (isStream(*input)) {
+        const bool out = input->what == "standard output";
+        const char* const instead = !out ? "name another file"
+                                    : printing
+                                        ? "name a file or a directory for the PDF files"
+                                        : "name another file (without -o, write writes the data block to stdout)";
+        throw UsageError(what + " the command's " + input->what + " itself, which carries its " +
+                             (out ? "report; " : "messages; ") + instead,
+                         "output");
+    }
     throw UsageError(what + " the " + describeInput(*input) + " itself; name another file (the " + input->what +
                          " is left as it is)",
                      "output");
@@ -106,7 +141,8 @@ void keepInputsUnwritten(const std::vector<RunInput>& inputs) {
     std::vector<ravo::host::KeptFile> kept;
     for (const RunInput& input : inputs) {
         if (!input.known) continue;
-        kept.push_back({input.what, input.path, input.device, input.inode});
+        kept.push_back(
+            {isStream(input) ? "command's " + input.what : input.what, input.path, input.device, input.inode});
     }
     ravo::host::keepUnwritten(std::move(kept));
 }

@@ -2,14 +2,16 @@
 # or one that does not end, an output that holds "%t" (for write and print
 # alike), one that names an input of the run (the declaration, the host
 # profile, the module, the print template, the print's fonts, the command and
-# the libraries it loaded; also through another path or a link), one that
-# becomes a link to an input while the run reads the declaration, an output
-# that is a symbolic link to no file (which stays as it was, and nothing is
-# made where it leads), an output that cannot be written, and a host profile
-# that cannot be used. Each case gives its exit status and a message on
-# stderr that names what went wrong; no message shows C++ or library
-# internals (the module's own text that quotes a caught exception comes
-# after a line of euer2016's own), and every input stays byte for byte.
+# the libraries it loaded; also through another path or a link) or the
+# command's own standard output or error (by any name, also the file they are
+# redirected to), one that becomes a link to an input while the run reads the
+# declaration, an output that is a symbolic link to no file (which stays as
+# it was, and nothing is made where it leads), an output that cannot be
+# written, and a host profile that cannot be used. Each case gives its exit
+# status and a message on stderr that names what went wrong; no message
+# shows C++ or library internals (the module's own text that quotes a caught
+# exception comes after a line of euer2016's own), and every input stays
+# byte for byte.
 #
 # Arguments: CLI, SOURCE_DIR, WORK_DIR, FONT_REGULAR, FONT_BOLD (the fonts the
 # print reads: never written by this test, which meets them only through a
@@ -80,6 +82,12 @@ set(cases
   "print into the folder of the module|2|-o \"out\" would write \"out/mod.pdf\", which is the module \"out/mod.pdf\" itself|print mod.xml --module out/mod.pdf -o out"
   "print onto the print template|2|^euer2016: -o \"tmpl.xml\" is the print template \"tmpl.xml\" itself. name another file \\(the print template is left as it is\\)\n$|--host tmpl-profile.json print decl.xml -o tmpl.xml"
   "print onto a link to the print template|2|-o \"sub/tmpl-link.xml\" is the print template \"tmpl.xml\" itself|--host tmpl-profile.json print decl.xml -o sub/tmpl-link.xml"
+  "write onto stdout|2|^euer2016: -o \"/dev/stdout\" is the command's standard output itself, which carries its report. name another file \\(without -o, write writes the data block to stdout\\)\n$|write decl.xml -o /dev/stdout"
+  "write onto stdout's descriptor|2|^euer2016: -o \"/dev/fd/1\" is the command's standard output itself|write decl.xml -o /dev/fd/1"
+  "write onto the process's stdout|2|^euer2016: -o \"/proc/self/fd/1\" is the command's standard output itself|write decl.xml -o /proc/self/fd/1 --json"
+  "print onto stdout|2|^euer2016: -o \"/dev/stdout\" is the command's standard output itself, which carries its report. name a file or a directory for the PDF files\n$|print decl.xml -o /dev/stdout"
+  "write onto stderr|2|^euer2016: -o \"/dev/stderr\" is the command's standard error itself, which carries its messages. name another file\n$|write decl.xml -o /dev/stderr"
+  "print onto stderr's descriptor|2|^euer2016: -o \"/dev/fd/2\" is the command's standard error itself|print decl.xml -o /dev/fd/2"
   "write -o holding %t|2|^euer2016: -o: output \"x_%t.xml\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration of this data type holds one data block, whose file takes no ticket: name the file without \"%t\"\n$|write decl.xml -o x_%t.xml"
   "print -o holding %t|2|^euer2016: -o: output \"x_%t.pdf\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration|print decl.xml -o x_%t.pdf"
   "write -o in a directory holding %t|2|^euer2016: -o: output \"a%t/x.xml\" holds \"%t\", the place of the ticket|write decl.xml -o a%t/x.xml"
@@ -228,6 +236,57 @@ foreach(font IN LISTS fonts)
 endforeach()
 if(font_runs EQUAL 0)
   string(APPEND failures "no print onto a font could be tried: no hard link of them, and no user who may not write them\n")
+endif()
+
+# The command's own standard output and error, where they are redirected to
+# a file: -o that names it is refused, and with --json the file holds the
+# one document of the refusal.
+# name | the file stdout (out) or stderr (err) goes to | stderr pattern | arguments
+set(stream_cases
+  "write onto the file stdout goes to|out:report.txt|^euer2016: -o \"report.txt\" is the command's standard output itself, which carries its report. name another file \\(without -o, write writes the data block to stdout\\)\n$|write decl.xml -o report.txt"
+  "write --json onto the file stdout goes to|out:report.json|^euer2016: -o \"sub/../report.json\" is the command's standard output itself|write decl.xml -o sub/../report.json --json"
+  "write --json onto /dev/stdout that goes to a file|out:stdout.json|^euer2016: -o \"/dev/stdout\" is the command's standard output itself|write decl.xml --json -o /dev/stdout"
+  "print onto the file stdout goes to|out:out/report.pdf|^euer2016: -o \"out/report.pdf\" is the command's standard output itself, which carries its report. name a file or a directory for the PDF files\n$|print decl.xml -o out/report.pdf"
+  "print into the folder of the file stdout goes to|out:out/decl.pdf|^euer2016: -o \"out\" would write \"out/decl.pdf\", which is the command's standard output itself|print decl.xml -o out"
+  "write onto the file stderr goes to|err:errors.txt|^euer2016: -o \"errors.txt\" is the command's standard error itself, which carries its messages. name another file\n$|write decl.xml -o errors.txt"
+)
+foreach(entry IN LISTS stream_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 stream)
+  list(GET fields 2 pattern)
+  list(GET fields 3 argtext)
+  separate_arguments(args UNIX_COMMAND "${argtext}")
+  string(REGEX REPLACE "^(out|err):" "" file "${stream}")
+  if(stream MATCHES "^out:")
+    execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
+      OUTPUT_FILE ${WORK_DIR}/${file} ERROR_VARIABLE err)
+    file(READ ${WORK_DIR}/${file} out)
+  else()
+    execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
+      OUTPUT_VARIABLE out ERROR_FILE ${WORK_DIR}/${file})
+    file(READ ${WORK_DIR}/${file} err)
+  endif()
+  string(REPLACE ";" "." err "${err}")
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "${pattern}")
+    string(APPEND failures "${name}: exit ${rc}, expected 2 and stderr matching \"${pattern}\": ${err}\n")
+  elseif(args MATCHES "--json")
+    string(JSON step ERROR_VARIABLE bad GET "${out}" failure step)
+    string(REGEX MATCHALL "\n}" ends "${out}")
+    list(LENGTH ends documents)
+    if(bad OR NOT step STREQUAL "output" OR NOT documents EQUAL 1 OR NOT out MATCHES "^{\n.*\n}\n$")
+      string(APPEND failures "${name}: the file stdout goes to holds more or less than the refusal's document: ${out}\n")
+    endif()
+  elseif(NOT out STREQUAL "")
+    string(APPEND failures "${name}: stdout has: ${out}\n")
+  endif()
+endforeach()
+# The null device keeps nothing: -o there while stdout goes there too is no
+# output mixed into the report.
+execute_process(COMMAND ${CLI} write decl.xml -o /dev/null WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
+  OUTPUT_FILE /dev/null ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  string(APPEND failures "write -o /dev/null with stdout there: exit ${rc}: ${err}\n")
 endif()
 
 # An -o name that is no file when the command checks it, and becomes a link
@@ -380,6 +439,9 @@ set(json_refusals
   "print onto the input|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml"
   "write onto the host profile|output|610301001|RAVO_IO_FEHLER|write decl.xml --host host.json -o host.json"
   "print onto the module|output|610301001|RAVO_IO_FEHLER|print decl.xml --module mod.so -o mod.so"
+  "write onto stdout|output|610301001|RAVO_IO_FEHLER|write decl.xml -o /dev/stdout"
+  "print onto stdout|output|610301001|RAVO_IO_FEHLER|print decl.xml -o /dev/fd/1"
+  "print onto stderr|output|610301001|RAVO_IO_FEHLER|print decl.xml -o /dev/stderr"
   "write onto a link to no file|output|610301001|RAVO_IO_FEHLER|write decl.xml -o nowhere.xml"
   "print onto a link to no file|output|610301001|RAVO_IO_FEHLER|print decl.xml -o nowhere.pdf"
   "an option the subcommand does not take|usage|610001001|RAVO_GLOBAL_UNKNOWN|check decl.xml -o x"
