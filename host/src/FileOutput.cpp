@@ -54,7 +54,8 @@ void runHook() {
 
 const KeptFile* keptAt(const struct stat& st, const std::vector<KeptFile>& kept) {
     for (const KeptFile& file : kept) {
-        if (file.device == static_cast<std::uint64_t>(st.st_dev) && file.inode == static_cast<std::uint64_t>(st.st_ino)) {
+        if (file.device == static_cast<std::uint64_t>(st.st_dev) &&
+            file.inode == static_cast<std::uint64_t>(st.st_ino)) {
             return &file;
         }
     }
@@ -190,8 +191,7 @@ enum class Outcome { Done, StartOver };
 // that became a link, or a regular file, since it was found is found anew.
 Outcome writeInPlace(const Place& place, std::string_view bytes, const std::vector<KeptFile>& kept,
                      std::optional<std::string>& reason) {
-    const int fd =
-        ::openat(place.folder.get(), place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(place.folder.get(), place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP) return Outcome::StartOver;
         reason = reasonOf(errno);

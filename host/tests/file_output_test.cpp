@@ -194,7 +194,7 @@ TEST_F(FileOutput, WhatTheNameLeadsToWhenReplacingIsChecked) {
         bool existsBefore;  // block.xml is an ordinary file before, else there is none
         std::function<void(const fs::path& dir)> change;
         std::optional<std::string> reason;
-        const char* keptAfter;  // the kept file's content afterwards
+        const char* keptAfter;   // the kept file's content afterwards
         const char* otherAfter;  // other.xml's content afterwards
     };
     const Case cases[] = {
@@ -216,8 +216,7 @@ TEST_F(FileOutput, WhatTheNameLeadsToWhenReplacingIsChecked) {
         {"NoFileThenALinkToAnotherFile", false,
          [](const fs::path& d) { fs::create_symlink("other.xml", d / "block.xml"); }, std::nullopt, "Erklaerung",
          "Datenteil"},
-        {"NoFileThenALinkToNoFile", false,
-         [](const fs::path& d) { fs::create_symlink("fehlt.xml", d / "block.xml"); },
+        {"NoFileThenALinkToNoFile", false, [](const fs::path& d) { fs::create_symlink("fehlt.xml", d / "block.xml"); },
          std::optional<std::string>("No such file or directory"), "Erklaerung", "anders"},
     };
     for (const Case& c : cases) {
