@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "CliBasics.h"
@@ -58,10 +59,15 @@ bool isNullDevice(const struct stat& st) {
            st.st_rdev == null.st_rdev;
 }
 
+// The stream, and when it is the terminal that controls the command's
+// session, /dev/tty too, the other name of that terminal.
 void addStream(std::vector<RunInput>& inputs, int fd, const char* what) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || isNullDevice(st)) return;
     inputs.push_back(identified(what, std::string(), 0, st));
+    if (::isatty(fd) == 1 && ::tcgetsid(fd) == ::getsid(0) && ::stat("/dev/tty", &st) == 0) {
+        inputs.push_back(identified(what, std::string(), 0, st));
+    }
 }
 
 // The file's absolute name without links, or the name as given.

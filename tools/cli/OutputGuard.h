@@ -38,8 +38,8 @@ struct RunInput {
 // file) and the print engine's two fonts, then the command ("command",
 // /proc/self/exe) and every shared object loaded into the process
 // ("library"), by their names without links; last the command's standard
-// output and standard error, unless it is the null device, where nothing
-// is lost.
+// output and standard error (with /dev/tty when one is the terminal of the
+// command's session), unless it is the null device, where nothing is lost.
 std::vector<RunInput> runInputs(const Options& opt, bool printing);
 
 // "the declaration "decl.xml"", "the command's standard output".

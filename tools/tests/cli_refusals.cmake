@@ -281,6 +281,27 @@ foreach(entry IN LISTS stream_cases)
     string(APPEND failures "${name}: stdout has: ${out}\n")
   endif()
 endforeach()
+# The terminal, by its own name or as /dev/tty, when stdout or stderr is it:
+# the command runs on a terminal of its own (script), which shows both.
+find_program(SCRIPT script REQUIRED)
+# name | shell command line | pattern of what the terminal shows
+set(terminal_cases
+  "write onto the terminal of stdout|'${CLI}' write decl.xml -o /dev/tty|-o \"/dev/tty\" is the command's standard output itself"
+  "write onto the terminal of stdout by its name|'${CLI}' write decl.xml -o \"$(tty)\"|-o \"/dev/pts/[0-9]+\" is the command's standard output itself"
+  "print onto the terminal of stderr|'${CLI}' print decl.xml -o /dev/tty > tty-out.txt|-o \"/dev/tty\" is the command's standard error itself"
+)
+foreach(entry IN LISTS terminal_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 line)
+  list(GET fields 2 pattern)
+  execute_process(COMMAND ${SCRIPT} -qec "${line}" /dev/null WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
+    OUTPUT_VARIABLE shown ERROR_VARIABLE err)
+  string(REPLACE ";" "." shown "${shown}")
+  if(NOT rc EQUAL 2 OR NOT shown MATCHES "${pattern}" OR shown MATCHES "Nutzdatenblock|%PDF")
+    string(APPEND failures "${name}: exit ${rc}, expected 2 and the terminal showing \"${pattern}\": ${shown}${err}\n")
+  endif()
+endforeach()
 # The null device keeps nothing: -o there while stdout goes there too is no
 # output mixed into the report.
 execute_process(COMMAND ${CLI} write decl.xml -o /dev/null WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
