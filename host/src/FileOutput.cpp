@@ -134,9 +134,10 @@ int locate(const std::string& given, Place& place) {
     place.folder.reset(openFolder(AT_FDCWD, folder));
     if (place.folder.get() < 0) return errno;
     place.name = std::move(name);
-    for (int links = 0;; ++links) {
+    bool throughLink = false;
+    for (int looks = 0;; ++looks) {
         if (::fstatat(place.folder.get(), place.name.c_str(), &place.st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && links == 0) {
+            if (errno == ENOENT && !throughLink) {
                 place.exists = false;
                 return 0;
             }
@@ -146,9 +147,13 @@ int locate(const std::string& given, Place& place) {
             place.exists = true;
             return 0;
         }
-        if (links == kMaxLinks) return ELOOP;
+        if (looks == kMaxLinks) return ELOOP;
         std::string target;
-        if (const int error = readLink(place.folder.get(), place.name, target); error != 0) return error;
+        if (const int error = readLink(place.folder.get(), place.name, target); error != 0) {
+            // The link was removed or replaced since it was looked at: look again.
+            if (error == ENOENT || error == EINVAL) continue;
+            return error;
+        }
         if (target.empty()) return ENOENT;
         if (target.back() == '/') {
             struct stat st {};
@@ -161,6 +166,7 @@ int locate(const std::string& given, Place& place) {
         if (nextFolder < 0) return errno;
         place.folder.reset(nextFolder);
         place.name = std::move(nextName);
+        throughLink = true;
     }
 }
 
