@@ -13,8 +13,14 @@
 # command looks for the module in ../lib/ beside its own folder.
 set(RAVO_INSTALL_LIBDIR lib)
 
+# The build tree has the same layout (bin/, lib/), so its binaries carry the
+# same RUNPATH and install copies them as they are. A RUNPATH that install
+# rewrote in place would be padded with empty entries in the build tree
+# (room for the rewrite), and the loader reads an empty entry as the current
+# folder: a library named like one of ours there would be loaded.
 set_target_properties(euer2016 PROPERTIES INSTALL_RPATH "$ORIGIN/../${RAVO_INSTALL_LIBDIR}")
 set_target_properties(ravo_euer2016 ravo_host ravo_print2 PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(euer2016 ravo_euer2016 ravo_host ravo_print2 PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 install(TARGETS euer2016 RUNTIME DESTINATION bin)
 install(TARGETS ravo_euer2016 ravo_host ravo_print2 LIBRARY DESTINATION ${RAVO_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/host/include/ DESTINATION include)

@@ -61,11 +61,15 @@ bool noRoomFor(const std::string& path) {
     return false;
 }
 
+// The file the caller named: a name without "/" is a file in the current
+// folder, never a library that dlopen would look for on the search path.
+std::string fileNamed(const std::string& path) { return path.find('/') == std::string::npos ? "./" + path : path; }
+
 }  // namespace
 
 LoadedModule::LoadedModule(const std::string& path, Residence residence) : path_(path) {
     const int keep = residence == Residence::KeepUntilExit ? RTLD_NODELETE : 0;
-    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | keep);
+    handle_ = ::dlopen(fileNamed(path).c_str(), RTLD_NOW | RTLD_LOCAL | keep);
     if (!handle_) {
         const char* err = ::dlerror();
         const std::string reason = err ? err : "unknown error";

@@ -206,7 +206,7 @@ ravo::host::PdfOutput printOutput(const Options& opt) {
         throw UsageError(std::string("-o: ") + e.what(), "output");
     }
     refuseLinkToNothing(output.pattern);
-    refuseOutputOntoInputs(opt.output, output.pattern, runInputs(opt, true));
+    refuseOutputOntoInputs(opt.output, output.pattern, runInputs(opt, true), true);
     return output;
 }
 
@@ -226,7 +226,7 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
             throw UsageError("-o: cannot write the data block to \"" + opt.output + "\": " + *reason, "output");
         }
         refuseLinkToNothing(opt.output);
-        refuseOutputOntoInputs(opt.output, opt.output, runInputs(opt, false));
+        refuseOutputOntoInputs(opt.output, opt.output, runInputs(opt, false), false);
     }
     std::string xml;
     try {
@@ -245,6 +245,9 @@ int runDeclarationCommand(const Options& opt, Finish finish) {
     ravo::host::hostLogger().setKeptLevel(opt.log ? 0 : kErrorLogLevel);
     ravo::host::hostLogger().setMinimumLevel(opt.log ? 0 : kErrorLogLevel);
     Session session(opt.modulePath);
+    // The names were checked before; what they lead to when a file is
+    // written is checked there again, with every library now loaded.
+    keepInputsUnwritten(runInputs(opt, finish == Finish::Print));
     try {
         checkDataType(session, opt.argument, xml);
     } catch (const UsageError& e) {

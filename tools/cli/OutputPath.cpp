@@ -29,7 +29,10 @@ std::optional<std::string> linkToNothing(const std::string& path) {
     if (::stat(path.c_str(), &led) == 0 || errno != ENOENT) return std::nullopt;
     std::string target(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 0) + 256, '\0');
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    target.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    // A link removed meanwhile is none: what stands there when the file is
+    // written is checked there.
+    if (n <= 0) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
     return target;
 }
 

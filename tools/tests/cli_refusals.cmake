@@ -1,17 +1,21 @@
 # Each refusal of euer2016 at the edges: a declaration beyond the input limit
 # or one that does not end, an output that holds "%t" (for write and print
 # alike), one that names an input of the run (the declaration, the host
-# profile, the module, the print template, the command and the libraries it
-# loaded; also through another path or a link), an output that is a symbolic
-# link to no file (which stays as it was, and nothing is made where it
-# leads), an output that cannot be written, and a
-# host profile that cannot be used. Each case gives its exit status and a
-# message on stderr that names what went wrong; no message shows C++ or
-# library internals (the module's own text that quotes a caught exception
-# comes after a line of euer2016's own), and every input stays byte for
-# byte.
+# profile, the module, the print template, the print's fonts, the command and
+# the libraries it loaded; also through another path or a link) or the
+# command's own standard output or error (by any name, also the file they are
+# redirected to), one that becomes a link to an input while the run reads the
+# declaration, an output that is a symbolic link to no file (which stays as
+# it was, and nothing is made where it leads), an output that cannot be
+# written, and a host profile that cannot be used. Each case gives its exit
+# status and a message on stderr that names what went wrong; no message
+# shows C++ or library internals (the module's own text that quotes a caught
+# exception comes after a line of euer2016's own), and every input stays
+# byte for byte.
 #
-# Arguments: CLI, SOURCE_DIR, WORK_DIR.
+# Arguments: CLI, SOURCE_DIR, WORK_DIR, FONT_REGULAR, FONT_BOLD (the fonts the
+# print reads: never written by this test, which meets them only through a
+# hard link, or as a user who may not write them).
 
 cmake_policy(SET CMP0054 NEW)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -78,6 +82,12 @@ set(cases
   "print into the folder of the module|2|-o \"out\" would write \"out/mod.pdf\", which is the module \"out/mod.pdf\" itself|print mod.xml --module out/mod.pdf -o out"
   "print onto the print template|2|^euer2016: -o \"tmpl.xml\" is the print template \"tmpl.xml\" itself. name another file \\(the print template is left as it is\\)\n$|--host tmpl-profile.json print decl.xml -o tmpl.xml"
   "print onto a link to the print template|2|-o \"sub/tmpl-link.xml\" is the print template \"tmpl.xml\" itself|--host tmpl-profile.json print decl.xml -o sub/tmpl-link.xml"
+  "write onto stdout|2|^euer2016: -o \"/dev/stdout\" is the command's standard output itself, which carries its report. name another file \\(without -o, write writes the data block to stdout\\)\n$|write decl.xml -o /dev/stdout"
+  "write onto stdout's descriptor|2|^euer2016: -o \"/dev/fd/1\" is the command's standard output itself|write decl.xml -o /dev/fd/1"
+  "write onto the process's stdout|2|^euer2016: -o \"/proc/self/fd/1\" is the command's standard output itself|write decl.xml -o /proc/self/fd/1 --json"
+  "print onto stdout|2|^euer2016: -o \"/dev/stdout\" is the command's standard output itself, which carries its report. name a file or a directory for the PDF files\n$|print decl.xml -o /dev/stdout"
+  "write onto stderr|2|^euer2016: -o \"/dev/stderr\" is the command's standard error itself, which carries its messages. name another file\n$|write decl.xml -o /dev/stderr"
+  "print onto stderr's descriptor|2|^euer2016: -o \"/dev/fd/2\" is the command's standard error itself|print decl.xml -o /dev/fd/2"
   "write -o holding %t|2|^euer2016: -o: output \"x_%t.xml\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration of this data type holds one data block, whose file takes no ticket: name the file without \"%t\"\n$|write decl.xml -o x_%t.xml"
   "print -o holding %t|2|^euer2016: -o: output \"x_%t.pdf\" holds \"%t\", the place of the ticket in the names of several data blocks' files. a declaration|print decl.xml -o x_%t.pdf"
   "write -o in a directory holding %t|2|^euer2016: -o: output \"a%t/x.xml\" holds \"%t\", the place of the ticket|write decl.xml -o a%t/x.xml"
@@ -157,6 +167,204 @@ endforeach()
 if(EXISTS ${WORK_DIR}/gone.pdf OR EXISTS ${WORK_DIR}/none)
   string(APPEND failures "a run made the file that a link to no file leads to\n")
 endif()
+
+# The fonts the print reads are inputs of print too. The test never writes
+# them: it meets them through hard links, whose replacement would leave the
+# font itself as it is, and through other names only as a user who may not
+# write them (root may write every file).
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(as_nobody "")
+if(uid EQUAL 0)
+  find_program(SETPRIV setpriv REQUIRED)
+  set(as_nobody ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups)
+endif()
+execute_process(COMMAND ${as_nobody} ${CLI} check decl.xml WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE nobody_rc
+  OUTPUT_QUIET ERROR_QUIET)
+set(fonts ${FONT_REGULAR} ${FONT_BOLD})
+foreach(font IN LISTS fonts)
+  file(MD5 ${font} before_font_${font})
+endforeach()
+# name | user (nobody: one who may not write the fonts) | -o
+set(font_cases "")
+set(font_runs 0)
+foreach(font IN LISTS fonts)
+  get_filename_component(font_name ${font} NAME)
+  get_filename_component(font_dir ${font} DIRECTORY)
+  get_filename_component(font_dir_name ${font_dir} NAME)
+  file(CREATE_LINK ${font} ${WORK_DIR}/hard-${font_name} RESULT hard_result)
+  if(hard_result EQUAL 0)
+    list(APPEND font_cases "print onto a hard link of the font ${font_name}|self|hard-${font_name}|${font}")
+  else()
+    message(STATUS "no hard link of ${font} can be made here (${hard_result}): met only through other names")
+  endif()
+  if(nobody_rc EQUAL 0)
+    file(CREATE_LINK ${font} ${WORK_DIR}/link-${font_name} SYMBOLIC)
+    list(APPEND font_cases "print onto a link to the font ${font_name}|nobody|link-${font_name}|${font}"
+      "print onto the font ${font_name} by another path|nobody|${font_dir}/../${font_dir_name}/${font_name}|${font}"
+      "print onto the font ${font_name}|nobody|${font}|${font}")
+  endif()
+endforeach()
+if(NOT nobody_rc EQUAL 0)
+  message(STATUS "the user nobody cannot run ${CLI}: the fonts are met only through hard links")
+endif()
+foreach(entry IN LISTS font_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 who)
+  list(GET fields 2 output)
+  list(GET fields 3 font)
+  set(as "")
+  if(who STREQUAL "nobody")
+    set(as ${as_nobody})
+  endif()
+  string(REPLACE "." "\\." font_pattern "${font}")
+  string(REPLACE "." "\\." output_pattern "${output}")
+  set(pattern "^euer2016: -o \"${output_pattern}\" is the font \"${font_pattern}\" itself. name another file \\(the font is left as it is\\)\n$")
+  execute_process(COMMAND ${as} ${CLI} print decl.xml -o ${output} WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  math(EXPR font_runs "${font_runs} + 1")
+  string(REPLACE ";" "." err "${err}")
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "${pattern}")
+    string(APPEND failures "${name}: exit ${rc}, expected 2 and stderr matching \"${pattern}\": ${err}\n")
+  endif()
+endforeach()
+foreach(font IN LISTS fonts)
+  file(MD5 ${font} after)
+  if(NOT after STREQUAL before_font_${font})
+    string(APPEND failures "the font ${font} changed\n")
+  endif()
+endforeach()
+if(font_runs EQUAL 0)
+  string(APPEND failures "no print onto a font could be tried: no hard link of them, and no user who may not write them\n")
+endif()
+
+# The command's own standard output and error, where they are redirected to
+# a file: -o that names it is refused, and with --json the file holds the
+# one document of the refusal.
+# name | the file stdout (out) or stderr (err) goes to | stderr pattern | arguments
+set(stream_cases
+  "write onto the file stdout goes to|out:report.txt|^euer2016: -o \"report.txt\" is the command's standard output itself, which carries its report. name another file \\(without -o, write writes the data block to stdout\\)\n$|write decl.xml -o report.txt"
+  "write --json onto the file stdout goes to|out:report.json|^euer2016: -o \"sub/../report.json\" is the command's standard output itself|write decl.xml -o sub/../report.json --json"
+  "write --json onto /dev/stdout that goes to a file|out:stdout.json|^euer2016: -o \"/dev/stdout\" is the command's standard output itself|write decl.xml --json -o /dev/stdout"
+  "print onto the file stdout goes to|out:out/report.pdf|^euer2016: -o \"out/report.pdf\" is the command's standard output itself, which carries its report. name a file or a directory for the PDF files\n$|print decl.xml -o out/report.pdf"
+  "print into the folder of the file stdout goes to|out:out/decl.pdf|^euer2016: -o \"out\" would write \"out/decl.pdf\", which is the command's standard output itself|print decl.xml -o out"
+  "write onto the file stderr goes to|err:errors.txt|^euer2016: -o \"errors.txt\" is the command's standard error itself, which carries its messages. name another file\n$|write decl.xml -o errors.txt"
+)
+foreach(entry IN LISTS stream_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 stream)
+  list(GET fields 2 pattern)
+  list(GET fields 3 argtext)
+  separate_arguments(args UNIX_COMMAND "${argtext}")
+  string(REGEX REPLACE "^(out|err):" "" file "${stream}")
+  if(stream MATCHES "^out:")
+    execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
+      OUTPUT_FILE ${WORK_DIR}/${file} ERROR_VARIABLE err)
+    file(READ ${WORK_DIR}/${file} out)
+  else()
+    execute_process(COMMAND ${CLI} ${args} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
+      OUTPUT_VARIABLE out ERROR_FILE ${WORK_DIR}/${file})
+    file(READ ${WORK_DIR}/${file} err)
+  endif()
+  string(REPLACE ";" "." err "${err}")
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "${pattern}")
+    string(APPEND failures "${name}: exit ${rc}, expected 2 and stderr matching \"${pattern}\": ${err}\n")
+  elseif(args MATCHES "--json")
+    string(JSON step ERROR_VARIABLE bad GET "${out}" failure step)
+    string(REGEX MATCHALL "\n}" ends "${out}")
+    list(LENGTH ends documents)
+    if(bad OR NOT step STREQUAL "output" OR NOT documents EQUAL 1 OR NOT out MATCHES "^{\n.*\n}\n$")
+      string(APPEND failures "${name}: the file stdout goes to holds more or less than the refusal's document: ${out}\n")
+    endif()
+  elseif(NOT out STREQUAL "")
+    string(APPEND failures "${name}: stdout has: ${out}\n")
+  endif()
+endforeach()
+# The terminal, by its own name or as /dev/tty, when stdout or stderr is it:
+# the command runs on a terminal of its own (script), which shows both.
+find_program(SCRIPT script REQUIRED)
+# name | shell command line | pattern of what the terminal shows
+set(terminal_cases
+  "write onto the terminal of stdout|'${CLI}' write decl.xml -o /dev/tty|-o \"/dev/tty\" is the command's standard output itself"
+  "write onto the terminal of stdout by its name|'${CLI}' write decl.xml -o \"$(tty)\"|-o \"/dev/pts/[0-9]+\" is the command's standard output itself"
+  "print onto the terminal of stderr|'${CLI}' print decl.xml -o /dev/tty > tty-out.txt|-o \"/dev/tty\" is the command's standard error itself"
+)
+foreach(entry IN LISTS terminal_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 line)
+  list(GET fields 2 pattern)
+  execute_process(COMMAND ${SCRIPT} -qec "${line}" /dev/null WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
+    OUTPUT_VARIABLE shown ERROR_VARIABLE err)
+  string(REPLACE ";" "." shown "${shown}")
+  if(NOT rc EQUAL 2 OR NOT shown MATCHES "${pattern}" OR shown MATCHES "Nutzdatenblock|%PDF")
+    string(APPEND failures "${name}: exit ${rc}, expected 2 and the terminal showing \"${pattern}\": ${shown}${err}\n")
+  endif()
+endforeach()
+# The null device keeps nothing: -o there while stdout goes there too is no
+# output mixed into the report.
+execute_process(COMMAND ${CLI} write decl.xml -o /dev/null WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc
+  OUTPUT_FILE /dev/null ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  string(APPEND failures "write -o /dev/null with stdout there: exit ${rc}: ${err}\n")
+endif()
+
+# An -o name that is no file when the command checks it, and becomes a link
+# to an input (or a hard link of one) while the command reads the
+# declaration: the declaration is a pipe, and the process that feeds it makes
+# the link once the command has opened it, before it sends the declaration.
+# What the name leads to when the output is written is refused.
+file(MAKE_DIRECTORY ${WORK_DIR}/race)
+execute_process(COMMAND mkfifo ${WORK_DIR}/race/decl.xml RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "mkfifo: exit ${rc}")
+endif()
+set(race_inputs host.json mod.so)
+file(MD5 ${built_module} before_race_mod.so)
+string(MD5 before_race_host.json "{}")
+# name | arguments before -o | -o | ln's option (-s: symbolic) | the input the link leads to | stderr pattern
+set(race_cases
+  "write onto a name that becomes a link to the host profile|write decl.xml|block.xml|-s|host.json|cannot write the data block to \"block.xml\": it leads to the host profile \"host.json\" \\(left as it is\\)\n$"
+  "write onto a name that becomes a hard link of the host profile|write decl.xml|block.xml|-P|host.json|cannot write the data block to \"block.xml\": it leads to the host profile \"host.json\" \\(left as it is\\)\n$"
+  "write onto a name that becomes a link to the module|write decl.xml --module mod.so|block.xml|-s|mod.so|cannot write the data block to \"block.xml\": it leads to the module \"mod.so\" \\(left as it is\\)\n$"
+  "print onto a name that becomes a link to the host profile|print decl.xml|block.pdf|-s|host.json|the PDF file \"block.pdf\" would overwrite the host profile \"host.json\"\n$"
+)
+foreach(entry IN LISTS race_cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 argtext)
+  list(GET fields 2 output)
+  list(GET fields 3 how)
+  list(GET fields 4 input)
+  list(GET fields 5 pattern)
+  separate_arguments(args UNIX_COMMAND "${argtext}")
+  # Each case meets the inputs as they were, whatever the one before did.
+  file(REMOVE ${WORK_DIR}/race/${output} ${WORK_DIR}/race/host.json ${WORK_DIR}/race/mod.so)
+  file(WRITE ${WORK_DIR}/race/host.json "{}")
+  file(COPY_FILE ${built_module} ${WORK_DIR}/race/mod.so)
+  # A command that ends without opening the pipe leaves its feeder waiting:
+  # the time limit ends both.
+  execute_process(
+    COMMAND sh -c "exec 3>decl.xml && ln ${how} ${input} ${output} && cat '${WORK_DIR}/decl.xml' >&3"
+    COMMAND ${CLI} --host host.json ${args} -o ${output}
+    WORKING_DIRECTORY ${WORK_DIR}/race TIMEOUT 30 RESULTS_VARIABLE rcs OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(changed "")
+  foreach(other IN LISTS race_inputs)
+    file(MD5 ${WORK_DIR}/race/${other} after)
+    if(NOT after STREQUAL before_race_${other})
+      list(APPEND changed ${other})
+    endif()
+  endforeach()
+  string(REPLACE ";" "." err "${err}")
+  if(NOT rcs STREQUAL "0;2" OR NOT err MATCHES "${pattern}")
+    string(APPEND failures "${name}: exit ${rcs}, expected 0;2 and stderr matching \"${pattern}\": ${err}\n")
+  elseif(changed)
+    string(APPEND failures "${name}: the input changed: ${changed}\n")
+  elseif(how STREQUAL "-s" AND NOT IS_SYMLINK ${WORK_DIR}/race/${output})
+    string(APPEND failures "${name}: the link was replaced\n")
+  endif()
+endforeach()
 
 # The command's own file and the libraries it loaded are inputs of the run
 # too: an output over one of them would leave a command that cannot start.
@@ -252,6 +460,9 @@ set(json_refusals
   "print onto the input|output|610301001|RAVO_IO_FEHLER|print decl.xml -o decl.xml"
   "write onto the host profile|output|610301001|RAVO_IO_FEHLER|write decl.xml --host host.json -o host.json"
   "print onto the module|output|610301001|RAVO_IO_FEHLER|print decl.xml --module mod.so -o mod.so"
+  "write onto stdout|output|610301001|RAVO_IO_FEHLER|write decl.xml -o /dev/stdout"
+  "print onto stdout|output|610301001|RAVO_IO_FEHLER|print decl.xml -o /dev/fd/1"
+  "print onto stderr|output|610301001|RAVO_IO_FEHLER|print decl.xml -o /dev/stderr"
   "write onto a link to no file|output|610301001|RAVO_IO_FEHLER|write decl.xml -o nowhere.xml"
   "print onto a link to no file|output|610301001|RAVO_IO_FEHLER|print decl.xml -o nowhere.pdf"
   "an option the subcommand does not take|usage|610001001|RAVO_GLOBAL_UNKNOWN|check decl.xml -o x"

@@ -34,7 +34,9 @@ enum class Residence { UnloadOnDestruction, KeepUntilExit };
 
 class RAVO_HOST_API LoadedModule {
 public:
-    // Throws ModuleLoadError when the file cannot be loaded or lacks an entry.
+    // Loads the file at path; a path without "/" names a file in the current
+    // folder (as "./NAME" does), not a library to be looked for. Throws
+    // ModuleLoadError when the file cannot be loaded or lacks an entry.
     explicit LoadedModule(const std::string& path, Residence residence = Residence::UnloadOnDestruction);
     ~LoadedModule();
     LoadedModule(const LoadedModule&) = delete;
