@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/any.hpp>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -61,6 +62,8 @@ bool readBracketedNames(const IMetaDatenartVZApp& metadata) {
         const boost::any& value = metadata.getWert(MetaDatenartKeys::KEY_Z81DV());
         const bool* flag = boost::any_cast<bool>(&value);
         return flag != nullptr && *flag;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         return false;
     }
