@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules-runtime/values/DefdatenInterfaces.h"
@@ -52,15 +53,15 @@ private:
 const BenchReferenzdaten kReferenz;
 
 struct VerifierCase {
-    const std::string* type;
+    std::string_view type;
     const char* valid;
     const char* invalid;
 };
 
 // A valid value must check as valid (error id 0), an invalid one not: a
 // case that does not is no measurement of it and is reported as an error.
-void checkValue(benchmark::State& state, const std::string* type, std::string value, bool valid) {
-    const IFeldtypVordefiniert& verifier = verifierForType(*type);
+void checkValue(benchmark::State& state, std::string_view type, std::string value, bool valid) {
+    const IFeldtypVordefiniert& verifier = verifierForType(type);
     for (auto _ : state) {
         benchmark::DoNotOptimize(verifier.check(value, &kReferenz));
     }
@@ -73,28 +74,29 @@ void checkValue(benchmark::State& state, const std::string* type, std::string va
 const int kRegistered = [] {
     namespace T = VordefinierterTyp;
     const VerifierCase cases[] = {
-        {&T::BIC, "DEUTDEFF500", "DEUTXXFF"},
-        {&T::BUNDESFINANZAMTSNUMMER, "9181", "9182"},
-        {&T::BUNDESSTEUERNUMMER, "9116081508157", "9116081508156"},
-        {&T::DATUM_MMJJ, "12.16", "13.16"},
-        {&T::DATUM_TTMMJJ, "29.02.16", "29.02.17"},
-        {&T::EMAIL, "max.mustermann@example.de", "max@example.invalidtld"},
-        {&T::IBAN, "DE89370400440532013000", "DE89370400440532013001"},
-        {&T::IDNR, "86095742719", "86095742718"},
-        {&T::LAENDERKUERZEL, "BY", "B"},
-        {&T::USTIDNR, "FR40303265045", "FR41303265045"},
-        {&T::STEUERNUMMER, "9181081508155", "9181081508154"},
-        {&T::DEUTSCHE_USTIDNR, "136695976", "136695977"},
-        {&T::EINHEITSWERT_AKTENZEICHEN, "9123445678901234562", "9123445678901234563"},
-        {&T::WIRTSCHAFTS_IDNR, "DE136695976", "DE136695977"},
-        {&T::STRAF_AKTENZEICHEN, "9181D201612345671", "9181D201612345672"},
-        {&T::WIRTSCHAFTS_IDNR_U, "DE136695976-00001", "DE136695976-00000"},
-        {&T::IBAN_INTERNATIONAL, "BR1800360305000010009795493C1", "BR1800360305000010009795493C2"},
+        {T::BIC, "DEUTDEFF500", "DEUTXXFF"},
+        {T::BUNDESFINANZAMTSNUMMER, "9181", "9182"},
+        {T::BUNDESSTEUERNUMMER, "9116081508157", "9116081508156"},
+        {T::DATUM_MMJJ, "12.16", "13.16"},
+        {T::DATUM_TTMMJJ, "29.02.16", "29.02.17"},
+        {T::EMAIL, "max.mustermann@example.de", "max@example.invalidtld"},
+        {T::IBAN, "DE89370400440532013000", "DE89370400440532013001"},
+        {T::IDNR, "86095742719", "86095742718"},
+        {T::LAENDERKUERZEL, "BY", "B"},
+        {T::USTIDNR, "FR40303265045", "FR41303265045"},
+        {T::STEUERNUMMER, "9181081508155", "9181081508154"},
+        {T::DEUTSCHE_USTIDNR, "136695976", "136695977"},
+        {T::EINHEITSWERT_AKTENZEICHEN, "9123445678901234562", "9123445678901234563"},
+        {T::WIRTSCHAFTS_IDNR, "DE136695976", "DE136695977"},
+        {T::STRAF_AKTENZEICHEN, "9181D201612345671", "9181D201612345672"},
+        {T::WIRTSCHAFTS_IDNR_U, "DE136695976-00001", "DE136695976-00000"},
+        {T::IBAN_INTERNATIONAL, "BR1800360305000010009795493C1", "BR1800360305000010009795493C2"},
     };
     for (const VerifierCase& c : cases) {
-        benchmark::RegisterBenchmark(("BM_Check/" + *c.type + "/valid").c_str(), checkValue, c.type, c.valid, true);
-        benchmark::RegisterBenchmark(("BM_Check/" + *c.type + "/invalid").c_str(), checkValue, c.type, c.invalid,
-                                     false);
+        benchmark::RegisterBenchmark(("BM_Check/" + std::string(c.type) + "/valid").c_str(), checkValue, c.type,
+                                     c.valid, true);
+        benchmark::RegisterBenchmark(("BM_Check/" + std::string(c.type) + "/invalid").c_str(), checkValue, c.type,
+                                     c.invalid, false);
     }
     return 0;
 }();

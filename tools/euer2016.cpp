@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+#include "cli/CommandLineParser.h"
 
 #include "cli/CliBasics.h"
 #include "cli/Commands.h"

@@ -152,10 +152,20 @@ void FindingValues::copyFrom(const FindingValues& other, char* text) {
 
 void FindingValues::keepCopyOf(const FindingValues& other, FindingTextStore& store) {
     if (this == &other) return;
-    char* const text = other.size_ == 0 ? nullptr : store.allocate(other.size_);
-    if (text != nullptr) std::memcpy(text, other.text_, other.size_);
+    keepCopyOf(other, other.copyTextTo(store));
+}
+
+char* FindingValues::copyTextTo(FindingTextStore& store) const {
+    if (size_ == 0) return nullptr;
+    char* const text = store.allocate(size_);
+    std::memcpy(text, text_, size_);
+    return text;
+}
+
+void FindingValues::keepCopyOf(const FindingValues& other, char* copiedText) noexcept {
+    if (this == &other) return;
     if (owned_ && text_ != nullptr) giveBack(text_, capacity_);
-    takeLayout(other, text, false);
+    takeLayout(other, copiedText, false);
 }
 
 void FindingValues::lendRoom(char* room, std::uint32_t capacity) {

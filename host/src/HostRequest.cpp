@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <typeinfo>
+#include <utility>
 
 #include "ravo/host/HostProfile.h"
 #include "ravo/host/StandInHost.h"
@@ -205,16 +207,22 @@ const ErrorRecord* asHostRecord(const plugin2::iface::IErrorRecord& record) {
 }  // namespace
 
 void ErrorCollector::keep(const std::string& kind, const ErrorRecord& record) {
-    // The values are copied once, into the finding made in place, their texts
-    // into the collector's store.
-    Finding& finding = findings.emplace_back();
-    finding.kind = kind;
-    finding.record.values.keepCopyOf(record.values, texts_);
+    // Everything the finding holds is copied before it is added, the values'
+    // texts into the collector's store: a copy that runs out of memory adds
+    // nothing (what it took of the store stays unused), and the finding made
+    // in place then takes the copies over without another allocation.
+    std::string kept = kind;
+    std::optional<plugin2::iface::TextPairs> context;
     if (record.context && record.context->empty()) {
-        finding.record.context.emplace();
+        context.emplace();
     } else {
-        finding.record.context = record.context;
+        context = record.context;
     }
+    char* const text = record.values.copyTextTo(texts_);
+    Finding& finding = findings.emplace_back();
+    finding.kind = std::move(kept);
+    finding.record.values.keepCopyOf(record.values, text);
+    finding.record.context = std::move(context);
 }
 
 void ErrorCollector::newRecord(std::unique_ptr<plugin2::iface::IErrorRecord>& record) {

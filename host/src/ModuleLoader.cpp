@@ -18,13 +18,20 @@ namespace ravo::host {
 
 namespace {
 
-// The bytes of address space that the loader reserves for an ELF object:
-// from the lowest to the highest address of its loaded segments. Zero for a
-// file that is no 64-bit ELF object or cannot be read.
-std::size_t loadSpan(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+// What the loader maps for an ELF object: the bytes of address space it
+// reserves (from the lowest to the highest address of the loaded segments)
+// and, of them, the bytes of the writable segments (data, relocated data
+// and zero-fill), which the limit of a process's data (RLIMIT_DATA) counts.
+// Zero for a file that is no 64-bit ELF object or cannot be read.
+struct LoadSize {
     std::size_t span = 0;
+    std::size_t writable = 0;
+};
+
+LoadSize loadSize(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    LoadSize size;
     Elf64_Ehdr header{};
     if (::pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
         header.e_ident[EI_MAG0] == ELFMAG0 && header.e_ident[EI_MAG1] == ELFMAG1 &&
@@ -40,30 +47,41 @@ std::size_t loadSpan(const std::string& path) {
                 if (segment.p_type != PT_LOAD) continue;
                 low = std::min(low, segment.p_vaddr);
                 high = std::max(high, segment.p_vaddr + segment.p_memsz);
+                if ((segment.p_flags & PF_W) != 0) size.writable += static_cast<std::size_t>(segment.p_memsz);
             }
-            if (high > low) span = static_cast<std::size_t>(high - low);
+            if (high > low) size.span = static_cast<std::size_t>(high - low);
         }
     }
     ::close(fd);
-    return span;
+    return size;
 }
 
-// Whether a module that dlopen refused would not fit into the address space
-// that is left: a reservation of its span, and a margin for the loader's own
-// bookkeeping, is refused for lack of memory.
-bool noRoomFor(const std::string& path) {
-    const std::size_t span = loadSpan(path);
-    if (span == 0) return false;
-    const std::size_t probe = span + (std::size_t{1} << 20);
-    void* reserved = ::mmap(nullptr, probe, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reserved == MAP_FAILED) return errno == ENOMEM;
-    ::munmap(reserved, probe);
+// Whether a mapping of the bytes, with the protection, is refused for lack
+// of memory. It is never touched and unmapped at once.
+bool mappingRefused(std::size_t bytes, int protection) {
+    void* mapped = ::mmap(nullptr, bytes, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED) return errno == ENOMEM;
+    ::munmap(mapped, bytes);
     return false;
 }
 
 // The file the caller named: a name without "/" is a file in the current
 // folder, never a library that dlopen would look for on the search path.
 std::string fileNamed(const std::string& path) { return path.find('/') == std::string::npos ? "./" + path : path; }
+
+// Whether a module that dlopen refused would not fit into the memory that
+// is left, with a margin for the loader's own bookkeeping and the libraries
+// the module brings in: a reservation of its span is refused (the limit of
+// the address space, RLIMIT_AS), or a writable mapping of its writable
+// segments is (the limit of the data, RLIMIT_DATA, which counts no
+// reservation without access).
+bool noRoomFor(const std::string& path) {
+    const LoadSize size = loadSize(path);
+    if (size.span == 0) return false;
+    constexpr std::size_t kMargin = std::size_t{1} << 20;
+    return mappingRefused(size.span + kMargin, PROT_NONE) ||
+           mappingRefused(size.writable + kMargin, PROT_READ | PROT_WRITE);
+}
 
 }  // namespace
 

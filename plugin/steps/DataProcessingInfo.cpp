@@ -7,10 +7,10 @@
 namespace ravo::zal2 {
 
 namespace {
-const std::string kAllowMultipleData = "allowMultipleData";
-const std::string kValidReceiver = "validReceiver";
+constexpr char kAllowMultipleData[] = "allowMultipleData";
+constexpr char kValidReceiver[] = "validReceiver";
 constexpr std::uint32_t kDefaultMaximum = 1;
-const std::string kDefaultReceiver = "F";
+constexpr char kDefaultReceiver[] = "F";
 }  // namespace
 
 DataProcessingInfo::DataProcessingInfo(PropertyList properties) : properties_(std::move(properties)) {}

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 
 #include "plugin/model/ZALErklDaten.h"
 #include "ravo/plugin2/iface/Factory.h"
@@ -165,6 +166,8 @@ HostStatusCode CheckSchluesselRueckuebermittlung::run(plugin2::iface::IProcessin
     std::string decoded;
     try {
         decoded = util::decodeBase64Text(key);
+    } catch (const std::bad_alloc&) {
+        throw;  // not a key that cannot be read
     } catch (const std::exception& e) {
         util::writeLog(
             kError, std::string("Die Daten im Element <SchluesselRueckuebermittlung> liegen nicht in einer gueltigen "

@@ -3,6 +3,7 @@
 #include <boost/any.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -68,6 +69,8 @@ bool decideEmptyContextCheck(const kavrelrules_54_0::IKXValidator& validator) {
             version =
                 boost::any_cast<std::string>(metadata->getWert(MetaDatenartKeys::KEY_eXMLSchemaSpecificationVersion()));
             known = true;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             known = false;
         }
@@ -168,6 +171,8 @@ HostStatusCode ZalValidator::run(plugin2::iface::IProcessingObject* processing, 
             }
             try {
                 parameters.pruefzeitpunkt = parseTestDatum(value);
+            } catch (const std::bad_alloc&) {
+                throw;  // not a test date that cannot be read
             } catch (const std::exception& e) {
                 util::writeLog(kError, "Fehler beim Auswerten des Test-Datums '" + value + "': " + e.what());
                 return util::status::RAVO_GLOBAL_EINSTELLUNG_WERT_UNGUELTIG;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/any.hpp>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -61,6 +62,8 @@ bool readBracketedNames(const IMetaDatenartVZApp& metadata) {
         const boost::any& value = metadata.getWert(MetaDatenartKeys::KEY_Z81DV());
         const bool* flag = boost::any_cast<bool>(&value);
         return flag != nullptr && *flag;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         return false;
     }
@@ -78,20 +81,24 @@ std::vector<std::string> segmentsOf(const std::string& name) {
     return segments;
 }
 
-// The decimal texts of the usual indices and instances, made once.
+// The decimal texts of the usual indices and instances, made at the first
+// finding (not when the module is loaded).
 constexpr int kLowIndexText = -2, kHighIndexText = 1000;
-const std::vector<std::string> kIndexTexts = [] {
-    std::vector<std::string> all;
-    all.reserve(kHighIndexText - kLowIndexText);
-    for (int i = kLowIndexText; i < kHighIndexText; ++i) all.push_back(std::to_string(i));
+const std::vector<std::string>& indexTexts() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> texts;
+        texts.reserve(kHighIndexText - kLowIndexText);
+        for (int i = kLowIndexText; i < kHighIndexText; ++i) texts.push_back(std::to_string(i));
+        return texts;
+    }();
     return all;
-}();
+}
 
 // The decimal text of an index or instance: a usual one from the table, any
 // other in the given text.
 inline const std::string& indexText(int index, std::string& other) {
     if (index >= kLowIndexText && index < kHighIndexText) {
-        return kIndexTexts[static_cast<std::size_t>(index - kLowIndexText)];
+        return indexTexts()[static_cast<std::size_t>(index - kLowIndexText)];
     }
     other = std::to_string(index);
     return other;

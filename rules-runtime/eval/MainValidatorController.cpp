@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 namespace kavrelrules_54_0 {
 
@@ -122,6 +123,8 @@ void MainValidatorController::reportEvaluationError(const std::string& fieldName
     RtExternalIdentifier field;
     try {
         field = findingIdentifier(fieldName, state);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         const std::vector<int>& indices = state.getIndices();
         field = RtExternalIdentifier(fieldName,
@@ -163,6 +166,9 @@ void MainValidatorController::evaluateApplikationsbedingung(TruthValue* out, con
                    ? TRUTH_TRUE
                    : TRUTH_FALSE;
         return;
+    } catch (const std::bad_alloc&) {
+        // A run out of memory is no failure of the condition.
+        throw;
     } catch (const std::exception& e) {
         failure = "Applikationsbedingung '" + conditionName + "' in Regel '" + rulePath_ + "' wirft Exception: '" +
                   e.what() + "'.";
@@ -194,9 +200,11 @@ void MainValidatorController::reportRuleFormalError(const std::string& fieldName
     context_->rejectField(context_->resolve(internal));
 }
 
-IterationState MainValidatorController::firstStateOf(const Iteration& iteration) noexcept {
+IterationState MainValidatorController::firstStateOf(const Iteration& iteration) {
     try {
         return iteration.firstState();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         return IterationState(iteration.lower());
     }

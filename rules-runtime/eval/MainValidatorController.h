@@ -26,6 +26,7 @@
 #include "rules-runtime/eval/RuntimeController.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -59,13 +60,13 @@ public:
     // followed by the exception's text, taken as plain text (its "$" signs
     // resolve to nothing). Raises nothing of its own: a field that cannot be
     // placed through the metadata keeps its name and the state's indices.
-    // Exceptions of the result collector pass.
+    // Exceptions of the result collector, and a std::bad_alloc, pass.
     void reportEvaluationError(const std::string& fieldName, const IterationState& state, const std::string& ruleNumber,
                                const std::exception& error);
 
     // out := 0 when the named application condition holds for the field, 2
-    // when not. A missing condition, and any exception of the condition,
-    // raise ValidatorException.
+    // when not. A missing condition, and any exception of the condition but
+    // a std::bad_alloc (which passes as it is), raise ValidatorException.
     void evaluateApplikationsbedingung(TruthValue* out, const std::string& conditionName,
                                        const RtInternalIdentifier& field);
 
@@ -82,8 +83,11 @@ public:
     std::string resolveMessage(const std::string& message, const IterationState& state) const;
 
     // The frame of a rule: runs body (the rule's walk over the iteration and
-    // its reports); any std::exception it raises ends the walk and becomes
-    // the rule's one evaluation-error finding at the iteration's first state.
+    // its reports); a std::runtime_error it raises (the runtime's own
+    // exceptions are such) ends the walk and becomes the rule's one
+    // evaluation-error finding at the iteration's first state. Any other
+    // exception, std::bad_alloc among them, leaves the rule: a run that ran
+    // out of memory or broke a precondition is no finding of the data.
     template <class Body>
     void guardRule(const std::string& fieldName, const Iteration& iteration, const std::string& ruleNumber,
                    Body&& body);
@@ -117,7 +121,8 @@ private:
     const RtExternalIdentifier& placeFinding(const std::string& fieldName, const IterationState& state);
     void addResultByKind(const std::string& ruleNumber, const std::string& message, const IIdentifier& field);
     // The iteration's first state; its lower bounds when even that fails.
-    static IterationState firstStateOf(const Iteration& iteration) noexcept;
+    // A std::bad_alloc passes.
+    static IterationState firstStateOf(const Iteration& iteration);
 
     std::string rulePath_;
     // The buffers of placeFinding, and the data path of the field it placed
@@ -136,7 +141,7 @@ void MainValidatorController::guardRule(const std::string& fieldName, const Iter
                                         const std::string& ruleNumber, Body&& body) {
     try {
         std::forward<Body>(body)();
-    } catch (const std::exception& error) {
+    } catch (const std::runtime_error& error) {
         reportEvaluationError(fieldName, firstStateOf(iteration), ruleNumber, error);
     }
 }

@@ -23,6 +23,7 @@
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -39,6 +40,8 @@ const ptime kNoDate{boost::posix_time::not_a_date_time};
 ptime parseOrNoDate(const DatumParser& parser) {
     try {
         return parser.isParseable() ? parser.parse() : kNoDate;
+    } catch (const std::bad_alloc&) {
+        throw;  // no memory is no fault of the value
     } catch (...) {
         return kNoDate;
     }
@@ -51,6 +54,8 @@ ptime parseBoundOrNoDate(DatumParser& parser, const DateBound& bound, std::int32
     try {
         parser.addYear(year);
         parser.fillMissingParts(bound);
+    } catch (const std::bad_alloc&) {
+        throw;  // no memory is no fault of the value
     } catch (...) {
         return kNoDate;
     }
@@ -204,6 +209,8 @@ void RuntimeController::readDateAt(ZALDate& out, const RtInternalIdentifier& id)
     try {
         if (format->isTeilbekannt()) parser.fillForBound(dateBound(true));
         parser.addYear(metadata_->getAssessmentYear());
+    } catch (const std::bad_alloc&) {
+        throw;  // no memory is no fault of the value
     } catch (...) {
         out = NO_DATE();
         return;

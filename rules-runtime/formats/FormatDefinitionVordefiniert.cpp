@@ -1,6 +1,7 @@
 #include "rules-runtime/formats/FormatDefinitionVordefiniert.h"
 
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 #include "rules-runtime/formats/FormatDefinitionString.h"
@@ -122,6 +123,8 @@ VordefiniertCheckResult FormatDefinitionVordefiniert::validateValue(const Vordef
         } else {
             failure = result.message;
         }
+    } catch (const std::bad_alloc&) {
+        throw;  // a run out of memory is no fault of the value
     } catch (const std::exception&) {
         failure = formalErrorTextFor(key, 1);
     }
@@ -143,6 +146,8 @@ VordefiniertConvertResult FormatDefinitionVordefiniert::convertValue(const Vorde
     const IFeldtypVordefiniert& verifier = verifierForType(tables.typeName);
     try {
         return forOutput ? verifier.convertForOutput(value, referenceData) : verifier.convert(value, referenceData);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         return {value, std::string(e.what())};
     }

@@ -12,6 +12,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <atomic>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -130,6 +131,11 @@ void parseFormalErrorCatalog(const std::string& document, FormalErrorTextMap& fo
         std::istringstream in(document);
         boost::property_tree::read_json(in, root);
         parseEntries(root, formalErrors, keyedErrors);
+    } catch (const std::bad_alloc&) {
+        // Not a catalogue that cannot be read: passes as it is.
+        formalErrors.clear();
+        keyedErrors.clear();
+        throw;
     } catch (const std::exception& e) {
         formalErrors.clear();
         keyedErrors.clear();
@@ -142,6 +148,11 @@ void buildFormalErrorCatalog(FormalErrorTextMap& formalErrors, KeyedErrorTextMap
     keyedErrors.clear();
     try {
         addRows(formalErrors, keyedErrors);
+    } catch (const std::bad_alloc&) {
+        // Not a catalogue that cannot be read: passes as it is.
+        formalErrors.clear();
+        keyedErrors.clear();
+        throw;
     } catch (const std::exception& e) {
         formalErrors.clear();
         keyedErrors.clear();

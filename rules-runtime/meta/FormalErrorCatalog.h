@@ -55,13 +55,14 @@ std::string formalErrorCatalogDocument();
 
 // Parses a catalogue document into the two maps (both cleared first), with the
 // placeholders translated. std::runtime_error "Fehler beim Initialisieren der
-// Fehlertexte: ..." when the document is malformed or inconsistent.
+// Fehlertexte: ..." when the document is malformed or inconsistent; a
+// std::bad_alloc passes as it is (both maps cleared).
 void parseFormalErrorCatalog(const std::string& document, FormalErrorTextMap& formalErrors,
                              KeyedErrorTextMap& keyedErrors);
 
 // The two maps (both cleared first) from the constant rows, as
 // parseFormalErrorCatalog makes them from the embedded document, with the
-// same checks and the same failure.
+// same checks and the same failures.
 void buildFormalErrorCatalog(FormalErrorTextMap& formalErrors, KeyedErrorTextMap& keyedErrors);
 
 namespace detail {

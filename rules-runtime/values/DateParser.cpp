@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
@@ -275,6 +276,8 @@ ptime parseDateNoThrow(DatumParser& parser, std::int32_t year) {
     try {
         parser.addYear(year);
         return parser.parse();
+    } catch (const std::bad_alloc&) {
+        throw;  // no memory is no fault of the value
     } catch (...) {
         return ptime(boost::posix_time::not_a_date_time);
     }
@@ -384,6 +387,8 @@ bool isValidDateInFormat(const std::string& value, const std::string& format) {
             return false;
         }
         return day >= 1 && day <= daysOfMonth(month, hasYear && isLeapYear(year));
+    } catch (const std::bad_alloc&) {
+        throw;  // no memory is no fault of the value
     } catch (...) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "rules-runtime/values/PartialDate.h"
 
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -90,6 +91,8 @@ ptime parseDateAsBound(DatumParser& parser, const DateBound& bound, std::int32_t
         parser.addYear(year);
         parser.fillMissingParts(bound);
         return parser.parse();
+    } catch (const std::bad_alloc&) {
+        throw;  // no memory is no fault of the value
     } catch (...) {
         return ptime(boost::posix_time::not_a_date_time);
     }

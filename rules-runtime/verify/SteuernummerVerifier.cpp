@@ -33,7 +33,7 @@ const Regex& bundeslandPattern() {
     return pattern;
 }
 
-const std::string kOhneReferenzdaten =
+constexpr char kOhneReferenzdaten[] =
     "Die Convert-Methode im SteuernummerVerifier benoetigt eine gueltige defdatenSteuernummer! (IMetafeld::convert)";
 
 // Records are refilled by the next call of the same operation: callers read

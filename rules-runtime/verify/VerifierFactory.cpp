@@ -1,6 +1,8 @@
 #include "rules-runtime/verify/VerifierFactory.h"
 
+#include <functional>
 #include <map>
+#include <string>
 #include <stdexcept>
 
 #include "rules-runtime/verify/BankVerifiers.h"
@@ -23,8 +25,8 @@ const IFeldtypVordefiniert& accessor() {
     return Verifier::instance();
 }
 
-const std::map<std::string, Accessor>& verifiersByType() {
-    static const std::map<std::string, Accessor> table = {
+const std::map<std::string, Accessor, std::less<>>& verifiersByType() {
+    static const std::map<std::string, Accessor, std::less<>> table = {
         {"BIC", &accessor<BICVerifier>},
         {"Bundesfinanzamtsnummer", &accessor<BundesfinanzamtsnummerVerifier>},
         {"Bundessteuernummer", &accessor<BundessteuernummerVerifier>},
@@ -48,7 +50,7 @@ const std::map<std::string, Accessor>& verifiersByType() {
 
 }  // namespace
 
-const IFeldtypVordefiniert& verifierForType(const std::string& typeName) {
+const IFeldtypVordefiniert& verifierForType(std::string_view typeName) {
     const auto& table = verifiersByType();
     const auto it = table.find(typeName);
     if (it == table.end()) {
@@ -57,7 +59,7 @@ const IFeldtypVordefiniert& verifierForType(const std::string& typeName) {
     return it->second();
 }
 
-const IFeldtypVordefiniert& VerifierFactory::verifierForType(const std::string& typeName) const {
+const IFeldtypVordefiniert& VerifierFactory::verifierForType(std::string_view typeName) const {
     return kavrelrules_54_0::verifierForType(typeName);
 }
 

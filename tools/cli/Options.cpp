@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include <CLI/CLI.hpp>
+#include "CommandLineParser.h"
 
 #include "TestDate.h"
 

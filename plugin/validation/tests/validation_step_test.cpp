@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -104,7 +105,7 @@ struct Scripted {
     std::string field = "/EUER/Betrag";
 };
 
-enum class Failure { None, ValidatorException, RuntimeError, LogicError };
+enum class Failure { None, ValidatorException, RuntimeError, LogicError, OutOfMemory };
 
 // What a registered condition held while check-all ran.
 struct SeenContext {
@@ -147,6 +148,7 @@ public:
         }
         if (failure == Failure::RuntimeError) throw std::runtime_error("Regelwerk kaputt");
         if (failure == Failure::LogicError) throw std::logic_error("Programmfehler");
+        if (failure == Failure::OutOfMemory) throw std::bad_alloc();
     }
     const kavrelrules_54_0::IMetaDatenartVZApp* getMeta() const override { return meta; }
     boost::any getProperty(const std::string&) const override { throw std::runtime_error("nicht benutzt"); }
@@ -611,8 +613,8 @@ TEST_F(ValidationStepTest, AFailedValidatorRunGivesTheInternalErrorAndKeepsEarli
 
 TEST_F(ValidationStepTest, OtherExceptionsOfTheValidatorPassOn) {
     // A plain runtime error is not the validator's failure: it passes on as
-    // well, to the service boundary.
-    for (const Failure failure : {Failure::LogicError, Failure::RuntimeError}) {
+    // well, to the service boundary, and so does a run out of memory.
+    for (const Failure failure : {Failure::LogicError, Failure::RuntimeError, Failure::OutOfMemory}) {
         validator.failure = failure;
         ZalValidator step(validator, true);
         EXPECT_THROW(runStep(step), std::exception);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -225,7 +226,7 @@ std::vector<Finding> findingsOfThrowingRule(ControllerTest& test, const std::fun
     return test.ergebnis.findings;
 }
 
-TEST_F(ControllerTest, EveryStandardExceptionBecomesTheEvaluationError) {
+TEST_F(ControllerTest, ARuntimeErrorBecomesTheEvaluationError) {
     struct Case {
         const char* name;
         std::function<void()> raise;
@@ -234,13 +235,8 @@ TEST_F(ControllerTest, EveryStandardExceptionBecomesTheEvaluationError) {
     const Case cases[] = {
         {"runtime_error", [] { throw std::runtime_error("NoSuchElement"); }, "NoSuchElement"},
         {"ValidatorException", [] { throw ValidatorException("a", "v", "77", "fehlt"); }, "fehlt"},
-        {"out_of_range", [] { throw std::out_of_range("invalid vector subscript"); }, "invalid vector subscript"},
-        {"invalid_argument",
-         [] { throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!"); },
-         "Internal error: the method must not be called for repeatable templates!"},
-        {"bad_year", [] { boost::gregorian::greg_year year(10000); }, nullptr},
-        {"bad_lexical_cast", [] { (void)boost::lexical_cast<int>("zwei"); }, nullptr},
-        {"bad_any_cast", [] { (void)boost::any_cast<int>(boost::any(std::string("x"))); }, nullptr},
+        {"KavrelRulesException", [] { throw KavrelRulesException("a", "v", "77", "kaputt"); }, "kaputt"},
+        {"range_error", [] { throw std::range_error("zu gross"); }, "zu gross"},
     };
     for (const Case& c : cases) {
         ergebnis.findings.clear();
@@ -249,17 +245,49 @@ TEST_F(ControllerTest, EveryStandardExceptionBecomesTheEvaluationError) {
         EXPECT_EQ(findings[0].kind, "Fehler") << c.name;
         EXPECT_EQ(findings[0].ruleNumber, "600003") << c.name;
         EXPECT_EQ(findings[0].field, (runtime_test::IdentifierKey{"/EUER/AnlEUR/Allgemein/6000017", {1, 1}, -2}));
-        ASSERT_EQ(findings[0].message.rfind(kErrorPrefix, 0), 0u) << c.name;
-        if (c.text != nullptr) {
-            EXPECT_EQ(findings[0].message, kErrorPrefix + c.text) << c.name;
-        }
-        EXPECT_GT(findings[0].message.size(), kErrorPrefix.size()) << c.name;
+        EXPECT_EQ(findings[0].message, kErrorPrefix + c.text) << c.name;
     }
 }
 
-TEST_F(ControllerTest, OtherExceptionsLeaveTheRule) {
-    EXPECT_THROW(findingsOfThrowingRule(*this, [] { throw 42; }), int);
-    EXPECT_TRUE(ergebnis.findings.empty());
+// Whether run throws an exception of the type.
+template <class Type>
+bool throwsAs(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const Type&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+// Only a std::runtime_error is a failure of the rule's evaluation: a run out
+// of memory, a broken precondition (std::invalid_argument, std::out_of_range)
+// and a library's failed conversion leave the rule as they are, with no
+// finding, and the run ends on them.
+TEST_F(ControllerTest, AnyOtherExceptionLeavesTheRuleWithoutAFinding) {
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        bool (*leavesAs)(const std::function<void()>&);
+    };
+    const Case cases[] = {
+        {"bad_alloc", [] { throw std::bad_alloc(); }, &throwsAs<std::bad_alloc>},
+        {"out_of_range", [] { throw std::out_of_range("invalid vector subscript"); }, &throwsAs<std::out_of_range>},
+        {"invalid_argument",
+         [] { throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!"); },
+         &throwsAs<std::invalid_argument>},
+        {"bad_year", [] { boost::gregorian::greg_year year(10000); }, &throwsAs<boost::gregorian::bad_year>},
+        {"bad_lexical_cast", [] { (void)boost::lexical_cast<int>("zwei"); }, &throwsAs<boost::bad_lexical_cast>},
+        {"bad_any_cast", [] { (void)boost::any_cast<int>(boost::any(std::string("x"))); },
+         &throwsAs<boost::bad_any_cast>},
+        {"int", [] { throw 42; }, &throwsAs<int>},
+    };
+    for (const Case& c : cases) {
+        ergebnis.findings.clear();
+        EXPECT_TRUE(c.leavesAs([&] { findingsOfThrowingRule(*this, c.raise); })) << c.name;
+        EXPECT_TRUE(ergebnis.findings.empty()) << c.name;
+    }
 }
 
 TEST_F(ControllerTest, HintRuleReportsItsEvaluationErrorAsHint) {
@@ -309,10 +337,18 @@ TEST_F(ControllerTest, RestrictionPastTheLevelsIsAnEvaluationError) {
 
 TEST_F(ControllerTest, EvaluationErrorOfAnUnknownFieldStillReachesTheResult) {
     const Iteration iteration({-2, 1, 1}, {-2, 1, 1});
-    controller.runRule("Unbekannt", iteration, "1", "m", [](const IterationState&) { return TRUTH_TRUE; });
+    controller.runRule("Unbekannt", iteration, "1", "m",
+                       [](const IterationState&) -> TruthValue { throw std::runtime_error("kaputt"); });
     ASSERT_EQ(ergebnis.findings.size(), 1u);
-    EXPECT_EQ(ergebnis.findings[0].message, kErrorPrefix + "Container <Unbekannt> in Regelmenge nicht definiert");
+    EXPECT_EQ(ergebnis.findings[0].message, kErrorPrefix + "kaputt");
     EXPECT_EQ(ergebnis.findings[0].field, (runtime_test::IdentifierKey{"Unbekannt", {1, 1}, -2}));
+    // A finding of a field the metadata does not know is a fault of the rule
+    // table, no evaluation error: the metadata's std::invalid_argument
+    // leaves the rule.
+    ergebnis.findings.clear();
+    EXPECT_THROW(controller.runRule("Unbekannt", iteration, "1", "m", [](const IterationState&) { return TRUTH_TRUE; }),
+                 std::invalid_argument);
+    EXPECT_TRUE(ergebnis.findings.empty());
 }
 
 // A condition that answers as configured and records its arguments.
@@ -384,6 +420,22 @@ TEST_F(ControllerTest, MissingOrFailingConditionsBecomeTheRulesEvaluationError) 
             EXPECT_TRUE(sink.lines.empty());
         }
     }
+}
+
+TEST_F(ControllerTest, AConditionOutOfMemoryLeavesTheRuleAsItIs) {
+    TestCondition condition;
+    condition.raise = [] { throw std::bad_alloc(); };
+    context.setApplikationsBedingungen({{"Bed", &condition}});
+    const Iteration iteration({-2, 1, 1}, {-2, 1, 1});
+    EXPECT_THROW(controller.runRule("6000017", iteration, "600003", "m",
+                                    [&](const IterationState& state) {
+                                        TruthValue out = TRUTH_FALSE;
+                                        controller.evaluateApplikationsbedingung(
+                                            &out, "Bed", makeInternalIdentifier("6000017", state));
+                                        return out;
+                                    }),
+                 std::bad_alloc);
+    EXPECT_TRUE(ergebnis.findings.empty());
 }
 
 TEST_F(ControllerTest, ValidatorExceptionCarriesTheDataType) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -167,7 +168,7 @@ TEST_F(RuleFrameTest, TheParticipantShapeWalksTheInstancesOfItsAnnexes) {
     EXPECT_EQ(g_asked.back(), (std::vector<int>{2, 1, 3}));
 }
 
-TEST_F(RuleFrameTest, AnExceptionEndsTheWalkWithOneEvaluationErrorAtTheFirstState) {
+TEST_F(RuleFrameTest, ARuntimeErrorEndsTheWalkWithOneEvaluationErrorAtTheFirstState) {
     store("6000020", {1, 3}, -2, "1");
     struct Case {
         const char* what;
@@ -176,12 +177,7 @@ TEST_F(RuleFrameTest, AnExceptionEndsTheWalkWithOneEvaluationErrorAtTheFirstStat
     const Case cases[] = {
         {"runtime_error",
          [] { throw std::runtime_error("Fehlerhafte Codeerzeugung: Unbekannter Vergleichsoperator <7>"); }},
-        {"invalid_argument",
-         [] {
-             throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
-         }},
-        {"out_of_range", [] { throw std::out_of_range("invalid vector subscript"); }},
-        {"bad_alloc", [] { throw std::bad_alloc(); }},
+        {"range_error", [] { throw std::range_error("Wert zu gross"); }},
     };
     for (const Case& c : cases) {
         ergebnis.findings.clear();
@@ -209,10 +205,45 @@ TEST_F(RuleFrameTest, AnExceptionEndsTheWalkWithOneEvaluationErrorAtTheFirstStat
     }
 }
 
+// Not a std::runtime_error: the exception leaves the rule after the findings
+// of the earlier states, and no evaluation error is reported; the states
+// after it are not evaluated.
 TEST_F(RuleFrameTest, AnExceptionOfAnotherTypeLeavesTheRule) {
-    g_condition = [](const IterationState&) -> TruthValue { throw 42; };
-    EXPECT_THROW(run(hookRule(Shape::Single, "6000017", "Feld")), int);
-    EXPECT_TRUE(ergebnis.findings.empty());
+    store("6000020", {1, 3}, -2, "1");
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+    };
+    const Case cases[] = {
+        {"bad_alloc", [] { throw std::bad_alloc(); }},
+        {"invalid_argument",
+         [] {
+             throw std::invalid_argument("Internal error: the method must not be called for repeatable templates!");
+         }},
+        {"out_of_range", [] { throw std::out_of_range("invalid vector subscript"); }},
+        {"int", [] { throw 42; }},
+    };
+    for (const Case& c : cases) {
+        ergebnis.findings.clear();
+        g_asked.clear();
+        g_condition = [&](const IterationState& s) {
+            if (s.lastIndex() == 2) c.raise();
+            return TRUTH_TRUE;
+        };
+        bool left = false;
+        try {
+            run(hookRule(Shape::Rows, "6000020", "Zeile $#1$"));
+        } catch (...) {
+            left = true;
+        }
+        EXPECT_TRUE(left) << c.what;
+        EXPECT_EQ(g_asked.size(), 2u) << c.what;
+        ASSERT_EQ(ergebnis.findings.size(), 1u) << c.what;
+        EXPECT_EQ(ergebnis.findings[0].message, "Zeile 1") << c.what;
+    }
+    // The type passes unchanged.
+    g_condition = [](const IterationState&) -> TruthValue { throw std::bad_alloc(); };
+    EXPECT_THROW(run(hookRule(Shape::Single, "6000017", "Feld")), std::bad_alloc);
 }
 
 TEST_F(RuleFrameTest, FindingsTakeTheRulesKind) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -279,7 +280,7 @@ TEST_F(ValidationCommandTest, RuleThatThrowsReportsItsEvaluationErrorAndTheRunGo
                        c.beginRule("/R/kaputt", 0, false);
                        const Iteration iteration({-2, 1, 1}, {-2, 1, 1});
                        c.runRule("6000020", iteration, "1", "m",
-                                 [](const IterationState&) -> TruthValue { throw std::out_of_range("zu weit"); });
+                                 [](const IterationState&) -> TruthValue { throw std::runtime_error("zu weit"); });
                    },
                    rowRule};
     execute();
@@ -288,6 +289,22 @@ TEST_F(ValidationCommandTest, RuleThatThrowsReportsItsEvaluationErrorAndTheRunGo
               "Es trat ein Fehler beim Auswerten der Datenpr\xC3\xBC"
               "fung auf: zu weit");
     EXPECT_EQ(ergebnis.findings[1].ruleNumber, "600100");
+}
+
+// A rule that runs out of memory (or breaks a precondition) ends the whole
+// run: the exception passes as it is, with no finding of it and no rule
+// after it run.
+TEST_F(ValidationCommandTest, RuleThatRunsOutOfMemoryEndsTheRun) {
+    give("6000020", {1, 1}, -2, "10");
+    rules.rules = {[](MainValidatorController& c) {
+                       c.beginRule("/R/ohneSpeicher", 0, false);
+                       const Iteration iteration({-2, 1, 1}, {-2, 1, 1});
+                       c.runRule("6000020", iteration, "1", "m",
+                                 [](const IterationState&) -> TruthValue { throw std::bad_alloc(); });
+                   },
+                   rowRule};
+    EXPECT_THROW(execute(), std::bad_alloc);
+    EXPECT_TRUE(ergebnis.findings.empty());
 }
 
 }  // namespace

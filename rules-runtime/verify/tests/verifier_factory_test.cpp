@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "FakeReferenzdaten.h"
@@ -21,7 +22,7 @@ using namespace kavrelrules_54_0;
 namespace {
 
 struct TypeCase {
-    const std::string& name;
+    std::string_view name;
     const std::type_info& type;
     const IFeldtypVordefiniert& instance;
 };
@@ -81,20 +82,20 @@ TEST(VerifierFactory, OnlyTaxNumbersAndFileReferencesAreConverted) {
     // reference data, also a value it would refuse.
     verify_test::FakeReferenzdaten ref = verify_test::FakeReferenzdaten::beispiel();
     namespace T = VordefinierterTyp;
-    for (const std::string* name :
-         {&T::BIC, &T::BUNDESFINANZAMTSNUMMER, &T::BUNDESSTEUERNUMMER, &T::DATUM_MMJJ, &T::DATUM_TTMMJJ, &T::EMAIL,
-          &T::IBAN, &T::IDNR, &T::LAENDERKUERZEL, &T::USTIDNR, &T::DEUTSCHE_USTIDNR, &T::WIRTSCHAFTS_IDNR,
-          &T::STRAF_AKTENZEICHEN, &T::WIRTSCHAFTS_IDNR_U, &T::IBAN_INTERNATIONAL}) {
-        const IFeldtypVordefiniert& v = verifierForType(*name);
+    for (const std::string_view name :
+         {T::BIC, T::BUNDESFINANZAMTSNUMMER, T::BUNDESSTEUERNUMMER, T::DATUM_MMJJ, T::DATUM_TTMMJJ, T::EMAIL, T::IBAN,
+          T::IDNR, T::LAENDERKUERZEL, T::USTIDNR, T::DEUTSCHE_USTIDNR, T::WIRTSCHAFTS_IDNR, T::STRAF_AKTENZEICHEN,
+          T::WIRTSCHAFTS_IDNR_U, T::IBAN_INTERNATIONAL}) {
+        const IFeldtypVordefiniert& v = verifierForType(name);
         for (const char* value : {"181/815/08155@91", "", "x y"}) {
             for (const IDefdatenSteuernummer* r : {static_cast<const IDefdatenSteuernummer*>(&ref),
                                                    static_cast<const IDefdatenSteuernummer*>(nullptr)}) {
                 const VordefiniertConvertResult in = v.convert(value, r);
                 const VordefiniertConvertResult out = v.convertForOutput(value, r);
-                EXPECT_EQ(in.value, value) << *name;
-                EXPECT_EQ(in.message, "") << *name;
-                EXPECT_EQ(out.value, value) << *name;
-                EXPECT_EQ(out.message, "") << *name;
+                EXPECT_EQ(in.value, value) << name;
+                EXPECT_EQ(in.message, "") << name;
+                EXPECT_EQ(out.value, value) << name;
+                EXPECT_EQ(out.message, "") << name;
             }
         }
     }
@@ -117,7 +118,7 @@ TEST(VerifierFactory, WithoutReferenceDataEveryCheckHasADefinedAnswer) {
     EXPECT_THROW((void)verifierForType(T::EINHEITSWERT_AKTENZEICHEN).check("9123445678901234562", nullptr),
                  std::invalid_argument);
     struct Case {
-        const std::string& type;
+        std::string_view type;
         const char* value;
         int expected;
     };

@@ -95,6 +95,11 @@ public:
     // Becomes a copy of other whose text lies in store, which must outlive
     // it (or be moved with it, as a collector's members are).
     void keepCopyOf(const FindingValues& other, FindingTextStore& store);
+    // The same in two steps, for a copy that must fail before anything is
+    // changed: the text copied into the store (null for none), then the
+    // values taken over with that text, which cannot fail.
+    char* copyTextTo(FindingTextStore& store) const;
+    void keepCopyOf(const FindingValues& other, char* copiedText) noexcept;
     // Empty values take room for their texts that their owner keeps for
     // them as long as they live (as a record keeps room beside itself);
     // values that outgrow it go to their own.
