@@ -355,6 +355,9 @@ const RepeatedHeadingCase kRepeatedHeadingCases[] = {
     // The sub-group ends its page; the next begins with the group's chain, which the trailing heading says.
     {"SubGroupEndsThePage", true, 232.0, 1,
      {"Gewinn | 71 | Hinzurechnung | 78", "Gewinn (Fortsetzung) | 80"}},
+    // Room for the trailing field but not for the heading with it: the heading held back takes no room, so the
+    // field stands on the page (placed and left out only then, it would take the field to the next page).
+    {"RoomForTheTrailingFieldAlone", false, 237.0, 1, {"Gewinn | 71 | 80"}},
     // The trailing fields go on over a page: the heading left out goes on for them all the same.
     {"TrailingFieldsGoOnOverAPage", false, 5.0, 50,
      {"Gewinn | 71 | 80 | 81 | 82 | 83 | 84 | 85 | 86 | 87 | 88 | 89 | 810 | 811 | 812 | 813 | 814 | 815 | 816 | "
