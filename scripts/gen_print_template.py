@@ -25,7 +25,8 @@ the rest, and the parts that a repeated row or two fields in a row share
 become headings of their own; a repeated row's group holds its line's sums.
 A heading covers the fields up to the next heading of its level or above: the
 fields a group holds after one of its sub-groups go to a block of their own,
-headed by the group's heading again in its group's style. Every block below a
+headed as the return to the group ("Ermittlung des Gewinns (Fortsetzung)").
+A block's single fields stay together ("zusammenhalten"). Every block below a
 form's names its headings ("block.kette", from the first below the form's),
 which the top of each further page its block goes on on repeats. No field may
 print under the headings of another group, and no two fields of a form may
@@ -262,7 +263,7 @@ class Block:
     def __init__(self, path, name, heading=None):
         self.path, self.name, self.items = path, name, []  # items: ("feld", f) | ("mzi", [f]) | ("block", Block)
         self.heading = heading  # None: the heading of its container (block_heading)
-        self.trailing = False  # its parent's fields after a sub-group: headed as its parent, in its parent's style
+        self.trailing = False  # its parent's fields after a sub-group: headed as the return to its parent's group
 
     def child(self, path, name):
         for kind, item in self.items:
@@ -416,7 +417,11 @@ def under_label_headings(block, headings):
 # A heading opens a group and nothing closes it: a reader takes a field to belong to the headings last printed
 # above it, a heading closing those of its own level and below. The fields a group holds after one of its
 # sub-groups (its sums and totals) would print under the sub-group's heading; they go to a block of their own,
-# headed by their group's heading again in its group's style, which closes the sub-group.
+# headed as the return to their group: its headings in the style of a page that goes on with it ("Ermittlung des
+# Gewinns (Fortsetzung)"), which closes the sub-group and reads as no new section of the same name.
+
+# The heading layout of a block that returns to its group after a sub-group.
+REOPENED_HEADING = "blockFortsetzung_ueberschrift"
 
 def style_level(block, level):
     """The level of the heading style a block at a nesting level prints its heading in."""
@@ -525,8 +530,12 @@ class Writer:
         self.uid += 1
         style = style_level(block, level)
         chain = chain_after(chain, block, level)
-        self.emit(depth, f"<block name={quoteattr(block.name)} uid=\"{self.uid}\" vorlageRef=\"blockEbene_{level}\">")
-        self.emit(depth + 1, f'<statischerinhalt vorlageRef="blockEbene_{style}_ueberschrift">')
+        layout = REOPENED_HEADING if block.trailing else f"blockEbene_{style}_ueberschrift"
+        # A block's single fields stay together: each run of them moves to the next page whole where it fits one.
+        together = ' zusammenhalten="ja"' if any(kind == "feld" for kind, _ in block.items) else ""
+        self.emit(depth, f"<block name={quoteattr(block.name)} uid=\"{self.uid}\" vorlageRef=\"blockEbene_{level}\""
+                         f"{together}>")
+        self.emit(depth + 1, f'<statischerinhalt vorlageRef="{layout}">')
         self.emit(depth + 2, f'<textvariable varname="block.text">{escape(heading)}</textvariable>')
         if style > 1:
             self.emit(depth + 2, f'<textvariable varname="block.kette">{escape(chain_text(chain))}</textvariable>')

@@ -958,7 +958,23 @@ private:
                 composer_.beginBlock();
                 composer_.beginScope();
                 output(node.layoutRef);
-                for (const auto& child : node.children) walk(child, filter);
+                // A block whose fields stay together: each run of its single fields (the first with the block's
+                // heading) is a group, up to a repeated group or a block inside that prints.
+                bool group = false;
+                for (const auto& child : node.children) {
+                    if (node.keepFields) {
+                        const bool single = child.kind == RunKind::Feld || child.kind == RunKind::StaticContent;
+                        if (single && !group) {
+                            composer_.beginGroup();
+                            group = true;
+                        } else if (!single && group && hasData(child, filter)) {
+                            composer_.endGroup();
+                            group = false;
+                        }
+                    }
+                    walk(child, filter);
+                }
+                if (group) composer_.endGroup();
                 composer_.endScope();
                 composer_.endBlock();
                 forEachAttendant([&](IteratorAttendant& a) { a.onBlockEnd(&state_); });

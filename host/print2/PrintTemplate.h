@@ -107,6 +107,7 @@ struct RunNode {
     std::map<std::string, std::string> texts;  // textvariable children
     std::vector<RunNode> children;
     std::vector<std::string> fieldPaths;  // every feld id inside, for the data test
+    bool keepFields = false;  // a block's runs of single fields stay together ("zusammenhalten")
     int line = 0;
     std::size_t index = 0;  // the node's place among all nodes of the running data
 };

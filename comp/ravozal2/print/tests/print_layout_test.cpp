@@ -521,6 +521,10 @@ protected:
             for (auto& fault : printed_headings::headingFaults(boxes, owners, templateFields(), &fieldsRead)) {
                 faults.push_back(fault);
             }
+            // No group of single fields left with fewer than two fields on a page.
+            for (auto& fault : printed_headings::groupBreakFaults(boxes, owners, templateFields())) {
+                faults.push_back(fault);
+            }
             pageOwners.insert(pageOwners.end(), owners.begin(), owners.end());
         }
         return faults;
@@ -676,7 +680,8 @@ TEST_F(PrintLayout, SectionsAreHeadedAtTheLevelOfTheirForms) {
 }
 
 // A heading covers only its group: the sums and totals a group holds after one of its sub-groups print under
-// the group's heading again, not under the sub-group's, and never alike with the sub-group's own sums.
+// the return to the group's headings ("Ermittlung des Gewinns (Fortsetzung)"), not under the sub-group's, and
+// never alike with the sub-group's own sums.
 TEST_F(PrintLayout, AGroupsTotalsAfterASubGroupPrintUnderTheGroupsHeading) {
     struct Case {
         const char* name;
@@ -724,20 +729,70 @@ TEST_F(PrintLayout, AGroupsTotalsAfterASubGroupPrintUnderTheGroupsHeading) {
         const auto faults = print(std::move(block), pages);
         EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
         EXPECT_EQ(fieldsRead, c.paths.size());
-        // The total, the last field printed, stands under its group's headings.
+        // The total, the last field printed, stands under its group's headings, below the line that returns to
+        // them within the page.
         std::vector<std::string> headings;
         std::string last;
+        std::string returned;  // the last line below a page's top that returns to a group
         for (std::size_t p = 0; p < printed.size(); ++p) {
-            for (const auto& item : printed_headings::pageItems(printed[p], static_cast<int>(p) + 1)) {
+            const auto items = printed_headings::pageItems(printed[p], static_cast<int>(p) + 1);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const auto& item = items[i];
                 if (item.kind == printed_headings::Item::Kind::Heading && item.level > 1) {
                     headings.resize(std::min<std::size_t>(headings.size(), item.level - 2));
                     headings.push_back(item.text);
+                }
+                std::vector<std::string> named;
+                if (item.kind == printed_headings::Item::Kind::Chain && printed_headings::goesOnUnder(item.text, named)) {
+                    headings = named;
+                    if (i > 0) returned = item.text;
                 }
                 if (item.kind == printed_headings::Item::Kind::Field) last = item.text;
             }
         }
         EXPECT_EQ(printed_headings::unbroken(last), printed_headings::unbroken(c.total));
         EXPECT_EQ(printed_headings::joinedHeadings(headings), c.group);
+        EXPECT_EQ(returned, c.group + " (Fortsetzung)");
+    }
+}
+
+// A small group stays whole: the sole trader's example with lines 81 and 29 more rows of line 73, whose page
+// break falls, print by print, one row further down the end of the EÜR. The group of lines 82 to 85 after line
+// 81 stands on one page below the return to its group, and no group of single fields anywhere is left with
+// fewer than two fields on a page.
+TEST_F(PrintLayout, ASmallGroupStaysWholeWhereverThePageBreaks) {
+    for (int last = 24; last <= 38; ++last) {
+        SCOPED_TRACE("rows of line 73 up to " + std::to_string(last));
+        auto block = soleTrader();
+        feld(*block, "/EUER/AnlEÜR803/6006902", "5000,00");
+        feld(*block, "/EUER/AnlEÜR803/6006903", "-2000,00");
+        for (int row = 3; row <= last; ++row) {
+            feld(*block, "/EUER/AnlEÜR803/6007305", "Wirtschaftsgut " + std::to_string(row), row);
+            feld(*block, "/EUER/AnlEÜR803/6007306", std::to_string(1000 + row) + ",00", row);
+        }
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+        std::size_t found = 0;
+        for (std::size_t p = 0; p < printed.size(); ++p) {
+            const auto items = printed_headings::pageItems(printed[p], static_cast<int>(p) + 1);
+            std::set<std::string> lines;
+            std::string above;  // the heading line above line 82
+            for (const auto& item : items) {
+                if (item.kind == printed_headings::Item::Kind::Field) {
+                    lines.insert(item.line);
+                    if (item.line == "82") ++found;
+                } else if (lines.count("82") == 0) {
+                    above = item.text;
+                }
+            }
+            if (lines.count("82") == 0) continue;
+            EXPECT_EQ(above, "Ermittlung des Gewinns (Fortsetzung)") << "page " << p + 1;
+            for (const char* line : {"83", "84", "85"}) {
+                EXPECT_EQ(lines.count(line), 1U) << "line " << line << " is not on page " << p + 1 << ", with 82";
+            }
+        }
+        EXPECT_EQ(found, 1U);
     }
 }
 
