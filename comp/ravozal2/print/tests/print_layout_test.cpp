@@ -1236,6 +1236,103 @@ TEST(PrintLayoutCheck, FindsOverlapsAndWordsOutsideTheirColumn) {
     EXPECT_NE(layoutFaults(ended, 1)[0].find("ends it"), std::string::npos);
 }
 
+// A line of a page as the print sets it, at `xMm` within the flowing area and `yMm` from the page's top.
+struct Line {
+    double xMm, yMm, pt;
+    std::string text;
+};
+
+Page pageOf(int pageNumber, const std::vector<Line>& lines) {
+    const double origin = (kLeft + (pageNumber % 2 == 1 ? kBinding : 0.0)) * kPointsPerMm;
+    Page page;
+    for (const Line& l : lines) {
+        const double x = origin + l.xMm * kPointsPerMm;
+        const double y = l.yMm * kPointsPerMm;
+        page.push_back({x, y, x + static_cast<double>(l.text.size()) * l.pt * 0.5, y + l.pt * 1.164, l.text});
+    }
+    return page;
+}
+
+// A field's form line and label, a heading of level 2 or 3, and a line a page or a group goes on under.
+std::vector<Line> field(double y, const std::string& line, const std::string& label) {
+    return {{8.0, y, 8.0, line}, {15.0, y, 8.5, label}};
+}
+Line heading(double y, int level, const std::string& text) {
+    return level == 2 ? Line{0.0, y, 11.0, text} : Line{3.0, y, 10.0, text};
+}
+Line goesOn(double y, const std::string& text) { return {0.0, y, 8.0, text + " (Fortsetzung)"}; }
+
+// The checker of how a reader takes the headings and groups: a group of single fields broken with one field on
+// a page is a fault, two on each side are not; a group's heading printed again after one of its sub-groups reads
+// as a new section, the line that returns to the group does not; a line below a page's top that names a group
+// not open above it is a fault.
+TEST(PrintLayoutCheck, FindsGroupsBrokenAtOneFieldAndHeadingsThatReopenAGroup) {
+    using printed_headings::TemplateField;
+    const std::vector<TemplateField> fields = {
+        {"EUER", "81", "Erstens", {"Gruppe"}},  {"EUER", "82", "Zweitens", {"Gruppe"}},
+        {"EUER", "83", "Drittens", {"Gruppe"}}, {"EUER", "84", "Viertens", {"Gruppe"}},
+        {"EUER", "79", "Unten", {"Gruppe", "Unter"}}, {"EUER", "77", "Zeilenwert", {"Gruppe"}, true},
+        {"EUER", "90", "Anderes", {"Andere"}},
+    };
+    const auto with = [](std::vector<Line> lines, const std::vector<Line>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> first, second;  // the lines of two pages
+        const char* fault;                // a part of the one fault found, null for none
+    };
+    const std::vector<Case> cases = {
+        {"two on each side",
+         with(with({heading(200, 2, "Gruppe")}, field(210, "81", "Erstens")), field(270, "82", "Zweitens")),
+         with(with({goesOn(40, "Gruppe")}, field(45, "83", "Drittens")), field(50, "84", "Viertens")), nullptr},
+        {"one at the foot", with({heading(260, 2, "Gruppe")}, field(270, "81", "Erstens")),
+         with(with({goesOn(40, "Gruppe")}, field(45, "82", "Zweitens")), field(50, "83", "Drittens")),
+         "breaks with 1 field(s) at the page's foot"},
+        {"one at the top", with(with({heading(260, 2, "Gruppe")}, field(265, "81", "Erstens")), field(270, "82", "Zweitens")),
+         with(with({goesOn(40, "Gruppe")}, field(45, "83", "Drittens")), {heading(60, 3, "Unter")}),
+         "and 1 at the top of the next"},
+        {"a sum alone below its repeated rows",
+         with(with({heading(250, 2, "Gruppe"), {15.0, 255, 8.0, "lfd. Nr. 1"}}, field(260, "77", "Zeilenwert")),
+              field(270, "81", "Erstens")),
+         with(with({goesOn(40, "Gruppe")}, field(45, "82", "Zweitens")), field(50, "83", "Drittens")),
+         "breaks with 1 field(s) at the page's foot"},
+        {"the next page goes on with another group", with({heading(260, 2, "Gruppe")}, field(270, "81", "Erstens")),
+         with({goesOn(40, "Andere")}, field(45, "90", "Anderes")), nullptr},
+        {"the group's heading again after its sub-group",
+         with(with(with(with({heading(40, 2, "Gruppe")}, field(50, "81", "Erstens")), {heading(60, 3, "Unter")}),
+                   field(70, "79", "Unten")),
+              with({heading(80, 2, "Gruppe")}, field(90, "82", "Zweitens"))),
+         {}, "reads as a new section"},
+        {"the return to the group after its sub-group",
+         with(with(with(with({heading(40, 2, "Gruppe")}, field(50, "81", "Erstens")), {heading(60, 3, "Unter")}),
+                   field(70, "79", "Unten")),
+              with({goesOn(80, "Gruppe")}, field(90, "82", "Zweitens"))),
+         {}, nullptr},
+        {"a return to a group not open above it",
+         with(with({heading(40, 2, "Gruppe")}, field(50, "81", "Erstens")),
+              with({goesOn(80, "Andere")}, field(90, "90", "Anderes"))),
+         {}, "returns to no group open above it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Page> pages = {pageOf(1, c.first)};
+        if (!c.second.empty()) pages.push_back(pageOf(2, c.second));
+        const std::vector<std::string> owners(pages.size(), "Anlage EÜR");
+        std::size_t read = 0;
+        auto faults = printed_headings::headingFaults(pages, owners, fields, &read);
+        for (auto& fault : printed_headings::groupBreakFaults(pages, owners, fields)) faults.push_back(fault);
+        EXPECT_GE(read, 2U);
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << joined(faults);
+        } else {
+            EXPECT_EQ(faults.size(), 1U) << joined(faults);
+            for (const auto& fault : faults) EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        }
+    }
+}
+
 // The checker of drawn strokes: a rule through a heading's second line and a box edge through a word are
 // faults; a rule under a heading, an underline and a box around its value are not.
 TEST(PrintLayoutCheck, FindsRulesAndBoxEdgesThroughWords) {
