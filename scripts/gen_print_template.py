@@ -134,8 +134,9 @@ OWN_SECTIONS = {
     "/ER/Minderbetraege/Summenfelder": (0, "ER_Ermittlung_des_Gewinns", "Ermittlung des Gewinns"),
 }
 
-# A text field whose format allows more than this many characters (an asset's description, an explanation) holds
-# long texts: its value, where it is that long, prints across the body below its label.
+# A text longer than this prints across the body below its label; so does a shorter one without a Kennzahl where
+# that takes less room than beside its label. A text field with a Kennzahl whose format allows more holds long
+# texts (its value's box is left-aligned).
 LONG_TEXT_LENGTH = 400
 
 # The columns of the forms' repeated rows, in the forms' order: a row's fields print in the order of the first
@@ -181,8 +182,10 @@ def column_layout(field):
     typ, kz = field["typ"], field["kz"]
     if typ.startswith("N"):
         return "spaltenformat_5_7"
+    if field["kind"] == "String" and not kz:
+        return "spaltenformat_3_links"
     if field["kind"] == "String" and field["length"] > LONG_TEXT_LENGTH:
-        return "spaltenformat_5_7_kz_links" if kz else "spaltenformat_3_links"
+        return "spaltenformat_5_7_kz_links"
     return "spaltenformat_5_7_links" if kz else "spaltenformat_3"
 
 
@@ -618,9 +621,11 @@ def kz_value_row(value_align):
 
 
 def conditional(layout_id, alternatives):
+    """A conditional layout of (condition, body) alternatives, or (condition, body, attributes of the alternative)."""
     lines = [f'<bedingtevorlage id="{layout_id}">', "  <alternativen>"]
-    for condition, body in alternatives:
-        lines += ["    <alternative>", "      " + condition]
+    for condition, body, *extra in alternatives:
+        attrs = "".join(f" {k}={quoteattr(v)}" for k, v in (extra[0] if extra else {}).items())
+        lines += [f"    <alternative{attrs}>", "      " + condition]
         if body:
             lines.append("      <vorlage>")
             lines += ["        " + b for b in body]
@@ -656,12 +661,15 @@ def column_layouts():
     lines += conditional("spaltenformat_3", [(cond("Bedingung_hatUSB"), three()),
                                              (cond("Bedingung_istWahr"), three())])
 
-    # A long value gets rows of its own below its label, across the body from the label's column to the right edge.
+    # A long text gets rows of its own below its label, across the body from the label's column to the right edge,
+    # and so does any text that takes less room there than beside its label in the value column (the engine lays
+    # out both, "auchWennNiedriger"; an engine that does not sets only the long texts across).
     long_value = (row(field_start() + [text("feldtext", 15, 100, textumbruch="ja")],
                       platzDavor="${haru.platzDavor}", zusammenMit="ja")
                   + row([text("feld.wert", 15, 160, "9", textumbruch="ja")], platzDavor="0.3", platzDanach="1"))
     lines += conditional("spaltenformat_3_links", [
-        (cond("Bedingung_arithmetisch", wert1="${feld.wert.laenge}", operation="groesser", wert2="400"), long_value),
+        (cond("Bedingung_arithmetisch", wert1="${feld.wert.laenge}", operation="groesser",
+              wert2=str(LONG_TEXT_LENGTH)), long_value, {"auchWennNiedriger": "ja"}),
         (cond("Bedingung_hatUSB"), three()),
         (cond("Bedingung_istWahr"), three()),
     ])

@@ -329,18 +329,72 @@ private:
             }
             choices_.made.push_back(place);
         };
-        for (std::size_t i = 0; i < count; ++i) {
-            const Alternative& alternative = layout.alternatives[i];
+        const auto holds = [&](std::size_t i) {
             FormatConditionalAssignmentPredicate*& condition = known.conditions[i];
-            if (condition == nullptr) condition = conditionOf(alternative);
-            if (condition->evaluate(&state_)) {
-                record(known.texts[i],
-                       [&] { return ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass; });
-                return alternative.elements;
+            if (condition == nullptr) condition = conditionOf(layout.alternatives[i]);
+            return condition->evaluate(&state_);
+        };
+        const auto chosen = [&](std::size_t i) -> const std::vector<LayoutElement>& {
+            if (i == count) {
+                record(known.texts[count], [&] { return ref + ": keine"; });
+                return none;
             }
+            const Alternative& alternative = layout.alternatives[i];
+            record(known.texts[i], [&] { return ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass; });
+            return alternative.elements;
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            if (holds(i)) return chosen(i);
+            if (!layout.alternatives[i].alsoWhereLower) continue;
+            // Also where it takes less room than the alternative chosen without it (each condition asked once).
+            std::size_t other = i + 1;
+            while (other < count && !holds(other)) ++other;
+            if (other == count) return chosen(count);
+            BaseIntrusivePtr<FormatStateVariables> store;
+            static_cast<void>(state_.getVariables(SCOPE_LOCAL, store));
+            const bool lower = flowHeight(layout.alternatives[i].elements, *store) <
+                               flowHeight(layout.alternatives[other].elements, *store) - 1e-6;
+            return chosen(lower ? i : other);
         }
-        record(known.texts[count], [&] { return ref + ": keine"; });
-        return none;
+        return chosen(count);
+    }
+
+    // The room the rows of a layout's elements take in the flow, each with the room before and after it; rows at
+    // page positions and continuation rows take none.
+    double flowHeight(const std::vector<LayoutElement>& elements, const FormatStateVariables& vars) {
+        double height = 0.0;
+        for (const auto& element : elements) {
+            const ElementAttributes& a = attributesOf(element);
+            const LayoutClass k = element.kind;
+            if (k == LayoutClass::Laufdatenbereich || k == LayoutClass::ErstelleDokument ||
+                k == LayoutClass::DruckSpalteDef || flag(a, Attr::druckAbsolut, vars) ||
+                flag(a, Attr::istStatischeAusgabe, vars)) {
+                continue;
+            }
+            if (const AttributeSlot& slot = a[Attr::fortsetzung]; slot.text != nullptr) {
+                const std::string value = resolved(slot, vars);
+                if (value == "ueberschrift" || isYes(value)) continue;
+            }
+            RowBox row;
+            row.ops = composer_.takeOps();
+            if (k == LayoutClass::DruckZeile || k == LayoutClass::TabellenZeile) {
+                const double x = composer_.left() + number(a, Attr::xpos, 0.0, vars, element.line);
+                const double y = number(a, Attr::ypos, 0.0, vars, element.line);
+                for (const auto& child : element.children) addToRow(child, vars, row, x, y);
+                row.height = std::max(row.height, number(a, Attr::hoehe, 0.0, vars, element.line));
+                height += number(a, Attr::platzDavor, 0.0, vars, element.line) +
+                          number(a, Attr::platzDanach, 0.0, vars, element.line);
+            } else if (k == LayoutClass::DruckTrennlinie) {
+                row.height = number(a, Attr::ypos, 0.5, vars, element.line) + 0.5;
+                height += number(a, Attr::platzDavor, 0.0, vars, element.line) +
+                          number(a, Attr::platzDanach, 0.0, vars, element.line);
+            } else {
+                addToRow(element, vars, row, composer_.left(), 0.0);
+            }
+            height += row.height;
+            composer_.giveBack(row.ops);
+        }
+        return height;
     }
 
     void output(const std::string& ref) {

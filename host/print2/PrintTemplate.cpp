@@ -342,6 +342,7 @@ private:
     Alternative readAlternative(const XmlNode& node) {
         Alternative alternative;
         alternative.line = node.line;
+        alternative.alsoWhereLower = isYes(optional(node, "auchWennNiedriger"));
         bool haveCondition = false;
         bool haveLayout = false;
         for (const auto& child : node.children) {

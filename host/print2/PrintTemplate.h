@@ -68,6 +68,9 @@ struct Alternative {
     std::map<std::string, std::string> parameters;
     std::vector<LayoutElement> elements;
     int line = 0;
+    // "auchWennNiedriger": it holds where its condition does, and also where its rows take less room in the flow
+    // than those of the alternative chosen without it.
+    bool alsoWhereLower = false;
 };
 
 struct Layout {

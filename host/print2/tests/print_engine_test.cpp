@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -352,6 +353,52 @@ TEST_F(PrintEngineTest, ConditionalLayoutsTakeTheFirstAlternativeThatHolds) {
         const auto& choices = engine.layoutChoices();
         ASSERT_FALSE(choices.empty()) << c.condition;
         EXPECT_EQ(choices.front().substr(0, 7), c.expected) << c.condition << " -> " << choices.front();
+    }
+}
+
+// An alternative "auchWennNiedriger" holds where its condition does, and also where its rows take less room than
+// those of the alternative chosen without it, laid out for the field.
+TEST_F(PrintEngineTest, AnAlternativeAlsoWhereLowerIsTakenWhereItsRowsTakeLessRoom) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <feld id="/A/B/1" vorlageRef="text" zeilennummer="1"><textvariable varname="feldtext">Bezeichnung</textvariable></feld>
+    </block></vordruck>
+  </laufdaten>)";
+    // Below the label across 160 mm, or beside it in 40 mm.
+    const std::string across = R"(<Zeile zusammenMit="ja"><Text inhalt="feldtext" breite="100"/></Zeile>
+            <Zeile platzDavor="0.3" platzDanach="1"><Text inhalt="feld.wert" breite="160" textumbruch="ja"/></Zeile>)";
+    const std::string beside = R"(<Zeile><Text inhalt="feldtext" breite="100"/><Text inhalt="feld.wert" xpos="120" breite="40" textumbruch="ja"/></Zeile>)";
+    const char* const never = R"(auswerten="Bedingung_istGesetzt" varname="nichtda")";
+    const char* const always = R"(auswerten="Bedingung_istWahr")";
+    struct Case {
+        const char* name;
+        std::string value;
+        const char* own;    // the condition of the alternative across
+        const char* after;  // the condition of the alternative beside, after it
+        const char* expected;
+    };
+    std::string longer;
+    while (longer.size() < 200) longer += "Bürogebäude mit Tiefgarage ";
+    const Case cases[] = {
+        {"a line beside the label", "Bürogebäude", never, always, "text: 2 Bedingung_istWahr"},
+        {"two lines beside, one below", "Bürogebäude mit Tiefgarage", never, always, "text: 2 Bedingung_istWahr"},
+        {"many lines beside, few below", longer, never, always, "text: 1 Bedingung_istGesetzt"},
+        {"its condition holds", "Bürogebäude", always, always, "text: 1 Bedingung_istWahr"},
+        {"none after it holds", longer, never, never, "text: keine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.values.clear();
+        add("/A/B/1", c.value);
+        const std::string layouts = std::string(R"(<bedingtevorlage id="text"><alternativen>
+          <alternative auchWennNiedriger="ja"><bedingung )") + c.own + "/><vorlage>" + across + R"(</vorlage></alternative>
+          <alternative><bedingung )" + c.after + "/><vorlage>" + beside + R"(</vorlage></alternative>
+        </alternativen></bedingtevorlage>)";
+        static_cast<void>(render(templateWith(run, layouts)));
+        const auto& choices = engine.layoutChoices();
+        EXPECT_NE(std::find(choices.begin(), choices.end(), c.expected), choices.end())
+            << (choices.empty() ? "no choice" : choices.back());
     }
 }
 

@@ -1049,6 +1049,61 @@ TEST_F(PrintLayout, LongDescriptionsStandAcrossTheBodyBelowTheirLabels) {
     }
 }
 
+// A text takes the column where it takes less room: beside its label in the value column while it is short,
+// across the body below its label where it would take more lines beside it, whatever its field allows. A
+// description of 400 characters takes no more lines than one of 401 (in the value column it took 20).
+TEST_F(PrintLayout, ATextStandsWhereItTakesTheFewerLines) {
+    // A text of so many characters, ending in a letter.
+    const auto ofLength = [](std::size_t length) {
+        const std::string words = "Bürogebäude Nordflügel mit Tiefgarage und Außenanlagen, Baujahr 1998 ";
+        std::string text;
+        std::size_t characters = 0;
+        for (std::size_t at = 0; characters < length; at = (at + 1) % words.size()) {
+            text += words[at];
+            const bool continues = at + 1 < words.size() && (static_cast<unsigned char>(words[at + 1]) & 0xC0U) == 0x80U;
+            if (!continues) ++characters;
+        }
+        if (text.back() == ' ') text.back() = 'x';
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string path, value;
+        bool across;
+        std::size_t lines;  // at most
+    };
+    const std::vector<Case> cases = {
+        {"a description of 400 characters", "/AVEUER/AnlEÜRAnlV811/6007011", ofLength(400), true, 6},
+        {"a description of 401 characters", "/AVEUER/AnlEÜRAnlV811/6007011", ofLength(401), true, 6},
+        {"120 characters in a field of short texts", "/EUER/AnlEÜR803/6007305", ofLength(120), true, 2},
+        {"a short description", "/AVEUER/AnlEÜRAnlV811/6007011", "Grundstück Lindenweg", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = erklaerung();
+        feld(*block, c.path, c.value, 1);
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+        const auto [p, first, count] = findText(printed, c.value);
+        ASSERT_LT(p, printed.size()) << c.value;
+        const Page& page = printed[p];
+        const double origin = (kLeft + (p % 2 == 0 ? kBinding : 0.0)) * kPointsPerMm;
+        std::set<double> lines;
+        for (std::size_t i = first; i < first + count; ++i) lines.insert(std::round(page[i].yMin));
+        EXPECT_LE(lines.size(), c.lines);
+        ASSERT_GT(first, 0U);
+        if (c.across) {
+            // Below its label, begun in the label's column.
+            EXPECT_GE(page[first].yMin, page[first - 1].yMax - kTolerance) << describe(page[first - 1]);
+            EXPECT_NEAR(page[first].xMin, origin + 15.0 * kPointsPerMm, 1.0) << describe(page[first]);
+        } else {
+            // Beside its label, in the value column.
+            EXPECT_NEAR(page[first].xMin, origin + 129.0 * kPointsPerMm, 2.0) << describe(page[first]);
+        }
+    }
+}
+
 // The number of characters of a text in UTF-8.
 std::size_t characters(const std::string& text) {
     return static_cast<std::size_t>(
