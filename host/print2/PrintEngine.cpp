@@ -269,10 +269,10 @@ private:
                          : -1.0;
     }
 
-    // With "abstandKopf", the flowing area begins that far below the header where the header reaches lower than
-    // the area's top: the header rows ("imKopf") as the page-fixed outputs lay them out on the first page and on
-    // a further page, with the values the fixation leaves (a header row whose text the running content sets keeps
-    // its room by its "hoehe").
+    // With "abstandKopf", the flowing area begins below the header where the header reaches lower than the area's
+    // top: below each header row ("imKopf") by its "platzDanach", or by "abstandKopf" where it has none, the rows
+    // as the page-fixed outputs lay them out on the first page and on a further page, with the values the
+    // fixation leaves (a header row whose text the running content sets keeps its room by its "hoehe").
     void placeFlowAreaBelowHeader() {
         if (headerGap_ < 0.0) return;
         std::vector<DrawOp> scratch;
@@ -283,8 +283,7 @@ private:
         const double further = headerBottom_;
         measuring_ = false;
         forgetFixedOutputs();
-        composer_.setTops(std::max(areaTop_, first > 0.0 ? first + headerGap_ : 0.0),
-                          std::max(areaTop_, further > 0.0 ? further + headerGap_ : 0.0));
+        composer_.setTops(std::max(areaTop_, first), std::max(areaTop_, further));
     }
 
     // The condition of an alternative, made and given its parameters once per document: a condition keeps
@@ -578,8 +577,9 @@ private:
                 if (isRow && flag(a, Attr::imKopf, vars)) {
                     const double y = number(a, Attr::ypos, 0.0, vars, element.line);
                     const double least = y + number(a, Attr::hoehe, 0.0, vars, element.line);
+                    const double below = find(a, Attr::platzDanach) != nullptr ? std::max(0.0, row.after) : -1.0;
                     headerRows_.push_back({page->size(), page->size() + row.ops.size(), y,
-                                           std::max(row.height, least), row.before});
+                                           std::max(row.height, least), row.before, below});
                 }
                 for (auto& op : row.ops) page->push_back(std::move(op));
                 composer_.giveBack(row.ops);
@@ -1220,7 +1220,8 @@ private:
 
     // The header rows of a page one below the other: each stands at its ypos or, where a header row that
     // begins higher up reaches down to it, its platzDavor below the lowest of them; rows that begin at the
-    // same height stand beside each other. Sets where the header ends (0 without header rows).
+    // same height stand beside each other. Sets where the flowing area may begin below them: each row's
+    // platzDanach (or abstandKopf) below it (0 without header rows).
     void stackHeader(std::vector<DrawOp>& ops) {
         headerBottom_ = 0.0;
         std::stable_sort(headerRows_.begin(), headerRows_.end(),
@@ -1238,8 +1239,8 @@ private:
                 for (std::size_t i = row.first; i < row.end && i < ops.size(); ++i) detail::shift(ops[i], 0.0, dy);
             }
             reached = std::max(reached, row.bottom + dy);
+            headerBottom_ = std::max(headerBottom_, row.bottom + dy + (row.after >= 0.0 ? row.after : std::max(0.0, headerGap_)));
         }
-        headerBottom_ = reached;
     }
 
     // Which of a page output's elements print on the page, into `printed`; false when that cannot be
@@ -1319,13 +1320,14 @@ private:
     std::array<std::string, 3> info_;  // the document's title, author and subject as set last
     bool infoSet_ = false;
     // A row of the header as a page-fixed output laid it out: its operations, where it begins (its ypos) and
-    // ends (its content or its "hoehe"), and the room it keeps below the header rows above it.
+    // ends (its content or its "hoehe"), the room it keeps below the header rows above it and the room it keeps
+    // above the flowing area (below 0: abstandKopf).
     struct HeaderRow {
         std::size_t first, end;
-        double top, bottom, before;
+        double top, bottom, before, after;
     };
     std::vector<HeaderRow> headerRows_;  // of the page whose outputs are laid out
-    double headerBottom_ = 0.0;          // where its header ends
+    double headerBottom_ = 0.0;          // where the flowing area may begin below its header, 0 without one
     double headerGap_ = -1.0;            // the flowing area's least room below the header; -1: it keeps its top
     double areaTop_ = 20.0;              // the flowing area's own top
     bool measuring_ = false;             // the header is being measured, before the running content

@@ -778,9 +778,9 @@ std::vector<std::vector<Placed>> placedWords(const std::string& pdf) {
 }
 
 // A header that grows: the names wrap within their three lines, or grow past them where they may not be cut; the
-// header row below them moves down, keeping its room before it, and the flowing area begins below the header on
-// every page (at least at its own top). A header row whose text the running content sets keeps its room by its
-// height while the header is measured.
+// header row below them moves down, keeping its room before it (platzDavor), and the flowing area begins below
+// the header on every page by the room the header row keeps after it (platzDanach), at least at its own top. A
+// header row whose text the running content sets keeps its room by its height while the header is measured.
 TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
     const std::string run = R"(
   <laufdaten>
@@ -805,7 +805,7 @@ TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
     </vorlage>
     <vorlage id="namen">
       <Zeile xpos="20" ypos="8" imKopf="ja"><Text inhalt="k_namen" breite="40" fontgroesse="9" textumbruch="ja" hoeheMax="11.5" fontgroesseMin="6" zuHoch="wachsen"/></Zeile>
-      <Zeile xpos="20" ypos="20" imKopf="ja" platzDavor="0.5" hoehe="4"><Text inhalt="laufkopf" breite="170" ignoriereKeinInhalt="ja"/></Zeile>
+      <Zeile xpos="20" ypos="20" imKopf="ja" platzDavor="2" hoehe="4" platzDanach="3"><Text inhalt="laufkopf" breite="170" ignoriereKeinInhalt="ja"/></Zeile>
     </vorlage>)");
         const std::string area = R"(<Bereich randOben="20" )";
         text.replace(text.find(area), area.size(), R"(<Bereich abstandKopf="1" randOben="20" )");
@@ -818,6 +818,8 @@ TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
     };
     for (int row = 1; row <= 99; ++row) add("/A/B/1", "Wert-" + std::to_string(row), {1, row});
     const Case cases[] = {{"one line", 2, false}, {"three lines", 8, false}, {"twenty lines", 60, true}};
+    const double below = 2.0;  // the running header's room before it, below the names
+    const double after = 3.0;  // the room it keeps above the flowing area
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto pages = placedWords(render(withNames(c.words)));
@@ -845,15 +847,16 @@ TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
                 }
             }
             ASSERT_NE(body, nullptr);
+            // At its ypos, or its room below names that reach down to it; the names end where their lines end,
+            // a little above the lines' room, as pdftotext reads them.
             if (c.grows) {
                 EXPECT_GT(namesEnd, 30.0);
-                EXPECT_GE(running->top, namesEnd + 0.4);
             } else {
                 EXPECT_LE(namesEnd, 19.6);
-                EXPECT_NEAR(running->top, 20.0, 0.5);
             }
-            // The flowing area below the running header's room (its height, 4 mm) and 1 mm more.
-            EXPECT_NEAR(body->top, running->top + 5.0, 0.6) << body->text;
+            EXPECT_NEAR(running->top, std::max(20.0, namesEnd + below), 0.2);
+            // The flowing area below the running header's room (its height, 4 mm) and the room after it.
+            EXPECT_NEAR(body->top, running->top + 4.0 + after, 0.2) << body->text;
         }
     }
     // A header that leaves the flowing area no room is refused with a clear error.

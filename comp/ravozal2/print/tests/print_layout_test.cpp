@@ -1179,16 +1179,27 @@ TEST_F(PrintLayout, TheTaxpayersNameStandsWholeInEveryPagesHeader) {
                 EXPECT_GE(heading->yMin, transmission->yMax) << describe(*heading);
                 continue;
             }
-            // On the further pages the running header below the names, and nothing else between them.
+            // On the further pages the running header below the names with the room it has below names of two
+            // lines (4.5 mm), and nothing else between them; the running content begins at least as far below it
+            // as it does below a running header that stands at its place (5.3 mm, more where a form begins).
             const double running = runningHeaderTop(page);
-            EXPECT_GE(running, bottom - kTolerance);
+            EXPECT_NEAR(running - bottom, 4.5 * kPointsPerMm, 0.3 * kPointsPerMm);
+            double runningEnd = running;
+            double body = 0.0;
             for (std::size_t i = 0; i < page.size(); ++i) {
                 const Word& w = page[i];
                 if (i >= at.first && i < at.first + at.count) continue;
                 if (w.yMin > 22.5 * kPointsPerMm && w.yMin < running - kTolerance) {
                     ADD_FAILURE() << describe(w) << " stands between the names and the running header";
                 }
+                if (std::fabs(w.yMin - running) < kTolerance) runningEnd = std::max(runningEnd, w.yMax);
             }
+            for (const Word& w : page) {
+                if (w.yMin > runningEnd + kTolerance && w.yMax < kFlowBottom * kPointsPerMm && (body == 0.0 || w.yMin < body)) {
+                    body = w.yMin;
+                }
+            }
+            EXPECT_GE(body - runningEnd, 5.0 * kPointsPerMm);
         }
     }
 }
