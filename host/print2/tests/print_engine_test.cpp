@@ -443,6 +443,60 @@ TEST_F(PrintEngineTest, LongMultiRowGroupBreaksPagesAndKeepsTheHeadingWithItsFir
 // However many rows a block holds, its last row never stands alone at the top of a page: the row before it
 // goes along, and no row is lost or printed twice. A row printed before each field and kept with it counts
 // as one with it.
+// A block whose fields stay together ("zusammenhalten"): its heading and its run of single fields stand on one
+// page wherever the rows before them end a page; without the mark the run breaks where the page ends. The run
+// ends where a repeated group that prints begins: the rows go on over the page as rows do.
+TEST_F(PrintEngineTest, ABlocksRunOfSingleFieldsStaysOnOnePageWhereItsTemplateAsks) {
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "zusammenhalten" : "without");
+        const std::string run = std::string(R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer">
+      <block name="1" uid="1">
+        <mzi max="99" felderanzahl="1" vorlageRef="leer">
+          <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Fuellung</textvariable></feld>
+        </mzi>
+      </block>
+      <block name="2" uid="2")") + (together ? R"( zusammenhalten="ja")" : "") + R"(>
+        <statischerinhalt vorlageRef="ueberschrift"><textvariable varname="block.text">Gruppe</textvariable></statischerinhalt>
+        <feld id="/A/C/1" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Erstes</textvariable></feld>
+        <feld id="/A/C/2" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Zweites</textvariable></feld>
+        <feld id="/A/C/3" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Drittes</textvariable></feld>
+        <mzi max="99" felderanzahl="1" vorlageRef="leer">
+          <feld id="/A/C/4" vorlageRef="spalte" zeilennummer="3"><textvariable varname="feldtext">Zeile</textvariable></feld>
+        </mzi>
+      </block>
+    </vordruck>
+  </laufdaten>)";
+        bool split = false;
+        bool rowsGoOn = false;  // the run stands on the page the rows before it end, the rows after it go on over
+        for (int rows = 40; rows <= 70; ++rows) {
+            SCOPED_TRACE(rows);
+            data.values.clear();
+            for (int row = 1; row <= rows; ++row) add("/A/B/1", "Wert-" + std::to_string(row), {1, row});
+            for (int field = 1; field <= 3; ++field) add("/A/C/" + std::to_string(field), "Gruppe-" + std::to_string(field));
+            for (int row = 1; row <= 10; ++row) add("/A/C/4", "Zeile-" + std::to_string(row), {1, row});
+            const auto pages = pdfPages(render(templateWith(run)));
+            const auto pageOf = [&](const std::string& text) {
+                std::size_t page = 0;
+                while (page < pages.size() && pages[page].find(text) == std::string::npos) ++page;
+                return page;
+            };
+            const std::size_t first = pageOf("Gruppe-1\n");
+            ASSERT_LT(first, pages.size());
+            const bool whole = pageOf("Gruppe\n") == first && pageOf("Gruppe-2\n") == first && pageOf("Gruppe-3\n") == first;
+            EXPECT_TRUE(whole || !together) << pages[first];
+            split = split || !whole;
+            // The rows after the run are no part of it: they follow it and go on over a page as rows do.
+            EXPECT_LE(pageOf("Zeile-1\n") - pageOf("Gruppe-3\n"), 1U);
+            const std::size_t before = pageOf("Wert-" + std::to_string(rows) + "\n");
+            rowsGoOn = rowsGoOn || (first == before && pageOf("Zeile-10\n") > pageOf("Gruppe-3\n"));
+        }
+        EXPECT_EQ(split, !together);
+        EXPECT_TRUE(rowsGoOn);
+    }
+}
+
 TEST_F(PrintEngineTest, ABlocksLastRowTakesTheRowBeforeItToTheNextPage) {
     for (const std::string rowLayout : {"leer", "nummer"}) {
         SCOPED_TRACE(rowLayout);
