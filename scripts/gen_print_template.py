@@ -25,7 +25,8 @@ the rest, and the parts that a repeated row or two fields in a row share
 become headings of their own; a repeated row's group holds its line's sums.
 A heading covers the fields up to the next heading of its level or above: the
 fields a group holds after one of its sub-groups go to a block of their own,
-headed by the group's heading again in its group's style. Every block below a
+headed as the return to the group ("Ermittlung des Gewinns (Fortsetzung)").
+A block's single fields stay together ("zusammenhalten"). Every block below a
 form's names its headings ("block.kette", from the first below the form's),
 which the top of each further page its block goes on on repeats. No field may
 print under the headings of another group, and no two fields of a form may
@@ -134,8 +135,9 @@ OWN_SECTIONS = {
     "/ER/Minderbetraege/Summenfelder": (0, "ER_Ermittlung_des_Gewinns", "Ermittlung des Gewinns"),
 }
 
-# A text field whose format allows more than this many characters (an asset's description, an explanation) holds
-# long texts: its value, where it is that long, prints across the body below its label.
+# A text longer than this prints across the body below its label; so does a shorter one without a Kennzahl where
+# that takes less room than beside its label. A text field with a Kennzahl whose format allows more holds long
+# texts (its value's box is left-aligned).
 LONG_TEXT_LENGTH = 400
 
 # The columns of the forms' repeated rows, in the forms' order: a row's fields print in the order of the first
@@ -181,8 +183,10 @@ def column_layout(field):
     typ, kz = field["typ"], field["kz"]
     if typ.startswith("N"):
         return "spaltenformat_5_7"
+    if field["kind"] == "String" and not kz:
+        return "spaltenformat_3_links"
     if field["kind"] == "String" and field["length"] > LONG_TEXT_LENGTH:
-        return "spaltenformat_5_7_kz_links" if kz else "spaltenformat_3_links"
+        return "spaltenformat_5_7_kz_links"
     return "spaltenformat_5_7_links" if kz else "spaltenformat_3"
 
 
@@ -263,7 +267,7 @@ class Block:
     def __init__(self, path, name, heading=None):
         self.path, self.name, self.items = path, name, []  # items: ("feld", f) | ("mzi", [f]) | ("block", Block)
         self.heading = heading  # None: the heading of its container (block_heading)
-        self.trailing = False  # its parent's fields after a sub-group: headed as its parent, in its parent's style
+        self.trailing = False  # its parent's fields after a sub-group: headed as the return to its parent's group
 
     def child(self, path, name):
         for kind, item in self.items:
@@ -417,7 +421,11 @@ def under_label_headings(block, headings):
 # A heading opens a group and nothing closes it: a reader takes a field to belong to the headings last printed
 # above it, a heading closing those of its own level and below. The fields a group holds after one of its
 # sub-groups (its sums and totals) would print under the sub-group's heading; they go to a block of their own,
-# headed by their group's heading again in its group's style, which closes the sub-group.
+# headed as the return to their group: its headings in the style of a page that goes on with it ("Ermittlung des
+# Gewinns (Fortsetzung)"), which closes the sub-group and reads as no new section of the same name.
+
+# The heading layout of a block that returns to its group after a sub-group.
+REOPENED_HEADING = "blockFortsetzung_ueberschrift"
 
 def style_level(block, level):
     """The level of the heading style a block at a nesting level prints its heading in."""
@@ -526,8 +534,12 @@ class Writer:
         self.uid += 1
         style = style_level(block, level)
         chain = chain_after(chain, block, level)
-        self.emit(depth, f"<block name={quoteattr(block.name)} uid=\"{self.uid}\" vorlageRef=\"blockEbene_{level}\">")
-        self.emit(depth + 1, f'<statischerinhalt vorlageRef="blockEbene_{style}_ueberschrift">')
+        layout = REOPENED_HEADING if block.trailing else f"blockEbene_{style}_ueberschrift"
+        # A block's single fields stay together: each run of them moves to the next page whole where it fits one.
+        together = ' zusammenhalten="ja"' if any(kind == "feld" for kind, _ in block.items) else ""
+        self.emit(depth, f"<block name={quoteattr(block.name)} uid=\"{self.uid}\" vorlageRef=\"blockEbene_{level}\""
+                         f"{together}>")
+        self.emit(depth + 1, f'<statischerinhalt vorlageRef="{layout}">')
         self.emit(depth + 2, f'<textvariable varname="block.text">{escape(heading)}</textvariable>')
         if style > 1:
             self.emit(depth + 2, f'<textvariable varname="block.kette">{escape(chain_text(chain))}</textvariable>')
@@ -610,9 +622,11 @@ def kz_value_row(value_align):
 
 
 def conditional(layout_id, alternatives):
+    """A conditional layout of (condition, body) alternatives, or (condition, body, attributes of the alternative)."""
     lines = [f'<bedingtevorlage id="{layout_id}">', "  <alternativen>"]
-    for condition, body in alternatives:
-        lines += ["    <alternative>", "      " + condition]
+    for condition, body, *extra in alternatives:
+        attrs = "".join(f" {k}={quoteattr(v)}" for k, v in (extra[0] if extra else {}).items())
+        lines += [f"    <alternative{attrs}>", "      " + condition]
         if body:
             lines.append("      <vorlage>")
             lines += ["        " + b for b in body]
@@ -648,12 +662,15 @@ def column_layouts():
     lines += conditional("spaltenformat_3", [(cond("Bedingung_hatUSB"), three()),
                                              (cond("Bedingung_istWahr"), three())])
 
-    # A long value gets rows of its own below its label, across the body from the label's column to the right edge.
+    # A long text gets rows of its own below its label, across the body from the label's column to the right edge,
+    # and so does any text that takes less room there than beside its label in the value column (the engine lays
+    # out both, "auchWennNiedriger"; an engine that does not sets only the long texts across).
     long_value = (row(field_start() + [text("feldtext", 15, 100, textumbruch="ja")],
                       platzDavor="${haru.platzDavor}", zusammenMit="ja")
                   + row([text("feld.wert", 15, 160, "9", textumbruch="ja")], platzDavor="0.3", platzDanach="1"))
     lines += conditional("spaltenformat_3_links", [
-        (cond("Bedingung_arithmetisch", wert1="${feld.wert.laenge}", operation="groesser", wert2="400"), long_value),
+        (cond("Bedingung_arithmetisch", wert1="${feld.wert.laenge}", operation="groesser",
+              wert2=str(LONG_TEXT_LENGTH)), long_value, {"auchWennNiedriger": "ja"}),
         (cond("Bedingung_hatUSB"), three()),
         (cond("Bedingung_istWahr"), three()),
     ])

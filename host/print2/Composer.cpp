@@ -93,7 +93,7 @@ void Composer::endScope() {
         // The rows held back are placed while the scope is open: a page they go on over gets its continuation.
         scope.keep = false;
         --keepingScopes_;
-        if (keepingScopes_ == 0 && !kept_.empty() && !kept_.back().keepWithNext) flushKept();
+        if (keepingScopes_ == 0 && groups_ == 0 && !kept_.empty() && !kept_.back().keepWithNext) flushKept();
     }
     if (!scope.continuation.empty() || !scope.heading.empty()) --continuedScopes_;
     scopes_.pop_back();
@@ -160,6 +160,106 @@ void Composer::endHeading() {
         row.heading = heldChain_;
         place(std::move(row));
     }
+}
+
+void Composer::beginGroup() { ++groups_; }
+
+void Composer::endGroup() {
+    if (groups_ == 0 || --groups_ > 0) return;
+    // Rows that wait for a row to come (a heading without a field of its own), or for the end of a scope that
+    // keeps its rows together, are placed with those.
+    if (keepingScopes_ > 0 || kept_.empty() || kept_.back().keepWithNext) return;
+    flushGroup();
+}
+
+double Composer::continuationHeight() const {
+    double height = 0.0;
+    bool first = true;
+    const auto add = [&](const std::vector<RowBox>& rows) {
+        for (const RowBox& row : rows) {
+            height += (first ? 0.0 : row.before) + row.height + row.after;
+            first = false;
+        }
+    };
+    const Scope* innermost = nullptr;
+    for (const Scope& scope : scopes_) {
+        if (scope.begun && !scope.heading.empty()) innermost = &scope;
+    }
+    if (innermost != nullptr) add(innermost->heading);
+    for (const Scope& scope : scopes_) {
+        if (scope.begun) add(scope.continuation);
+    }
+    return height;
+}
+
+void Composer::flushGroup() {
+    ensurePage();
+    // The group's fields: a row and the rows kept with it count as one.
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        if (!kept_[i].keepWithNext || i + 1 == kept_.size()) ends.push_back(i + 1);
+    }
+    // The room of the rows from `from` to `to` placed one after another at the cursor, and on a page of their own.
+    const auto rowsRoom = [&](std::size_t from, std::size_t to) {
+        double total = 0.0;
+        for (std::size_t i = from; i < to; ++i) {
+            total += kept_[i].height + (i == from ? 0.0 : kept_[i].before) + (i + 1 < to ? kept_[i].after : 0.0);
+        }
+        return total;
+    };
+    const auto fits = [&](std::size_t from, std::size_t to) {
+        return cursor_ + (used_ ? kept_[from].before : 0.0) + rowsRoom(from, to) <= bottom_ + 1e-6;
+    };
+    const double continued = continuationHeight();
+    const double pageRoom = bottom_ - furtherTop_ - continued;
+    const auto fitsAPage = [&](std::size_t from, std::size_t to) {
+        return (continued > 0.0 ? kept_[from].before : 0.0) + rowsRoom(from, to) <= pageRoom + 1e-6;
+    };
+    const auto emitRows = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            RowBox& row = kept_[i];
+            emit(std::move(row));
+            giveBack(row.ops);
+            giveBack(row.absolute);
+        }
+    };
+    const std::size_t all = kept_.size();
+    const std::size_t count = ends.size();
+    if (fits(0, all) || (hasRows() && fitsAPage(0, all))) {
+        // Here where it fits, else whole on the next page.
+        if (!fits(0, all)) newPage();
+        emitRows(0, all);
+        kept_.clear();
+        return;
+    }
+    // Taller than a page: a break leaves at least two fields on each side.
+    std::size_t from = 0;
+    std::size_t page = pages_.size();
+    int here = 0;  // the group's fields on the page so far
+    for (std::size_t field = 0; field < count; ++field) {
+        const std::size_t to = ends[field];
+        bool next = false;
+        if (hasRows()) {
+            // A field that does not fit goes whole to the next page where it fits one; the first goes with the
+            // second, and the last but one with the last where that one would stand alone.
+            next = (!fits(from, to) && fitsAPage(from, to)) ||
+                   (field == 0 && count >= 2 && !fits(from, ends[1]) && fitsAPage(from, ends[1])) ||
+                   (field + 2 == count && here >= 2 && !fits(from, all) && fitsAPage(from, all));
+        }
+        if (next) newPage();
+        if (pages_.size() != page) {
+            page = pages_.size();
+            here = 0;
+        }
+        emitRows(from, to);
+        if (pages_.size() != page) {
+            page = pages_.size();
+            here = 0;
+        }
+        ++here;
+        from = to;
+    }
+    kept_.clear();
 }
 
 double Composer::putChain(const Chain& chain, double y, std::vector<DrawOp>& ops) const {
@@ -292,7 +392,7 @@ void Composer::place(RowBox&& row) {
     }
     row.block = blocks_.empty() ? 0 : blocks_.back();
     row.number = ++rowsPlaced_;
-    const bool keep = row.keepWithNext || keepingScopes_ > 0;
+    const bool keep = row.keepWithNext || keepingScopes_ > 0 || groups_ > 0;
     if (keep || !kept_.empty()) {
         kept_.push_back(std::move(row));
         if (!keep) flushKept();

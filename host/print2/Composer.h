@@ -13,7 +13,10 @@
 // A heading that would say again what the reader sees as the current heading
 // (the same continuation rows as the heading placed last, with nothing but rows
 // of no heading since, or as those placed at the page's top) is not placed; its
-// continuation rows go on for its block all the same.
+// continuation rows go on for its block all the same. The rows of a group (a
+// block's run of single fields with its heading) stay on one page where they fit
+// one; a group taller than a page breaks with at least two of its fields on
+// each side.
 
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +85,11 @@ public:
     // rows is always placed, and no heading after it repeats one before it.
     void beginHeading();
     void endHeading();
+    // The rows placed between these are a group: held until its end, then placed on the page where they all fit,
+    // else whole on the next; rows taller than a page go on over pages with at least two of the group's fields
+    // (the rows kept with each other count as one) on each side of every break.
+    void beginGroup();
+    void endGroup();
 
     void startNewPageIfUsed();
     void place(RowBox&& row);
@@ -100,6 +108,10 @@ private:
     [[nodiscard]] bool hasRows() const { return drawnRows_; }
     void newPage();
     void flushKept();
+    // Places the rows held back for a group.
+    void flushGroup();
+    // The room the continuation rows take at the top of a page begun now.
+    [[nodiscard]] double continuationHeight() const;
     [[nodiscard]] double xShift() const;
     // Places the row; its lists of operations are left empty, with their room.
     void emit(RowBox&& row);
@@ -179,6 +191,7 @@ private:
     bool skippingHeading_ = false;     // the rows of the heading being placed are left out
     std::vector<Scope> scopes_;
     int keepingScopes_ = 0;       // of the open scopes, those that keep their rows together
+    int groups_ = 0;              // open groups; only the outermost holds its rows
     int continuedScopes_ = 0;     // of the open scopes, those with continuation rows
     std::uint64_t rowsPlaced_ = 0;
     bool continuing_ = false;     // the continuation rows are being placed

@@ -269,10 +269,10 @@ private:
                          : -1.0;
     }
 
-    // With "abstandKopf", the flowing area begins that far below the header where the header reaches lower than
-    // the area's top: the header rows ("imKopf") as the page-fixed outputs lay them out on the first page and on
-    // a further page, with the values the fixation leaves (a header row whose text the running content sets keeps
-    // its room by its "hoehe").
+    // With "abstandKopf", the flowing area begins below the header where the header reaches lower than the area's
+    // top: below each header row ("imKopf") by its "platzDanach", or by "abstandKopf" where it has none, the rows
+    // as the page-fixed outputs lay them out on the first page and on a further page, with the values the
+    // fixation leaves (a header row whose text the running content sets keeps its room by its "hoehe").
     void placeFlowAreaBelowHeader() {
         if (headerGap_ < 0.0) return;
         std::vector<DrawOp> scratch;
@@ -283,8 +283,7 @@ private:
         const double further = headerBottom_;
         measuring_ = false;
         forgetFixedOutputs();
-        composer_.setTops(std::max(areaTop_, first > 0.0 ? first + headerGap_ : 0.0),
-                          std::max(areaTop_, further > 0.0 ? further + headerGap_ : 0.0));
+        composer_.setTops(std::max(areaTop_, first), std::max(areaTop_, further));
     }
 
     // The condition of an alternative, made and given its parameters once per document: a condition keeps
@@ -329,18 +328,72 @@ private:
             }
             choices_.made.push_back(place);
         };
-        for (std::size_t i = 0; i < count; ++i) {
-            const Alternative& alternative = layout.alternatives[i];
+        const auto holds = [&](std::size_t i) {
             FormatConditionalAssignmentPredicate*& condition = known.conditions[i];
-            if (condition == nullptr) condition = conditionOf(alternative);
-            if (condition->evaluate(&state_)) {
-                record(known.texts[i],
-                       [&] { return ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass; });
-                return alternative.elements;
+            if (condition == nullptr) condition = conditionOf(layout.alternatives[i]);
+            return condition->evaluate(&state_);
+        };
+        const auto chosen = [&](std::size_t i) -> const std::vector<LayoutElement>& {
+            if (i == count) {
+                record(known.texts[count], [&] { return ref + ": keine"; });
+                return none;
             }
+            const Alternative& alternative = layout.alternatives[i];
+            record(known.texts[i], [&] { return ref + ": " + std::to_string(i + 1) + " " + alternative.conditionClass; });
+            return alternative.elements;
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            if (holds(i)) return chosen(i);
+            if (!layout.alternatives[i].alsoWhereLower) continue;
+            // Also where it takes less room than the alternative chosen without it (each condition asked once).
+            std::size_t other = i + 1;
+            while (other < count && !holds(other)) ++other;
+            if (other == count) return chosen(count);
+            BaseIntrusivePtr<FormatStateVariables> store;
+            static_cast<void>(state_.getVariables(SCOPE_LOCAL, store));
+            const bool lower = flowHeight(layout.alternatives[i].elements, *store) <
+                               flowHeight(layout.alternatives[other].elements, *store) - 1e-6;
+            return chosen(lower ? i : other);
         }
-        record(known.texts[count], [&] { return ref + ": keine"; });
-        return none;
+        return chosen(count);
+    }
+
+    // The room the rows of a layout's elements take in the flow, each with the room before and after it; rows at
+    // page positions and continuation rows take none.
+    double flowHeight(const std::vector<LayoutElement>& elements, const FormatStateVariables& vars) {
+        double height = 0.0;
+        for (const auto& element : elements) {
+            const ElementAttributes& a = attributesOf(element);
+            const LayoutClass k = element.kind;
+            if (k == LayoutClass::Laufdatenbereich || k == LayoutClass::ErstelleDokument ||
+                k == LayoutClass::DruckSpalteDef || flag(a, Attr::druckAbsolut, vars) ||
+                flag(a, Attr::istStatischeAusgabe, vars)) {
+                continue;
+            }
+            if (const AttributeSlot& slot = a[Attr::fortsetzung]; slot.text != nullptr) {
+                const std::string value = resolved(slot, vars);
+                if (value == "ueberschrift" || isYes(value)) continue;
+            }
+            RowBox row;
+            row.ops = composer_.takeOps();
+            if (k == LayoutClass::DruckZeile || k == LayoutClass::TabellenZeile) {
+                const double x = composer_.left() + number(a, Attr::xpos, 0.0, vars, element.line);
+                const double y = number(a, Attr::ypos, 0.0, vars, element.line);
+                for (const auto& child : element.children) addToRow(child, vars, row, x, y);
+                row.height = std::max(row.height, number(a, Attr::hoehe, 0.0, vars, element.line));
+                height += number(a, Attr::platzDavor, 0.0, vars, element.line) +
+                          number(a, Attr::platzDanach, 0.0, vars, element.line);
+            } else if (k == LayoutClass::DruckTrennlinie) {
+                row.height = number(a, Attr::ypos, 0.5, vars, element.line) + 0.5;
+                height += number(a, Attr::platzDavor, 0.0, vars, element.line) +
+                          number(a, Attr::platzDanach, 0.0, vars, element.line);
+            } else {
+                addToRow(element, vars, row, composer_.left(), 0.0);
+            }
+            height += row.height;
+            composer_.giveBack(row.ops);
+        }
+        return height;
     }
 
     void output(const std::string& ref) {
@@ -524,8 +577,9 @@ private:
                 if (isRow && flag(a, Attr::imKopf, vars)) {
                     const double y = number(a, Attr::ypos, 0.0, vars, element.line);
                     const double least = y + number(a, Attr::hoehe, 0.0, vars, element.line);
+                    const double below = find(a, Attr::platzDanach) != nullptr ? std::max(0.0, row.after) : -1.0;
                     headerRows_.push_back({page->size(), page->size() + row.ops.size(), y,
-                                           std::max(row.height, least), row.before});
+                                           std::max(row.height, least), row.before, below});
                 }
                 for (auto& op : row.ops) page->push_back(std::move(op));
                 composer_.giveBack(row.ops);
@@ -958,7 +1012,23 @@ private:
                 composer_.beginBlock();
                 composer_.beginScope();
                 output(node.layoutRef);
-                for (const auto& child : node.children) walk(child, filter);
+                // A block whose fields stay together: each run of its single fields (the first with the block's
+                // heading) is a group, up to a repeated group or a block inside that prints.
+                bool group = false;
+                for (const auto& child : node.children) {
+                    if (node.keepFields) {
+                        const bool single = child.kind == RunKind::Feld || child.kind == RunKind::StaticContent;
+                        if (single && !group) {
+                            composer_.beginGroup();
+                            group = true;
+                        } else if (!single && group && hasData(child, filter)) {
+                            composer_.endGroup();
+                            group = false;
+                        }
+                    }
+                    walk(child, filter);
+                }
+                if (group) composer_.endGroup();
                 composer_.endScope();
                 composer_.endBlock();
                 forEachAttendant([&](IteratorAttendant& a) { a.onBlockEnd(&state_); });
@@ -1150,7 +1220,8 @@ private:
 
     // The header rows of a page one below the other: each stands at its ypos or, where a header row that
     // begins higher up reaches down to it, its platzDavor below the lowest of them; rows that begin at the
-    // same height stand beside each other. Sets where the header ends (0 without header rows).
+    // same height stand beside each other. Sets where the flowing area may begin below them: each row's
+    // platzDanach (or abstandKopf) below it (0 without header rows).
     void stackHeader(std::vector<DrawOp>& ops) {
         headerBottom_ = 0.0;
         std::stable_sort(headerRows_.begin(), headerRows_.end(),
@@ -1168,8 +1239,8 @@ private:
                 for (std::size_t i = row.first; i < row.end && i < ops.size(); ++i) detail::shift(ops[i], 0.0, dy);
             }
             reached = std::max(reached, row.bottom + dy);
+            headerBottom_ = std::max(headerBottom_, row.bottom + dy + (row.after >= 0.0 ? row.after : std::max(0.0, headerGap_)));
         }
-        headerBottom_ = reached;
     }
 
     // Which of a page output's elements print on the page, into `printed`; false when that cannot be
@@ -1249,13 +1320,14 @@ private:
     std::array<std::string, 3> info_;  // the document's title, author and subject as set last
     bool infoSet_ = false;
     // A row of the header as a page-fixed output laid it out: its operations, where it begins (its ypos) and
-    // ends (its content or its "hoehe"), and the room it keeps below the header rows above it.
+    // ends (its content or its "hoehe"), the room it keeps below the header rows above it and the room it keeps
+    // above the flowing area (below 0: abstandKopf).
     struct HeaderRow {
         std::size_t first, end;
-        double top, bottom, before;
+        double top, bottom, before, after;
     };
     std::vector<HeaderRow> headerRows_;  // of the page whose outputs are laid out
-    double headerBottom_ = 0.0;          // where its header ends
+    double headerBottom_ = 0.0;          // where the flowing area may begin below its header, 0 without one
     double headerGap_ = -1.0;            // the flowing area's least room below the header; -1: it keeps its top
     double areaTop_ = 20.0;              // the flowing area's own top
     bool measuring_ = false;             // the header is being measured, before the running content

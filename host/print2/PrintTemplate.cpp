@@ -20,6 +20,7 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/sax/Locator.hpp>
 
+#include "ElementAttributes.h"
 #include "ravo/print2/PrintException.h"
 #include "ravo/print2/PrintNames.h"
 #include "XmlParserSetUp.h"
@@ -271,6 +272,7 @@ private:
             run.kind = RunKind::Block;
             name = required(node, "name");
             expectOnly(node, {"block", "feld", "mzi", "statischerinhalt"});
+            run.keepFields = isYes(optional(node, "zusammenhalten"));
         } else if (node.name == "statischerinhalt") {
             run.kind = RunKind::StaticContent;
             expectOnly(node, {"textvariable"});
@@ -340,6 +342,7 @@ private:
     Alternative readAlternative(const XmlNode& node) {
         Alternative alternative;
         alternative.line = node.line;
+        alternative.alsoWhereLower = isYes(optional(node, "auchWennNiedriger"));
         bool haveCondition = false;
         bool haveLayout = false;
         for (const auto& child : node.children) {

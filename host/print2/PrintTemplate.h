@@ -68,6 +68,9 @@ struct Alternative {
     std::map<std::string, std::string> parameters;
     std::vector<LayoutElement> elements;
     int line = 0;
+    // "auchWennNiedriger": it holds where its condition does, and also where its rows take less room in the flow
+    // than those of the alternative chosen without it.
+    bool alsoWhereLower = false;
 };
 
 struct Layout {
@@ -107,6 +110,7 @@ struct RunNode {
     std::map<std::string, std::string> texts;  // textvariable children
     std::vector<RunNode> children;
     std::vector<std::string> fieldPaths;  // every feld id inside, for the data test
+    bool keepFields = false;  // a block's runs of single fields stay together ("zusammenhalten")
     int line = 0;
     std::size_t index = 0;  // the node's place among all nodes of the running data
 };

@@ -101,13 +101,16 @@ class CommittedLabels(unittest.TestCase):
 class PrintedLabels(unittest.TestCase):
     """What the committed template prints: under its headings each field prints the rest of its label, and no
     two fields of a form print the same label under the same headings. A block's heading is printed in the
-    style of a level ("blockEbene_N_ueberschrift") and closes the headings of its level and below."""
+    style of a level ("blockEbene_N_ueberschrift") and closes the headings of its level and below; that of a
+    block of a group's fields after its sub-group ("blockFortsetzung_ueberschrift") returns to the group's
+    headings, those of the block around it."""
 
     @classmethod
     def setUpClass(cls):
         cls.labels = {f["pfad"]: f["text"] for f in gen_print_template.read_fields(LABELS)}
         cls.printed = []  # form, headings below the form's heading, field path, printed label
         cls.chains = []  # the headings of each block below the form's, and what a page going on with it says
+        cls.returns = []  # the headings a block of a group's fields after its sub-group returns to, its heading
         root = ET.parse(TEMPLATE).getroot()
 
         def walk(node, form, chain):
@@ -116,10 +119,14 @@ class PrintedLabels(unittest.TestCase):
                     walk(child, child.get("name"), ())
                 elif child.tag == "block":
                     heading = child.find("statischerinhalt")
-                    level = int(re.fullmatch(r"blockEbene_(\d)_ueberschrift", heading.get("vorlageRef")).group(1))
                     texts = {t.get("varname"): t.text for t in heading.findall("textvariable")}
-                    own = tuple(h for h in chain if h[0] < level) + ((level, texts["block.text"]),)
-                    if level > 1:
+                    if heading.get("vorlageRef") == "blockFortsetzung_ueberschrift":
+                        own = chain
+                        cls.returns.append((tuple(h for lv, h in own if lv > 1), texts["block.text"]))
+                    else:
+                        level = int(re.fullmatch(r"blockEbene_(\d)_ueberschrift", heading.get("vorlageRef")).group(1))
+                        own = tuple(h for h in chain if h[0] < level) + ((level, texts["block.text"]),)
+                    if len(own) > 1:
                         cls.chains.append((tuple(h for lv, h in own if lv > 1), texts.get("block.kette")))
                     walk(child, form, own)
                 elif child.tag == "feld":
@@ -133,6 +140,11 @@ class PrintedLabels(unittest.TestCase):
     def test_a_page_going_on_with_a_group_names_every_heading_above_it(self):
         self.assertGreater(len(self.chains), 100)
         self.assertEqual([(h, c) for h, c in self.chains if c != " › ".join(h)], [])
+
+    def test_a_groups_fields_after_a_sub_group_return_to_the_groups_headings(self):
+        # Each returns to the group of the block around it, whose heading it names.
+        self.assertGreater(len(self.returns), 10)
+        self.assertEqual([(h, t) for h, t in self.returns if not h or h[-1] != t], [])
 
     def test_a_groups_totals_after_a_sub_group_print_under_the_groups_heading(self):
         printed = {path: headings for _, headings, path, _ in self.printed}

@@ -355,6 +355,9 @@ const RepeatedHeadingCase kRepeatedHeadingCases[] = {
     // The sub-group ends its page; the next begins with the group's chain, which the trailing heading says.
     {"SubGroupEndsThePage", true, 232.0, 1,
      {"Gewinn | 71 | Hinzurechnung | 78", "Gewinn (Fortsetzung) | 80"}},
+    // Room for the trailing field but not for the heading with it: the heading held back takes no room, so the
+    // field stands on the page (placed and left out only then, it would take the field to the next page).
+    {"RoomForTheTrailingFieldAlone", false, 237.0, 1, {"Gewinn | 71 | 80"}},
     // The trailing fields go on over a page: the heading left out goes on for them all the same.
     {"TrailingFieldsGoOnOverAPage", false, 5.0, 50,
      {"Gewinn | 71 | 80 | 81 | 82 | 83 | 84 | 85 | 86 | 87 | 88 | 89 | 810 | 811 | 812 | 813 | 814 | 815 | 816 | "
@@ -365,5 +368,102 @@ const RepeatedHeadingCase kRepeatedHeadingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Composer, RepeatedHeading, testing::ValuesIn(kRepeatedHeadingCases),
                          [](const testing::TestParamInfo<RepeatedHeadingCase>& info) { return info.param.name; });
+
+// A group of single fields (a block's fields after its heading): on its page where it fits, else whole on the
+// next; one taller than a page breaks with at least two of its fields on each side. Without the group the rows
+// break where the page ends.
+struct GroupCase {
+    const char* name;
+    bool group;
+    double fill;   // the height of a row before the block, 0 for none
+    int fields;    // of 5 mm each, below a heading of 5 mm
+    bool sbLine;   // the first field is preceded by a line kept with it (a Sachbereich's), which counts with it
+    bool more;     // a row of the block follows the group ("next")
+    std::vector<std::string> expected;  // the texts of the pages, one string a page, in the order they stand
+};
+
+class Group : public testing::TestWithParam<GroupCase> {};
+
+// The texts of the fields from `from` to `to` as a page shows them: "1 | 2 | … | 48".
+std::string numbers(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += (text.empty() ? "" : " | ") + std::to_string(i);
+    return text;
+}
+
+TEST_P(Group, StaysOnOnePageOrBreaksWithTwoFieldsOnEachSide) {
+    const GroupCase& c = GetParam();
+    Composer composer;
+    composer.setArea(kTop, kBottom, 15.0, 15.0, 0.0);
+    const auto textRow = [](const std::string& text, double height) {
+        RowBox row;
+        TextOp t;
+        t.height = height;
+        t.text = text;
+        row.ops.emplace_back(t);
+        row.height = height;
+        return row;
+    };
+    if (c.fill > 0.0) composer.place(textRow("fill", c.fill));
+    composer.beginBlock();
+    composer.beginScope();
+    if (c.group) composer.beginGroup();
+    composer.beginHeading();
+    RowBox heading = textRow("G", 5.0);
+    heading.keepWithNext = true;
+    composer.place(std::move(heading));
+    composer.addContinuation(textRow("G (Fortsetzung)", 3.0), true, true);
+    composer.endHeading();
+    for (int i = 1; i <= c.fields; ++i) {
+        if (i == 1 && c.sbLine) {
+            RowBox line = textRow("SB", 5.0);
+            line.keepWithNext = true;
+            composer.place(std::move(line));
+        }
+        composer.place(textRow(std::to_string(i), 5.0));
+    }
+    if (c.group) composer.endGroup();
+    if (c.more) composer.place(textRow("next", 5.0));
+    composer.endScope();
+    composer.endBlock();
+    std::vector<std::string> texts;
+    for (const Page& page : composer.finish()) {
+        std::vector<const TextOp*> lines;
+        for (const DrawOp& op : page.ops) {
+            if (const auto* t = std::get_if<TextOp>(&op)) lines.push_back(t);
+        }
+        std::stable_sort(lines.begin(), lines.end(), [](const TextOp* a, const TextOp* b) { return a->y < b->y; });
+        std::string text;
+        for (const TextOp* t : lines) text += (text.empty() ? "" : " | ") + t->text;
+        texts.push_back(text);
+    }
+    EXPECT_EQ(texts, c.expected);
+}
+
+// The area holds 247 mm: 49 rows of 5 mm and 2 mm more; a page that goes on with the block begins with its
+// continuation row of 3 mm.
+const GroupCase kGroupCases[] = {
+    {"FitsWhereItStands", true, 200.0, 4, false, false, {"fill | G | 1 | 2 | 3 | 4"}},
+    {"MovesWholeToTheNextPage", true, 230.0, 4, false, false, {"fill", "G | 1 | 2 | 3 | 4"}},
+    {"WithoutGroupBreaksWhereThePageEnds", false, 230.0, 4, false, false,
+     {"fill | G | 1 | 2", "G (Fortsetzung) | 3 | 4"}},
+    // Taller than a page: the heading and the first field alone at the foot go on to the next page.
+    {"TallerThanAPageLeavesNoFieldAloneAtTheFoot", true, 233.0, 60, false, false,
+     {"fill", "G | " + numbers(1, 48), "G (Fortsetzung) | " + numbers(49, 60)}},
+    {"TallerThanAPageLeavesTwoAtTheFoot", true, 227.0, 60, false, false,
+     {"fill | G | 1 | 2 | 3", "G (Fortsetzung) | " + numbers(4, 51), "G (Fortsetzung) | " + numbers(52, 60)}},
+    // The last field alone on a page takes the one before it along, where the block ends with it and where
+    // something else of the block follows.
+    {"TallerThanAPageLeavesTheLastNotAlone", true, 0.0, 49, false, false,
+     {"G | " + numbers(1, 47), "G (Fortsetzung) | 48 | 49"}},
+    {"TallerThanAPageLeavesTheLastNotAloneBeforeWhatFollows", true, 0.0, 49, false, true,
+     {"G | " + numbers(1, 47), "G (Fortsetzung) | 48 | 49 | next"}},
+    // A field and the line kept with it are one: with the heading they fill the foot, the next field does not fit.
+    {"RowsKeptTogetherCountAsOneField", true, 230.0, 60, true, false,
+     {"fill", "G | SB | " + numbers(1, 47), "G (Fortsetzung) | " + numbers(48, 60)}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Composer, Group, testing::ValuesIn(kGroupCases),
+                         [](const testing::TestParamInfo<GroupCase>& info) { return info.param.name; });
 
 }  // namespace

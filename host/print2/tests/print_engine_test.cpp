@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -355,6 +356,52 @@ TEST_F(PrintEngineTest, ConditionalLayoutsTakeTheFirstAlternativeThatHolds) {
     }
 }
 
+// An alternative "auchWennNiedriger" holds where its condition does, and also where its rows take less room than
+// those of the alternative chosen without it, laid out for the field.
+TEST_F(PrintEngineTest, AnAlternativeAlsoWhereLowerIsTakenWhereItsRowsTakeLessRoom) {
+    const std::string run = R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer"><block name="1" uid="1">
+      <feld id="/A/B/1" vorlageRef="text" zeilennummer="1"><textvariable varname="feldtext">Bezeichnung</textvariable></feld>
+    </block></vordruck>
+  </laufdaten>)";
+    // Below the label across 160 mm, or beside it in 40 mm.
+    const std::string across = R"(<Zeile zusammenMit="ja"><Text inhalt="feldtext" breite="100"/></Zeile>
+            <Zeile platzDavor="0.3" platzDanach="1"><Text inhalt="feld.wert" breite="160" textumbruch="ja"/></Zeile>)";
+    const std::string beside = R"(<Zeile><Text inhalt="feldtext" breite="100"/><Text inhalt="feld.wert" xpos="120" breite="40" textumbruch="ja"/></Zeile>)";
+    const char* const never = R"(auswerten="Bedingung_istGesetzt" varname="nichtda")";
+    const char* const always = R"(auswerten="Bedingung_istWahr")";
+    struct Case {
+        const char* name;
+        std::string value;
+        const char* own;    // the condition of the alternative across
+        const char* after;  // the condition of the alternative beside, after it
+        const char* expected;
+    };
+    std::string longer;
+    while (longer.size() < 200) longer += "Bürogebäude mit Tiefgarage ";
+    const Case cases[] = {
+        {"a line beside the label", "Bürogebäude", never, always, "text: 2 Bedingung_istWahr"},
+        {"two lines beside, one below", "Bürogebäude mit Tiefgarage", never, always, "text: 2 Bedingung_istWahr"},
+        {"many lines beside, few below", longer, never, always, "text: 1 Bedingung_istGesetzt"},
+        {"its condition holds", "Bürogebäude", always, always, "text: 1 Bedingung_istWahr"},
+        {"none after it holds", longer, never, never, "text: keine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data.values.clear();
+        add("/A/B/1", c.value);
+        const std::string layouts = std::string(R"(<bedingtevorlage id="text"><alternativen>
+          <alternative auchWennNiedriger="ja"><bedingung )") + c.own + "/><vorlage>" + across + R"(</vorlage></alternative>
+          <alternative><bedingung )" + c.after + "/><vorlage>" + beside + R"(</vorlage></alternative>
+        </alternativen></bedingtevorlage>)";
+        static_cast<void>(render(templateWith(run, layouts)));
+        const auto& choices = engine.layoutChoices();
+        EXPECT_NE(std::find(choices.begin(), choices.end(), c.expected), choices.end())
+            << (choices.empty() ? "no choice" : choices.back());
+    }
+}
+
 TEST_F(PrintEngineTest, LongMultiRowGroupBreaksPagesAndKeepsTheHeadingWithItsFirstRow) {
     const std::string run = R"(
   <laufdaten>
@@ -396,6 +443,60 @@ TEST_F(PrintEngineTest, LongMultiRowGroupBreaksPagesAndKeepsTheHeadingWithItsFir
 // However many rows a block holds, its last row never stands alone at the top of a page: the row before it
 // goes along, and no row is lost or printed twice. A row printed before each field and kept with it counts
 // as one with it.
+// A block whose fields stay together ("zusammenhalten"): its heading and its run of single fields stand on one
+// page wherever the rows before them end a page; without the mark the run breaks where the page ends. The run
+// ends where a repeated group that prints begins: the rows go on over the page as rows do.
+TEST_F(PrintEngineTest, ABlocksRunOfSingleFieldsStaysOnOnePageWhereItsTemplateAsks) {
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "zusammenhalten" : "without");
+        const std::string run = std::string(R"(
+  <laufdaten>
+    <vordruck name="A" vorlageRef="leer">
+      <block name="1" uid="1">
+        <mzi max="99" felderanzahl="1" vorlageRef="leer">
+          <feld id="/A/B/1" vorlageRef="spalte" zeilennummer="1"><textvariable varname="feldtext">Fuellung</textvariable></feld>
+        </mzi>
+      </block>
+      <block name="2" uid="2")") + (together ? R"( zusammenhalten="ja")" : "") + R"(>
+        <statischerinhalt vorlageRef="ueberschrift"><textvariable varname="block.text">Gruppe</textvariable></statischerinhalt>
+        <feld id="/A/C/1" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Erstes</textvariable></feld>
+        <feld id="/A/C/2" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Zweites</textvariable></feld>
+        <feld id="/A/C/3" vorlageRef="spalte" zeilennummer="2"><textvariable varname="feldtext">Drittes</textvariable></feld>
+        <mzi max="99" felderanzahl="1" vorlageRef="leer">
+          <feld id="/A/C/4" vorlageRef="spalte" zeilennummer="3"><textvariable varname="feldtext">Zeile</textvariable></feld>
+        </mzi>
+      </block>
+    </vordruck>
+  </laufdaten>)";
+        bool split = false;
+        bool rowsGoOn = false;  // the run stands on the page the rows before it end, the rows after it go on over
+        for (int rows = 40; rows <= 70; ++rows) {
+            SCOPED_TRACE(rows);
+            data.values.clear();
+            for (int row = 1; row <= rows; ++row) add("/A/B/1", "Wert-" + std::to_string(row), {1, row});
+            for (int field = 1; field <= 3; ++field) add("/A/C/" + std::to_string(field), "Gruppe-" + std::to_string(field));
+            for (int row = 1; row <= 10; ++row) add("/A/C/4", "Zeile-" + std::to_string(row), {1, row});
+            const auto pages = pdfPages(render(templateWith(run)));
+            const auto pageOf = [&](const std::string& text) {
+                std::size_t page = 0;
+                while (page < pages.size() && pages[page].find(text) == std::string::npos) ++page;
+                return page;
+            };
+            const std::size_t first = pageOf("Gruppe-1\n");
+            ASSERT_LT(first, pages.size());
+            const bool whole = pageOf("Gruppe\n") == first && pageOf("Gruppe-2\n") == first && pageOf("Gruppe-3\n") == first;
+            EXPECT_TRUE(whole || !together) << pages[first];
+            split = split || !whole;
+            // The rows after the run are no part of it: they follow it and go on over a page as rows do.
+            EXPECT_LE(pageOf("Zeile-1\n") - pageOf("Gruppe-3\n"), 1U);
+            const std::size_t before = pageOf("Wert-" + std::to_string(rows) + "\n");
+            rowsGoOn = rowsGoOn || (first == before && pageOf("Zeile-10\n") > pageOf("Gruppe-3\n"));
+        }
+        EXPECT_EQ(split, !together);
+        EXPECT_TRUE(rowsGoOn);
+    }
+}
+
 TEST_F(PrintEngineTest, ABlocksLastRowTakesTheRowBeforeItToTheNextPage) {
     for (const std::string rowLayout : {"leer", "nummer"}) {
         SCOPED_TRACE(rowLayout);
@@ -731,9 +832,9 @@ std::vector<std::vector<Placed>> placedWords(const std::string& pdf) {
 }
 
 // A header that grows: the names wrap within their three lines, or grow past them where they may not be cut; the
-// header row below them moves down, keeping its room before it, and the flowing area begins below the header on
-// every page (at least at its own top). A header row whose text the running content sets keeps its room by its
-// height while the header is measured.
+// header row below them moves down, keeping its room before it (platzDavor), and the flowing area begins below
+// the header on every page by the room the header row keeps after it (platzDanach), at least at its own top. A
+// header row whose text the running content sets keeps its room by its height while the header is measured.
 TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
     const std::string run = R"(
   <laufdaten>
@@ -758,7 +859,7 @@ TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
     </vorlage>
     <vorlage id="namen">
       <Zeile xpos="20" ypos="8" imKopf="ja"><Text inhalt="k_namen" breite="40" fontgroesse="9" textumbruch="ja" hoeheMax="11.5" fontgroesseMin="6" zuHoch="wachsen"/></Zeile>
-      <Zeile xpos="20" ypos="20" imKopf="ja" platzDavor="0.5" hoehe="4"><Text inhalt="laufkopf" breite="170" ignoriereKeinInhalt="ja"/></Zeile>
+      <Zeile xpos="20" ypos="20" imKopf="ja" platzDavor="2" hoehe="4" platzDanach="3"><Text inhalt="laufkopf" breite="170" ignoriereKeinInhalt="ja"/></Zeile>
     </vorlage>)");
         const std::string area = R"(<Bereich randOben="20" )";
         text.replace(text.find(area), area.size(), R"(<Bereich abstandKopf="1" randOben="20" )");
@@ -771,6 +872,8 @@ TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
     };
     for (int row = 1; row <= 99; ++row) add("/A/B/1", "Wert-" + std::to_string(row), {1, row});
     const Case cases[] = {{"one line", 2, false}, {"three lines", 8, false}, {"twenty lines", 60, true}};
+    const double below = 2.0;  // the running header's room before it, below the names
+    const double after = 3.0;  // the room it keeps above the flowing area
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto pages = placedWords(render(withNames(c.words)));
@@ -798,15 +901,16 @@ TEST_F(PrintEngineTest, AGrowingHeaderMovesTheRowsBelowItAndTheFlowingArea) {
                 }
             }
             ASSERT_NE(body, nullptr);
+            // At its ypos, or its room below names that reach down to it; the names end where their lines end,
+            // a little above the lines' room, as pdftotext reads them.
             if (c.grows) {
                 EXPECT_GT(namesEnd, 30.0);
-                EXPECT_GE(running->top, namesEnd + 0.4);
             } else {
                 EXPECT_LE(namesEnd, 19.6);
-                EXPECT_NEAR(running->top, 20.0, 0.5);
             }
-            // The flowing area below the running header's room (its height, 4 mm) and 1 mm more.
-            EXPECT_NEAR(body->top, running->top + 5.0, 0.6) << body->text;
+            EXPECT_NEAR(running->top, std::max(20.0, namesEnd + below), 0.2);
+            // The flowing area below the running header's room (its height, 4 mm) and the room after it.
+            EXPECT_NEAR(body->top, running->top + 4.0 + after, 0.2) << body->text;
         }
     }
     // A header that leaves the flowing area no room is refused with a clear error.

@@ -5,13 +5,17 @@
 // below; a page that goes on with a group begins with that group's headings,
 // "Anlagevermögen › Grund und Boden (Fortsetzung)"), the number of its row, its
 // form line and its label, read from the words of the page as pdftotext -bbox
-// gives them. Against the template's fields, each with the headings of its own
-// groups, a print's faults are: a field under the headings of another group,
+// gives them. A group's fields after one of its sub-groups stand below the
+// return to the group, a line like a page's first ("Ermittlung des Gewinns
+// (Fortsetzung)"). Against the template's fields, each with the headings of its
+// own groups, a print's faults are: a field under the headings of another group,
 // two fields of one page that print alike under the same headings, a page
-// that goes on with a group without naming it, and a heading that says again
+// that goes on with a group without naming it, a heading that says again
 // what the reader sees as the current headings already (the same headings
 // printed twice with nothing but their fields between, or a page's
-// "… (Fortsetzung)" followed by its own last heading).
+// "… (Fortsetzung)" followed by its own last heading), a group's heading
+// printed again after a sub-group as if it began a new section, and a group of
+// single fields that a page break leaves with fewer than two fields on a page.
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +48,7 @@ using Page = std::vector<Word>;
 struct TemplateField {
     std::string form, line, label;
     std::vector<std::string> headings;
+    bool repeated = false;  // a field of a repeated row
 };
 
 // What a page shows, top to bottom.
@@ -76,15 +81,17 @@ inline std::string unescaped(std::string text) {
 }
 
 // The fields of a template's running data with the headings of their blocks: a block's heading, printed in the
-// style of its level ("blockEbene_N_ueberschrift"), closes the headings of that level and below.
+// style of its level ("blockEbene_N_ueberschrift"), closes the headings of that level and below; the heading of a
+// block that returns to its group after a sub-group ("blockFortsetzung_ueberschrift") names the group's headings.
 inline std::vector<TemplateField> templateFields(const std::string& xml) {
     std::vector<TemplateField> fields;
     const std::regex tag(
-        R"~(<vordruck name="([^"]*)"|<(/?)block[ >]|<statischerinhalt vorlageRef="blockEbene_(\d)_ueberschrift">|<textvariable varname="(block\.text|feldtext)">([^<]*)</textvariable>|<feld id="[^"]*"[^>]* zeilennummer="([^"]*)")~");
+        R"~(<vordruck name="([^"]*)"|<(/?)block[ >]|<statischerinhalt vorlageRef="(?:blockEbene_(\d)|(blockFortsetzung))_ueberschrift">|<textvariable varname="(block\.text|feldtext)">([^<]*)</textvariable>|<feld id="[^"]*"[^>]* zeilennummer="([^"]*)"|<(/?)mzi[ >])~");
     using Chain = std::vector<std::pair<int, std::string>>;
     std::vector<Chain> blocks;  // the headings after each open block's heading
     std::string form;
-    int style = 0;
+    int style = 0;  // 0: the block returns to the group of the block around it
+    bool repeated = false;
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         if (m[1].matched) {
@@ -95,21 +102,26 @@ inline std::vector<TemplateField> templateFields(const std::string& xml) {
             blocks.push_back(blocks.empty() ? Chain{} : blocks.back());
         } else if (m[3].matched) {
             style = std::stoi(m[3].str());
-        } else if (m[4].matched && m[4].str() == "block.text" && !blocks.empty()) {
+        } else if (m[4].matched) {
+            style = 0;
+        } else if (m[5].matched && m[5].str() == "block.text" && !blocks.empty()) {
+            if (style == 0) continue;  // the headings of the group it returns to, which it took over
             Chain& chain = blocks.back();
             chain.erase(std::remove_if(chain.begin(), chain.end(), [&](const auto& h) { return h.first >= style; }),
                         chain.end());
-            chain.emplace_back(style, unescaped(m[5].str()));
-        } else if (m[6].matched) {
-            TemplateField field{form, m[6].str(), "", {}};
+            chain.emplace_back(style, unescaped(m[6].str()));
+        } else if (m[7].matched) {
+            TemplateField field{form, m[7].str(), "", {}, repeated};
             if (!blocks.empty()) {
                 for (const auto& [level, heading] : blocks.back()) {
                     if (level > 1) field.headings.push_back(heading);
                 }
             }
             fields.push_back(std::move(field));
-        } else if (m[4].matched && !fields.empty() && fields.back().label.empty()) {
-            fields.back().label = unescaped(m[5].str());
+        } else if (m[0].str().rfind("<mzi", 0) == 0 || m[0].str().rfind("</mzi", 0) == 0) {
+            repeated = m[8].str().empty();
+        } else if (m[5].matched && !fields.empty() && fields.back().label.empty()) {
+            fields.back().label = unescaped(m[6].str());
         }
     }
     return fields;
@@ -247,6 +259,23 @@ inline std::string joinedHeadings(const std::vector<std::string>& headings) {
     return text.empty() ? "(none)" : text;
 }
 
+// The headings a line "A › B (Fortsetzung)" goes on under, into `named`; false for a line that names none.
+inline bool goesOnUnder(const std::string& text, std::vector<std::string>& named) {
+    const std::string suffix = " (Fortsetzung)";
+    named.clear();
+    if (text.size() <= suffix.size() || text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string chain = text.substr(0, text.size() - suffix.size());
+    for (std::size_t from = 0;;) {
+        const auto to = chain.find(" › ", from);
+        named.push_back(chain.substr(from, to == std::string::npos ? std::string::npos : to - from));
+        if (to == std::string::npos) break;
+        from = to + std::string(" › ").size();
+    }
+    return true;
+}
+
 // The faults of a print, page by page, against the fields of its template; `owners` names each page's form as
 // its heading or running header does. `read` counts the fields read.
 inline std::vector<std::string> headingFaults(const std::vector<Page>& pages, const std::vector<std::string>& owners,
@@ -266,21 +295,22 @@ inline std::vector<std::string> headingFaults(const std::vector<Page>& pages, co
             const Item& item = items[i];
             switch (item.kind) {
                 case Item::Kind::Chain: {
-                    std::string text = item.text;
-                    if (i != 0 || text.size() < suffix.size() ||
-                        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {
-                        faults.push_back(where + "\"" + text +
-                                         "\" does not begin the page as the headings it goes on under");
+                    std::vector<std::string> named;
+                    if (!goesOnUnder(item.text, named)) {
+                        faults.push_back(where + "\"" + item.text + "\" names no headings it goes on under");
                         break;
                     }
-                    text.resize(text.size() - suffix.size());
-                    headings.clear();
-                    for (std::size_t from = 0;;) {
-                        const auto to = text.find(" › ", from);
-                        headings.push_back(text.substr(from, to == std::string::npos ? std::string::npos : to - from));
-                        if (to == std::string::npos) break;
-                        from = to + std::string(" › ").size();
+                    // Below the page's top: the return to a group open above it, after one of its sub-groups.
+                    if (i != 0 && named == headings) {
+                        faults.push_back(where + "\"" + item.text + "\" repeats the headings \"" +
+                                         joinedHeadings(headings) + "\" that stand above it");
+                    } else if (i != 0 && (named.size() >= headings.size() ||
+                                          !std::equal(named.begin(), named.end(), headings.begin()))) {
+                        faults.push_back(where + "\"" + item.text + "\" returns to no group open above it, below \"" +
+                                         joinedHeadings(headings) + "\"");
                     }
+                    if (i != 0) row.clear();
+                    headings = std::move(named);
                     break;
                 }
                 case Item::Kind::Heading: {
@@ -291,6 +321,12 @@ inline std::vector<std::string> headingFaults(const std::vector<Page>& pages, co
                     const std::vector<std::string> before = headings;
                     headings.resize(std::min<std::size_t>(headings.size(), item.level > 1 ? item.level - 2 : 0));
                     if (item.level > 1) headings.push_back(item.text);
+                    // A group's heading printed again after one of its sub-groups reads as a new section.
+                    const std::size_t at = item.level > 1 ? static_cast<std::size_t>(item.level - 2) : 0;
+                    if (item.level > 1 && at + 1 < before.size() && before[at] == item.text) {
+                        faults.push_back(where + "\"" + item.text + "\" after its sub-group \"" + before[at + 1] +
+                                         "\" reads as a new section, not as the return to its group");
+                    }
                     // Only fields stand between the headings the reader sees and this one, which says them again.
                     if (item.level > 1 && i != 0 && headings == before) {
                         faults.push_back(where + "\"" + item.text + "\" repeats the headings \"" +
@@ -347,6 +383,58 @@ inline std::vector<std::string> headingFaults(const std::vector<Page>& pages, co
                 }
             }
         }
+    }
+    return faults;
+}
+
+// The groups of single fields (a block's fields one after another, none of a repeated row) that a page break
+// leaves with fewer than two fields on a page: read at the foot of each page, the single fields after its last
+// heading, row number or field of a repeated row, and at the top of the next, below the headings it goes on
+// under where they are those at the foot, the single fields before anything else.
+inline std::vector<std::string> groupBreakFaults(const std::vector<Page>& pages, const std::vector<std::string>& owners,
+                                                 const std::vector<TemplateField>& fields) {
+    std::map<std::pair<std::string, std::string>, std::vector<const TemplateField*>> byLabel;  // form, label
+    for (const TemplateField& f : fields) byLabel[{f.form, unbroken(f.label)}].push_back(&f);
+    // A field read on a page of the form is single where the template has it outside repeated rows.
+    const auto single = [&](const std::string& form, const Item& item) {
+        if (item.kind != Item::Kind::Field) return false;
+        const auto known = byLabel.find({form, unbroken(item.text)});
+        if (known == byLabel.end()) return false;
+        return std::any_of(known->second.begin(), known->second.end(), [&](const TemplateField* f) {
+            return !f->repeated && (item.line.empty() || f->line == item.line);
+        });
+    };
+    std::vector<std::string> faults;
+    for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
+        const std::string form = p < owners.size() ? formOf(owners[p]) : "";
+        const std::string nextForm = p + 1 < owners.size() ? formOf(owners[p + 1]) : "";
+        const std::vector<Item> items = pageItems(pages[p], static_cast<int>(p) + 1);
+        const std::vector<Item> next = pageItems(pages[p + 1], static_cast<int>(p) + 2);
+        // The headings at the page's foot, and its last single fields.
+        std::vector<std::string> headings;
+        std::size_t foot = 0;
+        std::string last;
+        for (const Item& item : items) {
+            std::vector<std::string> named;
+            if (item.kind == Item::Kind::Chain && goesOnUnder(item.text, named)) headings = named;
+            if (item.kind == Item::Kind::Heading && item.level > 1) {
+                headings.resize(std::min<std::size_t>(headings.size(), static_cast<std::size_t>(item.level - 2)));
+                headings.push_back(item.text);
+            }
+            foot = single(form, item) ? foot + 1 : 0;
+            if (foot > 0) last = item.text;
+        }
+        std::vector<std::string> named;
+        if (foot == 0 || next.empty() || nextForm != form || next.front().kind != Item::Kind::Chain ||
+            !goesOnUnder(next.front().text, named) || named != headings) {
+            continue;
+        }
+        std::size_t top = 0;
+        while (top + 1 < next.size() && single(form, next[top + 1])) ++top;
+        if (top == 0 || (foot >= 2 && top >= 2)) continue;
+        faults.push_back("page " + std::to_string(p + 1) + ": the group \"" + joinedHeadings(headings) + "\" breaks with " +
+                         std::to_string(foot) + " field(s) at the page's foot (the last \"" + last + "\") and " +
+                         std::to_string(top) + " at the top of the next (the first \"" + next[1].text + "\")");
     }
     return faults;
 }

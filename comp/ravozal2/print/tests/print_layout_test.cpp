@@ -521,6 +521,10 @@ protected:
             for (auto& fault : printed_headings::headingFaults(boxes, owners, templateFields(), &fieldsRead)) {
                 faults.push_back(fault);
             }
+            // No group of single fields left with fewer than two fields on a page.
+            for (auto& fault : printed_headings::groupBreakFaults(boxes, owners, templateFields())) {
+                faults.push_back(fault);
+            }
             pageOwners.insert(pageOwners.end(), owners.begin(), owners.end());
         }
         return faults;
@@ -676,7 +680,8 @@ TEST_F(PrintLayout, SectionsAreHeadedAtTheLevelOfTheirForms) {
 }
 
 // A heading covers only its group: the sums and totals a group holds after one of its sub-groups print under
-// the group's heading again, not under the sub-group's, and never alike with the sub-group's own sums.
+// the return to the group's headings ("Ermittlung des Gewinns (Fortsetzung)"), not under the sub-group's, and
+// never alike with the sub-group's own sums.
 TEST_F(PrintLayout, AGroupsTotalsAfterASubGroupPrintUnderTheGroupsHeading) {
     struct Case {
         const char* name;
@@ -724,20 +729,70 @@ TEST_F(PrintLayout, AGroupsTotalsAfterASubGroupPrintUnderTheGroupsHeading) {
         const auto faults = print(std::move(block), pages);
         EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
         EXPECT_EQ(fieldsRead, c.paths.size());
-        // The total, the last field printed, stands under its group's headings.
+        // The total, the last field printed, stands under its group's headings, below the line that returns to
+        // them within the page.
         std::vector<std::string> headings;
         std::string last;
+        std::string returned;  // the last line below a page's top that returns to a group
         for (std::size_t p = 0; p < printed.size(); ++p) {
-            for (const auto& item : printed_headings::pageItems(printed[p], static_cast<int>(p) + 1)) {
+            const auto items = printed_headings::pageItems(printed[p], static_cast<int>(p) + 1);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const auto& item = items[i];
                 if (item.kind == printed_headings::Item::Kind::Heading && item.level > 1) {
                     headings.resize(std::min<std::size_t>(headings.size(), item.level - 2));
                     headings.push_back(item.text);
+                }
+                std::vector<std::string> named;
+                if (item.kind == printed_headings::Item::Kind::Chain && printed_headings::goesOnUnder(item.text, named)) {
+                    headings = named;
+                    if (i > 0) returned = item.text;
                 }
                 if (item.kind == printed_headings::Item::Kind::Field) last = item.text;
             }
         }
         EXPECT_EQ(printed_headings::unbroken(last), printed_headings::unbroken(c.total));
         EXPECT_EQ(printed_headings::joinedHeadings(headings), c.group);
+        EXPECT_EQ(returned, c.group + " (Fortsetzung)");
+    }
+}
+
+// A small group stays whole: the sole trader's example with lines 81 and 29 more rows of line 73, whose page
+// break falls, print by print, one row further down the end of the EÜR. The group of lines 82 to 85 after line
+// 81 stands on one page below the return to its group, and no group of single fields anywhere is left with
+// fewer than two fields on a page.
+TEST_F(PrintLayout, ASmallGroupStaysWholeWhereverThePageBreaks) {
+    for (int last = 24; last <= 38; ++last) {
+        SCOPED_TRACE("rows of line 73 up to " + std::to_string(last));
+        auto block = soleTrader();
+        feld(*block, "/EUER/AnlEÜR803/6006902", "5000,00");
+        feld(*block, "/EUER/AnlEÜR803/6006903", "-2000,00");
+        for (int row = 3; row <= last; ++row) {
+            feld(*block, "/EUER/AnlEÜR803/6007305", "Wirtschaftsgut " + std::to_string(row), row);
+            feld(*block, "/EUER/AnlEÜR803/6007306", std::to_string(1000 + row) + ",00", row);
+        }
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+        std::size_t found = 0;
+        for (std::size_t p = 0; p < printed.size(); ++p) {
+            const auto items = printed_headings::pageItems(printed[p], static_cast<int>(p) + 1);
+            std::set<std::string> lines;
+            std::string above;  // the heading line above line 82
+            for (const auto& item : items) {
+                if (item.kind == printed_headings::Item::Kind::Field) {
+                    lines.insert(item.line);
+                    if (item.line == "82") ++found;
+                } else if (lines.count("82") == 0) {
+                    above = item.text;
+                }
+            }
+            if (lines.count("82") == 0) continue;
+            EXPECT_EQ(above, "Ermittlung des Gewinns (Fortsetzung)") << "page " << p + 1;
+            for (const char* line : {"83", "84", "85"}) {
+                EXPECT_EQ(lines.count(line), 1U) << "line " << line << " is not on page " << p + 1 << ", with 82";
+            }
+        }
+        EXPECT_EQ(found, 1U);
     }
 }
 
@@ -994,6 +1049,61 @@ TEST_F(PrintLayout, LongDescriptionsStandAcrossTheBodyBelowTheirLabels) {
     }
 }
 
+// A text takes the column where it takes less room: beside its label in the value column while it is short,
+// across the body below its label where it would take more lines beside it, whatever its field allows. A
+// description of 400 characters takes no more lines than one of 401 (in the value column it took 20).
+TEST_F(PrintLayout, ATextStandsWhereItTakesTheFewerLines) {
+    // A text of so many characters, ending in a letter.
+    const auto ofLength = [](std::size_t length) {
+        const std::string words = "Bürogebäude Nordflügel mit Tiefgarage und Außenanlagen, Baujahr 1998 ";
+        std::string text;
+        std::size_t characters = 0;
+        for (std::size_t at = 0; characters < length; at = (at + 1) % words.size()) {
+            text += words[at];
+            const bool continues = at + 1 < words.size() && (static_cast<unsigned char>(words[at + 1]) & 0xC0U) == 0x80U;
+            if (!continues) ++characters;
+        }
+        if (text.back() == ' ') text.back() = 'x';
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string path, value;
+        bool across;
+        std::size_t lines;  // at most
+    };
+    const std::vector<Case> cases = {
+        {"a description of 400 characters", "/AVEUER/AnlEÜRAnlV811/6007011", ofLength(400), true, 6},
+        {"a description of 401 characters", "/AVEUER/AnlEÜRAnlV811/6007011", ofLength(401), true, 6},
+        {"120 characters in a field of short texts", "/EUER/AnlEÜR803/6007305", ofLength(120), true, 2},
+        {"a short description", "/AVEUER/AnlEÜRAnlV811/6007011", "Grundstück Lindenweg", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = erklaerung();
+        feld(*block, c.path, c.value, 1);
+        std::size_t pages = 0;
+        const auto faults = print(std::move(block), pages);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << joined(faults);
+        const auto [p, first, count] = findText(printed, c.value);
+        ASSERT_LT(p, printed.size()) << c.value;
+        const Page& page = printed[p];
+        const double origin = (kLeft + (p % 2 == 0 ? kBinding : 0.0)) * kPointsPerMm;
+        std::set<double> lines;
+        for (std::size_t i = first; i < first + count; ++i) lines.insert(std::round(page[i].yMin));
+        EXPECT_LE(lines.size(), c.lines);
+        ASSERT_GT(first, 0U);
+        if (c.across) {
+            // Below its label, begun in the label's column.
+            EXPECT_GE(page[first].yMin, page[first - 1].yMax - kTolerance) << describe(page[first - 1]);
+            EXPECT_NEAR(page[first].xMin, origin + 15.0 * kPointsPerMm, 1.0) << describe(page[first]);
+        } else {
+            // Beside its label, in the value column.
+            EXPECT_NEAR(page[first].xMin, origin + 129.0 * kPointsPerMm, 2.0) << describe(page[first]);
+        }
+    }
+}
+
 // The number of characters of a text in UTF-8.
 std::size_t characters(const std::string& text) {
     return static_cast<std::size_t>(
@@ -1069,16 +1179,27 @@ TEST_F(PrintLayout, TheTaxpayersNameStandsWholeInEveryPagesHeader) {
                 EXPECT_GE(heading->yMin, transmission->yMax) << describe(*heading);
                 continue;
             }
-            // On the further pages the running header below the names, and nothing else between them.
+            // On the further pages the running header below the names with the room it has below names of two
+            // lines (4.5 mm), and nothing else between them; the running content begins at least as far below it
+            // as it does below a running header that stands at its place (5.3 mm, more where a form begins).
             const double running = runningHeaderTop(page);
-            EXPECT_GE(running, bottom - kTolerance);
+            EXPECT_NEAR(running - bottom, 4.5 * kPointsPerMm, 0.3 * kPointsPerMm);
+            double runningEnd = running;
+            double body = 0.0;
             for (std::size_t i = 0; i < page.size(); ++i) {
                 const Word& w = page[i];
                 if (i >= at.first && i < at.first + at.count) continue;
                 if (w.yMin > 22.5 * kPointsPerMm && w.yMin < running - kTolerance) {
                     ADD_FAILURE() << describe(w) << " stands between the names and the running header";
                 }
+                if (std::fabs(w.yMin - running) < kTolerance) runningEnd = std::max(runningEnd, w.yMax);
             }
+            for (const Word& w : page) {
+                if (w.yMin > runningEnd + kTolerance && w.yMax < kFlowBottom * kPointsPerMm && (body == 0.0 || w.yMin < body)) {
+                    body = w.yMin;
+                }
+            }
+            EXPECT_GE(body - runningEnd, 5.0 * kPointsPerMm);
         }
     }
 }
@@ -1179,6 +1300,103 @@ TEST(PrintLayoutCheck, FindsOverlapsAndWordsOutsideTheirColumn) {
                         {origin + 3 * mm, 270 * mm, origin + 40 * mm, 270 * mm + 10 * 1.164, "Gebäude"}};
     ASSERT_EQ(layoutFaults(ended, 1).size(), 1U);
     EXPECT_NE(layoutFaults(ended, 1)[0].find("ends it"), std::string::npos);
+}
+
+// A line of a page as the print sets it, at `xMm` within the flowing area and `yMm` from the page's top.
+struct Line {
+    double xMm, yMm, pt;
+    std::string text;
+};
+
+Page pageOf(int pageNumber, const std::vector<Line>& lines) {
+    const double origin = (kLeft + (pageNumber % 2 == 1 ? kBinding : 0.0)) * kPointsPerMm;
+    Page page;
+    for (const Line& l : lines) {
+        const double x = origin + l.xMm * kPointsPerMm;
+        const double y = l.yMm * kPointsPerMm;
+        page.push_back({x, y, x + static_cast<double>(l.text.size()) * l.pt * 0.5, y + l.pt * 1.164, l.text});
+    }
+    return page;
+}
+
+// A field's form line and label, a heading of level 2 or 3, and a line a page or a group goes on under.
+std::vector<Line> field(double y, const std::string& line, const std::string& label) {
+    return {{8.0, y, 8.0, line}, {15.0, y, 8.5, label}};
+}
+Line heading(double y, int level, const std::string& text) {
+    return level == 2 ? Line{0.0, y, 11.0, text} : Line{3.0, y, 10.0, text};
+}
+Line goesOn(double y, const std::string& text) { return {0.0, y, 8.0, text + " (Fortsetzung)"}; }
+
+// The checker of how a reader takes the headings and groups: a group of single fields broken with one field on
+// a page is a fault, two on each side are not; a group's heading printed again after one of its sub-groups reads
+// as a new section, the line that returns to the group does not; a line below a page's top that names a group
+// not open above it is a fault.
+TEST(PrintLayoutCheck, FindsGroupsBrokenAtOneFieldAndHeadingsThatReopenAGroup) {
+    using printed_headings::TemplateField;
+    const std::vector<TemplateField> fields = {
+        {"EUER", "81", "Erstens", {"Gruppe"}},  {"EUER", "82", "Zweitens", {"Gruppe"}},
+        {"EUER", "83", "Drittens", {"Gruppe"}}, {"EUER", "84", "Viertens", {"Gruppe"}},
+        {"EUER", "79", "Unten", {"Gruppe", "Unter"}}, {"EUER", "77", "Zeilenwert", {"Gruppe"}, true},
+        {"EUER", "90", "Anderes", {"Andere"}},
+    };
+    const auto with = [](std::vector<Line> lines, const std::vector<Line>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> first, second;  // the lines of two pages
+        const char* fault;                // a part of the one fault found, null for none
+    };
+    const std::vector<Case> cases = {
+        {"two on each side",
+         with(with({heading(200, 2, "Gruppe")}, field(210, "81", "Erstens")), field(270, "82", "Zweitens")),
+         with(with({goesOn(40, "Gruppe")}, field(45, "83", "Drittens")), field(50, "84", "Viertens")), nullptr},
+        {"one at the foot", with({heading(260, 2, "Gruppe")}, field(270, "81", "Erstens")),
+         with(with({goesOn(40, "Gruppe")}, field(45, "82", "Zweitens")), field(50, "83", "Drittens")),
+         "breaks with 1 field(s) at the page's foot"},
+        {"one at the top", with(with({heading(260, 2, "Gruppe")}, field(265, "81", "Erstens")), field(270, "82", "Zweitens")),
+         with(with({goesOn(40, "Gruppe")}, field(45, "83", "Drittens")), {heading(60, 3, "Unter")}),
+         "and 1 at the top of the next"},
+        {"a sum alone below its repeated rows",
+         with(with({heading(250, 2, "Gruppe"), {15.0, 255, 8.0, "lfd. Nr. 1"}}, field(260, "77", "Zeilenwert")),
+              field(270, "81", "Erstens")),
+         with(with({goesOn(40, "Gruppe")}, field(45, "82", "Zweitens")), field(50, "83", "Drittens")),
+         "breaks with 1 field(s) at the page's foot"},
+        {"the next page goes on with another group", with({heading(260, 2, "Gruppe")}, field(270, "81", "Erstens")),
+         with({goesOn(40, "Andere")}, field(45, "90", "Anderes")), nullptr},
+        {"the group's heading again after its sub-group",
+         with(with(with(with({heading(40, 2, "Gruppe")}, field(50, "81", "Erstens")), {heading(60, 3, "Unter")}),
+                   field(70, "79", "Unten")),
+              with({heading(80, 2, "Gruppe")}, field(90, "82", "Zweitens"))),
+         {}, "reads as a new section"},
+        {"the return to the group after its sub-group",
+         with(with(with(with({heading(40, 2, "Gruppe")}, field(50, "81", "Erstens")), {heading(60, 3, "Unter")}),
+                   field(70, "79", "Unten")),
+              with({goesOn(80, "Gruppe")}, field(90, "82", "Zweitens"))),
+         {}, nullptr},
+        {"a return to a group not open above it",
+         with(with({heading(40, 2, "Gruppe")}, field(50, "81", "Erstens")),
+              with({goesOn(80, "Andere")}, field(90, "90", "Anderes"))),
+         {}, "returns to no group open above it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Page> pages = {pageOf(1, c.first)};
+        if (!c.second.empty()) pages.push_back(pageOf(2, c.second));
+        const std::vector<std::string> owners(pages.size(), "Anlage EÜR");
+        std::size_t read = 0;
+        auto faults = printed_headings::headingFaults(pages, owners, fields, &read);
+        for (auto& fault : printed_headings::groupBreakFaults(pages, owners, fields)) faults.push_back(fault);
+        EXPECT_GE(read, 2U);
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty()) << joined(faults);
+        } else {
+            EXPECT_EQ(faults.size(), 1U) << joined(faults);
+            for (const auto& fault : faults) EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        }
+    }
 }
 
 // The checker of drawn strokes: a rule through a heading's second line and a box edge through a word are

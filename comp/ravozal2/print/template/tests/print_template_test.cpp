@@ -61,12 +61,14 @@ TEST(PrintTemplate, VocabularyOfLayoutsOutputsAndVariables) {
     const std::string text = inflated();
     const auto plain = all(text, R"~(<vorlage id="([^"]+)")~");
     const auto conditional = all(text, R"~(<bedingtevorlage id="([^"]+)")~");
-    // The line of who helped prepare the declaration is a choice: it prints only when someone did.
-    EXPECT_EQ(plain.size(), 24U);
-    EXPECT_EQ(std::set<std::string>(plain.begin(), plain.end()).size(), 24U);
+    // The line of who helped prepare the declaration is a choice: it prints only when someone did. A group's
+    // fields after a sub-group have a heading of their own, the return to the group.
+    EXPECT_EQ(plain.size(), 25U);
+    EXPECT_EQ(std::set<std::string>(plain.begin(), plain.end()).size(), 25U);
     EXPECT_EQ(conditional.size(), 17U);
     for (const char* id : {"vorlage_seitenraender", "neuerMzi", "neuerUntersachbereich", "Ende_des_Ausdrucks",
-                           "blockEbene_6", "blockEbene_6_ueberschrift", "erlaeuternderText"}) {
+                           "blockEbene_6", "blockEbene_6_ueberschrift", "blockFortsetzung_ueberschrift",
+                           "erlaeuternderText"}) {
         EXPECT_NE(std::find(plain.begin(), plain.end(), id), plain.end()) << id;
     }
     EXPECT_NE(std::find(conditional.begin(), conditional.end(), "vorlage_block1040"), conditional.end());
