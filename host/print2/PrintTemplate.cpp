@@ -23,7 +23,7 @@
 #include "ElementAttributes.h"
 #include "ravo/print2/PrintException.h"
 #include "ravo/print2/PrintNames.h"
-#include "XmlParserSetUp.h"
+#include "util/XmlParserSetUp.h"
 
 namespace ravo::print2::detail {
 
@@ -434,7 +434,7 @@ std::unique_ptr<XmlNode> parseTemplateXml(const std::string& text) {
     // The parser library reports a memory that ran out in its own type, here
     // as in the parse below.
     try {
-        setUpXmlParser();
+        util::setUpXmlParser();
         parser.reset(xercesc::XMLReaderFactory::createXMLReader(xercesc::XMLPlatformUtils::fgMemoryManager));
     } catch (const xercesc::OutOfMemoryException&) {
         throw std::bad_alloc();
