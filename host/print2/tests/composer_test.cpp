@@ -287,21 +287,23 @@ struct RepeatedHeadingCase {
     std::vector<std::string> expected;  // the texts of the pages, one string a page, in the order they stand
 };
 
+// A row of one text of the given height.
+RowBox textRow(const std::string& text, double height) {
+    RowBox row;
+    TextOp t;
+    t.height = height;
+    t.text = text;
+    row.ops.emplace_back(t);
+    row.height = height;
+    return row;
+}
+
 class RepeatedHeading : public testing::TestWithParam<RepeatedHeadingCase> {};
 
 TEST_P(RepeatedHeading, PrintsOnlyWhereSomethingElseStandsBetween) {
     const RepeatedHeadingCase& c = GetParam();
     Composer composer;
     composer.setArea(kTop, kBottom, 15.0, 15.0, 0.0);
-    const auto textRow = [](const std::string& text, double height) {
-        RowBox row;
-        TextOp t;
-        t.height = height;
-        t.text = text;
-        row.ops.emplace_back(t);
-        row.height = height;
-        return row;
-    };
     // A block with its heading, as the engine outputs it: the heading in a scope of its own, continued for the
     // block, its row kept with the next.
     const auto heading = [&](const std::string& text, const std::string& chain) {
@@ -395,15 +397,6 @@ TEST_P(Group, StaysOnOnePageOrBreaksWithTwoFieldsOnEachSide) {
     const GroupCase& c = GetParam();
     Composer composer;
     composer.setArea(kTop, kBottom, 15.0, 15.0, 0.0);
-    const auto textRow = [](const std::string& text, double height) {
-        RowBox row;
-        TextOp t;
-        t.height = height;
-        t.text = text;
-        row.ops.emplace_back(t);
-        row.height = height;
-        return row;
-    };
     if (c.fill > 0.0) composer.place(textRow("fill", c.fill));
     composer.beginBlock();
     composer.beginScope();
