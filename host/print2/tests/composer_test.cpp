@@ -287,6 +287,23 @@ struct RepeatedHeadingCase {
     std::vector<std::string> expected;  // the texts of the pages, one string a page, in the order they stand
 };
 
+// A page's texts from top to bottom.
+std::vector<const TextOp*> textsTopDown(const Page& page) {
+    std::vector<const TextOp*> lines;
+    for (const DrawOp& op : page.ops) {
+        if (const auto* t = std::get_if<TextOp>(&op)) lines.push_back(t);
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const TextOp* a, const TextOp* b) { return a->y < b->y; });
+    return lines;
+}
+
+// The texts of a page as one string, "a | b | c".
+std::string joined(const std::vector<const TextOp*>& lines) {
+    std::string text;
+    for (const TextOp* t : lines) text += (text.empty() ? "" : " | ") + t->text;
+    return text;
+}
+
 // A row of one text of the given height.
 RowBox textRow(const std::string& text, double height) {
     RowBox row;
@@ -334,13 +351,8 @@ TEST_P(RepeatedHeading, PrintsOnlyWhereSomethingElseStandsBetween) {
     const std::vector<Page> pages = composer.finish();
     std::vector<std::string> texts;
     for (const Page& page : pages) {
-        std::vector<const TextOp*> lines;
-        for (const DrawOp& op : page.ops) {
-            if (const auto* t = std::get_if<TextOp>(&op)) lines.push_back(t);
-        }
-        std::stable_sort(lines.begin(), lines.end(), [](const TextOp* a, const TextOp* b) { return a->y < b->y; });
-        std::string text;
-        for (const TextOp* t : lines) text += (text.empty() ? "" : " | ") + t->text;
+        const std::vector<const TextOp*> lines = textsTopDown(page);
+        const std::string text = joined(lines);
         texts.push_back(text);
         // What is left out takes no room: the rows follow each other without a gap.
         for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -421,14 +433,7 @@ TEST_P(Group, StaysOnOnePageOrBreaksWithTwoFieldsOnEachSide) {
     composer.endBlock();
     std::vector<std::string> texts;
     for (const Page& page : composer.finish()) {
-        std::vector<const TextOp*> lines;
-        for (const DrawOp& op : page.ops) {
-            if (const auto* t = std::get_if<TextOp>(&op)) lines.push_back(t);
-        }
-        std::stable_sort(lines.begin(), lines.end(), [](const TextOp* a, const TextOp* b) { return a->y < b->y; });
-        std::string text;
-        for (const TextOp* t : lines) text += (text.empty() ? "" : " | ") + t->text;
-        texts.push_back(text);
+        texts.push_back(joined(textsTopDown(page)));
     }
     EXPECT_EQ(texts, c.expected);
 }
