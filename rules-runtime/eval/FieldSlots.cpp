@@ -17,8 +17,10 @@ struct Numbering {
 };
 
 Numbering& numbering() {
-    static Numbering* const instance = new Numbering();  // kept to the end of the process
-    return *instance;
+    // Freed with the module: a host that unloads the module and loads it
+    // again keeps nothing of the earlier one.
+    static Numbering instance;
+    return instance;
 }
 
 }  // namespace

@@ -187,7 +187,9 @@ void unloadAfterReading() {
 }
 
 TEST(ModuleFile, AModuleUnloadedAfterReadingLeavesTheXmlParserNoHandlerInIt) {
-    // In a child process of its own, which starts with the library not set up.
+    // In a child process started afresh, which starts with the library not
+    // set up and the module not loaded, whatever the tests before it loaded.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(unloadAfterReading(), ::testing::ExitedWithCode(0), "");
 }
 
