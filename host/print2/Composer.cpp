@@ -200,28 +200,16 @@ void Composer::flushGroup() {
         if (!kept_[i].keepWithNext || i + 1 == kept_.size()) ends.push_back(i + 1);
     }
     // The room of the rows from `from` to `to` placed one after another at the cursor, and on a page of their own.
-    const auto rowsRoom = [&](std::size_t from, std::size_t to) {
-        double total = 0.0;
-        for (std::size_t i = from; i < to; ++i) {
-            total += kept_[i].height + (i == from ? 0.0 : kept_[i].before) + (i + 1 < to ? kept_[i].after : 0.0);
-        }
-        return total;
-    };
     const auto fits = [&](std::size_t from, std::size_t to) {
-        return cursor_ + (used_ ? kept_[from].before : 0.0) + rowsRoom(from, to) <= bottom_ + 1e-6;
+        return cursor_ + (used_ ? kept_[from].before : 0.0) + keptRoom(from, to) <= bottom_ + 1e-6;
     };
     const double continued = continuationHeight();
     const double pageRoom = bottom_ - furtherTop_ - continued;
     const auto fitsAPage = [&](std::size_t from, std::size_t to) {
-        return (continued > 0.0 ? kept_[from].before : 0.0) + rowsRoom(from, to) <= pageRoom + 1e-6;
+        return (continued > 0.0 ? kept_[from].before : 0.0) + keptRoom(from, to) <= pageRoom + 1e-6;
     };
     const auto emitRows = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            RowBox& row = kept_[i];
-            emit(std::move(row));
-            giveBack(row.ops);
-            giveBack(row.absolute);
-        }
+        for (std::size_t i = from; i < to; ++i) emitAndGiveBack(kept_[i]);
     };
     const std::size_t all = kept_.size();
     const std::size_t count = ends.size();
@@ -402,9 +390,7 @@ void Composer::place(RowBox&& row) {
     ensurePage();
     const double first = used_ ? row.before : 0.0;
     if (hasRows() && cursor_ + first + row.height > bottom_ && row.height <= bottom_ - top_) newPage();
-    emit(std::move(row));
-    giveBack(row.ops);
-    giveBack(row.absolute);
+    emitAndGiveBack(row);
 }
 
 void Composer::placeAbsolute(std::vector<DrawOp> ops, bool variables) {
@@ -461,11 +447,7 @@ void Composer::newPage() {
 void Composer::flushKept() {
     if (kept_.empty()) return;
     ensurePage();
-    // Their room as they are placed: each with the room before it, and the room after each but the last.
-    double total = 0.0;
-    for (std::size_t i = 0; i < kept_.size(); ++i) {
-        total += kept_[i].height + (i == 0 ? 0.0 : kept_[i].before) + (i + 1 < kept_.size() ? kept_[i].after : 0.0);
-    }
+    const double total = keptRoom(0, kept_.size());
     // Rows kept together that do not fit start on a new page, where they break the fewest times.
     const double first = used_ ? kept_.front().before : 0.0;
     if (hasRows() && cursor_ + first + total > bottom_) newPage();
@@ -473,11 +455,23 @@ void Composer::flushKept() {
         RowBox& row = kept_[i];
         // Rows held back together stay together where a block's last row takes the rows before it along.
         if (i + 1 < kept_.size()) row.keepWithNext = true;
-        emit(std::move(row));
-        giveBack(row.ops);
-        giveBack(row.absolute);
+        emitAndGiveBack(row);
     }
     kept_.clear();
+}
+
+double Composer::keptRoom(std::size_t from, std::size_t to) const {
+    double total = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        total += kept_[i].height + (i == from ? 0.0 : kept_[i].before) + (i + 1 < to ? kept_[i].after : 0.0);
+    }
+    return total;
+}
+
+void Composer::emitAndGiveBack(RowBox& row) {
+    emit(std::move(row));
+    giveBack(row.ops);
+    giveBack(row.absolute);
 }
 
 double Composer::xShift() const {

@@ -115,6 +115,11 @@ private:
     [[nodiscard]] double xShift() const;
     // Places the row; its lists of operations are left empty, with their room.
     void emit(RowBox&& row);
+    // Places the row and keeps its lists' room for the rows to come.
+    void emitAndGiveBack(RowBox& row);
+    // The room of the rows held back from `from` to `to`, placed one after another: each with the room before
+    // it but the first, and the room after each but the last.
+    [[nodiscard]] double keptRoom(std::size_t from, std::size_t to) const;
     // Places a row taller than the room left for it over as many pages as it needs, split between its lines.
     void split(RowBox& row);
     void put(RowBox& row, double y);
